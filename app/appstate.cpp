@@ -1,0 +1,7 @@
+#include "appstate.h"
+
+QString &lastUsedFolder()
+{
+    static QString folder;
+    return folder;
+}

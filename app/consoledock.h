@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDockWidget>
+
+#include <functional>
+
+namespace Ui {
+class ConsoleDock;
+}
+
+// The program's log pane. It is created hidden and collects one line per event.
+class ConsoleDock : public QDockWidget
+{
+public:
+    explicit ConsoleDock(QWidget *parent = nullptr);
+    ~ConsoleDock() override;
+
+    void appendLine(const QString &line);
+    QStringList lines() const;
+
+    // Called with every appended line, e.g. to echo the log to standard output.
+    void setLineObserver(std::function<void(const QString &)> observer);
+
+private:
+    Ui::ConsoleDock *m_ui = nullptr;
+    std::function<void(const QString &)> m_observer;
+};
+
+// The one log pane of the process, set by the main window before the device dock exists.
+extern ConsoleDock *console;
+
+// Appends a line to the console if there is one (code under test may run without it).
+void appendLine(const QString &line);

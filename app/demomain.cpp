@@ -1,0 +1,164 @@
+// Meterdeck on a virtual Orvane: the whole program without hardware.
+#include "app/appstate.h"
+#include "app/consoledock.h"
+#include "app/mainwindow.h"
+#include "firmware/firmwareimages.h"
+#include "sim/simulatedbus.h"
+#include "sim/virtualorvane.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// The demo's own firmware images: deterministic bytes the virtual loader knows.
+QByteArray demoFirmwareImage(uint32_t seed)
+{
+    QByteArray image(FirmwareImages::ImageSize, Qt::Uninitialized);
+    uint32_t state = seed;
+    for (char &byte : image) {
+        state = state * 1103515245u + 12345u;
+        byte = char(state >> 16);
+    }
+    return image;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+struct DemoOptions
+{
+    bool log = false;
+    double quitAfter = 0;
+    double touchEvery = 0;
+    QString screenshot;
+    QString firmware = QStringLiteral("current");
+    QString flash = QStringLiteral("formatted");
+};
+
+bool parseOptions(const QCoreApplication &app, DemoOptions *options)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QCoreApplication::translate("demo", "Meterdeck on a virtual Orvane."));
+    parser.addHelpOption();
+    const QCommandLineOption log(QStringLiteral("log"),
+                                 QCoreApplication::translate("demo", "Print every console line."));
+    const QCommandLineOption quitAfter(
+        QStringLiteral("quit-after"), QCoreApplication::translate("demo", "End after SECONDS."),
+        QStringLiteral("SECONDS"));
+    const QCommandLineOption screenshot(
+        QStringLiteral("screenshot"),
+        QCoreApplication::translate("demo", "Save a picture of the window to FILE on quitting."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption firmware(
+        QStringLiteral("firmware"),
+        QCoreApplication::translate("demo", "Module firmware: current, old or loader."),
+        QStringLiteral("KIND"), options->firmware);
+    const QCommandLineOption flash(
+        QStringLiteral("flash"),
+        QCoreApplication::translate("demo", "Resource flash: formatted, unformatted or unknown."),
+        QStringLiteral("STATE"), options->flash);
+    const QCommandLineOption touch(
+        QStringLiteral("touch-every"),
+        QCoreApplication::translate("demo", "Switch the module's view every SECONDS."),
+        QStringLiteral("SECONDS"));
+    parser.addOptions({log, quitAfter, screenshot, firmware, flash, touch});
+    parser.process(app);
+
+    options->log = parser.isSet(log);
+    options->quitAfter = parser.value(quitAfter).toDouble();
+    options->touchEvery = parser.value(touch).toDouble();
+    options->screenshot = parser.value(screenshot);
+    options->firmware = parser.value(firmware);
+    options->flash = parser.value(flash);
+    const QStringList firmwareKinds = {"current", "old", "loader"};
+    const QStringList flashStates = {"formatted", "unformatted", "unknown"};
+    return firmwareKinds.contains(options->firmware) && flashStates.contains(options->flash);
+}
+
+VirtualOrvane::Setup moduleSetup(const DemoOptions &options, const QString &firmwareFolder)
+{
+    VirtualOrvane::Setup setup;
+    setup.leftImage = demoFirmwareImage(0x1EF7);
+    setup.rightImage = demoFirmwareImage(0x7A11);
+    writeFile(FirmwareImages::path(FirmwareImages::EncoderLeft), setup.leftImage);
+    writeFile(FirmwareImages::path(FirmwareImages::EncoderRight), setup.rightImage);
+    Q_UNUSED(firmwareFolder)
+    if (options.firmware == QLatin1String("old")) {
+        setup.firmwareVersion = 0x010E;
+    } else if (options.firmware == QLatin1String("loader")) {
+        setup.firmwareVersion = 0xFF00;
+    }
+    if (options.flash == QLatin1String("unformatted")) {
+        setup.flashState = VirtualOrvane::FlashState::Unformatted;
+    } else if (options.flash == QLatin1String("unknown")) {
+        setup.flashIdentifier = 0x123456;
+    }
+    return setup;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication::setStyle(QStringLiteral("fusion"));
+    lastUsedFolder() = QDir::homePath();
+    QApplication app(argc, argv);
+
+    DemoOptions options;
+    if (!parseOptions(app, &options)) {
+        fprintf(stderr, "Unknown --firmware or --flash value; see --help.\n");
+        return 2;
+    }
+    QTemporaryDir firmwareFolder;
+    FirmwareImages::setFolder(firmwareFolder.path());
+
+    SimulatedBus bus;
+    VirtualOrvane *module = bus.plugIn(moduleSetup(options, firmwareFolder.path()));
+    // The old-firmware road needs a finger on the display when the module restarts.
+    module->holdDisplay(options.firmware == QLatin1String("old"));
+
+    int result = 0;
+    {
+        MainWindow window(&bus);
+        if (options.log) {
+            // Lines logged before the window existed are printed first.
+            for (const QString &line : console->lines()) {
+                printf("%s\n", qPrintable(line));
+            }
+            fflush(stdout);
+            console->setLineObserver([](const QString &line) {
+                printf("%s\n", qPrintable(line));
+                fflush(stdout);
+            });
+        }
+        window.show();
+
+        QTimer touchTimer;
+        if (options.touchEvery > 0) {
+            QObject::connect(&touchTimer, &QTimer::timeout, [module] { module->touch(); });
+            touchTimer.start(int(options.touchEvery * 1000));
+        }
+        if (options.quitAfter > 0) {
+            QTimer::singleShot(int(options.quitAfter * 1000), &window, [&window, &options] {
+                if (!options.screenshot.isEmpty()) {
+                    window.grab().save(options.screenshot);
+                }
+                QCoreApplication::quit();
+            });
+        }
+        result = app.exec();
+    }
+    return result;
+}

@@ -1,0 +1,22 @@
+// Meterdeck for real hardware: the module on USB through libusb.
+#include "app/appstate.h"
+#include "app/mainwindow.h"
+#include "link/libusbbus.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char *argv[])
+{
+    QApplication::setStyle(QStringLiteral("fusion"));
+    lastUsedFolder() = QDir::homePath();
+    QApplication app(argc, argv);
+    LibusbBus bus;
+    int result = 0;
+    {
+        MainWindow window(&bus);
+        window.show();
+        result = app.exec();
+    }
+    return result;
+}

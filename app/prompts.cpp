@@ -1,0 +1,94 @@
+#include "prompts.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QUrl>
+
+namespace {
+Prompts *g_instance = nullptr;
+}
+
+Prompts *Prompts::instance()
+{
+    static QtPrompts real;
+    return g_instance ? g_instance : &real;
+}
+
+void Prompts::setInstance(Prompts *prompts)
+{
+    g_instance = prompts;
+}
+
+QMessageBox::StandardButton QtPrompts::question(QWidget *parent, const QString &title,
+                                                const QString &text,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton)
+{
+    return QMessageBox::question(parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton QtPrompts::information(QWidget *parent, const QString &title,
+                                                   const QString &text,
+                                                   QMessageBox::StandardButtons buttons,
+                                                   QMessageBox::StandardButton defaultButton)
+{
+    return QMessageBox::information(parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton QtPrompts::warning(QWidget *parent, const QString &title,
+                                               const QString &text,
+                                               QMessageBox::StandardButtons buttons,
+                                               QMessageBox::StandardButton defaultButton)
+{
+    return QMessageBox::warning(parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton QtPrompts::critical(QWidget *parent, const QString &title,
+                                                const QString &text,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton)
+{
+    return QMessageBox::critical(parent, title, text, buttons, defaultButton);
+}
+
+QString QtPrompts::getItem(QWidget *parent, const QString &title, const QString &label,
+                           const QStringList &items, int current, bool editable, bool *ok)
+{
+    return QInputDialog::getItem(parent, title, label, items, current, editable, ok);
+}
+
+QString QtPrompts::getText(QWidget *parent, const QString &title, const QString &label,
+                           const QString &text, bool *ok)
+{
+    return QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, ok);
+}
+
+QString QtPrompts::getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                   const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString QtPrompts::getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                   const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+QString QtPrompts::getExistingDirectory(QWidget *parent, const QString &caption,
+                                        const QString &dir)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
+bool QtPrompts::openUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+void QtPrompts::quit()
+{
+    QCoreApplication::quit();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+class QUrl;
+class QWidget;
+
+// Everything the program asks the user, and the two calls that leave the program's hands
+// (opening a URL, quitting), go through this interface so that tests can answer them.
+class Prompts
+{
+public:
+    virtual ~Prompts() = default;
+
+    virtual QMessageBox::StandardButton question(QWidget *parent, const QString &title,
+                                                 const QString &text,
+                                                 QMessageBox::StandardButtons buttons,
+                                                 QMessageBox::StandardButton defaultButton) = 0;
+    virtual QMessageBox::StandardButton information(QWidget *parent, const QString &title,
+                                                    const QString &text,
+                                                    QMessageBox::StandardButtons buttons,
+                                                    QMessageBox::StandardButton defaultButton) = 0;
+    virtual QMessageBox::StandardButton warning(QWidget *parent, const QString &title,
+                                                const QString &text,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton) = 0;
+    virtual QMessageBox::StandardButton critical(QWidget *parent, const QString &title,
+                                                 const QString &text,
+                                                 QMessageBox::StandardButtons buttons,
+                                                 QMessageBox::StandardButton defaultButton) = 0;
+    virtual QString getItem(QWidget *parent, const QString &title, const QString &label,
+                            const QStringList &items, int current, bool editable, bool *ok) = 0;
+    virtual QString getText(QWidget *parent, const QString &title, const QString &label,
+                            const QString &text, bool *ok) = 0;
+    virtual QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                    const QString &filter) = 0;
+    virtual QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                    const QString &filter) = 0;
+    virtual QString getExistingDirectory(QWidget *parent, const QString &caption,
+                                         const QString &dir) = 0;
+    virtual bool openUrl(const QUrl &url) = 0;
+    virtual void quit() = 0;
+
+    // The process-wide instance; the program's own one unless a test installed another.
+    static Prompts *instance();
+    static void setInstance(Prompts *prompts);
+};
+
+// Shows the real dialogs.
+class QtPrompts : public Prompts
+{
+public:
+    QMessageBox::StandardButton question(QWidget *parent, const QString &title,
+                                         const QString &text, QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton defaultButton) override;
+    QMessageBox::StandardButton information(QWidget *parent, const QString &title,
+                                            const QString &text,
+                                            QMessageBox::StandardButtons buttons,
+                                            QMessageBox::StandardButton defaultButton) override;
+    QMessageBox::StandardButton warning(QWidget *parent, const QString &title, const QString &text,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override;
+    QMessageBox::StandardButton critical(QWidget *parent, const QString &title,
+                                         const QString &text, QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton defaultButton) override;
+    QString getItem(QWidget *parent, const QString &title, const QString &label,
+                    const QStringList &items, int current, bool editable, bool *ok) override;
+    QString getText(QWidget *parent, const QString &title, const QString &label,
+                    const QString &text, bool *ok) override;
+    QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
+                            const QString &filter) override;
+    QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                            const QString &filter) override;
+    QString getExistingDirectory(QWidget *parent, const QString &caption,
+                                 const QString &dir) override;
+    bool openUrl(const QUrl &url) override;
+    void quit() override;
+};
+
+inline Prompts *prompts()
+{
+    return Prompts::instance();
+}

@@ -1,0 +1,57 @@
+#include "firmwareimages.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+QString &folderOverride()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+QString FirmwareImages::folder()
+{
+    if (!folderOverride().isEmpty()) {
+        return folderOverride();
+    }
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/firmware");
+}
+
+void FirmwareImages::setFolder(const QString &folder)
+{
+    folderOverride() = folder;
+}
+
+QString FirmwareImages::fileName(int orientation)
+{
+    // Orientation 0 is the encoder on the left; every other value takes the right.
+    return orientation == EncoderLeft ? QStringLiteral("orvane-encoder-left.bin")
+                                      : QStringLiteral("orvane-encoder-right.bin");
+}
+
+QString FirmwareImages::path(int orientation)
+{
+    return QDir(folder()).filePath(fileName(orientation));
+}
+
+bool FirmwareImages::load(int orientation, QByteArray *image, QString *error)
+{
+    const QString file = path(orientation);
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly)) {
+        *error = tr("The firmware image %1 is missing.").arg(QDir::toNativeSeparators(file));
+        return false;
+    }
+    // Read one byte more than an image holds, so that a longer file is noticed.
+    const QByteArray bytes = input.read(ImageSize + 1);
+    if (bytes.size() != ImageSize) {
+        *error = tr("The firmware image %1 is not %2 bytes long.")
+                     .arg(QDir::toNativeSeparators(file))
+                     .arg(ImageSize);
+        return false;
+    }
+    *image = bytes;
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QString>
+
+// The two firmware images, one per encoder orientation. They are files in a folder
+// "firmware" next to the executable, sent to the module unchanged.
+class FirmwareImages
+{
+    Q_DECLARE_TR_FUNCTIONS(FirmwareImages)
+
+public:
+    enum Orientation : int { EncoderLeft = 0, EncoderRight = 1 };
+    enum : int { ImageSize = 204800, SectorSize = 4096, SectorCount = 50 };
+
+    static QString folder();
+    // Points the lookup at another folder (the demo and the tests bring their own images).
+    static void setFolder(const QString &folder);
+    static QString fileName(int orientation);
+    static QString path(int orientation);
+
+    // Reads the image for the orientation; on failure returns false with a message for
+    // the user in *error.
+    static bool load(int orientation, QByteArray *image, QString *error);
+};

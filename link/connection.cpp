@@ -1,0 +1,161 @@
+// Finding the module on the bus, connecting to it and letting it go.
+#include "usbdock.h"
+#include "ui_usbdock.h"
+
+#include "app/consoledock.h"
+#include "app/prompts.h"
+#include "link/usbbus.h"
+#include "link/usblistener.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+int deviceKey(int busNumber, int address)
+{
+    return (busNumber << 16) | (address & 0xFF);
+}
+} // namespace
+
+void UsbDock::scan()
+{
+    appendLine(tr("Scan for devices..."));
+    UsbDevice **list = nullptr;
+    const long listed = m_bus->getDeviceList(&list);
+    if (listed < 0) {
+        appendLine(tr("Error getting list of devices"));
+        return;
+    }
+    clearDeviceList();
+
+    int found = 0;
+    int matchingRow = -1;
+    for (long i = 0; i < listed; ++i) {
+        UsbDevice *device = list[i];
+        UsbDeviceDescriptor descriptor;
+        if (m_bus->getDeviceDescriptor(device, &descriptor) < 0) {
+            appendLine(tr("Failed to get device descriptor"));
+            continue;
+        }
+        if (descriptor.idVendor != UsbLink::VendorId
+            || descriptor.idProduct != UsbLink::ProductId) {
+            continue;
+        }
+        const int busNumber = m_bus->getBusNumber(device);
+        const int address = m_bus->getDeviceAddress(device);
+        const int key = deviceKey(busNumber, address);
+        if (key == m_connectedKey) {
+            matchingRow = found;
+        }
+        m_ui->devicesBox->addItem(QIcon(), tr("ORVANE (%1:%2)").arg(busNumber).arg(address),
+                                  key);
+        m_devices.push_back(m_bus->refDevice(device));
+        ++found;
+    }
+    m_bus->freeDeviceList(list, true);
+
+    if (found == 0) {
+        appendLine(tr("Scan complete. No connected device."));
+        return;
+    }
+    appendLine(found == 1 ? tr("Scan complete. Found 1 device.")
+                          : tr("Scan complete. Found %1 devices.").arg(found));
+    if (matchingRow == -1) {
+        openUsb(0);
+    } else {
+        m_ui->devicesBox->setCurrentIndex(matchingRow);
+    }
+}
+
+void UsbDock::clearDeviceList()
+{
+    m_ui->devicesBox->clear();
+    for (UsbDevice *device : m_devices) {
+        m_bus->unrefDevice(device);
+    }
+    m_devices.clear();
+}
+
+void UsbDock::openUsb(int index)
+{
+    if (m_handle) {
+        closeUsb();
+    }
+    if (index < 0 || index >= int(m_devices.size())) {
+        return;
+    }
+    UsbDeviceHandle *handle = nullptr;
+    const int opened = m_bus->open(m_devices[size_t(index)], &handle);
+    if (opened == UsbError::NotSupported) {
+        const auto answer = prompts()->question(
+            nullptr, tr("USB error"),
+            tr("USB driver is not installed! Do you want to proceed with installation?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+        if (answer != QMessageBox::No) {
+            prompts()->openUrl(QUrl::fromLocalFile(QCoreApplication::applicationDirPath()
+                                                   + QStringLiteral("/zadig-2.5.exe")));
+        }
+        return;
+    }
+    if (opened < 0) {
+        explainOpenFailure(opened);
+        return;
+    }
+    if (handle->setConfiguration(UsbLink::Configuration) < 0) {
+        m_bus->close(handle);
+        appendLine(tr("Failed to connect"));
+        return;
+    }
+    if (handle->claimInterface(UsbLink::Interface) < 0) {
+        m_bus->close(handle);
+        appendLine(tr("Failed to interface device"));
+        return;
+    }
+    m_handle = handle;
+    m_connectedKey = m_ui->devicesBox->itemData(index).toInt();
+    m_listener->startListening(m_handle);
+    appendLine(tr("Device connected"));
+    sendPacket(Packet::withCode(Msg::VersionRequest, 2));
+}
+
+void UsbDock::explainOpenFailure(int error)
+{
+    appendLine(tr("Failed to connect. Error: %1").arg(error));
+#ifdef Q_OS_LINUX
+    if (error == UsbError::Access) {
+        appendLine(tr("Access to the Orvane was denied. Install the udev rule shipped with "
+                      "Meterdeck (70-orvane.rules) and plug the Orvane in again."));
+    }
+#endif
+}
+
+void UsbDock::closeUsb()
+{
+    if (m_handle) {
+        disconnectDevice();
+        appendLine(tr("Device disconnected"));
+    }
+}
+
+void UsbDock::disconnectDevice()
+{
+    Q_EMIT connectionClosed();
+    m_listener->stop();
+    m_handle->releaseInterface(UsbLink::Interface);
+    m_bus->close(m_handle);
+    m_handle = nullptr;
+    m_connectedKey = -1;
+    m_hosts.clear();
+    m_ui->configurationList->clear();
+    m_resourceMemory.clear();
+    Q_EMIT connectionChanged(false);
+    m_ui->reloadButton->setEnabled(false);
+}
+
+void UsbDock::connectionReady()
+{
+    Q_EMIT connectionChanged(true);
+    m_ui->reloadButton->setEnabled(true);
+    QTimer::singleShot(100, this, &UsbDock::reloadParams);
+}

@@ -1,0 +1,234 @@
+// The senders of the device dock: every message the program puts on endpoint 0x01.
+#include "usbdock.h"
+
+#include "link/usbbus.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr unsigned int SendTimeoutMs = 10000;
+constexpr unsigned int TransactTimeoutMs = 2000;
+constexpr int RecordPayload = 56;
+constexpr int RecordHeader = 8;
+constexpr int FlashRecordsPerTransfer = 74;
+constexpr int EepromRecordsPerTransfer = 4;
+
+// Lays out data records (code, count, address, bytes) back to back, one 64-byte slot each.
+int buildRecords(std::vector<uint8_t> &batch, uint16_t code, uint32_t &address,
+                 const uint8_t *&data, int &remaining, int maxRecords)
+{
+    batch.assign(size_t(maxRecords) * UsbLink::PacketSize, 0);
+    int records = 0;
+    int bytes = 0;
+    while (remaining > 0 && records < maxRecords) {
+        const int count = std::min(RecordPayload, remaining);
+        uint8_t *record = batch.data() + bytes;
+        record[0] = uint8_t(code);
+        record[1] = uint8_t(code >> 8);
+        record[2] = uint8_t(count);
+        record[3] = uint8_t(count >> 8);
+        for (int i = 0; i < 4; ++i) {
+            record[4 + i] = uint8_t(address >> (8 * i));
+        }
+        memcpy(record + RecordHeader, data, size_t(count));
+        bytes += RecordHeader + count;
+        address += uint32_t(count);
+        data += count;
+        remaining -= count;
+        ++records;
+    }
+    batch.resize(size_t(bytes));
+    return records;
+}
+
+} // namespace
+
+void UsbDock::sendPacket(const Packet &packet)
+{
+    if (!m_handle) {
+        return;
+    }
+    int transferred = 0;
+    Packet copy = packet;
+    const int result = m_handle->bulkTransfer(UsbLink::EndpointOut, copy.data, copy.length,
+                                              &transferred, SendTimeoutMs);
+    if (result < 0) {
+        qDebug("Error send %d", result);
+        closeUsb();
+    } else if (transferred != packet.length) {
+        qDebug("Error send trn %d %d", packet.length, transferred);
+    }
+}
+
+void UsbDock::sendFlashData(uint32_t address, const uint8_t *data, int length,
+                            int &pendingRecords)
+{
+    std::vector<uint8_t> batch;
+    while (length > 0 && m_handle) {
+        const int records = buildRecords(batch, Msg::FlashData, address, data, length,
+                                         FlashRecordsPerTransfer);
+        int transferred = 0;
+        const int result = m_handle->bulkTransfer(UsbLink::EndpointOut, batch.data(),
+                                                  int(batch.size()), &transferred,
+                                                  SendTimeoutMs);
+        if (result < 0) {
+            qDebug("Error send flash %d", result);
+            closeUsb();
+        } else if (transferred != int(batch.size())) {
+            qDebug("Error send flash trn %d", transferred);
+        }
+        pendingRecords += records;
+    }
+}
+
+int UsbDock::sendEepromData(uint32_t address, const uint8_t *data, int length)
+{
+    int total = 0;
+    std::vector<uint8_t> batch;
+    while (length > 0 && m_handle) {
+        total += buildRecords(batch, Msg::EeWrite, address, data, length,
+                              EepromRecordsPerTransfer);
+        int transferred = 0;
+        const int result = m_handle->bulkTransfer(UsbLink::EndpointOut, batch.data(),
+                                                  int(batch.size()), &transferred,
+                                                  SendTimeoutMs);
+        if (result < 0) {
+            qDebug("Error send eepr %d", result);
+            closeUsb();
+        }
+    }
+    return total;
+}
+
+bool UsbDock::transact(const Packet &request, Packet &reply)
+{
+    if (!m_handle) {
+        return false;
+    }
+    Packet outgoing = request;
+    int transferred = 0;
+    int result = m_handle->bulkTransfer(UsbLink::EndpointOut, outgoing.data, outgoing.length,
+                                        &transferred, TransactTimeoutMs);
+    if (result < 0) {
+        printf("write error %d\n", result);
+        fflush(stdout);
+        return false;
+    }
+    Packet incoming;
+    result = m_handle->bulkTransfer(UsbLink::EndpointIn, incoming.data, UsbLink::PacketSize,
+                                    &transferred, TransactTimeoutMs);
+    if (result < 0) {
+        printf("read error %d\n", result);
+        fflush(stdout);
+        return false;
+    }
+    incoming.length = transferred;
+    reply = incoming;
+    return true;
+}
+
+bool UsbDock::sendFirmwareChunk(uint16_t offset, const uint8_t *data, int length)
+{
+    if (length < 0 || length > 60) {
+        return false;
+    }
+    Packet packet = Packet::withCode(Msg::FirmwareChunk, 4 + length);
+    packet.put16(2, offset);
+    memcpy(packet.data + 4, data, size_t(length));
+    if (!transact(packet, packet)) {
+        qDebug("Error in data send command\n");
+        return false;
+    }
+    if ((packet.code() & Msg::CodeMask) != Msg::FirmwareChunkAck) {
+        qDebug("Error in data send check\n");
+        return false;
+    }
+    return true;
+}
+
+bool UsbDock::writeFirmwareSector(uint16_t sector)
+{
+    Packet packet = Packet::withCode(Msg::FirmwareSectorWrite, 4);
+    packet.put16(2, sector);
+    if (!transact(packet, packet)) {
+        qDebug("Error in data write command\n");
+        return false;
+    }
+    if ((packet.code() & Msg::CodeMask) != Msg::FirmwareSectorWriteAck) {
+        qDebug("Error in data write check\n");
+        return false;
+    }
+    return true;
+}
+
+void UsbDock::sendResourceReadRequest(uint16_t length, uint32_t address)
+{
+    Packet packet = Packet::withCode(Msg::ResourceRead, 8);
+    packet.put16(2, length);
+    packet.put32(4, address);
+    sendPacket(packet);
+}
+
+void UsbDock::sendSectorErase(uint32_t address)
+{
+    Packet packet = Packet::withCode(Msg::SectorErase, 8);
+    packet.put32(4, address);
+    sendPacket(packet);
+}
+
+namespace {
+Packet slotRequest(uint16_t code, uint16_t slot)
+{
+    Packet packet = Packet::withCode(code, 4);
+    packet.put16(2, slot);
+    return packet;
+}
+} // namespace
+
+void UsbDock::sendPresetInfoRequest(uint16_t slot)
+{
+    sendPacket(slotRequest(Msg::PresetInfoRequest, slot));
+}
+
+void UsbDock::sendPresetLoadRequest(uint16_t slot)
+{
+    sendPacket(slotRequest(Msg::PresetLoad, slot));
+}
+
+void UsbDock::sendPresetStoreRequest(uint16_t slot, const QByteArray &name)
+{
+    Packet packet = Packet::withCode(Msg::PresetStore, 20);
+    packet.put16(2, slot);
+    // Copied up to the first NUL and padded; a name of 16 bytes or more has no terminator.
+    const int end = name.indexOf('\0') < 0 ? name.size() : name.indexOf('\0');
+    memcpy(packet.data + 4, name.constData(), size_t(std::min(end, 16)));
+    sendPacket(packet);
+}
+
+void UsbDock::sendPresetEraseRequest(uint16_t slot)
+{
+    sendPacket(slotRequest(Msg::PresetErase, slot));
+}
+
+void UsbDock::sendParameterRequest(uint16_t configuration, uint16_t parameter)
+{
+    Packet packet = Packet::withCode(Msg::ParameterRequest, 6);
+    packet.put16(2, configuration);
+    packet.put16(4, parameter);
+    sendPacket(packet);
+}
+
+void UsbDock::cmdRealtimeLoad()
+{
+    sendPacket(Packet::withCode(Msg::LoadInfoRequest, 2));
+}
+
+void UsbDock::cmdPresetSave()
+{
+    sendPacket(Packet::withCode(Msg::SaveToDevice, 2));
+}

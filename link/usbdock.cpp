@@ -1,0 +1,46 @@
+// Construction and tear-down of the device dock.
+#include "usbdock.h"
+#include "ui_usbdock.h"
+
+#include "app/consoledock.h"
+#include "link/usbbus.h"
+#include "link/usblistener.h"
+
+UsbDock::UsbDock(UsbBus *bus, QWidget *parent)
+    : QDockWidget(parent)
+    , m_resourceMemory(this)
+    , m_ui(new Ui::UsbDock)
+    , m_bus(bus)
+{
+    m_ui->setupUi(this);
+    m_listener = new UsbListener(this);
+
+    connect(m_ui->scanButton, &QPushButton::clicked, this, &UsbDock::scan);
+    connect(m_ui->reloadButton, &QPushButton::clicked, this, &UsbDock::reloadParams);
+    connect(m_ui->saveButton, &QPushButton::clicked, this, &UsbDock::cmdPresetSave);
+    connect(m_ui->devicesBox, QOverload<int>::of(&QComboBox::activated), this,
+            &UsbDock::openUsb);
+    connect(m_ui->configurationList, &QListWidget::currentRowChanged, this,
+            &UsbDock::hostSelected);
+
+    m_ui->label->hide();
+    m_ui->configurationList->hide();
+
+    connect(m_listener, &UsbListener::newData, this, &UsbDock::newData, Qt::QueuedConnection);
+    connect(m_listener, &UsbListener::ioError, this, &UsbDock::closeUsb, Qt::QueuedConnection);
+
+    if (m_bus->init() < 0) {
+        appendLine(tr("Error in usb communication init"));
+    }
+    scan();
+}
+
+UsbDock::~UsbDock()
+{
+    clearDeviceList();
+    if (m_handle) {
+        disconnectDevice();
+    }
+    m_bus->exit();
+    delete m_ui;
+}

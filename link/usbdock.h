@@ -1,0 +1,116 @@
+#pragma once
+
+#include "link/packet.h"
+#include "params/hostentry.h"
+#include "resources/resourcememory.h"
+
+#include <QDockWidget>
+
+#include <memory>
+#include <vector>
+
+class UsbBus;
+class UsbDeviceHandle;
+class UsbListener;
+struct UsbDevice;
+
+namespace Ui {
+class UsbDock;
+}
+
+// The device dock: owns the connection to the module and everything that talks to it.
+class UsbDock : public QDockWidget
+{
+    Q_OBJECT
+
+public:
+    UsbDock(UsbBus *bus, QWidget *parent = nullptr);
+    ~UsbDock() override;
+
+    // Transport (link/senders.cpp).
+    void sendPacket(const Packet &packet);
+    void sendFlashData(uint32_t address, const uint8_t *data, int length, int &pendingRecords);
+    int sendEepromData(uint32_t address, const uint8_t *data, int length);
+    bool transact(const Packet &request, Packet &reply);
+    bool sendFirmwareChunk(uint16_t offset, const uint8_t *data, int length);
+    bool writeFirmwareSector(uint16_t sector);
+    void sendResourceReadRequest(uint16_t length, uint32_t address);
+    void sendSectorErase(uint32_t address);
+    void sendPresetInfoRequest(uint16_t slot);
+    void sendPresetLoadRequest(uint16_t slot);
+    void sendPresetStoreRequest(uint16_t slot, const QByteArray &name);
+    void sendPresetEraseRequest(uint16_t slot);
+    void sendParameterRequest(uint16_t configuration, uint16_t parameter);
+
+    // Connection (link/connection.cpp).
+    void connectionReady();
+    bool isConnected() const { return m_handle != nullptr; }
+
+    // State read by the main window, the editors and the dialogs.
+    ResourceMemory &resourceMemory() { return m_resourceMemory; }
+    int hostCount() const { return int(m_hosts.size()); }
+    HostEntry *host(int index) const
+    {
+        return index >= 0 && index < hostCount() ? m_hosts[size_t(index)].get() : nullptr;
+    }
+    int activeViewHost() const;
+    uint16_t firmwareVersion() const { return m_firmwareVersion; }
+    uint32_t presetsWord() const { return m_presetsWord; }
+    UsbListener *listener() const { return m_listener; }
+
+Q_SIGNALS:
+    void connectionClosed();
+    void connectionChanged(bool connected);
+    void parameterUpdated(int host, int par);
+    void parameterChanged(int host, int par);
+    void hostSelected(int host);
+
+public Q_SLOTS:
+    void scan();
+    void openUsb(int index);
+    void closeUsb();
+    void newData();
+    void cmdParSet(int host, int par);
+    void cmdPresetSave();
+    void cmdRealtimeLoad();
+    void reloadParams();
+    void updateSelectedHosts();
+
+private:
+    // Connection.
+    void disconnectDevice();
+    void clearDeviceList();
+    void explainOpenFailure(int error);
+
+    // Dispatcher and its handlers (protocol/dispatcher.cpp, protocol/configurations.cpp).
+    void dispatch(Packet &message);
+    void onVersion(const Packet &message);
+    void decideOnVersion(const Packet &message);
+    void onResourceReadData(const Packet &message);
+    void onConfigurationCount(const Packet &message);
+    void onConfigurationInfo(const Packet &message);
+    void onParameterDefinition(Packet &message);
+    void onParameterValue(Packet &message);
+    void discardHosts();
+    bool waitForParameterReplies();
+
+    // Firmware (protocol/firmware.cpp).
+    void checkOldFirmware();
+    bool askEncoderOrientation();
+    void updateFirmware();
+    bool sendFirmwareImage(const QByteArray &image);
+    void sendRestartRequest();
+
+    ResourceMemory m_resourceMemory;
+    Ui::UsbDock *m_ui = nullptr;
+    UsbBus *m_bus = nullptr;
+    std::vector<UsbDevice *> m_devices;
+    UsbDeviceHandle *m_handle = nullptr;
+    int m_connectedKey = -1;
+    UsbListener *m_listener = nullptr;
+    std::vector<std::unique_ptr<HostEntry>> m_hosts;
+    uint32_t m_presetsWord = 0;
+    int m_pendingParameterReplies = 0;
+    uint16_t m_firmwareVersion = 0;
+    int m_encoderOrientation = -1;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "params/bytecursor.h"
+
+#include <QString>
+
+class QSettings;
+
+// The type code in bits 15..12 of a parameter word.
+enum ParType : int {
+    ParTypeInt = 0x1000,
+    ParTypeEnum = 0x2000,
+    ParTypeCol = 0x3000,
+    ParTypeImg = 0x4000,
+    ParTypeUInt = 0x5000,
+};
+
+// One typed parameter of a host, as the module defined it.
+class ParBase
+{
+public:
+    explicit ParBase(int parameterWord)
+        : word(parameterWord)
+    {
+    }
+    virtual ~ParBase() = default;
+    ParBase(const ParBase &) = delete;
+    ParBase &operator=(const ParBase &) = delete;
+
+    virtual void readDefinition(ByteCursor &cursor) = 0;
+    virtual void writeValue(ByteCursor &cursor) = 0;
+    virtual void saveValue(const QString &group, QSettings *settings) = 0;
+    virtual void readValue(ByteCursor &cursor) = 0;
+    virtual bool loadValue(const QString &group, QSettings *settings) = 0;
+
+    int typeCode() const { return word & 0xF000; }
+    int id() const { return word & 0x0FFF; }
+    QString settingsKey(const QString &group) const;
+
+    // Payload sizes of a kind, in bytes; -1 for a type code that names no class.
+    static int definitionSize(int typeCode);
+    static int valueSize(int typeCode);
+
+    const int word;
+};

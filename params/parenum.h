@@ -1,0 +1,22 @@
+#pragma once
+
+#include "params/parbase.h"
+
+// One option out of count; the value is kept below count (count 0 gives -1).
+class ParEnum : public ParBase
+{
+public:
+    using ParBase::ParBase;
+
+    void readDefinition(ByteCursor &cursor) override;
+    void writeValue(ByteCursor &cursor) override;
+    void saveValue(const QString &group, QSettings *settings) override;
+    void readValue(ByteCursor &cursor) override;
+    bool loadValue(const QString &group, QSettings *settings) override;
+
+    int32_t count = 0;
+    int32_t value = 0;
+
+private:
+    int32_t limited(int32_t raw) const;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "params/parbase.h"
+
+// The resource slot of an image (0 = none) and the attributes the image must have.
+class ParImg : public ParBase
+{
+public:
+    using ParBase::ParBase;
+
+    void readDefinition(ByteCursor &cursor) override;
+    void writeValue(ByteCursor &cursor) override;
+    void saveValue(const QString &group, QSettings *settings) override;
+    void readValue(ByteCursor &cursor) override;
+    bool loadValue(const QString &group, QSettings *settings) override;
+
+    uint16_t type = 0;
+    uint16_t width = 0;
+    uint16_t height = 0;
+    uint16_t extra = 0;
+    uint16_t value = 0;
+};

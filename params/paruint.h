@@ -1,0 +1,23 @@
+#pragma once
+
+#include "params/parbase.h"
+
+// An unsigned integer in [min, max], all from unsigned 16-bit numbers.
+class ParUInt : public ParBase
+{
+public:
+    using ParBase::ParBase;
+
+    void readDefinition(ByteCursor &cursor) override;
+    void writeValue(ByteCursor &cursor) override;
+    void saveValue(const QString &group, QSettings *settings) override;
+    void readValue(ByteCursor &cursor) override;
+    bool loadValue(const QString &group, QSettings *settings) override;
+
+    int32_t min = 0;
+    int32_t max = 0;
+    int32_t value = 0;
+
+private:
+    int32_t clamped(int32_t raw) const;
+};

@@ -1,0 +1,223 @@
+// Keeping the host list in step with the module's configurations and parameters.
+#include "link/usbdock.h"
+#include "ui_usbdock.h"
+
+#include "app/consoledock.h"
+#include "app/waiter.h"
+#include "params/effectcatalogue.h"
+#include "params/parenum.h"
+
+#include <QDebug>
+#include <QTimer>
+
+namespace {
+constexpr int DefinitionPayload = 8;
+constexpr int ValuePayload = 6;
+constexpr int ReloadWaitMs = 500;
+} // namespace
+
+int UsbDock::activeViewHost() const
+{
+    const HostEntry *global = host(0);
+    const auto *viewMode = global ? dynamic_cast<const ParEnum *>(global->parameter(0)) : nullptr;
+    if (!viewMode) {
+        return -1;
+    }
+    const int active = viewMode->value + 1;
+    return active < hostCount() ? active : -1;
+}
+
+void UsbDock::discardHosts()
+{
+    // Clearing the list first lets the main window drop an editor that points into the hosts.
+    m_ui->configurationList->clear();
+    m_hosts.clear();
+}
+
+void UsbDock::onConfigurationCount(const Packet &message)
+{
+    const int count = message.u16(2);
+    if (!m_hosts.empty()) {
+        appendLine(tr("Error. Configurations are already enumerated"));
+        discardHosts();
+    }
+    appendLine(tr("Found configurations: %1").arg(count));
+    if (count == 0) {
+        return;
+    }
+    m_hosts.resize(size_t(count));
+    for (auto &entry : m_hosts) {
+        entry = std::make_unique<HostEntry>();
+    }
+    for (int index = 0; index < count && isConnected(); ++index) {
+        Packet request = Packet::withCode(Msg::ConfigInfoRequest, 4);
+        request.put16(2, uint16_t(index));
+        sendPacket(request);
+    }
+}
+
+void UsbDock::onConfigurationInfo(const Packet &message)
+{
+    const int configuration = message.u16(2);
+    const int effect = message.u16(4);
+    const int count = message.u16(6);
+    if (configuration >= hostCount()) {
+        appendLine(tr("Configuration out of range: %1").arg(configuration));
+        return;
+    }
+    if (effect == 0) {
+        appendLine(tr("Invalid configuration: %1").arg(configuration));
+        return;
+    }
+    QListWidget *list = m_ui->configurationList;
+    if (list->currentRow() == configuration) {
+        list->setCurrentRow(-1); // the editor of this host must go before its parameters
+    }
+    HostEntry *entry = host(configuration);
+    entry->resetParameters(effect, count);
+    const QString name = effectName(effect);
+    appendLine(tr("Configuration %1, parameters: %2").arg(name).arg(entry->size()));
+
+    // Row r is host r, even when a configuration is announced twice or out of order.
+    while (list->count() <= configuration) {
+        list->addItem(QString());
+    }
+    list->item(configuration)->setText(name);
+
+    for (int index = 0; index < count && isConnected(); ++index) {
+        sendParameterRequest(uint16_t(configuration), uint16_t(index));
+    }
+    if (configuration == hostCount() - 1) {
+        QTimer::singleShot(200, this, &UsbDock::updateSelectedHosts);
+    }
+}
+
+void UsbDock::onParameterDefinition(Packet &message)
+{
+    const int configuration = message.u16(2);
+    const int index = message.u16(4);
+    const int word = message.u16(6);
+    HostEntry *entry = host(configuration);
+    if (!entry) {
+        appendLine(tr("Configuration out of range: %1").arg(configuration));
+        return;
+    }
+    if (index >= entry->size()) {
+        appendLine(tr("Parameter out of range: %1 %2").arg(configuration).arg(index));
+        return;
+    }
+    if (word == 0) {
+        appendLine(tr("Invalid parameter: %1 %2").arg(configuration).arg(index));
+        return;
+    }
+    // An existing object reads a refresh with its own layout; a new one with the word's.
+    const ParBase *existing = entry->parameter(index);
+    const int newType = word & 0xF000;
+    const int readingType = existing && ParBase::definitionSize(newType) >= 0
+                                ? existing->typeCode()
+                                : newType;
+    const int needed = ParBase::definitionSize(readingType);
+    if (needed >= 0 && message.length < DefinitionPayload + needed) {
+        qDebug("Short parameter definition %d %d (%d bytes)", configuration, index,
+               message.length);
+        return;
+    }
+    ByteCursor cursor(message.data, DefinitionPayload);
+    entry->defineParameter(index, word, cursor);
+    --m_pendingParameterReplies;
+    Q_EMIT parameterUpdated(configuration, index);
+}
+
+void UsbDock::onParameterValue(Packet &message)
+{
+    const int configuration = message.u16(2);
+    const int index = message.u16(4);
+    HostEntry *entry = host(configuration);
+    if (!entry) {
+        appendLine(tr("Configuration out of range: %1").arg(configuration));
+        return;
+    }
+    if (index >= entry->size()) {
+        appendLine(tr("Parameter out of range: %1 %2").arg(configuration).arg(index));
+        return;
+    }
+    ParBase *parameter = entry->parameter(index);
+    if (!parameter) {
+        return; // its definition has not arrived yet
+    }
+    if (message.length < ValuePayload + ParBase::valueSize(parameter->typeCode())) {
+        qDebug("Short parameter value %d %d (%d bytes)", configuration, index, message.length);
+        return;
+    }
+    ByteCursor cursor(message.data, ValuePayload);
+    parameter->readValue(cursor);
+    Q_EMIT parameterChanged(configuration, index);
+}
+
+void UsbDock::cmdParSet(int hostIndex, int par)
+{
+    const HostEntry *entry = host(hostIndex);
+    ParBase *parameter = entry ? entry->parameter(par) : nullptr;
+    if (!parameter) {
+        return;
+    }
+    Packet packet = Packet::withCode(Msg::ParameterValue, ValuePayload);
+    packet.put16(2, uint16_t(hostIndex));
+    packet.put16(4, uint16_t(par));
+    ByteCursor cursor(packet.data, ValuePayload);
+    parameter->writeValue(cursor);
+    packet.length = cursor.index;
+    sendPacket(packet);
+    if (hostIndex == 0 && par == 0) {
+        updateSelectedHosts();
+    }
+}
+
+bool UsbDock::waitForParameterReplies()
+{
+    return waitUntil([this] { return m_pendingParameterReplies <= 0; }, ReloadWaitMs, 1);
+}
+
+void UsbDock::reloadParams()
+{
+    if (m_hosts.empty()) {
+        return;
+    }
+    const int globalCount = host(0)->size();
+    m_pendingParameterReplies = globalCount;
+    for (int i = 0; i < globalCount; ++i) {
+        sendParameterRequest(0, uint16_t(i));
+    }
+    waitForParameterReplies();
+
+    // The waits run the event loop: the host list may have changed meanwhile.
+    const int active = activeViewHost();
+    if (active < 0) {
+        return;
+    }
+    const int activeCount = host(active)->size();
+    m_pendingParameterReplies = activeCount;
+    for (int i = 0; i < activeCount; ++i) {
+        sendParameterRequest(uint16_t(active), uint16_t(i));
+    }
+    waitForParameterReplies();
+
+    if (active < m_ui->configurationList->count()) {
+        m_ui->configurationList->setCurrentRow(active);
+    }
+    updateSelectedHosts();
+}
+
+void UsbDock::updateSelectedHosts()
+{
+    const int active = activeViewHost();
+    if (active < 0) {
+        return;
+    }
+    QListWidget *list = m_ui->configurationList;
+    for (int row = 0; row < list->count(); ++row) {
+        const bool marked = row == 0 || row == active;
+        // The heaviest weight Qt offers marks the global and the active view host.
+        list->item(row)->setFont(marked ? QFont(QString(), 10, QFont::Black, false) : QFont());
+    }
+}

@@ -1,0 +1,101 @@
+// Old firmware is replaced through the module's update loader.
+#include "link/usbdock.h"
+
+#include "app/prompts.h"
+#include "firmware/firmwareimages.h"
+#include "link/usblistener.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+#include <QTimer>
+
+namespace {
+constexpr int RescanDelayMs = 5000;
+constexpr int ChunkSize = 60;
+} // namespace
+
+void UsbDock::sendRestartRequest()
+{
+    sendPacket(Packet::withCode(Msg::RestartRequest, 2));
+}
+
+bool UsbDock::askEncoderOrientation()
+{
+    const QStringList items = {tr("Encoder on the Left"), tr("Encoder on the Right")};
+    bool ok = false;
+    const QString choice = prompts()->getItem(
+        this, tr("Firmware"), tr("Which orientation do you prefer for your Orvane?"), items, 0,
+        false, &ok);
+    m_encoderOrientation = items.indexOf(choice);
+    return ok && m_encoderOrientation != -1;
+}
+
+void UsbDock::checkOldFirmware()
+{
+    const auto answer = prompts()->information(
+        this, tr("Firmware"), tr("The device is running with old firmware. Proceed with upgrade?"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+    if (answer != QMessageBox::Yes || !askEncoderOrientation()) {
+        prompts()->quit();
+        return;
+    }
+    prompts()->information(
+        this, tr("Firmware"),
+        tr("Touch your finger to the display and keep it pressed, then hit the OK button in this "
+           "dialogue. The display will start blinking to indicate execution of the firmware "
+           "update. Please do not unplug your Orvane during this process."),
+        QMessageBox::Ok, QMessageBox::NoButton);
+    sendRestartRequest();
+    QTimer::singleShot(RescanDelayMs, this, &UsbDock::scan);
+}
+
+void UsbDock::updateFirmware()
+{
+    // A module found in its loader before the question was asked in this run: ask now
+    // rather than guess, since the wrong image turns the display the wrong way round.
+    if (m_encoderOrientation == -1 && !askEncoderOrientation()) {
+        return;
+    }
+    QByteArray image;
+    QString error;
+    if (!FirmwareImages::load(m_encoderOrientation, &image, &error)) {
+        prompts()->critical(this, tr("Firmware"), error, QMessageBox::Ok, QMessageBox::NoButton);
+        return;
+    }
+    m_listener->stop();
+    if (!sendFirmwareImage(image)) {
+        closeUsb();
+        prompts()->critical(this, tr("Firmware"),
+                            tr("The firmware update failed. It will start again the next time "
+                               "the Orvane is connected: press Scan to connect again."),
+                            QMessageBox::Ok, QMessageBox::NoButton);
+        return;
+    }
+    sendRestartRequest();
+    closeUsb();
+    QTimer::singleShot(RescanDelayMs, this, &UsbDock::scan);
+}
+
+bool UsbDock::sendFirmwareImage(const QByteArray &image)
+{
+    QProgressDialog progress(tr("Update firmware"), QString(), 0, FirmwareImages::ImageSize,
+                             this);
+    progress.setMinimumDuration(0);
+    progress.setWindowModality(Qt::WindowModal);
+    const auto *bytes = reinterpret_cast<const uint8_t *>(image.constData());
+    for (int sector = 0; sector < FirmwareImages::SectorCount; ++sector) {
+        const uint8_t *sectorBytes = bytes + sector * FirmwareImages::SectorSize;
+        for (int offset = 0; offset < FirmwareImages::SectorSize; offset += ChunkSize) {
+            const int length = qMin(ChunkSize, FirmwareImages::SectorSize - offset);
+            if (!sendFirmwareChunk(uint16_t(offset), sectorBytes + offset, length)) {
+                return false;
+            }
+        }
+        if (!writeFirmwareSector(uint16_t(sector))) {
+            return false;
+        }
+        progress.setValue(sector * FirmwareImages::SectorSize);
+        QCoreApplication::processEvents();
+    }
+    return true;
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoreApplication>
+
+#include <cstdint>
+#include <map>
+
+class QProgressBar;
+class UsbDock;
+
+// One 32-byte entry of the slot table, decoded. An empty slot has every byte 0xFF.
+struct ResourceSlotEntry
+{
+    uint16_t type = 0xFFFF;
+    uint16_t width = 0xFFFF;
+    uint16_t height = 0xFFFF;
+    uint16_t extra = 0xFFFF;
+    uint32_t address = 0xFFFFFFFF;
+    uint32_t size = 0xFFFFFFFF;
+    QByteArray name; // up to 16 Latin-1 bytes, without the NUL padding
+
+    bool isEmpty() const { return type == 0xFFFF; }
+};
+
+// The model of the module's resource flash: its geometry, its slot table and a cache of
+// slot contents, written back with erase and program passes paced by acknowledgements.
+class ResourceMemory
+{
+    Q_DECLARE_TR_FUNCTIONS(ResourceMemory)
+
+public:
+    enum : int { EntrySize = 32, CreatedTableEntries = 128, MaxOutstanding = 128 };
+    enum SaveResult : int {
+        Saved = 1,
+        CompactionReadFailed = -1,
+        DoesNotFit = -2,
+        ImageEraseTimeout = -3,
+        ImageWriteTimeout = -4,
+        TableEraseTimeout = -5,
+        TableWriteTimeout = -6,
+    };
+
+    explicit ResourceMemory(UsbDock *link);
+    ~ResourceMemory();
+    ResourceMemory(const ResourceMemory &) = delete;
+    ResourceMemory &operator=(const ResourceMemory &) = delete;
+
+    void identify(uint32_t memoryIdentifier);
+    void reload();
+    void onReadData(uint32_t address, const uint8_t *data, int length);
+    void onWriteAck();
+    void onEraseAck();
+    void clear();
+
+    static QString typeName(int type);
+    int usedBytes() const;
+    bool format(int entries);
+    void clearSlot(int slot);
+    bool setSlot(int slot, int type, int width, int height, int extra, const QByteArray &name,
+                 const uint8_t *image, int size);
+    const uint8_t *imageData(int slot) const;
+    bool readSlot(int slot, QProgressBar *bar = nullptr);
+    int save(QProgressBar *bar = nullptr);
+
+    int count() const { return m_count; }
+    int memorySize() const { return m_memorySize; }
+    int sectorSize() const { return m_sectorSize; }
+    bool isModified() const { return m_modified; }
+    bool isSlot(int slot) const { return slot >= 1 && slot < m_count; }
+    ResourceSlotEntry entry(int slot) const;
+    const QByteArray &table() const { return m_table; }
+
+private:
+    struct CachedImage
+    {
+        QByteArray bytes;
+        bool dirty = false;
+    };
+
+    int tableBytes() const { return m_count * m_entrySize; }
+    uint16_t tableWord(int offset) const;
+    uint32_t tableLong(int offset) const;
+    void setTableWord(int offset, uint16_t value);
+    void setTableLong(int offset, uint32_t value);
+    void requestRead(uint32_t address, int length);
+    void onHeader(const uint8_t *data);
+    void onTableEntry(uint32_t address, const uint8_t *data);
+    int sectorsFor(int64_t bytes) const;
+    int placeImages(int *steps);
+    int compactImages(int *steps);
+    bool eraseRange(uint32_t address, int length, QProgressBar *bar, const char *timeoutLine);
+    bool programRange(uint32_t address, const uint8_t *bytes, int length, QProgressBar *bar,
+                      const char *timeoutLine);
+    bool throttle(const int &counter, const char *timeoutLine);
+    bool waitForZero(const int &counter);
+
+    UsbDock *m_link = nullptr;
+    int m_memorySize = 0;
+    int m_sectorSize = 0;
+    int m_count = 0;
+    int m_entrySize = EntrySize;
+    int m_pendingReads = 0;
+    uint32_t m_windowStart = 0;
+    int m_windowLength = 0;
+    uint8_t *m_windowBuffer = nullptr;
+    int m_pendingWrites = 0;
+    int m_pendingErases = 0;
+    bool m_modified = false;
+    QByteArray m_table;
+    std::map<int, CachedImage> m_cache;
+};

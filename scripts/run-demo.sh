@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs the demo: in a window when there is a display, otherwise offscreen for a few
+# seconds with its log on standard output and a screenshot of the window.
+set -euo pipefail
+build="${1:-build}"
+demo="$build/meterdeck-demo"
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    exec "$demo" --log
+fi
+
+shot="$(cd "$build" && pwd)/meterdeck-demo.png"
+echo "No display found: running the demo offscreen for 4 seconds."
+QT_QPA_PLATFORM=offscreen "$demo" --log --quit-after 4 --touch-every 2.5 --screenshot "$shot"
+echo "Screenshot of the window: $shot"

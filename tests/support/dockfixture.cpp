@@ -1,0 +1,97 @@
+#include "dockfixture.h"
+
+#include "app/consoledock.h"
+#include "app/mainwindow.h"
+#include "link/usbdock.h"
+
+#include <QTest>
+
+namespace {
+bool waitForReady(QSignalSpy &spy, int timeoutMs)
+{
+    auto ready = [&spy] {
+        for (const QList<QVariant> &arguments : spy) {
+            if (arguments.value(0).toBool()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (!ready() && clock.elapsed() < timeoutMs) {
+        QTest::qWait(5);
+    }
+    return ready();
+}
+} // namespace
+
+DockFixture::DockFixture(const VirtualOrvane::Setup &setup, Plug plug)
+{
+    if (plug == Plug::Module) {
+        module = bus.plugIn(setup);
+    }
+    consoleDock = new ConsoleDock;
+    console = consoleDock;
+    dock = new UsbDock(&bus);
+    changes = std::make_unique<QSignalSpy>(dock, &UsbDock::connectionChanged);
+}
+
+DockFixture::~DockFixture()
+{
+    changes.reset();
+    delete dock;
+    console = nullptr;
+    delete consoleDock;
+}
+
+QStringList DockFixture::lines() const
+{
+    return consoleDock->lines();
+}
+
+bool DockFixture::waitReady(int timeoutMs)
+{
+    return waitForReady(*changes, timeoutMs);
+}
+
+WindowFixture::WindowFixture(const VirtualOrvane::Setup &setup, DockFixture::Plug plug)
+{
+    if (plug == DockFixture::Plug::Module) {
+        module = bus.plugIn(setup);
+    }
+    window = new MainWindow(&bus);
+    changes = std::make_unique<QSignalSpy>(window->usbDock(), &UsbDock::connectionChanged);
+}
+
+WindowFixture::~WindowFixture()
+{
+    changes.reset();
+    delete window;
+}
+
+QStringList WindowFixture::lines() const
+{
+    return console ? console->lines() : QStringList();
+}
+
+UsbDock *WindowFixture::dock() const
+{
+    return window->usbDock();
+}
+
+bool WindowFixture::waitReady(int timeoutMs)
+{
+    return waitForReady(*changes, timeoutMs);
+}
+
+QByteArray testFirmwareImage(int seed)
+{
+    QByteArray image(204800, Qt::Uninitialized);
+    uint32_t state = 0x9E3779B9u * uint32_t(seed + 1);
+    for (char &byte : image) {
+        state = state * 1664525u + 1013904223u; // a plain LCG: the same bytes every run
+        byte = char(state >> 24);
+    }
+    return image;
+}

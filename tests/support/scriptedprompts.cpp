@@ -1,0 +1,147 @@
+#include "scriptedprompts.h"
+
+ScriptedPrompts::ScriptedPrompts()
+    : m_previous(Prompts::instance())
+{
+    Prompts::setInstance(this);
+}
+
+ScriptedPrompts::~ScriptedPrompts()
+{
+    Prompts::setInstance(nullptr);
+}
+
+void ScriptedPrompts::expectButton(const QString &kind, const QString &title,
+                                   QMessageBox::StandardButton answer)
+{
+    m_script.append({kind, title, answer, QString()});
+}
+
+void ScriptedPrompts::expectItem(const QString &title, const QString &item)
+{
+    m_script.append({QStringLiteral("item"), title, QMessageBox::NoButton, item});
+}
+
+void ScriptedPrompts::expectText(const QString &title, const QString &text)
+{
+    m_script.append({QStringLiteral("text"), title, QMessageBox::NoButton, text});
+}
+
+void ScriptedPrompts::expectFile(const QString &kind, const QString &title, const QString &path)
+{
+    m_script.append({kind, title, QMessageBox::NoButton, path});
+}
+
+QStringList ScriptedPrompts::problems() const
+{
+    QStringList result = m_unexpected;
+    for (const Answer &answer : m_script) {
+        result << QStringLiteral("never asked: %1 \"%2\"").arg(answer.kind, answer.title);
+    }
+    return result;
+}
+
+bool ScriptedPrompts::take(const QString &kind, const QString &title, const QString &text,
+                           Answer *answer)
+{
+    records.append({kind, title, text});
+    if (!m_script.isEmpty() && m_script.first().kind == kind && m_script.first().title == title) {
+        *answer = m_script.takeFirst();
+        return true;
+    }
+    m_unexpected << QStringLiteral("unexpected %1 \"%2\": %3").arg(kind, title, text);
+    return false;
+}
+
+QMessageBox::StandardButton ScriptedPrompts::button(const QString &kind, const QString &title,
+                                                    const QString &text)
+{
+    Answer answer;
+    return take(kind, title, text, &answer) ? answer.button : QMessageBox::No;
+}
+
+QString ScriptedPrompts::value(const QString &kind, const QString &title, const QString &text,
+                               bool *ok)
+{
+    Answer answer;
+    const bool taken = take(kind, title, text, &answer);
+    if (ok) {
+        *ok = taken && !answer.value.isEmpty();
+    }
+    return taken ? answer.value : QString();
+}
+
+QMessageBox::StandardButton ScriptedPrompts::question(QWidget *, const QString &title,
+                                                      const QString &text,
+                                                      QMessageBox::StandardButtons,
+                                                      QMessageBox::StandardButton)
+{
+    return button(QStringLiteral("question"), title, text);
+}
+
+QMessageBox::StandardButton ScriptedPrompts::information(QWidget *, const QString &title,
+                                                         const QString &text,
+                                                         QMessageBox::StandardButtons,
+                                                         QMessageBox::StandardButton)
+{
+    return button(QStringLiteral("information"), title, text);
+}
+
+QMessageBox::StandardButton ScriptedPrompts::warning(QWidget *, const QString &title,
+                                                     const QString &text,
+                                                     QMessageBox::StandardButtons,
+                                                     QMessageBox::StandardButton)
+{
+    return button(QStringLiteral("warning"), title, text);
+}
+
+QMessageBox::StandardButton ScriptedPrompts::critical(QWidget *, const QString &title,
+                                                      const QString &text,
+                                                      QMessageBox::StandardButtons,
+                                                      QMessageBox::StandardButton)
+{
+    return button(QStringLiteral("critical"), title, text);
+}
+
+QString ScriptedPrompts::getItem(QWidget *, const QString &title, const QString &label,
+                                 const QStringList &items, int current, bool, bool *ok)
+{
+    const QString chosen = value(QStringLiteral("item"), title, label, ok);
+    // A cancelled item dialog still returns the current item, with ok false.
+    return chosen.isEmpty() ? items.value(current) : chosen;
+}
+
+QString ScriptedPrompts::getText(QWidget *, const QString &title, const QString &label,
+                                 const QString &, bool *ok)
+{
+    return value(QStringLiteral("text"), title, label, ok);
+}
+
+QString ScriptedPrompts::getOpenFileName(QWidget *, const QString &caption, const QString &dir,
+                                         const QString &)
+{
+    return value(QStringLiteral("open"), caption, dir, nullptr);
+}
+
+QString ScriptedPrompts::getSaveFileName(QWidget *, const QString &caption, const QString &dir,
+                                         const QString &)
+{
+    return value(QStringLiteral("save"), caption, dir, nullptr);
+}
+
+QString ScriptedPrompts::getExistingDirectory(QWidget *, const QString &caption,
+                                              const QString &dir)
+{
+    return value(QStringLiteral("directory"), caption, dir, nullptr);
+}
+
+bool ScriptedPrompts::openUrl(const QUrl &url)
+{
+    openedUrls.append(url);
+    return true;
+}
+
+void ScriptedPrompts::quit()
+{
+    ++quitCalls;
+}

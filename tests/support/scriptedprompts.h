@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/prompts.h"
+
+#include <QUrl>
+#include <QVector>
+
+// Answers the program's prompts from a script and records every one of them. A prompt
+// that nobody expected is answered "No"/cancel and reported by problems().
+class ScriptedPrompts : public Prompts
+{
+public:
+    struct Record
+    {
+        QString kind;
+        QString title;
+        QString text;
+    };
+
+    ScriptedPrompts();
+    ~ScriptedPrompts() override;
+
+    // Queue the answer to the next prompt of that kind with that title.
+    void expectButton(const QString &kind, const QString &title, QMessageBox::StandardButton answer);
+    void expectItem(const QString &title, const QString &item); // empty item: cancel
+    void expectText(const QString &title, const QString &text); // empty: cancel
+    void expectFile(const QString &kind, const QString &title, const QString &path);
+
+    // Unexpected prompts and answers never asked for; empty when the script ran as written.
+    QStringList problems() const;
+    QVector<Record> records;
+    QVector<QUrl> openedUrls;
+    int quitCalls = 0;
+
+    QMessageBox::StandardButton question(QWidget *, const QString &title, const QString &text,
+                                         QMessageBox::StandardButtons,
+                                         QMessageBox::StandardButton) override;
+    QMessageBox::StandardButton information(QWidget *, const QString &title, const QString &text,
+                                            QMessageBox::StandardButtons,
+                                            QMessageBox::StandardButton) override;
+    QMessageBox::StandardButton warning(QWidget *, const QString &title, const QString &text,
+                                        QMessageBox::StandardButtons,
+                                        QMessageBox::StandardButton) override;
+    QMessageBox::StandardButton critical(QWidget *, const QString &title, const QString &text,
+                                         QMessageBox::StandardButtons,
+                                         QMessageBox::StandardButton) override;
+    QString getItem(QWidget *, const QString &title, const QString &label,
+                    const QStringList &items, int current, bool editable, bool *ok) override;
+    QString getText(QWidget *, const QString &title, const QString &label, const QString &text,
+                    bool *ok) override;
+    QString getOpenFileName(QWidget *, const QString &caption, const QString &dir,
+                            const QString &filter) override;
+    QString getSaveFileName(QWidget *, const QString &caption, const QString &dir,
+                            const QString &filter) override;
+    QString getExistingDirectory(QWidget *, const QString &caption, const QString &dir) override;
+    bool openUrl(const QUrl &url) override;
+    void quit() override;
+
+private:
+    struct Answer
+    {
+        QString kind;
+        QString title;
+        QMessageBox::StandardButton button = QMessageBox::NoButton;
+        QString value;
+    };
+
+    // Takes the queued answer for the prompt, or records that it was unexpected.
+    bool take(const QString &kind, const QString &title, const QString &text, Answer *answer);
+    QMessageBox::StandardButton button(const QString &kind, const QString &title,
+                                       const QString &text);
+    QString value(const QString &kind, const QString &title, const QString &text, bool *ok);
+
+    QVector<Answer> m_script;
+    QStringList m_unexpected;
+    Prompts *m_previous = nullptr;
+};
