@@ -1,0 +1,38 @@
+#include "params/parbase.h"
+
+QString ParBase::settingsKey(const QString &group) const
+{
+    // The whole word, type code included, as an unsigned number.
+    return group + QLatin1String("/par") + QString::number(uint(word & 0xFFFF));
+}
+
+int ParBase::definitionSize(int typeCode)
+{
+    switch (typeCode) {
+    case ParTypeInt:
+    case ParTypeUInt:
+        return 6;
+    case ParTypeEnum:
+    case ParTypeCol:
+        return 2;
+    case ParTypeImg:
+        return 10;
+    default:
+        return -1;
+    }
+}
+
+int ParBase::valueSize(int typeCode)
+{
+    switch (typeCode) {
+    case ParTypeInt:
+    case ParTypeUInt:
+    case ParTypeCol:
+    case ParTypeImg:
+        return 2;
+    case ParTypeEnum:
+        return 1;
+    default:
+        return -1;
+    }
+}

@@ -1,0 +1,147 @@
+// Framing and the message ring, driven straight through storeRead().
+#include "link/usblistener.h"
+#include "tests/support/debugcapture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// A message of the given length whose code word carries its length bits (0 for 64).
+QByteArray wireMessage(uint16_t code, int length, char fill = 0x11)
+{
+    QByteArray bytes(length, fill);
+    const uint16_t word = uint16_t(code | ((length & 0x3F) << 10));
+    bytes[0] = char(word & 0xFF);
+    bytes[1] = char(word >> 8);
+    return bytes;
+}
+
+void store(UsbListener &listener, const QByteArray &read)
+{
+    listener.storeRead(reinterpret_cast<const uint8_t *>(read.constData()), read.size());
+}
+
+QVector<Packet> drain(UsbListener &listener)
+{
+    QVector<Packet> messages;
+    while (Packet *message = listener.peekMessage()) {
+        messages.append(*message);
+        listener.popMessage();
+    }
+    return messages;
+}
+
+} // namespace
+
+class TestListener : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void splitsOneReadIntoMessages_data();
+    void splitsOneReadIntoMessages();
+    void wakesOnlyWhenTheQueueTurnsNonEmpty();
+    void wrapsAroundTheRing();
+    void fullRingDropsTheNewBatch();
+    void dropsAMessageRunningPastTheRead();
+};
+
+void TestListener::splitsOneReadIntoMessages_data()
+{
+    QTest::addColumn<QList<int>>("lengths");
+    QTest::newRow("24 then 40") << QList<int>{24, 40};
+    QTest::newRow("length field 0 is 64") << QList<int>{64};
+    QTest::newRow("three small") << QList<int>{2, 20, 8};
+}
+
+void TestListener::splitsOneReadIntoMessages()
+{
+    QFETCH(QList<int>, lengths);
+    UsbListener listener;
+    QByteArray read;
+    for (int i = 0; i < lengths.size(); ++i) {
+        read += wireMessage(uint16_t(0x0210 + i), lengths[i], char(0x40 + i));
+    }
+    store(listener, read);
+
+    const QVector<Packet> messages = drain(listener);
+    QCOMPARE(messages.size(), lengths.size());
+    for (int i = 0; i < lengths.size(); ++i) {
+        QCOMPARE(messages[i].length, lengths[i]);
+        QCOMPARE(int(messages[i].code()), 0x0210 + i); // length bits cleared
+        if (lengths[i] > 2) {
+            QCOMPARE(char(messages[i].data[lengths[i] - 1]), char(0x40 + i));
+        }
+    }
+}
+
+void TestListener::wakesOnlyWhenTheQueueTurnsNonEmpty()
+{
+    UsbListener listener;
+    QSignalSpy wakeUps(&listener, &UsbListener::newData);
+    store(listener, QByteArray());
+    QCOMPARE(wakeUps.count(), 0);
+
+    store(listener, wireMessage(0x0204, 2));
+    store(listener, wireMessage(0x0204, 2));
+    QCOMPARE(wakeUps.count(), 1);
+
+    drain(listener);
+    store(listener, wireMessage(0x0205, 2));
+    QCOMPARE(wakeUps.count(), 2);
+}
+
+void TestListener::wrapsAroundTheRing()
+{
+    UsbListener listener;
+    // Walk the indices close to the end of the ring, then across it.
+    for (int i = 0; i < UsbListener::RingSize - 3; ++i) {
+        store(listener, wireMessage(0x0204, 2));
+        drain(listener);
+    }
+    QByteArray read;
+    for (int i = 0; i < 6; ++i) {
+        read += wireMessage(uint16_t(0x0210 + i), 10);
+    }
+    store(listener, read);
+    const QVector<Packet> messages = drain(listener);
+    QCOMPARE(messages.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(int(messages[i].code()), 0x0210 + i);
+    }
+}
+
+void TestListener::fullRingDropsTheNewBatch()
+{
+    DebugCapture debug;
+    UsbListener listener;
+    for (int i = 0; i < UsbListener::RingSize - 2; ++i) {
+        store(listener, wireMessage(uint16_t(i & 0x1FF), 2));
+    }
+    // One entry is left: a batch of two does not fit and must not touch what is queued.
+    store(listener, wireMessage(0x0210, 4) + wireMessage(0x0211, 4));
+    QVERIFY(debug.contains(QStringLiteral("Message queue full, 2 message(s) dropped")));
+    store(listener, wireMessage(0x0212, 4));
+
+    const QVector<Packet> messages = drain(listener);
+    QCOMPARE(messages.size(), UsbListener::RingSize - 1);
+    QCOMPARE(int(messages.first().code()), 0);
+    QCOMPARE(int(messages[UsbListener::RingSize - 3].code()), (UsbListener::RingSize - 3) & 0x1FF);
+    QCOMPARE(int(messages.last().code()), 0x0212);
+}
+
+void TestListener::dropsAMessageRunningPastTheRead()
+{
+    DebugCapture debug;
+    UsbListener listener;
+    // A 10-byte message, then one that claims 40 bytes of which 12 arrived.
+    store(listener, wireMessage(0x0211, 10) + wireMessage(0x0212, 40).left(12));
+    const QVector<Packet> messages = drain(listener);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(int(messages[0].code()), 0x0211);
+    QVERIFY(debug.contains(QStringLiteral("Dropped a message of 40 bytes with only 12 received")));
+}
+
+QTEST_GUILESS_MAIN(TestListener)
+#include "tst_listener.moc"
