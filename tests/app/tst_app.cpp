@@ -1,0 +1,225 @@
+// The shell: the console, the main window and the road from start-up to a live edit.
+#include "app/consoledock.h"
+#include "app/mainwindow.h"
+#include "editors/hostviewform.h"
+#include "editors/parcolform.h"
+#include "link/usbdock.h"
+#include "params/parcol.h"
+#include "tests/support/dockfixture.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QTest>
+
+namespace {
+
+QVector<ParColForm *> editorsOf(MainWindow *window)
+{
+    QVector<ParColForm *> editors;
+    if (window->hostView()) {
+        for (ParColForm *editor : window->hostView()->findChildren<ParColForm *>()) {
+            editors.append(editor);
+        }
+    }
+    return editors;
+}
+
+} // namespace
+
+class TestApp : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void consoleKeepsTheLast1000Blocks();
+    void consoleIsReadOnly();
+    void windowWithoutModule();
+    void startUpRoadReachesTheEditor();
+    void hostViewReplacementAndRemoval();
+    void sliderMoveReachesTheModule();
+    void moduleChangeMovesTheSlider();
+    void reloadFollowsTheViewSwitchedOnTheModule();
+    void unplugRemovesTheEditor();
+};
+
+void TestApp::consoleKeepsTheLast1000Blocks()
+{
+    ConsoleDock dock;
+    dock.appendLine(QStringLiteral("caption"));
+    for (int i = 1; i <= 999; ++i) {
+        dock.appendLine(QString::number(i));
+    }
+    QCOMPARE(dock.lines().size(), 1000);
+    QCOMPARE(dock.lines().first(), QStringLiteral("caption"));
+    dock.appendLine(QStringLiteral("two\nblocks"));
+    QCOMPARE(dock.lines().size(), 1000);
+    QCOMPARE(dock.lines().first(), QStringLiteral("2"));
+    QCOMPARE(dock.lines().last(), QStringLiteral("blocks"));
+}
+
+void TestApp::consoleIsReadOnly()
+{
+    ConsoleDock dock;
+    auto *text = dock.findChild<QPlainTextEdit *>(QStringLiteral("plainTextEdit"));
+    QVERIFY(text->isReadOnly());
+    QVERIFY(!text->isUndoRedoEnabled());
+    QCOMPARE(dock.windowTitle(), QStringLiteral("Console"));
+}
+
+void TestApp::windowWithoutModule()
+{
+    WindowFixture f({}, DockFixture::Plug::Nothing);
+    MainWindow *window = f.window;
+    QCOMPARE(window->size(), QSize(900, 768));
+    QCOMPARE(window->objectName(), QStringLiteral("MainWindow"));
+    QCOMPARE(f.lines().value(0), QStringLiteral("Glintfield ver.1.12"));
+    QCOMPARE(f.lines().value(1), QStringLiteral("Scan for devices..."));
+    QCOMPARE(f.lines().value(2), QStringLiteral("Scan complete. No connected device."));
+    QVERIFY(!window->restoreAction()->isEnabled());
+    QVERIFY(!window->exportAction()->isEnabled());
+    QCOMPARE(window->restoreAction()->text(), QStringLiteral("Restore From Backup"));
+    QCOMPARE(window->exportAction()->text(), QStringLiteral("Export Backup"));
+    QCOMPARE(window->centralWidget(), window->scrollArea());
+    QVERIFY(!window->scrollArea()->widget());
+    QVERIFY(console->isHidden());
+    QCOMPARE(f.dock()->features(), QDockWidget::NoDockWidgetFeatures);
+    QCOMPARE(window->dockWidgetArea(f.dock()), Qt::LeftDockWidgetArea);
+
+    auto *dock = f.dock();
+    QVERIFY(dock->findChild<QPushButton *>(QStringLiteral("scanButton"))->isEnabled());
+    QVERIFY(dock->findChild<QPushButton *>(QStringLiteral("saveButton"))->isEnabled());
+    QVERIFY(!dock->findChild<QPushButton *>(QStringLiteral("reloadButton"))->isEnabled());
+    QVERIFY(dock->findChild<QListWidget *>(QStringLiteral("configurationList"))->isHidden());
+    QVERIFY(dock->findChild<QWidget *>(QStringLiteral("label"))->isHidden());
+}
+
+void TestApp::startUpRoadReachesTheEditor()
+{
+    WindowFixture f;
+    QVERIFY(f.waitReady());
+    QTRY_VERIFY(f.window->hostView());
+    const QStringList lines = f.lines();
+    QCOMPARE(lines.mid(0, 4),
+             (QStringList{"Glintfield ver.1.12", "Scan for devices...",
+                          "Scan complete. Found 1 device.", "Device connected"}));
+    QVERIFY(lines.contains(QStringLiteral("Resource memory: 4MB, sector 4KB")));
+    QVERIFY(lines.contains(QStringLiteral("Resource memory slots: 128")));
+    QVERIFY(lines.contains(QStringLiteral("Found configurations: 9")));
+    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^Configuration .*, parameters: \\d+$"))).size(), 9);
+    QVERIFY(lines.contains(QStringLiteral("Configuration VU Meter Effect, parameters: 63")));
+    QVERIFY(lines.filter(QStringLiteral("rror")).isEmpty());
+    QVERIFY(lines.filter(QStringLiteral("Unknown")).isEmpty());
+    QVERIFY(f.window->restoreAction()->isEnabled());
+    QVERIFY(f.window->exportAction()->isEnabled());
+
+    // The module shows its first view, the VU meter of host 1: one editor per colour.
+    const int active = f.module->viewMode() + 1;
+    QCOMPARE(f.dock()->activeViewHost(), active);
+    HostEntry *host = f.dock()->host(active);
+    int colours = 0;
+    for (int i = 0; i < host->size(); ++i) {
+        colours += host->parameter(i) && host->parameter(i)->typeCode() == ParTypeCol;
+    }
+    QVERIFY(colours > 0);
+    QCOMPARE(editorsOf(f.window).size(), colours);
+    QCOMPARE(f.window->scrollArea()->widget(), f.window->hostView());
+}
+
+void TestApp::hostViewReplacementAndRemoval()
+{
+    WindowFixture f;
+    QVERIFY(f.waitReady());
+    QTRY_VERIFY(f.window->hostView());
+    QPointer<HostViewForm> first = f.window->hostView();
+    f.window->displayHostView(2);
+    QTRY_VERIFY(first.isNull());
+    QPointer<HostViewForm> second = f.window->hostView();
+    QVERIFY(second);
+    f.window->displayHostView(2);
+    QTRY_VERIFY(second.isNull());
+    QVERIFY(f.window->hostView());
+    f.window->displayHostView(-1);
+    QVERIFY(!f.window->hostView());
+    QVERIFY(!f.window->scrollArea()->widget());
+}
+
+void TestApp::sliderMoveReachesTheModule()
+{
+    WindowFixture f;
+    QVERIFY(f.waitReady());
+    QTRY_VERIFY(f.window->hostView());
+    ParColForm *editor = editorsOf(f.window).first();
+    const int host = f.dock()->activeViewHost();
+    const int place = editor->index;
+    f.module->clearTrace();
+
+    auto *green = editor->findChild<QSlider *>(QStringLiteral("greenSlider"));
+    const int target = green->value() == 17 ? 18 : 17;
+    green->setValue(target);
+
+    const QVector<QByteArray> sent = f.module->sentByProgram(0x0013);
+    QCOMPARE(sent.size(), 1);
+    const int colour = f.module->parameterValue(host, place);
+    QCOMPARE((colour >> 5) & 0x3F, target);
+    QCOMPARE(int(static_cast<ParCol *>(f.dock()->host(host)->parameter(place))->colour), colour);
+}
+
+void TestApp::moduleChangeMovesTheSlider()
+{
+    WindowFixture f;
+    QVERIFY(f.waitReady());
+    QTRY_VERIFY(f.window->hostView());
+    ParColForm *editor = editorsOf(f.window).first();
+    const int host = f.dock()->activeViewHost();
+    auto *red = editor->findChild<QSlider *>(QStringLiteral("redSlider"));
+    auto *green = editor->findChild<QSlider *>(QStringLiteral("greenSlider"));
+    auto *blue = editor->findChild<QSlider *>(QStringLiteral("blueSlider"));
+
+    f.module->setParameterValue(host, editor->index, 0x8210); // red 16, green 16, blue 16
+    QTRY_COMPARE(red->value(), 32);
+    QCOMPARE(green->value(), 16);
+    QCOMPARE(blue->value(), 32);
+    QTRY_COMPARE(f.module->parameterValue(host, editor->index), 0x8210);
+}
+
+void TestApp::reloadFollowsTheViewSwitchedOnTheModule()
+{
+    WindowFixture f;
+    QVERIFY(f.waitReady());
+    QTRY_VERIFY(f.window->hostView());
+    const int before = f.dock()->activeViewHost();
+    f.module->touch();
+    QTest::qWait(50);
+    // The module's own switch changes only the global host's value, not the editor.
+    QCOMPARE(f.window->hostView()->findChildren<ParColForm *>().isEmpty(), false);
+
+    f.dock()->findChild<QPushButton *>(QStringLiteral("reloadButton"))->click();
+    const int after = f.module->viewMode() + 1;
+    QVERIFY(after != before);
+    QCOMPARE(f.dock()->activeViewHost(), after);
+    auto *list = f.dock()->findChild<QListWidget *>(QStringLiteral("configurationList"));
+    QCOMPARE(list->currentRow(), after);
+    QVERIFY(f.window->hostView());
+    QCOMPARE(list->item(after)->font().weight(), int(QFont::Black));
+    QCOMPARE(list->item(0)->font().weight(), int(QFont::Black));
+    QCOMPARE(list->item(before)->font().weight(), QFont().weight());
+}
+
+void TestApp::unplugRemovesTheEditor()
+{
+    WindowFixture f;
+    QVERIFY(f.waitReady());
+    QTRY_VERIFY(f.window->hostView());
+    f.bus.unplug(f.module);
+    QTRY_VERIFY(!f.window->hostView());
+    QVERIFY(!f.window->scrollArea()->widget());
+    QVERIFY(!f.window->restoreAction()->isEnabled());
+    QCOMPARE(f.lines().count(QStringLiteral("Device disconnected")), 1);
+}
+
+QTEST_MAIN(TestApp)
+#include "tst_app.moc"

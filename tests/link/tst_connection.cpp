@@ -1,0 +1,218 @@
+// Finding, connecting and losing the module, on the simulated bus.
+#include "link/usbbus.h"
+#include "link/usbdock.h"
+#include "tests/support/debugcapture.h"
+#include "tests/support/dockfixture.h"
+#include "tests/support/scriptedprompts.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+class TestConnection : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startsWithTheFirstModuleFound();
+    void listsTwoModulesAndConnectsTheFirst();
+    void rescanKeepsALiveConnection();
+    void choosingTheConnectedModuleReconnects();
+    void scanFindingNothingLeavesTheConnection();
+    void missingDriverOffersTheInstaller_data();
+    void missingDriverOffersTheInstaller();
+    void failedOpenSteps_data();
+    void failedOpenSteps();
+    void unplugDisconnectsOnceAndAllowsReconnecting();
+    void sendErrorClosesTheConnection();
+    void stalledEndpointIsCleared();
+};
+
+void TestConnection::startsWithTheFirstModuleFound()
+{
+    DockFixture f;
+    const QStringList expected = {QStringLiteral("Scan for devices..."),
+                                  QStringLiteral("Scan complete. Found 1 device."),
+                                  QStringLiteral("Device connected")};
+    QCOMPARE(f.lines().mid(0, 3), expected);
+    QTRY_COMPARE(f.module->sentByProgram(0x0001).size(), 1);
+    QCOMPARE(f.module->sentByProgram(0x0001).first().size(), 2);
+    QVERIFY(f.dock->isConnected());
+    QVERIFY(!f.dock->findChild<QPushButton *>(QStringLiteral("reloadButton"))->isEnabled());
+}
+
+void TestConnection::listsTwoModulesAndConnectsTheFirst()
+{
+    DockFixture f({}, DockFixture::Plug::Nothing);
+    VirtualOrvane *first = f.bus.plugIn();
+    VirtualOrvane *second = f.bus.plugIn();
+    f.bus.addForeignDevice(0x1234, 0x5678);
+    f.dock->scan();
+
+    auto *box = f.dock->findChild<QComboBox *>(QStringLiteral("devicesBox"));
+    QCOMPARE(box->count(), 2);
+    QCOMPARE(box->itemText(0), QStringLiteral("ORVANE (1:%1)").arg(first->address()));
+    QCOMPARE(box->itemText(1), QStringLiteral("ORVANE (1:%1)").arg(second->address()));
+    QVERIFY(f.hasLine(QStringLiteral("Scan complete. Found 2 devices.")));
+    QTRY_COMPARE(first->sentByProgram(0x0001).size(), 1);
+    QCOMPARE(second->sentByProgram(0x0001).size(), 0);
+}
+
+void TestConnection::rescanKeepsALiveConnection()
+{
+    DockFixture f({}, DockFixture::Plug::Nothing);
+    f.bus.plugIn();
+    VirtualOrvane *second = f.bus.plugIn();
+    f.dock->scan();
+    auto *box = f.dock->findChild<QComboBox *>(QStringLiteral("devicesBox"));
+    f.dock->openUsb(1);
+    QTRY_COMPARE(second->sentByProgram(0x0001).size(), 1);
+
+    f.dock->scan();
+    QCOMPARE(f.countLines(QStringLiteral("Device disconnected")), 1); // only from openUsb(1)
+    QCOMPARE(box->currentIndex(), 1);
+    QVERIFY(f.dock->isConnected());
+    QCOMPARE(second->sentByProgram(0x0001).size(), 1);
+}
+
+void TestConnection::choosingTheConnectedModuleReconnects()
+{
+    DockFixture f;
+    QVERIFY(f.waitReady());
+    f.dock->openUsb(0);
+    QCOMPARE(f.countLines(QStringLiteral("Device disconnected")), 1);
+    QCOMPARE(f.countLines(QStringLiteral("Device connected")), 2);
+    QTRY_COMPARE(f.module->sentByProgram(0x0001).size(), 2);
+}
+
+void TestConnection::scanFindingNothingLeavesTheConnection()
+{
+    DockFixture f;
+    QVERIFY(f.waitReady());
+    f.bus.failDescriptor(f.module, UsbError::Io);
+    f.dock->scan();
+    QVERIFY(f.hasLine(QStringLiteral("Failed to get device descriptor")));
+    QVERIFY(f.hasLine(QStringLiteral("Scan complete. No connected device.")));
+    QVERIFY(f.dock->isConnected());
+    QVERIFY(!f.hasLine(QStringLiteral("Device disconnected")));
+}
+
+void TestConnection::missingDriverOffersTheInstaller_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("opensInstaller");
+    QTest::newRow("yes") << int(QMessageBox::Yes) << true;
+    QTest::newRow("no") << int(QMessageBox::No) << false;
+}
+
+void TestConnection::missingDriverOffersTheInstaller()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, opensInstaller);
+    ScriptedPrompts prompts;
+    prompts.expectButton(QStringLiteral("question"), QStringLiteral("USB error"),
+                         QMessageBox::StandardButton(answer));
+    DockFixture f({}, DockFixture::Plug::Nothing);
+    f.bus.plugIn()->failOpen(UsbError::NotSupported);
+    f.dock->scan();
+
+    QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
+    QCOMPARE(prompts.records.first().text,
+             QStringLiteral("USB driver is not installed! Do you want to proceed with installation?"));
+    QCOMPARE(prompts.openedUrls.size(), opensInstaller ? 1 : 0);
+    if (opensInstaller) {
+        QVERIFY(prompts.openedUrls.first().toLocalFile().endsWith(QStringLiteral("/zadig-2.5.exe")));
+    }
+    QVERIFY(!f.dock->isConnected());
+    QCOMPARE(f.lines().last(), QStringLiteral("Scan complete. Found 1 device."));
+}
+
+void TestConnection::failedOpenSteps_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("lines");
+    const QString hint = QStringLiteral(
+        "Access to the Orvane was denied. Install the udev rule shipped with Meterdeck "
+        "(70-orvane.rules) and plug the Orvane in again.");
+    QTest::newRow("open, access") << "open" << int(UsbError::Access)
+                                  << QStringList{"Failed to connect. Error: -3", hint};
+    QTest::newRow("open, io") << "open" << int(UsbError::Io)
+                              << QStringList{"Failed to connect. Error: -1"};
+    QTest::newRow("configuration") << "configuration" << int(UsbError::Busy)
+                                   << QStringList{"Failed to connect"};
+    QTest::newRow("claim") << "claim" << int(UsbError::Busy)
+                           << QStringList{"Failed to interface device"};
+}
+
+void TestConnection::failedOpenSteps()
+{
+    QFETCH(QString, step);
+    QFETCH(int, code);
+    QFETCH(QStringList, lines);
+    DockFixture f({}, DockFixture::Plug::Nothing);
+    VirtualOrvane *module = f.bus.plugIn();
+    if (step == QLatin1String("open")) {
+        module->failOpen(code);
+    } else if (step == QLatin1String("configuration")) {
+        module->failSetConfiguration(code);
+    } else {
+        module->failClaim(code);
+    }
+    f.dock->scan();
+    QCOMPARE(f.lines().mid(f.lines().size() - lines.size()), lines);
+    QVERIFY(!f.dock->isConnected());
+    QVERIFY(!f.hasLine(QStringLiteral("Device connected")));
+    QVERIFY(module->sentByProgram(0x0001).isEmpty());
+}
+
+void TestConnection::unplugDisconnectsOnceAndAllowsReconnecting()
+{
+    DockFixture f;
+    QVERIFY(f.waitReady());
+    auto *reload = f.dock->findChild<QPushButton *>(QStringLiteral("reloadButton"));
+    QTRY_VERIFY(reload->isEnabled());
+    QSignalSpy closed(f.dock, &UsbDock::connectionClosed);
+
+    f.bus.unplug(f.module);
+    QTRY_VERIFY(!f.dock->isConnected());
+    QTest::qWait(50); // further io errors may still be queued: they must change nothing
+    QCOMPARE(f.countLines(QStringLiteral("Device disconnected")), 1);
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(f.changes->last().value(0).toBool(), false);
+    QVERIFY(!reload->isEnabled());
+    QCOMPARE(f.dock->hostCount(), 0);
+
+    VirtualOrvane *again = f.bus.plugIn();
+    f.dock->scan();
+    QTRY_COMPARE(again->sentByProgram(0x0001).size(), 1);
+    QVERIFY(f.dock->isConnected());
+}
+
+void TestConnection::sendErrorClosesTheConnection()
+{
+    DockFixture f;
+    QVERIFY(f.waitReady());
+    DebugCapture debug;
+    f.module->failNextTransfer(0x01, UsbError::Io);
+    f.dock->cmdPresetSave();
+    QVERIFY(!f.dock->isConnected());
+    QVERIFY(debug.contains(QStringLiteral("Error send -1")));
+    QCOMPARE(f.countLines(QStringLiteral("Device disconnected")), 1);
+}
+
+void TestConnection::stalledEndpointIsCleared()
+{
+    DebugCapture debug;
+    DockFixture f;
+    QVERIFY(f.waitReady());
+    f.module->stallInOnce();
+    QTRY_VERIFY(debug.contains(QStringLiteral("pipe")));
+    f.dock->reloadParams();
+    QVERIFY(f.dock->isConnected());
+    QVERIFY(!f.hasLine(QStringLiteral("Device disconnected")));
+    QCOMPARE(f.module->clearHaltCount(), 1);
+}
+
+QTEST_MAIN(TestConnection)
+#include "tst_connection.moc"

@@ -1,0 +1,208 @@
+// The old-firmware road and the update against the virtual loader.
+#include "firmware/firmwareimages.h"
+#include "link/usbdock.h"
+#include "link/usblistener.h"
+#include "tests/support/debugcapture.h"
+#include "tests/support/dockfixture.h"
+#include "tests/support/scriptedprompts.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString Firmware = QStringLiteral("Firmware");
+
+bool writeImage(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestFirmware : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void oldFirmwareIsReplacedEndToEnd();
+    void refusals_data();
+    void refusals();
+    void loaderFoundFirstAsksForTheOrientation();
+    void badImageStopsBeforeSending_data();
+    void badImageStopsBeforeSending();
+    void refusedReplyStopsTheUpdate();
+    void chunkReplyWithLengthBitsIsAccepted();
+
+private:
+    VirtualOrvane::Setup setup(uint16_t firmware) const;
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QByteArray m_left;
+    QByteArray m_right;
+};
+
+void TestFirmware::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    FirmwareImages::setFolder(m_folder->path());
+    m_left = testFirmwareImage(1);
+    m_right = testFirmwareImage(2);
+    QVERIFY(writeImage(FirmwareImages::path(FirmwareImages::EncoderLeft), m_left));
+    QVERIFY(writeImage(FirmwareImages::path(FirmwareImages::EncoderRight), m_right));
+}
+
+void TestFirmware::cleanup()
+{
+    FirmwareImages::setFolder(QString());
+    m_folder.reset();
+}
+
+VirtualOrvane::Setup TestFirmware::setup(uint16_t firmware) const
+{
+    VirtualOrvane::Setup result;
+    result.firmwareVersion = firmware;
+    result.leftImage = m_left;
+    result.rightImage = m_right;
+    result.restartDelayMs = 100;
+    return result;
+}
+
+void TestFirmware::oldFirmwareIsReplacedEndToEnd()
+{
+    ScriptedPrompts prompts;
+    prompts.expectButton(QStringLiteral("information"), Firmware, QMessageBox::Yes);
+    prompts.expectItem(Firmware, QStringLiteral("Encoder on the Left"));
+    prompts.expectButton(QStringLiteral("information"), Firmware, QMessageBox::Ok);
+    DockFixture f(setup(0x0100));
+    f.module->holdDisplay(true);
+
+    // Restart, rescan after 5 s, the loader takes the image, restart, rescan after 5 s.
+    QTRY_VERIFY_WITH_TIMEOUT(f.waitReady(0), 16000);
+    QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
+    QCOMPARE(prompts.records[1].text, QStringLiteral("Which orientation do you prefer for your Orvane?"));
+    QCOMPARE(f.module->receivedImage(), m_left);
+    QCOMPARE(f.module->firmwareChunks(), 50 * 69);
+    QCOMPARE(f.module->sectorWrites(), 50);
+    QCOMPARE(f.module->firmwareVersion(), uint16_t(0x0112));
+    QCOMPARE(f.lines().filter(QStringLiteral("Version: frm:112")).size(), 1);
+    QCOMPARE(prompts.quitCalls, 0);
+}
+
+void TestFirmware::refusals_data()
+{
+    QTest::addColumn<bool>("declineUpgrade");
+    QTest::newRow("upgrade declined") << true;
+    QTest::newRow("orientation cancelled") << false;
+}
+
+void TestFirmware::refusals()
+{
+    QFETCH(bool, declineUpgrade);
+    ScriptedPrompts prompts;
+    prompts.expectButton(QStringLiteral("information"), Firmware,
+                         declineUpgrade ? QMessageBox::No : QMessageBox::Yes);
+    if (!declineUpgrade) {
+        prompts.expectItem(Firmware, QString());
+    }
+    DockFixture f(setup(0x010E));
+    QTRY_COMPARE(prompts.quitCalls, 1);
+    QCOMPARE(prompts.records.first().text,
+             QStringLiteral("The device is running with old firmware. Proceed with upgrade?"));
+    QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
+    // Nothing but the version request went to the module.
+    QCOMPARE(f.module->trace().first().bytes.size(), 2);
+    QVERIFY(f.module->sentByProgram(0x0002).isEmpty());
+    QVERIFY(f.module->sentByProgram(0x0010).isEmpty());
+}
+
+void TestFirmware::loaderFoundFirstAsksForTheOrientation()
+{
+    ScriptedPrompts prompts;
+    prompts.expectItem(Firmware, QStringLiteral("Encoder on the Right"));
+    DockFixture f(setup(0xFF00));
+    QTRY_COMPARE(f.module->sectorWrites(), 50);
+    QCOMPARE(f.module->receivedImage(), m_right);
+    QCOMPARE(f.module->sentByProgram(0x0002).size(), 1);
+    QVERIFY(!f.dock->isConnected());
+    QVERIFY(f.hasLine(QStringLiteral("Device disconnected")));
+    QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
+}
+
+void TestFirmware::badImageStopsBeforeSending_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("missing") << -1 << "The firmware image %1 is missing.";
+    QTest::newRow("short") << 204799 << "The firmware image %1 is not 204800 bytes long.";
+    QTest::newRow("long") << 204801 << "The firmware image %1 is not 204800 bytes long.";
+}
+
+void TestFirmware::badImageStopsBeforeSending()
+{
+    QFETCH(int, size);
+    QFETCH(QString, text);
+    const QString path = FirmwareImages::path(FirmwareImages::EncoderRight);
+    QFile::remove(path);
+    if (size >= 0) {
+        QVERIFY(writeImage(path, QByteArray(size, 'x')));
+    }
+    ScriptedPrompts prompts;
+    prompts.expectItem(Firmware, QStringLiteral("Encoder on the Right"));
+    prompts.expectButton(QStringLiteral("critical"), Firmware, QMessageBox::Ok);
+    DockFixture f(setup(0xFF00));
+    QTRY_COMPARE(prompts.records.size(), 2);
+    QCOMPARE(prompts.records[1].text, text.arg(QDir::toNativeSeparators(path)));
+    QVERIFY(f.module->sentByProgram(0x01F0).isEmpty());
+    QVERIFY(f.dock->listener()->isRunning());
+}
+
+void TestFirmware::refusedReplyStopsTheUpdate()
+{
+    DebugCapture debug;
+    ScriptedPrompts prompts;
+    prompts.expectItem(Firmware, QStringLiteral("Encoder on the Left"));
+    prompts.expectButton(QStringLiteral("critical"), Firmware, QMessageBox::Ok);
+    VirtualOrvane::Setup s = setup(0xFF00);
+    DockFixture f(s);
+    Q_UNUSED(f)
+    // Set up before the version message arrives: sector 3, chunk 30.
+    f.module->refuseFirmwareTransaction(3 * 70 + 30);
+    QTRY_COMPARE(prompts.records.size(), 2);
+    QCOMPARE(prompts.records[1].text,
+             QStringLiteral("The firmware update failed. It will start again the next time the "
+                            "Orvane is connected: press Scan to connect again."));
+    QVERIFY(debug.contains(QStringLiteral("Error in data send check\n")));
+    QCOMPARE(f.module->sectorWrites(), 3);
+    QVERIFY(f.module->sentByProgram(0x0002).isEmpty());
+    QVERIFY(!f.dock->isConnected());
+    QCOMPARE(f.module->firmwareVersion(), uint16_t(0xFF00));
+}
+
+void TestFirmware::chunkReplyWithLengthBitsIsAccepted()
+{
+    ScriptedPrompts prompts;
+    // The images are missing, so the update stops and the connection stays usable.
+    FirmwareImages::setFolder(m_folder->path() + QStringLiteral("/none"));
+    prompts.expectItem(Firmware, QStringLiteral("Encoder on the Left"));
+    prompts.expectButton(QStringLiteral("critical"), Firmware, QMessageBox::Ok);
+    DockFixture f(setup(0xFF00));
+    QTRY_COMPARE(prompts.records.size(), 2);
+    f.dock->listener()->stop();
+    f.module->setLoaderReplyLength(8);
+
+    const QByteArray chunk(60, '\x5A');
+    QVERIFY(f.dock->sendFirmwareChunk(0, reinterpret_cast<const uint8_t *>(chunk.constData()), 60));
+    const QByteArray last = f.module->trace().last().bytes;
+    QCOMPARE(last.size(), 8);
+    QVERIFY((uchar(last[1]) >> 2) == 8); // the reply's length bits were set
+    // An offset the loader does not expect is refused.
+    QVERIFY(!f.dock->sendFirmwareChunk(600, reinterpret_cast<const uint8_t *>(chunk.constData()), 60));
+}
+
+QTEST_MAIN(TestFirmware)
+#include "tst_firmware.moc"
