@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
+#include <vector>
 
 class QProgressBar;
 class UsbDock;
@@ -83,30 +85,53 @@ private:
     uint32_t tableLong(int offset) const;
     void setTableWord(int offset, uint16_t value);
     void setTableLong(int offset, uint32_t value);
+    bool isUsed(int slot) const;
+    void discardTable();
     void requestRead(uint32_t address, int length);
+    void declareReady();
+
+    // Loading the table and reading slots.
     void onHeader(const uint8_t *data);
     void onTableEntry(uint32_t address, const uint8_t *data);
-    int sectorsFor(int64_t bytes) const;
-    int placeImages(int *steps);
-    int compactImages(int *steps);
+    bool insideWindow(uint32_t address, int length) const;
+    void onWindowData(uint32_t address, const uint8_t *data, int length);
+    void requestWindow(QProgressBar *bar, uint32_t generation);
+
+    // Saving.
+    int64_t sectorsFor(int64_t bytes) const;
+    int placeImages(int64_t &steps);
+    int compactImages(int64_t &steps);
+    int writeImages(QProgressBar *bar);
+    int writeTable(QProgressBar *bar);
     bool eraseRange(uint32_t address, int length, QProgressBar *bar, const char *timeoutLine);
-    bool programRange(uint32_t address, const uint8_t *bytes, int length, QProgressBar *bar,
+    bool programRange(uint32_t address, const QByteArray &bytes, int length, QProgressBar *bar,
                       const char *timeoutLine);
     bool throttle(const int &counter, const char *timeoutLine);
     bool waitForZero(const int &counter);
+    bool saveInterrupted() const { return m_generation != m_saveGeneration; }
 
     UsbDock *m_link = nullptr;
     int m_memorySize = 0;
     int m_sectorSize = 0;
     int m_count = 0;
     int m_entrySize = EntrySize;
+    // Table load: the entries still expected; each one counts once, however often it comes.
+    int m_pendingTableReads = 0;
+    std::vector<bool> m_entryMissing;
+    // Slot read: the window it fills and the pieces that have arrived.
     int m_pendingReads = 0;
     uint32_t m_windowStart = 0;
     int m_windowLength = 0;
-    uint8_t *m_windowBuffer = nullptr;
+    bool m_reading = false;
+    QByteArray m_windowBytes;
+    std::set<uint32_t> m_windowPieces;
     int m_pendingWrites = 0;
     int m_pendingErases = 0;
     bool m_modified = false;
     QByteArray m_table;
     std::map<int, CachedImage> m_cache;
+    // Changes whenever the table or the cache is replaced or edited, so that a read or a
+    // save waiting on the module notices that its slots are no longer what it started on.
+    uint32_t m_generation = 0;
+    uint32_t m_saveGeneration = 0;
 };

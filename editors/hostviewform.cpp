@@ -1,0 +1,59 @@
+#include "editors/hostviewform.h"
+#include "ui_hostviewform.h"
+
+#include "editors/parcolform.h"
+#include "params/effectcatalogue.h"
+#include "params/hostentry.h"
+#include "params/parcol.h"
+
+HostViewForm::HostViewForm(QWidget *parent, int hostIndex, HostEntry *host, UsbDock *dock)
+    : QWidget(parent)
+    , m_ui(new Ui::HostViewForm)
+    , m_host(host)
+    , m_hostIdx(hostIndex)
+{
+    Q_UNUSED(dock)
+    m_ui->setupUi(this);
+    addEditors();
+    // Nothing offers the colour helper from here yet.
+    m_ui->colorButton->hide();
+}
+
+HostViewForm::~HostViewForm()
+{
+    delete m_ui;
+}
+
+void HostViewForm::parameterUpdate(int host_idx, int par)
+{
+    if (host_idx != m_hostIdx || par < 0 || par >= m_editors.size()) {
+        return;
+    }
+    if (ParForm *editor = m_editors.at(par)) {
+        editor->refreshValue();
+    }
+}
+
+void HostViewForm::parameterChange(int par)
+{
+    emit parameterChanged(m_hostIdx, par);
+}
+
+void HostViewForm::addEditors()
+{
+    if (!m_host) {
+        return;
+    }
+    m_editors.fill(nullptr, m_host->size());
+    for (int i = 0; i < m_host->size(); ++i) {
+        ParBase *parameter = m_host->parameter(i);
+        if (!parameter || parameter->typeCode() != ParTypeCol) {
+            continue;
+        }
+        const QString descriptor = parameterDescriptor(m_host->effect, parameter->word);
+        auto *editor = new ParColForm(this, i, static_cast<ParCol *>(parameter), descriptor);
+        m_editors[i] = editor;
+        m_ui->layout->addWidget(editor);
+        connect(editor, &ParForm::valueChanged, this, &HostViewForm::parameterChange);
+    }
+}

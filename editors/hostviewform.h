@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QVector>
+#include <QWidget>
+
+class HostEntry;
+class ParForm;
+class UsbDock;
+
+namespace Ui
+{
+class HostViewForm;
+}
+
+// Shows one colour editor per colour parameter of a host, in parameter order, and links
+// them to the device dock: editor changes go out as parameterChanged, module reports come
+// in through parameterUpdate. The host and its parameters must outlive the view.
+class HostViewForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    HostViewForm(QWidget *parent, int hostIndex, HostEntry *host, UsbDock *dock);
+    ~HostViewForm() override;
+
+    // One place per parameter of the host; null where the parameter has no editor.
+    const QVector<ParForm *> &editors() const { return m_editors; }
+    int hostIndex() const { return m_hostIdx; }
+
+signals:
+    void parameterChanged(int host_idx, int par);
+
+public slots:
+    void parameterUpdate(int host_idx, int par);
+    void parameterChange(int par);
+
+private:
+    void addEditors();
+
+    Ui::HostViewForm *m_ui = nullptr;
+    HostEntry *m_host = nullptr;
+    QVector<ParForm *> m_editors;
+    int m_hostIdx = 0;
+};

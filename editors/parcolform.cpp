@@ -1,0 +1,89 @@
+#include "editors/parcolform.h"
+#include "ui_parcolform.h"
+
+#include "params/parcol.h"
+
+ParColForm::ParColForm(QWidget *parent, int parameterIndex, ParCol *parameter,
+                       const QString &descriptor)
+    : ParForm(parent, parameterIndex)
+    , m_ui(new Ui::ParColForm)
+    , m_parameter(parameter)
+{
+    m_ui->setupUi(this);
+    m_ui->groupBox->setTitle(descriptor);
+
+    const QString white = QStringLiteral("background: rgb(255, 255, 255)");
+    QSlider *const sliders[] = {m_ui->redSlider, m_ui->greenSlider, m_ui->blueSlider};
+    QSpinBox *const boxes[] = {m_ui->redBox, m_ui->greenBox, m_ui->blueBox};
+    for (int i = 0; i < 3; ++i) {
+        sliders[i]->setStyleSheet(white);
+        boxes[i]->setStyleSheet(white);
+    }
+    // valueChange() comes first, so a slider move is packed before its spin box follows.
+    for (QSlider *slider : sliders) {
+        connect(slider, &QSlider::valueChanged, this, &ParColForm::valueChange);
+    }
+    for (int i = 0; i < 3; ++i) {
+        connect(sliders[i], &QSlider::valueChanged, boxes[i], &QSpinBox::setValue);
+    }
+    for (int i = 0; i < 3; ++i) {
+        connect(boxes[i], QOverload<int>::of(&QSpinBox::valueChanged), sliders[i],
+                &QSlider::setValue);
+    }
+    showColour(m_parameter ? m_parameter->colour : uint16_t(0));
+}
+
+ParColForm::~ParColForm()
+{
+    delete m_ui;
+}
+
+void ParColForm::refreshValue()
+{
+    if (m_parameter) {
+        showColour(m_parameter->colour);
+    }
+}
+
+// Signals stay unblocked: each slider that moves packs the sliders as they are then.
+void ParColForm::showColour(uint16_t colourWord)
+{
+    m_colour = colourWord;
+    m_ui->redSlider->setValue((colourWord >> 11) * 2);
+    m_ui->greenSlider->setValue((colourWord >> 5) & 0x3F);
+    m_ui->blueSlider->setValue((colourWord & 0x1F) * 2);
+    tint();
+    m_colour = packedSliders();
+}
+
+QString ParColForm::colourTitle() const
+{
+    return m_ui->groupBox->title();
+}
+
+void ParColForm::valueChange()
+{
+    tint();
+    m_colour = packedSliders();
+    if (m_parameter) {
+        m_parameter->setValue(m_colour);
+    }
+    emit valueChanged(index);
+}
+
+// Tints the whole group box; the white sliders and spin boxes stay readable on it.
+void ParColForm::tint()
+{
+    m_ui->groupBox->setStyleSheet(QStringLiteral("background: rgb(%1, %2, %3)")
+                                      .arg(m_ui->redSlider->value() * 4)
+                                      .arg(m_ui->greenSlider->value() * 4)
+                                      .arg(m_ui->blueSlider->value() * 4));
+}
+
+uint16_t ParColForm::packedSliders() const
+{
+    const int red = (m_ui->redSlider->value() << 10) & 0xF800;
+    const int green = (m_ui->greenSlider->value() & 0x3F) << 5;
+    const int blue = (m_ui->blueSlider->value() >> 1) & 0x1F;
+    return uint16_t(red | green | blue);
+}

@@ -1,0 +1,230 @@
+// Saving the resource flash model: placement of new images, compaction, and the erase and
+// program passes paced by the module's acknowledgements.
+#include "resources/resourcememory.h"
+
+#include "app/waiter.h"
+#include "link/usbdock.h"
+
+#include <QDebug>
+#include <QProgressBar>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int WaitLimitMs = 5000;
+constexpr int WaitSliceMs = 30;
+constexpr int AddressField = 8;
+constexpr int SizeField = 12;
+
+void startBar(QProgressBar *bar, int64_t steps)
+{
+    if (bar) {
+        bar->setValue(0);
+        bar->setMaximum(int(steps));
+        bar->show();
+    }
+}
+
+void advanceBar(QProgressBar *bar)
+{
+    if (bar) {
+        bar->setValue(bar->value() + 1);
+    }
+}
+
+} // namespace
+
+void ResourceMemory::onWriteAck()
+{
+    --m_pendingWrites;
+}
+
+void ResourceMemory::onEraseAck()
+{
+    --m_pendingErases;
+}
+
+int64_t ResourceMemory::sectorsFor(int64_t bytes) const
+{
+    return m_sectorSize > 0 ? (bytes + m_sectorSize - 1) / m_sectorSize : 0;
+}
+
+int ResourceMemory::save(QProgressBar *bar)
+{
+    if (m_memorySize == 0 || m_sectorSize == 0) {
+        return DoesNotFit;
+    }
+    m_saveGeneration = m_generation;
+    int64_t steps = 0;
+    int result = placeImages(steps);
+    if (result != Saved) {
+        return result;
+    }
+    startBar(bar, steps);
+    result = writeImages(bar);
+    if (result == Saved) {
+        result = writeTable(bar);
+    }
+    if (bar) {
+        bar->hide();
+    }
+    if (result == Saved) {
+        m_modified = false;
+    }
+    return result;
+}
+
+// Images added since the last save go above the highest stored image; only when they do
+// not fit there are all images packed down to the sector after the table.
+int ResourceMemory::placeImages(int64_t &steps)
+{
+    // Every sector of the table is erased and written once, a partial one as well.
+    steps = 2 * sectorsFor(tableBytes());
+    if (m_count < 2) {
+        return m_memorySize < tableBytes() ? DoesNotFit : Saved;
+    }
+    int64_t end = tableBytes();
+    for (int slot = 1; slot < m_count; ++slot) {
+        const uint32_t address = tableLong(slot * EntrySize + AddressField);
+        if (isUsed(slot) && address != 0) {
+            end = std::max(end, int64_t(address) + tableLong(slot * EntrySize + SizeField));
+        }
+    }
+    int64_t next = sectorsFor(end) * m_sectorSize;
+    std::vector<std::pair<int, int64_t>> placed;
+    int64_t addedSteps = 0;
+    for (int slot = 1; slot < m_count; ++slot) {
+        if (isUsed(slot) && tableLong(slot * EntrySize + AddressField) == 0) {
+            const int64_t sectors = sectorsFor(tableLong(slot * EntrySize + SizeField));
+            placed.emplace_back(slot, next);
+            next += sectors * m_sectorSize;
+            addedSteps += 2 * sectors;
+        }
+    }
+    if (next > m_memorySize) {
+        return compactImages(steps);
+    }
+    // Addresses are only taken over once they fit, so none ever points past the memory.
+    for (const auto &[slot, address] : placed) {
+        setTableLong(slot * EntrySize + AddressField, uint32_t(address));
+    }
+    steps += addedSteps;
+    return Saved;
+}
+
+int ResourceMemory::compactImages(int64_t &steps)
+{
+    int64_t next = sectorsFor(tableBytes()) * m_sectorSize;
+    // Read every image before anything is erased: moving one overwrites another's old place.
+    for (int slot = 1; slot < m_count; ++slot) {
+        if (!isUsed(slot)) {
+            continue;
+        }
+        if (!readSlot(slot) || saveInterrupted()) {
+            return CompactionReadFailed;
+        }
+        const int64_t sectors = sectorsFor(tableLong(slot * EntrySize + SizeField));
+        if (next + sectors * m_sectorSize > m_memorySize) {
+            return DoesNotFit;
+        }
+        m_cache[slot].dirty = true;
+        setTableLong(slot * EntrySize + AddressField, uint32_t(next));
+        next += sectors * m_sectorSize;
+        steps += 2 * sectors;
+    }
+    return Saved;
+}
+
+int ResourceMemory::writeImages(QProgressBar *bar)
+{
+    for (int slot = 1; slot < m_count; ++slot) {
+        const auto cached = m_cache.find(slot);
+        if (!isUsed(slot) || cached == m_cache.end() || !cached->second.dirty) {
+            continue;
+        }
+        // A shared copy: the bytes stay valid whatever happens during the waits.
+        const QByteArray bytes = cached->second.bytes;
+        const uint32_t address = tableLong(slot * EntrySize + AddressField);
+        const int length = int(std::min<int64_t>(tableLong(slot * EntrySize + SizeField),
+                                                 bytes.size()));
+        if (!eraseRange(address, length, bar, "Erase timeout entry")) {
+            return ImageEraseTimeout;
+        }
+        if (!programRange(address, bytes, length, bar, "Write timeout entry")) {
+            return ImageWriteTimeout;
+        }
+        m_cache[slot].dirty = false;
+    }
+    return Saved;
+}
+
+int ResourceMemory::writeTable(QProgressBar *bar)
+{
+    const QByteArray table = m_table;
+    if (!eraseRange(0, table.size(), bar, "Erase timeout")) {
+        return TableEraseTimeout;
+    }
+    if (!programRange(0, table, table.size(), bar, "Write timeout")) {
+        return TableWriteTimeout;
+    }
+    return Saved;
+}
+
+bool ResourceMemory::eraseRange(uint32_t address, int length, QProgressBar *bar,
+                                const char *timeoutLine)
+{
+    m_pendingErases = 0;
+    for (int offset = 0; offset < length; offset += m_sectorSize) {
+        if (m_link) {
+            m_link->sendSectorErase(address + uint32_t(offset));
+        }
+        ++m_pendingErases;
+        advanceBar(bar);
+        if (!throttle(m_pendingErases, timeoutLine)) {
+            break;
+        }
+    }
+    return waitForZero(m_pendingErases);
+}
+
+bool ResourceMemory::programRange(uint32_t address, const QByteArray &bytes, int length,
+                                  QProgressBar *bar, const char *timeoutLine)
+{
+    const auto *data = reinterpret_cast<const uint8_t *>(bytes.constData());
+    m_pendingWrites = 0;
+    // One call per sector: sendFlashData puts a sector into a single transfer.
+    for (int offset = 0; offset < length; offset += m_sectorSize) {
+        const int chunk = std::min(m_sectorSize, length - offset);
+        if (m_link) {
+            m_link->sendFlashData(address + uint32_t(offset), data + offset, chunk,
+                                  m_pendingWrites);
+        }
+        advanceBar(bar);
+        if (!throttle(m_pendingWrites, timeoutLine)) {
+            break;
+        }
+    }
+    return waitForZero(m_pendingWrites);
+}
+
+bool ResourceMemory::throttle(const int &counter, const char *timeoutLine)
+{
+    waitUntil([&] { return counter <= MaxOutstanding || saveInterrupted(); }, WaitLimitMs,
+              WaitSliceMs);
+    if (saveInterrupted()) {
+        return false;
+    }
+    if (counter > MaxOutstanding) {
+        qDebug("%s", timeoutLine);
+        return false;
+    }
+    return true;
+}
+
+// Exactly zero: an extra acknowledgement means the module and the count disagree.
+bool ResourceMemory::waitForZero(const int &counter)
+{
+    waitUntil([&] { return counter == 0 || saveInterrupted(); }, WaitLimitMs, WaitSliceMs);
+    return counter == 0 && !saveInterrupted();
+}

@@ -1,0 +1,178 @@
+#include "sim/simflash.h"
+
+#include "sim/simcodes.h"
+#include "sim/simcore.h"
+#include "sim/simmessage.h"
+#include "sim/simsamples.h"
+
+#include <algorithm>
+
+namespace {
+
+void put16(QByteArray &bytes, int offset, uint16_t value)
+{
+    bytes[offset] = char(value & 0xFF);
+    bytes[offset + 1] = char(value >> 8);
+}
+
+void put32(QByteArray &bytes, int offset, uint32_t value)
+{
+    put16(bytes, offset, uint16_t(value));
+    put16(bytes, offset + 2, uint16_t(value >> 16));
+}
+
+int roundUp(int value, int step)
+{
+    return (value + step - 1) / step * step;
+}
+
+} // namespace
+
+int SimFlash::sizeFor(uint32_t identifier)
+{
+    switch (identifier) {
+    case 0xEF4016:
+    case 0xBF254A:
+    case 0xBF2642:
+        return 4 * 1024 * 1024;
+    case 0xBF2541:
+    case 0xBF2641:
+        return 2 * 1024 * 1024;
+    default:
+        return 0;
+    }
+}
+
+SimFlash::SimFlash(SimCore &core, uint32_t identifier, VirtualOrvane::FlashState state)
+    : m_core(core)
+    , m_memory(sizeFor(identifier), char(0xFF))
+{
+    if (!m_memory.isEmpty()) {
+        format(state);
+    }
+}
+
+void SimFlash::format(VirtualOrvane::FlashState state)
+{
+    if (state == VirtualOrvane::FlashState::Unformatted) {
+        return;
+    }
+    // Header entry: 0, the entry count, the entry size; the rest stays 0xFF.
+    put16(m_memory, 0, 0);
+    put16(m_memory, 2, state == VirtualOrvane::FlashState::Blank ? 0 : TableEntries);
+    put16(m_memory, 4, EntrySize);
+    if (state == VirtualOrvane::FlashState::Formatted) {
+        storeSamples();
+    }
+}
+
+// Each sample image starts on a sector boundary above the table.
+void SimFlash::storeSamples()
+{
+    int address = roundUp(TableEntries * EntrySize, SectorSize);
+    for (const SimSamples::Image &image : SimSamples::All) {
+        const QByteArray pixels = SimSamples::pixels(image);
+        const int entry = image.slot * EntrySize;
+        put16(m_memory, entry, 1);
+        put16(m_memory, entry + 2, uint16_t(image.width));
+        put16(m_memory, entry + 4, uint16_t(image.height));
+        put16(m_memory, entry + 6, 0);
+        put32(m_memory, entry + 8, uint32_t(address));
+        put32(m_memory, entry + 12, uint32_t(pixels.size()));
+        QByteArray name(image.name);
+        name = name.leftJustified(16, '\0', true);
+        m_memory.replace(entry + 16, 16, name);
+        m_memory.replace(address, pixels.size(), pixels);
+        address = roundUp(address + pixels.size(), SectorSize);
+    }
+}
+
+QVector<uint16_t> SimFlash::codes() const
+{
+    return {SimCode::FlashRead, SimCode::FlashData, SimCode::FlashErase};
+}
+
+void SimFlash::handle(const SimMessage &message)
+{
+    if (m_memory.isEmpty()) {
+        return; // no chip the module knows: nothing to read, write or erase
+    }
+    switch (message.codeWord()) {
+    case SimCode::FlashRead:
+        read(message);
+        break;
+    case SimCode::FlashData:
+        program(message);
+        break;
+    case SimCode::FlashErase:
+        erase(message);
+        break;
+    }
+}
+
+QByteArray SimFlash::bytes(uint32_t address, int length) const
+{
+    if (length <= 0 || address >= uint32_t(m_memory.size())) {
+        return QByteArray();
+    }
+    return m_memory.mid(int(address), length);
+}
+
+bool SimFlash::inside(uint32_t address, int length) const
+{
+    return address <= uint32_t(m_memory.size())
+           && uint32_t(length) <= uint32_t(m_memory.size()) - address;
+}
+
+// A read is answered piece by piece, each piece with its own address; a read that runs
+// past the end of the memory is cut there.
+void SimFlash::read(const SimMessage &request)
+{
+    if (!request.has(2, 6)) {
+        return;
+    }
+    const int length = request.u16(2);
+    const uint32_t start = request.u32(4);
+    if (length > MaxRead || start >= uint32_t(m_memory.size())) {
+        return;
+    }
+    const int available = int(std::min<uint32_t>(uint32_t(length), m_memory.size() - start));
+    for (int offset = 0; offset < available; offset += MaxRecord) {
+        const int count = std::min(MaxRecord, available - offset);
+        SimMessage piece = SimMessage::withCode(SimCode::FlashReadData);
+        piece.add16(uint16_t(count));
+        piece.add32(start + uint32_t(offset));
+        piece.addBytes(m_memory.mid(int(start) + offset, count));
+        m_core.send(piece);
+    }
+}
+
+// Programming ANDs the data into the memory, as NOR flash does; a record that is not
+// whole or does not fit is refused and not acknowledged.
+void SimFlash::program(const SimMessage &record)
+{
+    const int count = record.u16(2);
+    const uint32_t address = record.u32(4);
+    if (!record.has(2, 6) || count < 1 || count > MaxRecord || !record.has(8, count)
+        || !inside(address, count)) {
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const int at = int(address) + i;
+        m_memory[at] = char(uchar(m_memory[at]) & record.u8(8 + i));
+    }
+    ++m_records;
+    m_core.send(SimMessage::withCode(SimCode::FlashDataAck));
+}
+
+void SimFlash::erase(const SimMessage &request)
+{
+    const uint32_t address = request.u32(4);
+    if (!request.has(2, 6) || address >= uint32_t(m_memory.size())) {
+        return;
+    }
+    const int sector = int(address) / SectorSize * SectorSize;
+    m_memory.replace(sector, SectorSize, QByteArray(SectorSize, char(0xFF)));
+    ++m_erases;
+    m_core.send(SimMessage::withCode(SimCode::FlashEraseAck));
+}

@@ -1,0 +1,279 @@
+#include "sim/simulatedbus.h"
+
+#include "sim/simcodes.h"
+#include "sim/simdevicehandle.h"
+#include "sim/simusbdevice.h"
+
+#include <QMutexLocker>
+
+SimulatedBus::SimulatedBus() = default;
+
+SimulatedBus::~SimulatedBus()
+{
+    // Whatever the program still holds goes with the bus.
+    for (SimDeviceHandle *handle : m_handles) {
+        delete handle;
+    }
+    for (UsbDevice *device : m_devices) {
+        delete device;
+    }
+}
+
+VirtualOrvane *SimulatedBus::plugIn(const VirtualOrvane::Setup &setup)
+{
+    QMutexLocker lock(&m_mutex);
+    Entry entry;
+    entry.module = std::make_unique<VirtualOrvane>(setup);
+    m_entries.push_back(std::move(entry));
+    appearLocked(m_entries.back());
+    return m_entries.back().module.get();
+}
+
+void SimulatedBus::unplug(VirtualOrvane *module)
+{
+    QMutexLocker lock(&m_mutex);
+    if (entryOf(module)) {
+        module->leave();
+        refreshLocked();
+    }
+}
+
+void SimulatedBus::replug(VirtualOrvane *module)
+{
+    QMutexLocker lock(&m_mutex);
+    refreshLocked();
+    Entry *entry = entryOf(module);
+    if (entry && !entry->device) {
+        appearLocked(*entry);
+    }
+}
+
+void SimulatedBus::addForeignDevice(uint16_t vendor, uint16_t product)
+{
+    QMutexLocker lock(&m_mutex);
+    Entry entry;
+    entry.device = newDeviceLocked(nullptr, vendor, product);
+    m_entries.push_back(std::move(entry));
+}
+
+void SimulatedBus::failDescriptor(VirtualOrvane *module, int code)
+{
+    QMutexLocker lock(&m_mutex);
+    if (entryOf(module)) {
+        module->setDescriptorFailure(code);
+    }
+}
+
+void SimulatedBus::failDeviceList(int code)
+{
+    QMutexLocker lock(&m_mutex);
+    m_listFailure = code;
+}
+
+SimulatedBus::Entry *SimulatedBus::entryOf(VirtualOrvane *module)
+{
+    for (Entry &entry : m_entries) {
+        if (module && entry.module.get() == module) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+void SimulatedBus::appearLocked(Entry &entry)
+{
+    entry.device = newDeviceLocked(entry.module.get(), SimUsb::VendorId, SimUsb::ProductId);
+    entry.module->arrive(entry.device->address);
+    entry.device->appearance = entry.module->appearance();
+}
+
+// Notices modules that left on their own (a restart) and brings back those whose time
+// away has passed.
+void SimulatedBus::refreshLocked()
+{
+    for (Entry &entry : m_entries) {
+        if (!entry.module) {
+            continue;
+        }
+        if (entry.device
+            && entry.module->presenceResult(entry.device->appearance) != UsbError::Success) {
+            unrefLocked(entry.device);
+            entry.device = nullptr;
+        }
+        if (!entry.device && entry.module->returnDue()) {
+            appearLocked(entry);
+        }
+    }
+}
+
+UsbDevice *SimulatedBus::newDeviceLocked(VirtualOrvane *module, uint16_t vendor,
+                                         uint16_t product)
+{
+    auto *device = new UsbDevice;
+    device->references = 1; // the bus's own, held while the device is present
+    device->busNumber = BusNumber;
+    device->address = uint8_t(m_nextAddress);
+    device->descriptor.idVendor = vendor;
+    device->descriptor.idProduct = product;
+    device->module = module;
+    // USB addresses run up to 127.
+    m_nextAddress = m_nextAddress >= 127 ? FirstAddress : m_nextAddress + 1;
+    m_devices.insert(device);
+    return device;
+}
+
+void SimulatedBus::unrefLocked(UsbDevice *device)
+{
+    if (--device->references == 0) {
+        m_devices.erase(device);
+        delete device;
+    }
+}
+
+int SimulatedBus::init()
+{
+    return UsbError::Success;
+}
+
+void SimulatedBus::exit()
+{
+}
+
+long SimulatedBus::getDeviceList(UsbDevice ***list)
+{
+    QMutexLocker lock(&m_mutex);
+    *list = nullptr;
+    if (m_listFailure != 0) {
+        const int failure = m_listFailure;
+        m_listFailure = 0;
+        return failure;
+    }
+    refreshLocked();
+    std::vector<UsbDevice *> present;
+    for (const Entry &entry : m_entries) {
+        if (entry.device) {
+            present.push_back(entry.device);
+        }
+    }
+    auto **devices = new UsbDevice *[present.size() + 1];
+    for (size_t i = 0; i < present.size(); ++i) {
+        ++present[i]->references;
+        devices[i] = present[i];
+    }
+    devices[present.size()] = nullptr;
+    *list = devices;
+    return long(present.size());
+}
+
+void SimulatedBus::freeDeviceList(UsbDevice **list, bool unrefDevices)
+{
+    if (!list) {
+        return;
+    }
+    QMutexLocker lock(&m_mutex);
+    if (unrefDevices) {
+        for (UsbDevice **device = list; *device; ++device) {
+            unrefLocked(*device);
+        }
+    }
+    delete[] list;
+}
+
+int SimulatedBus::getDeviceDescriptor(UsbDevice *device, UsbDeviceDescriptor *descriptor)
+{
+    const int failure = device->module ? device->module->descriptorResult() : 0;
+    if (failure != 0) {
+        return failure;
+    }
+    *descriptor = device->descriptor;
+    return UsbError::Success;
+}
+
+uint8_t SimulatedBus::getBusNumber(UsbDevice *device)
+{
+    return device->busNumber;
+}
+
+uint8_t SimulatedBus::getDeviceAddress(UsbDevice *device)
+{
+    return device->address;
+}
+
+UsbDevice *SimulatedBus::refDevice(UsbDevice *device)
+{
+    QMutexLocker lock(&m_mutex);
+    ++device->references;
+    return device;
+}
+
+void SimulatedBus::unrefDevice(UsbDevice *device)
+{
+    QMutexLocker lock(&m_mutex);
+    unrefLocked(device);
+}
+
+int SimulatedBus::open(UsbDevice *device, UsbDeviceHandle **handle)
+{
+    *handle = nullptr;
+    if (!device->module) {
+        return UsbError::Access; // foreign devices are not ours to open
+    }
+    const int result = device->module->openResult(device->appearance);
+    if (result != UsbError::Success) {
+        return result;
+    }
+    QMutexLocker lock(&m_mutex);
+    ++device->references; // an open handle keeps its device
+    auto *opened = new SimDeviceHandle(this, device);
+    m_handles.insert(opened);
+    *handle = opened;
+    return UsbError::Success;
+}
+
+void SimulatedBus::close(UsbDeviceHandle *handle)
+{
+    auto *opened = static_cast<SimDeviceHandle *>(handle);
+    QMutexLocker lock(&m_mutex);
+    if (m_handles.erase(opened) == 0) {
+        return;
+    }
+    unrefLocked(opened->device());
+    delete opened;
+}
+
+int SimulatedBus::transfer(SimDeviceHandle *handle, unsigned char endpoint, unsigned char *data,
+                           int length, int *transferred, unsigned int timeoutMs)
+{
+    *transferred = 0;
+    if (length < 0 || (length > 0 && !data)) {
+        return UsbError::InvalidParam;
+    }
+    if (endpoint != SimUsb::EndpointOut && endpoint != SimUsb::EndpointIn) {
+        return UsbError::NotFound;
+    }
+    VirtualOrvane *module = handle->module();
+    const int fault = module->takeTransferFault(handle->appearance(), endpoint);
+    if (fault != UsbError::Success) {
+        return fault;
+    }
+    if (endpoint == SimUsb::EndpointOut) {
+        return transferOut(handle, data, length, transferred);
+    }
+    return module->readIn(handle->appearance(), data, length, transferred, timeoutMs);
+}
+
+int SimulatedBus::transferOut(SimDeviceHandle *handle, const unsigned char *data, int length,
+                              int *transferred)
+{
+    VirtualOrvane *module = handle->module();
+    module->noteOutTransfer(length);
+    for (int offset = 0; offset < length; offset += SimUsb::PacketSize) {
+        const int count = qMin(SimUsb::PacketSize, length - offset);
+        const QByteArray packet(reinterpret_cast<const char *>(data) + offset, count);
+        if (!module->receivePacket(handle->appearance(), packet)) {
+            return UsbError::NoDevice; // the module left during the transfer
+        }
+        *transferred += count;
+    }
+    return UsbError::Success;
+}

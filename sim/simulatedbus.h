@@ -1,0 +1,79 @@
+#pragma once
+
+#include "link/usbbus.h"
+#include "sim/virtualorvane.h"
+
+#include <QMutex>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+class SimDeviceHandle;
+
+// A USB bus with virtual modules on it, behind the same interface as the real one. Bus 1;
+// every appearance of a device gets the next address, from 5 upward. A module that
+// restarts leaves the bus and is listed again once its restart delay has passed.
+class SimulatedBus : public UsbBus
+{
+public:
+    static constexpr uint8_t BusNumber = 1;
+    static constexpr int FirstAddress = 5;
+
+    SimulatedBus();
+    ~SimulatedBus() override;
+    SimulatedBus(const SimulatedBus &) = delete;
+    SimulatedBus &operator=(const SimulatedBus &) = delete;
+
+    // A new module, owned by the bus, plugged in at once.
+    VirtualOrvane *plugIn(const VirtualOrvane::Setup &setup = {});
+    // The module leaves the bus; open handles fail with UsbError::NoDevice from now on.
+    // The module itself stays readable until the bus goes.
+    void unplug(VirtualOrvane *module);
+    // An unplugged module comes back, keeping its state, at a new address.
+    void replug(VirtualOrvane *module);
+    void addForeignDevice(uint16_t vendor, uint16_t product);
+    // Reading the module's descriptor fails with code until it is set to 0.
+    void failDescriptor(VirtualOrvane *module, int code);
+    // The next device listing fails with code.
+    void failDeviceList(int code);
+
+    int init() override;
+    void exit() override;
+    long getDeviceList(UsbDevice ***list) override;
+    void freeDeviceList(UsbDevice **list, bool unrefDevices) override;
+    int getDeviceDescriptor(UsbDevice *device, UsbDeviceDescriptor *descriptor) override;
+    uint8_t getBusNumber(UsbDevice *device) override;
+    uint8_t getDeviceAddress(UsbDevice *device) override;
+    UsbDevice *refDevice(UsbDevice *device) override;
+    void unrefDevice(UsbDevice *device) override;
+    int open(UsbDevice *device, UsbDeviceHandle **handle) override;
+    void close(UsbDeviceHandle *handle) override;
+
+    // The one path of every bulk transfer: OUT transfers are cut into packets of 64 bytes,
+    // each one message; IN reads take what the module has queued.
+    int transfer(SimDeviceHandle *handle, unsigned char endpoint, unsigned char *data,
+                 int length, int *transferred, unsigned int timeoutMs);
+
+private:
+    struct Entry
+    {
+        std::unique_ptr<VirtualOrvane> module; // null for a foreign device
+        UsbDevice *device = nullptr;           // the present appearance, referenced by the bus
+    };
+
+    Entry *entryOf(VirtualOrvane *module);
+    void appearLocked(Entry &entry);
+    void refreshLocked();
+    UsbDevice *newDeviceLocked(VirtualOrvane *module, uint16_t vendor, uint16_t product);
+    void unrefLocked(UsbDevice *device);
+    int transferOut(SimDeviceHandle *handle, const unsigned char *data, int length,
+                    int *transferred);
+
+    mutable QMutex m_mutex;
+    std::vector<Entry> m_entries;
+    std::set<UsbDevice *> m_devices;
+    std::set<SimDeviceHandle *> m_handles;
+    int m_nextAddress = FirstAddress;
+    int m_listFailure = 0;
+};

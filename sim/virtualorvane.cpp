@@ -1,0 +1,231 @@
+#include "sim/virtualorvane.h"
+
+#include "sim/simfirmware.h"
+#include "sim/simflash.h"
+#include "sim/simhosts.h"
+#include "sim/simmessage.h"
+
+#include <QMutexLocker>
+
+namespace {
+constexpr uint16_t CodeMask = 0x03FF;
+} // namespace
+
+VirtualOrvane::VirtualOrvane()
+    : VirtualOrvane(Setup())
+{
+}
+
+VirtualOrvane::VirtualOrvane(const Setup &setup)
+    : m_firmware(std::make_unique<SimFirmware>(core(), setup))
+    , m_hosts(std::make_unique<SimHosts>(
+          core(), setup.flashState == FlashState::Formatted
+                     && SimFlash::sizeFor(setup.flashIdentifier) > 0))
+    , m_flash(std::make_unique<SimFlash>(core(), setup.flashIdentifier, setup.flashState))
+{
+    // Further parts of the firmware register here, each with the codes it takes.
+    const QVector<SimHandler *> handlers = {m_firmware.get(), m_hosts.get(), m_flash.get()};
+    for (SimHandler *handler : handlers) {
+        for (uint16_t code : handler->codes()) {
+            m_handlers.insert(code, handler);
+        }
+    }
+}
+
+VirtualOrvane::~VirtualOrvane() = default;
+
+int VirtualOrvane::address() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_address;
+}
+
+bool VirtualOrvane::isOnBus() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_onBus;
+}
+
+// --- Wire trace ---
+
+QVector<VirtualOrvane::TraceEntry> VirtualOrvane::trace() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_trace;
+}
+
+void VirtualOrvane::clearTrace()
+{
+    QMutexLocker lock(&m_mutex);
+    m_trace.clear();
+    m_outTransfers.clear();
+}
+
+QVector<QByteArray> VirtualOrvane::sentByProgram(uint16_t code) const
+{
+    QMutexLocker lock(&m_mutex);
+    QVector<QByteArray> sent;
+    for (const TraceEntry &entry : m_trace) {
+        if (entry.toModule && (SimMessage(entry.bytes).codeWord() & CodeMask) == code
+            && entry.bytes.size() >= 2) {
+            sent.append(entry.bytes);
+        }
+    }
+    return sent;
+}
+
+QVector<int> VirtualOrvane::outTransfers() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_outTransfers;
+}
+
+// --- Firmware and versions ---
+
+uint16_t VirtualOrvane::firmwareVersion() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_firmware->version();
+}
+
+int VirtualOrvane::goodStatusAcks() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_firmware->goodStatusAcks();
+}
+
+int VirtualOrvane::badStatusAcks() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_firmware->badStatusAcks();
+}
+
+void VirtualOrvane::holdDisplay(bool held)
+{
+    QMutexLocker lock(&m_mutex);
+    m_firmware->holdDisplay(held);
+}
+
+QByteArray VirtualOrvane::receivedImage() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_firmware->receivedImage();
+}
+
+VirtualOrvane::ImageMatch VirtualOrvane::receivedImageMatch() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_firmware->imageMatch();
+}
+
+int VirtualOrvane::firmwareChunks() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_firmware->chunks();
+}
+
+int VirtualOrvane::sectorWrites() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_firmware->sectorWrites();
+}
+
+void VirtualOrvane::refuseFirmwareTransaction(int index)
+{
+    QMutexLocker lock(&m_mutex);
+    m_firmware->refuseTransaction(index);
+}
+
+void VirtualOrvane::setLoaderReplyLength(int length)
+{
+    QMutexLocker lock(&m_mutex);
+    m_firmware->setReplyLength(length);
+}
+
+// --- Configurations and parameters ---
+
+int VirtualOrvane::hostCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_hosts->hostCount();
+}
+
+int VirtualOrvane::hostEffect(int host) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_hosts->effect(host);
+}
+
+int VirtualOrvane::parameterCount(int host) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_hosts->parameterCount(host);
+}
+
+int VirtualOrvane::parameterWord(int host, int place) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_hosts->word(host, place);
+}
+
+int VirtualOrvane::parameterValue(int host, int place) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_hosts->value(host, place);
+}
+
+int VirtualOrvane::viewMode() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_hosts->viewMode();
+}
+
+int VirtualOrvane::saveRequests() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_hosts->saveRequests();
+}
+
+void VirtualOrvane::touch()
+{
+    QMutexLocker lock(&m_mutex);
+    m_hosts->touch();
+}
+
+bool VirtualOrvane::setView(int view)
+{
+    QMutexLocker lock(&m_mutex);
+    return m_hosts->setView(view);
+}
+
+bool VirtualOrvane::setParameterValue(int host, int place, int value)
+{
+    QMutexLocker lock(&m_mutex);
+    return m_hosts->setValue(host, place, value);
+}
+
+// --- Resource flash ---
+
+int VirtualOrvane::flashSize() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_flash->size();
+}
+
+QByteArray VirtualOrvane::flashBytes(uint32_t address, int length) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_flash->bytes(address, length);
+}
+
+int VirtualOrvane::sectorErases() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_flash->erases();
+}
+
+int VirtualOrvane::programmedRecords() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_flash->programmedRecords();
+}

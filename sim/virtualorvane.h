@@ -1,0 +1,199 @@
+#pragma once
+
+#include "sim/simcore.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QMutex>
+#include <QVector>
+#include <QWaitCondition>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+class SimFirmware;
+class SimFlash;
+class SimHandler;
+class SimHosts;
+class SimMessage;
+
+// A virtual Orvane: the module's side of every message the program exchanges with it, its
+// USB state and a wire trace, with faults on demand. A `SimulatedBus` owns it and moves the
+// bytes; everything here is safe to call from any thread (one lock guards the state).
+class VirtualOrvane : private SimCore
+{
+public:
+    enum class FlashState {
+        Formatted,   // slot table of 128 entries with a few sample images
+        Unformatted, // every byte 0xFF
+        Blank,       // a valid header that announces 0 entries
+    };
+    enum class ImageMatch { None, Left, Right };
+
+    struct Setup
+    {
+        uint16_t firmwareVersion = 0x0112;
+        uint16_t ioVersion = 0x0103;
+        uint16_t hardwareVersion = 0x0002;
+        // 0xEF4016, 0xBF254A, 0xBF2642: 4 MiB; 0xBF2541, 0xBF2641: 2 MiB; else no flash.
+        uint32_t flashIdentifier = 0xEF4016;
+        uint32_t presetsWord = 0x00000020;
+        bool hasStatusWord = true;
+        uint16_t statusWord = 0x0001;
+        // The version the module runs after the loader received a whole accepted image.
+        uint16_t updatedFirmwareVersion = 0x0112;
+        FlashState flashState = FlashState::Formatted;
+        // The two firmware images the update loader accepts.
+        QByteArray leftImage;
+        QByteArray rightImage;
+        // Time away from the bus after a restart request.
+        int restartDelayMs = 300;
+    };
+
+    struct TraceEntry
+    {
+        bool toModule = false;
+        QByteArray bytes; // one message as on the wire (a raw read counts as one)
+    };
+
+    VirtualOrvane();
+    explicit VirtualOrvane(const Setup &setup);
+    ~VirtualOrvane();
+    VirtualOrvane(const VirtualOrvane &) = delete;
+    VirtualOrvane &operator=(const VirtualOrvane &) = delete;
+
+    // On the bus.
+    int address() const;
+    bool isOnBus() const;
+
+    // The wire trace, in order; clearTrace also forgets the OUT transfer lengths.
+    QVector<TraceEntry> trace() const;
+    void clearTrace();
+    // Messages from the program whose code word has these low 10 bits.
+    QVector<QByteArray> sentByProgram(uint16_t code) const;
+    // The length of every OUT transfer since the last clearTrace.
+    QVector<int> outTransfers() const;
+
+    // Firmware and versions.
+    uint16_t firmwareVersion() const;
+    int goodStatusAcks() const;
+    int badStatusAcks() const;
+    void holdDisplay(bool held);
+    QByteArray receivedImage() const;
+    ImageMatch receivedImageMatch() const;
+    int firmwareChunks() const;
+    int sectorWrites() const;
+    void refuseFirmwareTransaction(int index);
+    void setLoaderReplyLength(int length);
+
+    // Configurations and parameters.
+    int hostCount() const;
+    int hostEffect(int host) const;
+    int parameterCount(int host) const;
+    int parameterWord(int host, int place) const;
+    int parameterValue(int host, int place) const;
+    int viewMode() const;
+    int saveRequests() const;
+    // Changes made on the module itself; each is reported to the program.
+    void touch();
+    bool setView(int view);
+    bool setParameterValue(int host, int place, int value);
+
+    // Resource flash.
+    int flashSize() const;
+    QByteArray flashBytes(uint32_t address, int length) const;
+    int sectorErases() const;
+    int programmedRecords() const;
+
+    // Faults. Open, configuration and claim failures last until set to 0.
+    void failOpen(int code);
+    void failSetConfiguration(int code);
+    void failClaim(int code);
+    void unplugAfterMessages(int count);
+    void stallInOnce();
+    int clearHaltCount() const;
+    void failNextTransfer(unsigned char endpoint, int code);
+    // A message the module sends, 2 to 64 bytes; its length bits are set here.
+    bool queueMessage(const QByteArray &message);
+    // Bytes returned as exactly one IN read, as they are.
+    void queueRawRead(const QByteArray &bytes);
+    void dropReplies(uint16_t code, int afterCount = 0);
+    void duplicateReplies(uint16_t code);
+    void setAnswering(bool answering);
+
+private:
+    friend class SimulatedBus;
+    friend class SimDeviceHandle;
+
+    struct Outgoing
+    {
+        QByteArray bytes;
+        bool raw = false;
+    };
+    struct ReplyDrop
+    {
+        int afterCount = 0;
+        int sent = 0;
+    };
+
+    // What the handlers see of the module.
+    SimCore &core() { return *this; }
+    void send(const SimMessage &message) override;
+    void restart(int delayMs) override;
+
+    // The bus's side. An appearance is one stay on the bus; handles of an earlier one fail.
+    void arrive(int address);
+    void leave();
+    bool returnDue() const;
+    int appearance() const;
+    int descriptorResult() const;
+    void setDescriptorFailure(int code);
+    int openResult(int appearance) const;
+    int configurationResult(int appearance, int configuration) const;
+    int claimResult(int appearance, int interfaceNumber) const;
+    int presenceResult(int appearance) const;
+    int clearHalt(int appearance, unsigned char endpoint);
+    int takeTransferFault(int appearance, unsigned char endpoint);
+    void noteOutTransfer(int length);
+    bool receivePacket(int appearance, const QByteArray &packet);
+    int readIn(int appearance, unsigned char *data, int length, int *transferred,
+               unsigned int timeoutMs);
+
+    bool presentAs(int appearance) const { return m_onBus && appearance == m_appearance; }
+    void leaveLocked(int returnDelayMs);
+    void dispatchLocked(const SimMessage &message);
+    void queueLocked(const QByteArray &message);
+    int deliverLocked(unsigned char *data, int length, int *transferred);
+
+    mutable QMutex m_mutex;
+    QWaitCondition m_inReady;
+
+    std::unique_ptr<SimFirmware> m_firmware;
+    std::unique_ptr<SimHosts> m_hosts;
+    std::unique_ptr<SimFlash> m_flash;
+    QHash<uint16_t, SimHandler *> m_handlers;
+
+    bool m_onBus = false;
+    int m_address = 0;
+    int m_appearance = 0;
+    int m_returnDelayMs = -1;
+    QElapsedTimer m_awayClock;
+
+    std::deque<Outgoing> m_inQueue;
+    bool m_inHalted = false;
+    QVector<TraceEntry> m_trace;
+    QVector<int> m_outTransfers;
+
+    bool m_answering = true;
+    QHash<uint16_t, ReplyDrop> m_drops;
+    QVector<uint16_t> m_duplicates;
+    QHash<unsigned char, int> m_transferFaults;
+    int m_openFailure = 0;
+    int m_configurationFailure = 0;
+    int m_claimFailure = 0;
+    int m_descriptorFailure = 0;
+    int m_unplugAfter = -1;
+    int m_clearHalts = 0;
+};

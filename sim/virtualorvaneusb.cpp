@@ -1,0 +1,366 @@
+// The module's USB side: presence on the bus, the two endpoints, the dispatch of incoming
+// messages and the faults that tests ask for.
+#include "sim/virtualorvane.h"
+
+#include "link/usbbus.h"
+#include "sim/simcodes.h"
+#include "sim/simfirmware.h"
+#include "sim/simhandler.h"
+#include "sim/simmessage.h"
+
+#include <QDeadlineTimer>
+#include <QMutexLocker>
+
+#include <cstring>
+
+namespace {
+
+constexpr uint16_t CodeMask = 0x03FF;
+
+// Bits 10-15 of a message's code word carry its length; 64 is written as 0.
+QByteArray withLengthBits(QByteArray message)
+{
+    const int lengthBits = (message.size() & 0x3F) << 2;
+    message[1] = char((uchar(message[1]) & 0x03) | lengthBits);
+    return message;
+}
+
+} // namespace
+
+// --- Faults ---
+
+void VirtualOrvane::failOpen(int code)
+{
+    QMutexLocker lock(&m_mutex);
+    m_openFailure = code;
+}
+
+void VirtualOrvane::failSetConfiguration(int code)
+{
+    QMutexLocker lock(&m_mutex);
+    m_configurationFailure = code;
+}
+
+void VirtualOrvane::failClaim(int code)
+{
+    QMutexLocker lock(&m_mutex);
+    m_claimFailure = code;
+}
+
+void VirtualOrvane::unplugAfterMessages(int count)
+{
+    QMutexLocker lock(&m_mutex);
+    m_unplugAfter = count;
+    if (count == 0 && m_onBus) {
+        leaveLocked(-1);
+    }
+}
+
+void VirtualOrvane::stallInOnce()
+{
+    QMutexLocker lock(&m_mutex);
+    m_inHalted = true;
+    m_inReady.wakeAll();
+}
+
+int VirtualOrvane::clearHaltCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_clearHalts;
+}
+
+void VirtualOrvane::failNextTransfer(unsigned char endpoint, int code)
+{
+    QMutexLocker lock(&m_mutex);
+    if (code == 0) {
+        m_transferFaults.remove(endpoint);
+    } else {
+        m_transferFaults.insert(endpoint, code);
+    }
+}
+
+bool VirtualOrvane::queueMessage(const QByteArray &message)
+{
+    if (message.size() < 2 || message.size() > SimUsb::PacketSize) {
+        return false; // no room for the length bits, or more than one packet
+    }
+    QMutexLocker lock(&m_mutex);
+    if (!m_onBus) {
+        return false;
+    }
+    m_inQueue.push_back({withLengthBits(message), false});
+    m_inReady.wakeAll();
+    return true;
+}
+
+void VirtualOrvane::queueRawRead(const QByteArray &bytes)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_onBus) {
+        m_inQueue.push_back({bytes, true});
+        m_inReady.wakeAll();
+    }
+}
+
+void VirtualOrvane::dropReplies(uint16_t code, int afterCount)
+{
+    QMutexLocker lock(&m_mutex);
+    m_drops.insert(code, {afterCount, 0});
+}
+
+void VirtualOrvane::duplicateReplies(uint16_t code)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_duplicates.contains(code)) {
+        m_duplicates.append(code);
+    }
+}
+
+void VirtualOrvane::setAnswering(bool answering)
+{
+    QMutexLocker lock(&m_mutex);
+    m_answering = answering;
+}
+
+// --- What the handlers ask of the core (lock held) ---
+
+void VirtualOrvane::send(const SimMessage &message)
+{
+    if (!m_answering || !m_onBus || message.size() < 2 || message.size() > SimUsb::PacketSize) {
+        return;
+    }
+    const uint16_t code = message.codeWord() & CodeMask;
+    auto drop = m_drops.find(code);
+    if (drop != m_drops.end()) {
+        if (drop->sent >= drop->afterCount) {
+            return;
+        }
+        ++drop->sent;
+    }
+    queueLocked(message.bytes());
+    if (m_duplicates.contains(code)) {
+        queueLocked(message.bytes());
+    }
+}
+
+void VirtualOrvane::restart(int delayMs)
+{
+    leaveLocked(qMax(0, delayMs));
+}
+
+void VirtualOrvane::queueLocked(const QByteArray &message)
+{
+    m_inQueue.push_back({withLengthBits(message), false});
+    m_inReady.wakeAll();
+}
+
+void VirtualOrvane::leaveLocked(int returnDelayMs)
+{
+    m_onBus = false;
+    m_returnDelayMs = returnDelayMs;
+    m_awayClock.start();
+    // What the endpoints held is gone with the device.
+    m_inQueue.clear();
+    m_inHalted = false;
+    m_inReady.wakeAll();
+}
+
+// --- The bus's side ---
+
+void VirtualOrvane::arrive(int address)
+{
+    QMutexLocker lock(&m_mutex);
+    m_onBus = true;
+    m_address = address;
+    ++m_appearance;
+    m_returnDelayMs = -1;
+}
+
+void VirtualOrvane::leave()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_onBus) {
+        leaveLocked(-1);
+    }
+    m_returnDelayMs = -1; // unplugged while away after a restart: it stays away
+}
+
+bool VirtualOrvane::returnDue() const
+{
+    QMutexLocker lock(&m_mutex);
+    return !m_onBus && m_returnDelayMs >= 0 && m_awayClock.elapsed() >= m_returnDelayMs;
+}
+
+int VirtualOrvane::appearance() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_appearance;
+}
+
+int VirtualOrvane::descriptorResult() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_descriptorFailure;
+}
+
+void VirtualOrvane::setDescriptorFailure(int code)
+{
+    QMutexLocker lock(&m_mutex);
+    m_descriptorFailure = code;
+}
+
+int VirtualOrvane::presenceResult(int appearance) const
+{
+    QMutexLocker lock(&m_mutex);
+    return presentAs(appearance) ? int(UsbError::Success) : int(UsbError::NoDevice);
+}
+
+int VirtualOrvane::openResult(int appearance) const
+{
+    QMutexLocker lock(&m_mutex);
+    if (!presentAs(appearance)) {
+        return UsbError::NoDevice;
+    }
+    return m_openFailure;
+}
+
+int VirtualOrvane::configurationResult(int appearance, int configuration) const
+{
+    QMutexLocker lock(&m_mutex);
+    if (!presentAs(appearance)) {
+        return UsbError::NoDevice;
+    }
+    if (m_configurationFailure != 0) {
+        return m_configurationFailure;
+    }
+    // -1 puts the device in the unconfigured state.
+    return configuration == SimUsb::Configuration || configuration == -1
+               ? int(UsbError::Success)
+               : int(UsbError::NotFound);
+}
+
+int VirtualOrvane::claimResult(int appearance, int interfaceNumber) const
+{
+    QMutexLocker lock(&m_mutex);
+    if (!presentAs(appearance)) {
+        return UsbError::NoDevice;
+    }
+    if (m_claimFailure != 0) {
+        return m_claimFailure;
+    }
+    return interfaceNumber == SimUsb::Interface ? int(UsbError::Success)
+                                                : int(UsbError::NotFound);
+}
+
+int VirtualOrvane::clearHalt(int appearance, unsigned char endpoint)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!presentAs(appearance)) {
+        return UsbError::NoDevice;
+    }
+    if (endpoint != SimUsb::EndpointIn && endpoint != SimUsb::EndpointOut) {
+        return UsbError::NotFound;
+    }
+    ++m_clearHalts;
+    if (endpoint == SimUsb::EndpointIn) {
+        m_inHalted = false;
+    }
+    return UsbError::Success;
+}
+
+int VirtualOrvane::takeTransferFault(int appearance, unsigned char endpoint)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!presentAs(appearance)) {
+        return UsbError::NoDevice;
+    }
+    return m_transferFaults.take(endpoint);
+}
+
+void VirtualOrvane::noteOutTransfer(int length)
+{
+    QMutexLocker lock(&m_mutex);
+    m_outTransfers.append(length);
+}
+
+bool VirtualOrvane::receivePacket(int appearance, const QByteArray &packet)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!presentAs(appearance)) {
+        return false;
+    }
+    m_trace.append({true, packet});
+    // A packet shorter than a code word carries no message.
+    if (packet.size() >= 2) {
+        dispatchLocked(SimMessage(packet));
+    }
+    if (m_unplugAfter > 0 && --m_unplugAfter == 0 && m_onBus) {
+        leaveLocked(-1);
+    }
+    return true;
+}
+
+void VirtualOrvane::dispatchLocked(const SimMessage &message)
+{
+    // The whole code word is matched: a message from the program carries no length bits,
+    // and one that does is not understood.
+    SimHandler *handler = m_handlers.value(message.codeWord(), nullptr);
+    if (!handler || (m_firmware->inLoader() && !handler->runsInLoader())) {
+        return; // nothing modelled answers this; silence, never a wrong reply
+    }
+    handler->handle(message);
+}
+
+int VirtualOrvane::readIn(int appearance, unsigned char *data, int length, int *transferred,
+                          unsigned int timeoutMs)
+{
+    QMutexLocker lock(&m_mutex);
+    // libusb's timeout 0 means no limit.
+    QDeadlineTimer deadline = timeoutMs == 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                             : QDeadlineTimer(qint64(timeoutMs));
+    for (;;) {
+        if (!presentAs(appearance)) {
+            return UsbError::NoDevice;
+        }
+        if (m_inHalted) {
+            return UsbError::Pipe;
+        }
+        if (!m_inQueue.empty()) {
+            return deliverLocked(data, length, transferred);
+        }
+        if (deadline.hasExpired() || !m_inReady.wait(&m_mutex, deadline)) {
+            // One last look: a message may have come with the timeout.
+            if (presentAs(appearance) && !m_inHalted && !m_inQueue.empty()) {
+                return deliverLocked(data, length, transferred);
+            }
+            return presentAs(appearance) ? int(UsbError::Timeout) : int(UsbError::NoDevice);
+        }
+    }
+}
+
+int VirtualOrvane::deliverLocked(unsigned char *data, int length, int *transferred)
+{
+    const Outgoing &head = m_inQueue.front();
+    if (head.bytes.size() > length) {
+        return UsbError::Overflow; // the message stays queued for a read that can take it
+    }
+    int used = 0;
+    if (head.raw) {
+        std::memcpy(data, head.bytes.constData(), size_t(head.bytes.size()));
+        used = head.bytes.size();
+        m_trace.append({false, head.bytes});
+        m_inQueue.pop_front();
+    } else {
+        // As many whole messages as fit, back to back; a raw read always goes alone.
+        while (!m_inQueue.empty() && !m_inQueue.front().raw
+               && used + m_inQueue.front().bytes.size() <= length) {
+            const QByteArray &bytes = m_inQueue.front().bytes;
+            std::memcpy(data + used, bytes.constData(), size_t(bytes.size()));
+            used += bytes.size();
+            m_trace.append({false, bytes});
+            m_inQueue.pop_front();
+        }
+    }
+    *transferred = used;
+    return UsbError::Success;
+}

@@ -1,0 +1,323 @@
+#include "editors/hostviewform.h"
+#include "editors/parcolform.h"
+#include "params/effectcatalogue.h"
+#include "params/hostentry.h"
+#include "params/parcol.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <initializer_list>
+
+namespace
+{
+
+// A host built by hand, as the module's definitions would build it.
+class HostFixture
+{
+public:
+    explicit HostFixture(int places, int effect = Effect::VuMeter)
+    {
+        host.resetParameters(effect, places);
+    }
+
+    void define(int index, int word, std::initializer_list<int> values)
+    {
+        QByteArray payload;
+        for (int value : values) {
+            payload.append(char(value & 0xFF));
+            payload.append(char((value >> 8) & 0xFF));
+        }
+        ByteCursor cursor(reinterpret_cast<uint8_t *>(payload.data()), 0);
+        host.defineParameter(index, word, cursor);
+    }
+    void colour(int index, int word, uint16_t value) { define(index, word, {value}); }
+    ParCol *colourAt(int index) const { return dynamic_cast<ParCol *>(host.parameter(index)); }
+
+    HostEntry host;
+};
+
+struct Sliders {
+    int red;
+    int green;
+    int blue;
+    bool operator==(const Sliders &other) const
+    {
+        return red == other.red && green == other.green && blue == other.blue;
+    }
+};
+
+Sliders slidersOf(const QWidget *editor)
+{
+    return {editor->findChild<QSlider *>("redSlider")->value(),
+            editor->findChild<QSlider *>("greenSlider")->value(),
+            editor->findChild<QSlider *>("blueSlider")->value()};
+}
+
+QString tintOf(const QWidget *editor)
+{
+    return editor->findChild<QGroupBox *>("groupBox")->styleSheet();
+}
+
+// Lets QCOMPARE print slider triples.
+char *toString(const Sliders &sliders)
+{
+    return QTest::toString(
+        QStringLiteral("(%1, %2, %3)").arg(sliders.red).arg(sliders.green).arg(sliders.blue));
+}
+
+} // namespace
+
+class TestEditors : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void colourForm();
+    void showColourStoresEachChannel();
+    void showSameColourIsSilent();
+    void redSliderDropsLowBit();
+    void typingIntoSpinBox();
+
+    void editorsInPlaceOrder();
+    void noColourParameters_data();
+    void noColourParameters();
+    void editorChangeReachesView();
+    void updateIgnored_data();
+    void updateIgnored();
+    void incomingChangeIsEchoedPerChannel();
+};
+
+void TestEditors::colourForm()
+{
+    ParCol parameter(ParTypeCol | 1);
+    ParColForm editor(nullptr, 4, &parameter, "Ch. A bar color");
+
+    QCOMPARE(editor.objectName(), QString("ParColForm"));
+    QCOMPARE(editor.colourTitle(), QString("Ch. A bar color"));
+    QCOMPARE(editor.sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+    for (const char *channel : {"red", "green", "blue"}) {
+        auto *slider = editor.findChild<QSlider *>(QString(channel) + "Slider");
+        auto *box = editor.findChild<QSpinBox *>(QString(channel) + "Box");
+        QVERIFY(slider && box);
+        QCOMPARE(slider->maximum(), 63);
+        QCOMPARE(box->maximum(), 63);
+        QCOMPARE(slider->tickPosition(), QSlider::TicksBothSides);
+        QCOMPARE(slider->styleSheet(), QString("background: rgb(255, 255, 255)"));
+        QCOMPARE(box->styleSheet(), QString("background: rgb(255, 255, 255)"));
+    }
+}
+
+// Sliders are set red, green, blue without blocking signals: one store per channel moved.
+void TestEditors::showColourStoresEachChannel()
+{
+    ParCol parameter(ParTypeCol | 1);
+    ParColForm editor(nullptr, 4, &parameter, "Ch. A bar color");
+    QSignalSpy spy(&editor, &ParForm::valueChanged);
+    QVector<uint16_t> stores;
+    connect(&editor, &ParForm::valueChanged, this, [&] { stores << parameter.colour; });
+
+    editor.showColour(0xFFFF);
+
+    QCOMPARE(slidersOf(&editor), (Sliders{62, 63, 62}));
+    QCOMPARE(tintOf(&editor), QString("background: rgb(248, 252, 248)"));
+    QCOMPARE(editor.colour(), uint16_t(0xFFFF));
+    QCOMPARE(stores, (QVector<uint16_t>{0xF800, 0xFFE0, 0xFFFF}));
+    QCOMPARE(spy.count(), 3);
+    for (const QList<QVariant> &emission : spy) {
+        QCOMPARE(emission.at(0).toInt(), 4);
+    }
+}
+
+void TestEditors::showSameColourIsSilent()
+{
+    ParCol parameter(ParTypeCol | 1);
+    ParColForm editor(nullptr, 0, &parameter, "Color");
+    parameter.colour = 0x1234; // not shown; a store would overwrite it
+    QSignalSpy spy(&editor, &ParForm::valueChanged);
+
+    editor.showColour(0x0000);
+
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(parameter.colour, uint16_t(0x1234));
+    QCOMPARE(slidersOf(&editor), (Sliders{0, 0, 0}));
+}
+
+void TestEditors::redSliderDropsLowBit()
+{
+    ParCol parameter(ParTypeCol | 1);
+    parameter.colour = 0x07E0; // green 63
+    ParColForm editor(nullptr, 2, &parameter, "Color");
+    QSignalSpy spy(&editor, &ParForm::valueChanged);
+    auto *red = editor.findChild<QSlider *>("redSlider");
+
+    red->setValue(61);
+
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(parameter.colour, uint16_t((30 << 11) | 0x07E0));
+    QCOMPARE(red->value(), 61);
+    QCOMPARE(editor.findChild<QSpinBox *>("redBox")->value(), 61);
+    QCOMPARE(tintOf(&editor), QString("background: rgb(244, 252, 0)"));
+
+    editor.refreshValue();
+
+    QCOMPARE(red->value(), 60);
+    QCOMPARE(editor.findChild<QSpinBox *>("redBox")->value(), 60);
+    QCOMPARE(tintOf(&editor), QString("background: rgb(240, 252, 0)"));
+    QCOMPARE(parameter.colour, uint16_t((30 << 11) | 0x07E0));
+    QCOMPARE(spy.count(), 2);
+}
+
+// A committed spin box value moves its slider, which stores and reports once.
+void TestEditors::typingIntoSpinBox()
+{
+    ParCol parameter(ParTypeCol | 1);
+    parameter.colour = 0xF81F;
+    ParColForm editor(nullptr, 3, &parameter, "Color");
+    QSignalSpy spy(&editor, &ParForm::valueChanged);
+
+    editor.findChild<QSpinBox *>("greenBox")->setValue(40);
+
+    QCOMPARE(editor.findChild<QSlider *>("greenSlider")->value(), 40);
+    QCOMPARE(parameter.colour, uint16_t(0xF81F | (40 << 5)));
+    QCOMPARE(editor.colour(), parameter.colour);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toInt(), 3);
+}
+
+void TestEditors::editorsInPlaceOrder()
+{
+    HostFixture fixture(9);
+    fixture.define(1, 0x1026, {-96, 0, -5});
+    fixture.define(2, 0x2035, {0x0103});
+    fixture.colour(3, 0x3001, 0xF800);
+    fixture.define(4, 0x6001, {0}); // names no class: stays empty
+    fixture.define(5, 0x4051, {0, 1, 2, 3, 4});
+    fixture.define(6, 0x5030, {0, 100, 5});
+    fixture.colour(7, 0x3011, 0x001F);
+
+    HostViewForm view(nullptr, 2, &fixture.host, nullptr);
+
+    QCOMPARE(view.objectName(), QString("HostViewForm"));
+    QCOMPARE(view.editors().size(), 9);
+    for (int i = 0; i < 9; ++i) {
+        QCOMPARE(view.editors().at(i) != nullptr, i == 3 || i == 7);
+    }
+    auto *layout = view.findChild<QVBoxLayout *>("layout");
+    QVERIFY(layout);
+    QCOMPARE(layout->count(), 3);
+    QCOMPARE(layout->itemAt(0)->layout()->objectName(), QString("horizontalLayout"));
+    QCOMPARE(layout->itemAt(1)->widget(), view.editors().at(3));
+    QCOMPARE(layout->itemAt(2)->widget(), view.editors().at(7));
+
+    auto *first = static_cast<ParColForm *>(view.editors().at(3));
+    auto *second = static_cast<ParColForm *>(view.editors().at(7));
+    QCOMPARE(first->parentWidget(), &view);
+    QCOMPARE(first->index, 3);
+    QCOMPARE(first->colourTitle(), QString("Ch. A bar color"));
+    QCOMPARE(slidersOf(first), (Sliders{62, 0, 0}));
+    QCOMPARE(second->index, 7);
+    QCOMPARE(second->colourTitle(), QString("Ch. B bar color"));
+    QCOMPARE(slidersOf(second), (Sliders{0, 0, 62}));
+    QVERIFY(view.findChild<QPushButton *>("colorButton")->isHidden());
+}
+
+void TestEditors::noColourParameters_data()
+{
+    QTest::addColumn<int>("places");
+    QTest::newRow("other kinds only") << 3;
+    QTest::newRow("no places") << 0;
+}
+
+void TestEditors::noColourParameters()
+{
+    QFETCH(int, places);
+    HostFixture fixture(places);
+    for (int i = 0; i < places; ++i) {
+        fixture.define(i, 0x1026 + i, {0, 10, 5});
+    }
+
+    HostViewForm view(nullptr, 1, &fixture.host, nullptr);
+
+    QCOMPARE(view.editors(), QVector<ParForm *>(places, nullptr));
+    QCOMPARE(view.findChild<QVBoxLayout *>("layout")->count(), 1);
+    QVERIFY(view.findChildren<ParForm *>().isEmpty());
+    auto *button = view.findChild<QPushButton *>("colorButton");
+    QCOMPARE(button->text(), QString("Color Helper"));
+    QVERIFY(button->isHidden());
+}
+
+void TestEditors::editorChangeReachesView()
+{
+    HostFixture fixture(6);
+    fixture.colour(5, 0x3001, 0x0000);
+    HostViewForm view(nullptr, 2, &fixture.host, nullptr);
+    QSignalSpy spy(&view, &HostViewForm::parameterChanged);
+
+    view.editors().at(5)->findChild<QSlider *>("greenSlider")->setValue(17);
+
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0), (QList<QVariant>{2, 5}));
+    QCOMPARE(fixture.colourAt(5)->colour, uint16_t(17 << 5));
+}
+
+void TestEditors::updateIgnored_data()
+{
+    QTest::addColumn<int>("host");
+    QTest::addColumn<int>("par");
+
+    QTest::newRow("other host") << 3 << 5;
+    QTest::newRow("place without editor") << 2 << 4;
+    QTest::newRow("empty place") << 2 << 0;
+    QTest::newRow("beyond the list") << 2 << 6;
+    QTest::newRow("negative") << 2 << -1;
+}
+
+void TestEditors::updateIgnored()
+{
+    QFETCH(int, host);
+    QFETCH(int, par);
+
+    HostFixture fixture(6);
+    fixture.define(4, 0x1026, {0, 10, 5});
+    fixture.colour(5, 0x3001, 0x0000);
+    HostViewForm view(nullptr, 2, &fixture.host, nullptr);
+    QSignalSpy spy(&view, &HostViewForm::parameterChanged);
+    fixture.colourAt(5)->colour = 0xFFFF;
+
+    view.parameterUpdate(host, par);
+
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(slidersOf(view.editors().at(5)), (Sliders{0, 0, 0}));
+    QCOMPARE(fixture.colourAt(5)->colour, uint16_t(0xFFFF));
+}
+
+// The view reports every slider that a refresh moves, so the module hears the colour once
+// per changed channel, the last time with the colour it reported.
+void TestEditors::incomingChangeIsEchoedPerChannel()
+{
+    HostFixture fixture(6);
+    fixture.colour(5, 0x3001, 0x07E0);
+    HostViewForm view(nullptr, 2, &fixture.host, nullptr);
+    ParCol *parameter = fixture.colourAt(5);
+    QVector<uint16_t> sent;
+    connect(&view, &HostViewForm::parameterChanged, this, [&] { sent << parameter->colour; });
+    QSignalSpy spy(&view, &HostViewForm::parameterChanged);
+
+    parameter->colour = 0xFFFF; // red and blue change, green stays
+    view.parameterUpdate(2, 5);
+
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(0), (QList<QVariant>{2, 5}));
+    QCOMPARE(spy.at(1), (QList<QVariant>{2, 5}));
+    QCOMPARE(sent, (QVector<uint16_t>{0xFFE0, 0xFFFF}));
+    QCOMPARE(slidersOf(view.editors().at(5)), (Sliders{62, 63, 62}));
+}
+
+QTEST_MAIN(TestEditors)
+#include "tst_editors.moc"

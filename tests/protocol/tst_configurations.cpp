@@ -1,0 +1,238 @@
+// Enumerating the module's configurations and keeping the parameters in step.
+#include "link/usbdock.h"
+#include "params/effectcatalogue.h"
+#include "params/parcol.h"
+#include "params/parenum.h"
+#include "tests/support/debugcapture.h"
+#include "tests/support/dockfixture.h"
+
+#include <QListWidget>
+#include <QTest>
+
+namespace {
+
+QByteArray message(uint16_t code, std::initializer_list<uint16_t> words)
+{
+    QByteArray bytes;
+    for (uint16_t word : {code}) {
+        bytes += char(word & 0xFF);
+        bytes += char(word >> 8);
+    }
+    for (uint16_t word : words) {
+        bytes += char(word & 0xFF);
+        bytes += char(word >> 8);
+    }
+    return bytes;
+}
+
+QListWidget *listOf(UsbDock *dock)
+{
+    return dock->findChild<QListWidget *>(QStringLiteral("configurationList"));
+}
+
+int firstColourPlace(const HostEntry *host)
+{
+    for (int i = 0; i < host->size(); ++i) {
+        if (host->parameter(i) && host->parameter(i)->typeCode() == ParTypeCol) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestConfigurations : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void enumeratesEveryHostAndParameter();
+    void rejectedMessages_data();
+    void rejectedMessages();
+    void repeatedCountKeepsRowsAndHostsOneToOne();
+    void infoForTheShownHostClearsTheSelection();
+    void unknownEffectIsNamed();
+    void valueBeforeDefinitionIsIgnored();
+    void settingTheViewOnlyMarksRows();
+    void reloadSelectsTheActiveViewHost();
+    void silentModuleEndsTheReload();
+
+private:
+    std::unique_ptr<DockFixture> m_fixture;
+};
+
+void TestConfigurations::init()
+{
+    m_fixture = std::make_unique<DockFixture>();
+    QVERIFY(m_fixture->waitReady());
+    QTRY_VERIFY(listOf(m_fixture->dock)->currentRow() > 0);
+}
+
+void TestConfigurations::cleanup()
+{
+    m_fixture.reset();
+}
+
+void TestConfigurations::enumeratesEveryHostAndParameter()
+{
+    DockFixture &f = *m_fixture;
+    QVERIFY(f.hasLine(QStringLiteral("Found configurations: 9")));
+    const QVector<int> effects = {Effect::Global,   Effect::VuMeter,     Effect::Oscillator,
+                                  Effect::Envelope, Effect::SpectrumBands, Effect::Goniometer,
+                                  Effect::AnalogVu, Effect::FrequencyTune, Effect::Spectral};
+    QCOMPARE(f.dock->hostCount(), 9);
+    QCOMPARE(listOf(f.dock)->count(), 9);
+    for (int i = 0; i < effects.size(); ++i) {
+        const HostEntry *host = f.dock->host(i);
+        QCOMPARE(host->effect, effects[i]);
+        QCOMPARE(listOf(f.dock)->item(i)->text(), effectName(effects[i]));
+        QCOMPARE(host->size(), parameterIds(effects[i]).size());
+        QVERIFY(f.hasLine(QStringLiteral("Configuration %1, parameters: %2")
+                              .arg(effectName(effects[i]))
+                              .arg(host->size())));
+        for (int p = 0; p < host->size(); ++p) {
+            QVERIFY2(host->parameter(p), qPrintable(QStringLiteral("%1/%2").arg(i).arg(p)));
+            QCOMPARE(host->parameter(p)->id(), parameterIds(effects[i])[p]);
+        }
+    }
+    QVERIFY(dynamic_cast<ParEnum *>(f.dock->host(0)->parameter(0)));
+    // The first view is shown, and the global and active rows are marked.
+    QCOMPARE(listOf(f.dock)->currentRow(), f.module->viewMode() + 1);
+    QCOMPARE(listOf(f.dock)->item(0)->font().weight(), int(QFont::Black));
+}
+
+void TestConfigurations::rejectedMessages_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("updates");
+    QTest::newRow("info out of range") << message(0x0211, {12, 0x101, 3})
+                                       << "Configuration out of range: 12" << 0;
+    QTest::newRow("info effect 0") << message(0x0211, {3, 0, 3}) << "Invalid configuration: 3" << 0;
+    QTest::newRow("definition out of range") << message(0x0212, {9, 0, 0x3001, 0})
+                                             << "Configuration out of range: 9" << 0;
+    QTest::newRow("definition bad place") << message(0x0212, {1, 500, 0x3001, 0})
+                                          << "Parameter out of range: 1 500" << 0;
+    QTest::newRow("definition word 0") << message(0x0212, {1, 0, 0, 0})
+                                       << "Invalid parameter: 1 0" << 0;
+    QTest::newRow("definition unknown type") << message(0x0212, {1, 0, 0x6001, 0})
+                                             << "Unknow parameter type 24576" << 1;
+    QTest::newRow("value out of range") << message(0x0013, {40, 0, 0}) << "Configuration out of range: 40" << 0;
+    QTest::newRow("value bad place") << message(0x0013, {2, 300, 0}) << "Parameter out of range: 2 300" << 0;
+}
+
+void TestConfigurations::rejectedMessages()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, line);
+    QFETCH(int, updates);
+    DockFixture &f = *m_fixture;
+    QSignalSpy updated(f.dock, &UsbDock::parameterUpdated);
+    QSignalSpy changed(f.dock, &UsbDock::parameterChanged);
+    f.module->queueMessage(bytes);
+    QTRY_VERIFY(f.hasLine(line));
+    QCOMPARE(updated.count(), updates); // an unknown type is only logged, then reported
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(listOf(f.dock)->count(), 9);
+}
+
+void TestConfigurations::repeatedCountKeepsRowsAndHostsOneToOne()
+{
+    DockFixture &f = *m_fixture;
+    f.module->queueMessage(message(0x0210, {9}));
+    QTRY_VERIFY(f.hasLine(QStringLiteral("Error. Configurations are already enumerated")));
+    QTRY_COMPARE(f.countLines(QStringLiteral("Found configurations: 9")), 2);
+    QTRY_COMPARE(listOf(f.dock)->count(), 9);
+    QTRY_VERIFY(f.dock->host(8)->parameter(f.dock->host(8)->size() - 1));
+    QCOMPARE(f.dock->hostCount(), 9);
+    QCOMPARE(listOf(f.dock)->currentRow(), -1); // the editor went with the old hosts
+    f.dock->reloadParams();
+    QCOMPARE(listOf(f.dock)->currentRow(), f.module->viewMode() + 1);
+}
+
+void TestConfigurations::infoForTheShownHostClearsTheSelection()
+{
+    DockFixture &f = *m_fixture;
+    QSignalSpy selected(f.dock, &UsbDock::hostSelected);
+    const int shown = listOf(f.dock)->currentRow();
+    f.module->queueMessage(message(0x0211, {uint16_t(shown), 0x101, 2}));
+    QTRY_COMPARE(selected.count(), 1);
+    QCOMPARE(selected.first().value(0).toInt(), -1);
+    QCOMPARE(f.dock->host(shown)->size(), 2);
+    QCOMPARE(listOf(f.dock)->count(), 9);
+}
+
+void TestConfigurations::unknownEffectIsNamed()
+{
+    DockFixture &f = *m_fixture;
+    f.module->queueMessage(message(0x0211, {5, 0x0200, 0}));
+    QTRY_VERIFY(f.hasLine(QStringLiteral("Configuration Unknown 512, parameters: 0")));
+    QCOMPARE(listOf(f.dock)->item(5)->text(), QStringLiteral("Unknown 512"));
+}
+
+void TestConfigurations::valueBeforeDefinitionIsIgnored()
+{
+    DockFixture &f = *m_fixture;
+    f.module->setAnswering(false); // the host's definitions will not come
+    f.module->queueMessage(message(0x0211, {2, 0x100, 4}));
+    QTRY_COMPARE(f.dock->host(2)->size(), 4);
+    QSignalSpy changed(f.dock, &UsbDock::parameterChanged);
+    f.module->queueMessage(message(0x0013, {2, 1, 0x1234}));
+    f.module->queueMessage(message(0x0202, {})); // a marker that is logged
+    QTRY_VERIFY(f.hasLine(QStringLiteral("Received unknown usb data 514 (2)")));
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(!f.dock->host(2)->parameter(1));
+}
+
+void TestConfigurations::settingTheViewOnlyMarksRows()
+{
+    DockFixture &f = *m_fixture;
+    auto *view = static_cast<ParEnum *>(f.dock->host(0)->parameter(0));
+    const int shown = listOf(f.dock)->currentRow();
+    f.module->clearTrace();
+    view->value = 4;
+    f.dock->cmdParSet(0, 0);
+    QCOMPARE(f.module->sentByProgram(0x0013), QVector<QByteArray>{QByteArray::fromHex("13000000000004")});
+    QCOMPARE(listOf(f.dock)->currentRow(), shown);
+    QCOMPARE(listOf(f.dock)->item(5)->font().weight(), int(QFont::Black));
+    QCOMPARE(listOf(f.dock)->item(shown)->font().weight(), QFont().weight());
+    QTRY_COMPARE(f.module->viewMode(), 4);
+}
+
+void TestConfigurations::reloadSelectsTheActiveViewHost()
+{
+    DockFixture &f = *m_fixture;
+    QSignalSpy selected(f.dock, &UsbDock::hostSelected);
+    f.module->setView(6);
+    QTRY_COMPARE(static_cast<ParEnum *>(f.dock->host(0)->parameter(0))->value, 6);
+    QCOMPARE(selected.count(), 0);
+
+    // A colour changed on the module meanwhile comes in with the reload.
+    const int place = firstColourPlace(f.dock->host(7));
+    f.module->setAnswering(false);
+    f.module->setParameterValue(7, place, 0x1234);
+    f.module->setAnswering(true);
+    f.dock->reloadParams();
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(selected.first().value(0).toInt(), 7);
+    QCOMPARE(int(static_cast<ParCol *>(f.dock->host(7)->parameter(place))->colour), 0x1234);
+}
+
+void TestConfigurations::silentModuleEndsTheReload()
+{
+    DockFixture &f = *m_fixture;
+    QSignalSpy selected(f.dock, &UsbDock::hostSelected);
+    f.module->setView(3);
+    QTRY_COMPARE(static_cast<ParEnum *>(f.dock->host(0)->parameter(0))->value, 3);
+    f.module->setAnswering(false);
+    f.dock->reloadParams(); // two waits of 500 ms run out, then it goes on
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(selected.first().value(0).toInt(), 4);
+    QVERIFY(f.dock->isConnected());
+}
+
+QTEST_MAIN(TestConfigurations)
+#include "tst_configurations.moc"

@@ -1,0 +1,438 @@
+// The resource memory model end to end: through the device dock to the virtual module's
+// NOR flash and back.
+#include "link/usbdock.h"
+#include "resources/resourcememory.h"
+#include "sim/simsamples.h"
+#include "tests/support/dockfixture.h"
+
+#include <QProgressBar>
+#include <QTest>
+
+namespace {
+
+constexpr uint32_t FourMiBChip = 0xEF4016;
+constexpr uint32_t TwoMiBChip = 0xBF2541;
+constexpr int Sector = 4096;
+constexpr int TableBytes = 128 * 32;
+// The sample images (slots 1 to 3) occupy 38 + 3 + 1 sectors above the table; new images
+// go to the sector after the last of them.
+constexpr int AboveSamples = TableBytes + (38 + 3 + 1) * Sector;
+
+enum Code : uint16_t { ReadRequest = 0x0003, FlashData = 0x0004, SectorErase = 0x0005 };
+
+VirtualOrvane::Setup flash(uint32_t identifier,
+                           VirtualOrvane::FlashState state = VirtualOrvane::FlashState::Formatted)
+{
+    VirtualOrvane::Setup setup;
+    setup.flashIdentifier = identifier;
+    setup.flashState = state;
+    return setup;
+}
+
+// Deterministic bytes; different seeds differ from the first byte on.
+QByteArray pattern(int size, int seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    uint32_t state = 0x9E3779B9u * uint32_t(seed + 1);
+    for (char &byte : bytes) {
+        state = state * 1664525u + 1013904223u;
+        byte = char(state >> 24);
+    }
+    return bytes;
+}
+
+uint32_t le32(const QByteArray &bytes, int offset)
+{
+    return uint32_t(uchar(bytes[offset])) | uint32_t(uchar(bytes[offset + 1])) << 8
+           | uint32_t(uchar(bytes[offset + 2])) << 16 | uint32_t(uchar(bytes[offset + 3])) << 24;
+}
+
+// A resource read data message as the module sends it.
+QByteArray readData(uint32_t address, const QByteArray &bytes)
+{
+    QByteArray message = QByteArray::fromHex("0302");
+    message += char(bytes.size());
+    message += '\0';
+    for (int i = 0; i < 4; ++i) {
+        message += char(address >> (8 * i));
+    }
+    return message + bytes;
+}
+
+// A dock whose module is connected and whose resource memory is loaded.
+class LoadedDock : public DockFixture
+{
+public:
+    explicit LoadedDock(const VirtualOrvane::Setup &setup = {})
+        : DockFixture(setup)
+    {}
+
+    ResourceMemory &memory() const { return dock->resourceMemory(); }
+
+    bool add(int slot, const QByteArray &image, const QByteArray &name = "Test")
+    {
+        return memory().setSlot(slot, 1, 1, image.size() / 2, 0, name,
+                                reinterpret_cast<const uint8_t *>(image.constData()),
+                                image.size());
+    }
+
+    QByteArray cached(int slot) const
+    {
+        const uint8_t *bytes = memory().imageData(slot);
+        return bytes ? QByteArray(reinterpret_cast<const char *>(bytes),
+                                  int(memory().entry(slot).size))
+                     : QByteArray();
+    }
+
+    QByteArray onModule(int slot) const
+    {
+        const ResourceSlotEntry entry = memory().entry(slot);
+        return module->flashBytes(entry.address, int(entry.size));
+    }
+
+    // The module's flash holds the model's table and every cached image at its address.
+    void verifyModuleMatchesModel() const
+    {
+        QCOMPARE(module->flashBytes(0, memory().table().size()), memory().table());
+        for (int slot = 1; slot < memory().count(); ++slot) {
+            if (!memory().entry(slot).isEmpty() && memory().imageData(slot)) {
+                QCOMPARE(onModule(slot), cached(slot));
+            }
+        }
+    }
+
+    // Every flash data record the program sent, as (address, count).
+    QVector<QPair<uint32_t, int>> records() const
+    {
+        QVector<QPair<uint32_t, int>> found;
+        for (const QByteArray &record : module->sentByProgram(FlashData)) {
+            found.append({le32(record, 4), uchar(record[2]) | uchar(record[3]) << 8});
+        }
+        return found;
+    }
+};
+
+} // namespace
+
+class TestResources : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void loadsTheSlotTable();
+    void identifiesTheMemory_data();
+    void identifiesTheMemory();
+    void refusesEverythingWithoutMemory();
+    void formatsAMemoryWithoutSlots_data();
+    void formatsAMemoryWithoutSlots();
+
+    void readsASlotOnce();
+    void repeatedReadRepliesCountOnce();
+    void secondReadWhileOneRunsIsRefused();
+    void silentModuleFailsTheRead();
+
+    void saveWritesTableAndImages();
+    void compactsWhenTheImagesNoLongerFit();
+    void imageMayEndAtTheMemoryEnd_data();
+    void imageMayEndAtTheMemoryEnd();
+    void emptyImageIsNeitherErasedNorProgrammed();
+    void missingAcknowledgementFailsTheSave_data();
+    void missingAcknowledgementFailsTheSave();
+};
+
+void TestResources::loadsTheSlotTable()
+{
+    LoadedDock f;
+    QVERIFY(f.waitReady());
+    QVERIFY(f.hasLine(QStringLiteral("Resource memory: 4MB, sector 4KB")));
+    QVERIFY(f.hasLine(QStringLiteral("Resource memory slots: 128")));
+    QCOMPARE(f.memory().count(), 128);
+    QCOMPARE(f.memory().memorySize(), 0x400000);
+    QCOMPARE(f.memory().sectorSize(), Sector);
+    QVERIFY(!f.memory().isModified());
+    QCOMPARE(f.memory().table(), f.module->flashBytes(0, TableBytes));
+
+    const ResourceSlotEntry background = f.memory().entry(SimSamples::Background.slot);
+    QCOMPARE(ResourceMemory::typeName(background.type), QStringLiteral("Image TB"));
+    QCOMPARE(int(background.width), SimSamples::Background.width);
+    QCOMPARE(int(background.height), SimSamples::Background.height);
+    QCOMPARE(background.address, uint32_t(TableBytes));
+    QCOMPARE(background.size, uint32_t(320 * 240 * 2));
+    QCOMPARE(background.name, QByteArray(SimSamples::Background.name));
+    QVERIFY(f.memory().entry(4).isEmpty());
+    // The table as it is, each image rounded up to whole sectors.
+    QCOMPARE(f.memory().usedBytes(), AboveSamples);
+}
+
+void TestResources::identifiesTheMemory_data()
+{
+    QTest::addColumn<uint>("identifier");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("memorySize");
+    QTest::newRow("2 MiB") << uint(0xBF2641) << "Resource memory: 2MB, sector 4KB" << 0x200000;
+    QTest::newRow("4 MiB") << uint(0xBF254A) << "Resource memory: 4MB, sector 4KB" << 0x400000;
+    QTest::newRow("unknown") << uint(0xC22016) << "Resource memory is unknown" << 0;
+}
+
+void TestResources::identifiesTheMemory()
+{
+    QFETCH(uint, identifier);
+    QFETCH(QString, line);
+    QFETCH(int, memorySize);
+    LoadedDock f(flash(identifier));
+    // Without resource memory the connection still becomes ready, for the colours.
+    QVERIFY(f.waitReady());
+    QVERIFY(f.hasLine(line));
+    QCOMPARE(f.memory().memorySize(), memorySize);
+    QCOMPARE(f.memory().count(), memorySize > 0 ? 128 : 0);
+}
+
+void TestResources::refusesEverythingWithoutMemory()
+{
+    LoadedDock f(flash(0xC22016));
+    QVERIFY(f.waitReady());
+    const QByteArray image = pattern(100, 1);
+    QVERIFY(!f.memory().format(128));
+    QVERIFY(!f.add(1, image));
+    QVERIFY(!f.memory().readSlot(1));
+    QCOMPARE(f.memory().save(), int(ResourceMemory::DoesNotFit));
+    QCOMPARE(f.memory().usedBytes(), 0);
+    QCOMPARE(f.memory().count(), 0);
+    QVERIFY(!f.memory().isModified());
+    QVERIFY(f.module->sentByProgram(SectorErase).isEmpty());
+    QVERIFY(f.module->sentByProgram(FlashData).isEmpty());
+}
+
+void TestResources::formatsAMemoryWithoutSlots_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("unformatted") << int(VirtualOrvane::FlashState::Unformatted)
+                                 << "Resource memory unknown or not formatted";
+    QTest::newRow("no entries") << int(VirtualOrvane::FlashState::Blank)
+                                << "Resource memory slots: 0";
+}
+
+void TestResources::formatsAMemoryWithoutSlots()
+{
+    QFETCH(int, state);
+    QFETCH(QString, line);
+    LoadedDock f(flash(FourMiBChip, VirtualOrvane::FlashState(state)));
+    QVERIFY(f.waitReady());
+    QVERIFY(f.hasLine(line));
+    QCOMPARE(f.memory().count(), 0);
+    QVERIFY(!f.memory().isSlot(1));
+    QVERIFY(!f.memory().format(0)); // a table needs its header entry
+
+    QVERIFY(f.memory().format(ResourceMemory::CreatedTableEntries));
+    QVERIFY(f.memory().isModified());
+    QCOMPARE(f.memory().save(), int(ResourceMemory::Saved));
+    QVERIFY(!f.memory().isModified());
+    QByteArray expected(TableBytes, char(0xFF));
+    expected.replace(0, 6, QByteArray::fromHex("000080002000"));
+    QCOMPARE(f.module->flashBytes(0, TableBytes), expected);
+
+    f.memory().reload();
+    QTRY_VERIFY(f.hasLine(QStringLiteral("Resource memory slots: 128")));
+    QTRY_COMPARE(f.changes->count(), 2); // ready again once the new table is read
+    QCOMPARE(f.memory().table(), expected);
+}
+
+void TestResources::readsASlotOnce()
+{
+    LoadedDock f;
+    QVERIFY(f.waitReady());
+    QProgressBar bar;
+    const int slot = SimSamples::Background.slot; // larger than 128 read replies
+    QVERIFY(f.memory().readSlot(slot, &bar));
+    QVERIFY(bar.isHidden());
+    QCOMPARE(f.cached(slot), f.onModule(slot));
+    QCOMPARE(f.cached(slot), SimSamples::pixels(SimSamples::Background));
+    QVERIFY(!f.memory().isModified());
+
+    f.module->clearTrace();
+    QVERIFY(f.memory().readSlot(slot));
+    QVERIFY(f.module->sentByProgram(ReadRequest).isEmpty());
+}
+
+void TestResources::repeatedReadRepliesCountOnce()
+{
+    LoadedDock f;
+    // Every read reply comes twice: the second copy must not stand for a missing piece.
+    f.module->duplicateReplies(0x0203);
+    QVERIFY(f.waitReady());
+    QCOMPARE(f.memory().table(), f.module->flashBytes(0, TableBytes));
+    QVERIFY(f.memory().readSlot(SimSamples::Bar.slot));
+    QCOMPARE(f.cached(SimSamples::Bar.slot), SimSamples::pixels(SimSamples::Bar));
+}
+
+void TestResources::secondReadWhileOneRunsIsRefused()
+{
+    LoadedDock f;
+    QVERIFY(f.waitReady());
+    QProgressBar bar;
+    int nested = -1;
+    // The bar moves while the first read runs; start the second one from there.
+    QObject::connect(&bar, &QProgressBar::valueChanged, [&] {
+        if (nested < 0) {
+            nested = f.memory().readSlot(SimSamples::Peak.slot) ? 1 : 0;
+        }
+    });
+    QVERIFY(f.memory().readSlot(SimSamples::Bar.slot, &bar));
+    QCOMPARE(nested, 0);
+    QVERIFY(!f.memory().imageData(SimSamples::Peak.slot));
+    QVERIFY(f.memory().readSlot(SimSamples::Peak.slot));
+    QCOMPARE(f.cached(SimSamples::Peak.slot), SimSamples::pixels(SimSamples::Peak));
+}
+
+void TestResources::silentModuleFailsTheRead()
+{
+    LoadedDock f;
+    QVERIFY(f.waitReady());
+    const int slot = SimSamples::Peak.slot;
+    const uint32_t address = f.memory().entry(slot).address;
+    f.module->setAnswering(false);
+    QVERIFY(!f.memory().readSlot(slot));
+    QVERIFY(!f.memory().imageData(slot));
+
+    // The answer comes after the read gave up: logged and dropped.
+    f.module->setAnswering(true);
+    QVERIFY(f.module->queueMessage(readData(address, QByteArray(56, '\0'))));
+    QTRY_VERIFY(f.hasLine(QStringLiteral("Resource memory: Read is out of range %1 56").arg(address)));
+    QVERIFY(!f.memory().imageData(slot));
+
+    QVERIFY(f.memory().readSlot(slot));
+    QCOMPARE(f.cached(slot), SimSamples::pixels(SimSamples::Peak));
+}
+
+void TestResources::saveWritesTableAndImages()
+{
+    LoadedDock f;
+    QVERIFY(f.waitReady());
+    const QByteArray first = pattern(1000, 1);
+    const QByteArray second = pattern(9000, 2);
+    // Emptying the lowest image frees space that a save that still fits leaves alone.
+    f.memory().clearSlot(SimSamples::Background.slot);
+    QVERIFY(f.add(4, first, "SixteenCharName!"));
+    QVERIFY(f.add(10, second, "AMuchLongerImageName"));
+    QVERIFY(f.memory().isModified());
+    QCOMPARE(f.memory().entry(4).address, 0u); // placed by the save
+
+    QCOMPARE(f.memory().save(), int(ResourceMemory::Saved));
+    QVERIFY(!f.memory().isModified());
+    QCOMPARE(f.memory().entry(4).address, uint32_t(AboveSamples));
+    QCOMPARE(f.memory().entry(10).address, uint32_t(AboveSamples + Sector));
+    QCOMPARE(f.memory().entry(SimSamples::Bar.slot).address, uint32_t(TableBytes + 38 * Sector));
+    QVERIFY(f.memory().entry(SimSamples::Background.slot).isEmpty());
+    f.verifyModuleMatchesModel();
+    QCOMPARE(f.onModule(4), first);
+    QCOMPARE(f.onModule(10), second);
+    QCOMPARE(f.onModule(SimSamples::Bar.slot), SimSamples::pixels(SimSamples::Bar));
+    // Names fill 16 bytes: no terminator after 16 characters, longer ones cut.
+    QCOMPARE(f.module->flashBytes(4 * 32 + 16, 16), QByteArray("SixteenCharName!"));
+    QCOMPARE(f.memory().entry(10).name, QByteArray("AMuchLongerImage"));
+    QCOMPARE(f.module->flashBytes(SimSamples::Background.slot * 32, 32), QByteArray(32, char(0xFF)));
+}
+
+void TestResources::compactsWhenTheImagesNoLongerFit()
+{
+    LoadedDock f(flash(TwoMiBChip));
+    QVERIFY(f.waitReady());
+    // 500 sectors do not fit above the samples (at most 469 do), but fit once the space of
+    // the emptied background is reused.
+    const QByteArray big = pattern(500 * Sector, 3);
+    f.memory().clearSlot(SimSamples::Background.slot);
+    QVERIFY(f.add(5, big));
+
+    QCOMPARE(f.memory().save(), int(ResourceMemory::Saved));
+    QCOMPARE(f.memory().entry(SimSamples::Bar.slot).address, uint32_t(TableBytes));
+    QCOMPARE(f.memory().entry(SimSamples::Peak.slot).address, uint32_t(TableBytes + 3 * Sector));
+    QCOMPARE(f.memory().entry(5).address, uint32_t(TableBytes + 4 * Sector));
+    f.verifyModuleMatchesModel();
+    QCOMPARE(f.onModule(SimSamples::Bar.slot), SimSamples::pixels(SimSamples::Bar));
+    QCOMPARE(f.onModule(SimSamples::Peak.slot), SimSamples::pixels(SimSamples::Peak));
+    QCOMPARE(f.onModule(5), big);
+}
+
+void TestResources::imageMayEndAtTheMemoryEnd_data()
+{
+    QTest::addColumn<int>("extra");
+    QTest::addColumn<int>("result");
+    QTest::newRow("ends at the end") << 0 << int(ResourceMemory::Saved);
+    QTest::newRow("one byte more") << 1 << int(ResourceMemory::DoesNotFit);
+}
+
+void TestResources::imageMayEndAtTheMemoryEnd()
+{
+    QFETCH(int, extra);
+    QFETCH(int, result);
+    LoadedDock f(flash(TwoMiBChip));
+    QVERIFY(f.waitReady());
+    const QByteArray image = pattern(0x200000 - AboveSamples + extra, 4);
+    QVERIFY(f.add(6, image));
+    const QByteArray tableBefore = f.module->flashBytes(0, TableBytes);
+    QCOMPARE(f.memory().save(), result);
+    QCOMPARE(f.memory().isModified(), result != ResourceMemory::Saved);
+    if (result == ResourceMemory::Saved) {
+        QCOMPARE(f.memory().entry(6).address, uint32_t(AboveSamples));
+        QCOMPARE(f.onModule(6), image);
+    } else {
+        QVERIFY(f.module->sentByProgram(SectorErase).isEmpty());
+        QCOMPARE(f.module->flashBytes(0, TableBytes), tableBefore);
+    }
+}
+
+void TestResources::emptyImageIsNeitherErasedNorProgrammed()
+{
+    LoadedDock f;
+    QVERIFY(f.waitReady());
+    QVERIFY(f.add(7, QByteArray()));
+    f.module->clearTrace();
+    QCOMPARE(f.memory().save(), int(ResourceMemory::Saved));
+    const QVector<QByteArray> erases = f.module->sentByProgram(SectorErase);
+    QCOMPARE(erases.size(), 1); // the table's sector only
+    QCOMPARE(le32(erases.first(), 4), 0u);
+    for (const auto &record : f.records()) {
+        QVERIFY(int(record.first) + record.second <= TableBytes);
+    }
+    f.verifyModuleMatchesModel();
+
+    // Read back from the module's table, it is there at once without a request.
+    f.memory().reload();
+    QTRY_COMPARE(f.changes->count(), 2);
+    QVERIFY(!f.memory().imageData(7));
+    f.module->clearTrace();
+    QVERIFY(f.memory().readSlot(7));
+    QVERIFY(f.memory().imageData(7));
+    QVERIFY(f.module->sentByProgram(ReadRequest).isEmpty());
+}
+
+void TestResources::missingAcknowledgementFailsTheSave_data()
+{
+    // One image of one sector: one erase and 72 flash data records, then the table's.
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("passed");
+    QTest::addColumn<int>("result");
+    QTest::newRow("image erase") << 0x0205 << 0 << int(ResourceMemory::ImageEraseTimeout);
+    QTest::newRow("image write") << 0x0204 << 0 << int(ResourceMemory::ImageWriteTimeout);
+    QTest::newRow("table erase") << 0x0205 << 1 << int(ResourceMemory::TableEraseTimeout);
+    QTest::newRow("table write") << 0x0204 << 72 << int(ResourceMemory::TableWriteTimeout);
+}
+
+void TestResources::missingAcknowledgementFailsTheSave()
+{
+    QFETCH(int, code);
+    QFETCH(int, passed);
+    QFETCH(int, result);
+    LoadedDock f;
+    QVERIFY(f.waitReady());
+    QVERIFY(f.add(4, pattern(4000, 5)));
+    f.module->dropReplies(uint16_t(code), passed);
+    QProgressBar bar;
+    QCOMPARE(f.memory().save(&bar), result);
+    QVERIFY(bar.isHidden());
+    QVERIFY(f.memory().isModified());
+}
+
+QTEST_MAIN(TestResources)
+#include "tst_resources.moc"
