@@ -87,14 +87,13 @@ bool parseOptions(const QCoreApplication &app, DemoOptions *options)
     return firmwareKinds.contains(options->firmware) && flashStates.contains(options->flash);
 }
 
-VirtualOrvane::Setup moduleSetup(const DemoOptions &options, const QString &firmwareFolder)
+VirtualOrvane::Setup moduleSetup(const DemoOptions &options)
 {
     VirtualOrvane::Setup setup;
     setup.leftImage = demoFirmwareImage(0x1EF7);
     setup.rightImage = demoFirmwareImage(0x7A11);
     writeFile(FirmwareImages::path(FirmwareImages::EncoderLeft), setup.leftImage);
     writeFile(FirmwareImages::path(FirmwareImages::EncoderRight), setup.rightImage);
-    Q_UNUSED(firmwareFolder)
     if (options.firmware == QLatin1String("old")) {
         setup.firmwareVersion = 0x010E;
     } else if (options.firmware == QLatin1String("loader")) {
@@ -124,8 +123,9 @@ int main(int argc, char *argv[])
     QTemporaryDir firmwareFolder;
     FirmwareImages::setFolder(firmwareFolder.path());
 
+    // The loader checks that it receives exactly the images the program finds here.
     SimulatedBus bus;
-    VirtualOrvane *module = bus.plugIn(moduleSetup(options, firmwareFolder.path()));
+    VirtualOrvane *module = bus.plugIn(moduleSetup(options));
     // The old-firmware road needs a finger on the display when the module restarts.
     module->holdDisplay(options.firmware == QLatin1String("old"));
 

@@ -5,7 +5,8 @@
 // The module's own view of the wire: its USB identity and the message codes it knows.
 // Kept apart from the program's table on purpose, so that a wrong code on either side
 // shows up as a conversation that does not work.
-namespace SimUsb {
+namespace SimUsb
+{
 constexpr uint16_t VendorId = 0x04D8;
 constexpr uint16_t ProductId = 0x3101;
 constexpr uint8_t BusNumber = 1;
@@ -16,7 +17,8 @@ constexpr unsigned char EndpointIn = 0x81;
 constexpr int PacketSize = 64;
 } // namespace SimUsb
 
-namespace SimCode {
+namespace SimCode
+{
 enum : uint16_t {
     // Requests and messages the module receives.
     StatusAck = 0x0000,

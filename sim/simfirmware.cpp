@@ -18,8 +18,8 @@ SimFirmware::SimFirmware(SimCore &core, const VirtualOrvane::Setup &setup)
 
 QVector<uint16_t> SimFirmware::codes() const
 {
-    return {SimCode::StatusAck, SimCode::VersionRequest, SimCode::Restart,
-            SimCode::FirmwareChunk, SimCode::FirmwareWrite};
+    return {SimCode::StatusAck, SimCode::VersionRequest, SimCode::Restart, SimCode::FirmwareChunk,
+            SimCode::FirmwareWrite};
 }
 
 void SimFirmware::handle(const SimMessage &message)
@@ -130,8 +130,8 @@ void SimFirmware::takeChunk(const SimMessage &message)
     const int count = message.size() - 4;
     // A chunk at offset 0 begins a sector; every other one continues where the last ended.
     const int expected = offset == 0 ? 0 : m_sector.size();
-    const bool fits = message.has(2, 2) && count >= 1 && count <= MaxChunk
-                      && offset == expected && offset + count <= SectorSize;
+    const bool fits = message.has(2, 2) && count >= 1 && count <= MaxChunk && offset == expected &&
+                      offset + count <= SectorSize;
     if (refused || !fits) {
         reply(SimCode::FirmwareRefused);
         return;

@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 void put16(QByteArray &bytes, int offset, uint16_t value)
 {
@@ -120,8 +121,8 @@ QByteArray SimFlash::bytes(uint32_t address, int length) const
 
 bool SimFlash::inside(uint32_t address, int length) const
 {
-    return address <= uint32_t(m_memory.size())
-           && uint32_t(length) <= uint32_t(m_memory.size()) - address;
+    return address <= uint32_t(m_memory.size()) &&
+           uint32_t(length) <= uint32_t(m_memory.size()) - address;
 }
 
 // A read is answered piece by piece, each piece with its own address; a read that runs
@@ -153,8 +154,8 @@ void SimFlash::program(const SimMessage &record)
 {
     const int count = record.u16(2);
     const uint32_t address = record.u32(4);
-    if (!record.has(2, 6) || count < 1 || count > MaxRecord || !record.has(8, count)
-        || !inside(address, count)) {
+    if (!record.has(2, 6) || count < 1 || count > MaxRecord || !record.has(8, count) ||
+        !inside(address, count)) {
         return;
     }
     for (int i = 0; i < count; ++i) {

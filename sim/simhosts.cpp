@@ -10,17 +10,33 @@
 #include <cmath>
 #include <iterator>
 
-namespace {
+namespace
+{
 
 // The effects of the views, in the order of the global host's "View Mode" options.
 constexpr int viewEffects[] = {Effect::VuMeter,       Effect::Oscillator, Effect::Envelope,
                                Effect::SpectrumBands, Effect::Goniometer, Effect::AnalogVu,
                                Effect::FrequencyTune, Effect::Spectral};
 
+// Colours by the role a name gives them; the first key found in the name wins.
+struct ColourRole {
+    const char *key;
+    int red;
+    int green;
+    int blue;
+};
+
+constexpr ColourRole colourRoles[] = {
+    {"in tune", 60, 230, 90},  {"label background", 24, 24, 40},
+    {"peak", 250, 50, 40},     {"tick", 150, 150, 150},
+    {"ruler", 110, 110, 130},  {"label", 235, 235, 225},
+    {"needle", 245, 240, 220}, {"bar", 40, 210, 70},
+};
+
 uint16_t rgb565(const QColor &colour)
 {
-    return uint16_t(((colour.red() >> 3) << 11) | ((colour.green() >> 2) << 5)
-                    | (colour.blue() >> 3));
+    return uint16_t(((colour.red() >> 3) << 11) | ((colour.green() >> 2) << 5) |
+                    (colour.blue() >> 3));
 }
 
 } // namespace
@@ -39,15 +55,16 @@ SimHosts::Host SimHosts::makeHost(int effect, bool sampleImages)
     Host host;
     host.effect = effect;
     for (int id : parameterIds(effect)) {
-        host.parameters.append(
-            SimParameter::fromDescriptor(effect, id, parameterDescriptor(effect, id), sampleImages));
+        host.parameters.append(SimParameter::fromDescriptor(
+            effect, id, parameterDescriptor(effect, id), sampleImages));
     }
     giveColours(host);
     return host;
 }
 
-// Backgrounds start black; every other colour of a host gets its own hue, spread by the
-// golden angle so that neighbours differ clearly.
+// Backgrounds start black, bars green, peaks red, ticks grey and so on, channel B a bluer
+// shade of channel A; colours without a role get hues spread by the golden angle. No two
+// colours of a host are the same.
 void SimHosts::giveColours(Host &host)
 {
     QVector<int> used;
@@ -56,17 +73,27 @@ void SimHosts::giveColours(Host &host)
         if (parameter.typeCode() != SimParameter::TypeColour) {
             continue;
         }
-        if (parameter.name().startsWith(QLatin1String("Background"))) {
-            parameter.setValue(0x0000);
-        } else {
-            const int hue = int(std::fmod(100.0 + index++ * 137.508, 360.0));
-            int colour = rgb565(QColor::fromHsv(hue, 210, 255));
-            while (used.contains(colour)) {
-                colour = (colour + 1) & 0xFFFF; // a blue step keeps two close hues apart
+        const QString name = parameter.name().toLower();
+        QColor colour = QColor::fromHsv(int(std::fmod(100.0 + index * 137.508, 360.0)), 210, 255);
+        for (const ColourRole &role : colourRoles) {
+            if (name.contains(QLatin1String(role.key))) {
+                colour = QColor(role.red, role.green, role.blue);
+                break;
             }
-            parameter.setValue(colour);
         }
-        used.append(parameter.value());
+        if (name.startsWith(QLatin1String("background"))) {
+            colour = Qt::black;
+        } else if (name.contains(QLatin1String(" b ")) || name.startsWith(QLatin1String("ch. b"))) {
+            colour =
+                QColor(qMax(colour.red() - 40, 0), colour.green(), qMin(colour.blue() + 70, 255));
+        }
+        ++index;
+        int value = rgb565(colour);
+        while (used.contains(value)) {
+            value = (value + 1) & 0xFFFF; // one blue step keeps two alike colours apart
+        }
+        parameter.setValue(value);
+        used.append(value);
     }
 }
 
@@ -109,8 +136,8 @@ int SimHosts::parameterCount(int host) const
 
 const SimParameter *SimHosts::parameter(int host, int place) const
 {
-    if (host < 0 || host >= m_hosts.size() || place < 0
-        || place >= m_hosts[host].parameters.size()) {
+    if (host < 0 || host >= m_hosts.size() || place < 0 ||
+        place >= m_hosts[host].parameters.size()) {
         return nullptr;
     }
     return &m_hosts[host].parameters[place];

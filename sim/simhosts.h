@@ -34,8 +34,7 @@ public:
     bool setValue(int host, int place, int value);
 
 private:
-    struct Host
-    {
+    struct Host {
         int effect = 0;
         QVector<SimParameter> parameters;
     };

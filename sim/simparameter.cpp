@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // A plausible range and default for a number, in the units the user sees; the first rule
 // whose unit matches and whose key occurs in the name wins.
-struct IntegerRule
-{
+struct IntegerRule {
     const char *unit;
     const char *key;
     double min;
@@ -78,8 +78,8 @@ constexpr IntegerRule integerRules[] = {
 const IntegerRule *integerRule(const QString &unit, const QString &name)
 {
     for (const IntegerRule &rule : integerRules) {
-        if (unit == QLatin1String(rule.unit)
-            && name.contains(QLatin1String(rule.key), Qt::CaseInsensitive)) {
+        if (unit == QLatin1String(rule.unit) &&
+            name.contains(QLatin1String(rule.key), Qt::CaseInsensitive)) {
             return &rule;
         }
     }
@@ -167,9 +167,9 @@ void SimParameter::setImage(int effect, bool sampleImages)
     m_height = uint16_t(shape.height);
     // The analog needles draw over a scale picture, the bar meter draws its bars and peaks
     // from images; every other view starts with colours only.
-    const bool shown = (effect == Effect::AnalogVu && shape.slot == SimSamples::Background.slot)
-                       || (effect == Effect::VuMeter && shape.slot != 0
-                           && shape.slot != SimSamples::Background.slot);
+    const bool shown =
+        (effect == Effect::AnalogVu && shape.slot == SimSamples::Background.slot) ||
+        (effect == Effect::VuMeter && shape.slot != 0 && shape.slot != SimSamples::Background.slot);
     m_value = sampleImages && shown ? shape.slot : 0;
 }
 

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-namespace {
+namespace
+{
 
 uint16_t rgb565(int red, int green, int blue)
 {
@@ -34,12 +35,12 @@ uint16_t pixelAt(const SimSamples::Image &image, int x, int y)
 QByteArray SimSamples::pixels(const Image &image)
 {
     QByteArray bytes(image.width * image.height * 2, Qt::Uninitialized);
-    int offset = 0;
+    char *out = bytes.data();
     for (int x = 0; x < image.width; ++x) {
         for (int y = 0; y < image.height; ++y) {
             const uint16_t pixel = pixelAt(image, x, y);
-            bytes[offset++] = char(pixel & 0xFF);
-            bytes[offset++] = char(pixel >> 8);
+            *out++ = char(pixel & 0xFF);
+            *out++ = char(pixel >> 8);
         }
     }
     return bytes;

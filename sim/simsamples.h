@@ -4,10 +4,10 @@
 
 // The images a formatted module ships with in its resource flash, and the slots that hold
 // them. The hosts' image parameters point at these slots, so their sizes must agree.
-namespace SimSamples {
-
-struct Image
+namespace SimSamples
 {
+
+struct Image {
     int slot;
     int width;
     int height;

@@ -95,8 +95,8 @@ void SimulatedBus::refreshLocked()
         if (!entry.module) {
             continue;
         }
-        if (entry.device
-            && entry.module->presenceResult(entry.device->appearance) != UsbError::Success) {
+        if (entry.device &&
+            entry.module->presenceResult(entry.device->appearance) != UsbError::Success) {
             unrefLocked(entry.device);
             entry.device = nullptr;
         }
@@ -106,8 +106,7 @@ void SimulatedBus::refreshLocked()
     }
 }
 
-UsbDevice *SimulatedBus::newDeviceLocked(VirtualOrvane *module, uint16_t vendor,
-                                         uint16_t product)
+UsbDevice *SimulatedBus::newDeviceLocked(VirtualOrvane *module, uint16_t vendor, uint16_t product)
 {
     auto *device = new UsbDevice;
     device->references = 1; // the bus's own, held while the device is present
@@ -135,9 +134,7 @@ int SimulatedBus::init()
     return UsbError::Success;
 }
 
-void SimulatedBus::exit()
-{
-}
+void SimulatedBus::exit() {}
 
 long SimulatedBus::getDeviceList(UsbDevice ***list)
 {

@@ -52,12 +52,11 @@ public:
 
     // The one path of every bulk transfer: OUT transfers are cut into packets of 64 bytes,
     // each one message; IN reads take what the module has queued.
-    int transfer(SimDeviceHandle *handle, unsigned char endpoint, unsigned char *data,
-                 int length, int *transferred, unsigned int timeoutMs);
+    int transfer(SimDeviceHandle *handle, unsigned char endpoint, unsigned char *data, int length,
+                 int *transferred, unsigned int timeoutMs);
 
 private:
-    struct Entry
-    {
+    struct Entry {
         std::unique_ptr<VirtualOrvane> module; // null for a foreign device
         UsbDevice *device = nullptr;           // the present appearance, referenced by the bus
     };

@@ -9,8 +9,7 @@ class VirtualOrvane;
 // A device as the simulated bus lists it: one stay of a module on the bus (or a foreign
 // device). Reference counted like a libusb device, so a device the program keeps stays
 // valid after the list is freed, and after the module has left.
-struct UsbDevice
-{
+struct UsbDevice {
     int references = 0;
     uint8_t busNumber = 0;
     uint8_t address = 0;

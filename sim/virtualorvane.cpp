@@ -7,7 +7,8 @@
 
 #include <QMutexLocker>
 
-namespace {
+namespace
+{
 constexpr uint16_t CodeMask = 0x03FF;
 } // namespace
 
@@ -18,9 +19,8 @@ VirtualOrvane::VirtualOrvane()
 
 VirtualOrvane::VirtualOrvane(const Setup &setup)
     : m_firmware(std::make_unique<SimFirmware>(core(), setup))
-    , m_hosts(std::make_unique<SimHosts>(
-          core(), setup.flashState == FlashState::Formatted
-                     && SimFlash::sizeFor(setup.flashIdentifier) > 0))
+    , m_hosts(std::make_unique<SimHosts>(core(), setup.flashState == FlashState::Formatted &&
+                                                     SimFlash::sizeFor(setup.flashIdentifier) > 0))
     , m_flash(std::make_unique<SimFlash>(core(), setup.flashIdentifier, setup.flashState))
 {
     // Further parts of the firmware register here, each with the codes it takes.
@@ -66,8 +66,8 @@ QVector<QByteArray> VirtualOrvane::sentByProgram(uint16_t code) const
     QMutexLocker lock(&m_mutex);
     QVector<QByteArray> sent;
     for (const TraceEntry &entry : m_trace) {
-        if (entry.toModule && (SimMessage(entry.bytes).codeWord() & CodeMask) == code
-            && entry.bytes.size() >= 2) {
+        if (entry.toModule && (SimMessage(entry.bytes).codeWord() & CodeMask) == code &&
+            entry.bytes.size() >= 2) {
             sent.append(entry.bytes);
         }
     }

@@ -32,8 +32,7 @@ public:
     };
     enum class ImageMatch { None, Left, Right };
 
-    struct Setup
-    {
+    struct Setup {
         uint16_t firmwareVersion = 0x0112;
         uint16_t ioVersion = 0x0103;
         uint16_t hardwareVersion = 0x0002;
@@ -52,8 +51,7 @@ public:
         int restartDelayMs = 300;
     };
 
-    struct TraceEntry
-    {
+    struct TraceEntry {
         bool toModule = false;
         QByteArray bytes; // one message as on the wire (a raw read counts as one)
     };
@@ -111,29 +109,33 @@ public:
     void failOpen(int code);
     void failSetConfiguration(int code);
     void failClaim(int code);
+    // Leaves the bus for good once count more messages came from the program (0: now).
     void unplugAfterMessages(int count);
+    // The IN endpoint halts: reads fail with UsbError::Pipe until its halt is cleared.
     void stallInOnce();
     int clearHaltCount() const;
+    // The next transfer on the endpoint fails with code and moves nothing.
     void failNextTransfer(unsigned char endpoint, int code);
     // A message the module sends, 2 to 64 bytes; its length bits are set here.
     bool queueMessage(const QByteArray &message);
     // Bytes returned as exactly one IN read, as they are.
     void queueRawRead(const QByteArray &bytes);
+    // Messages of the module's own making with that code go out afterCount times, then no
+    // more; the work behind them is still done.
     void dropReplies(uint16_t code, int afterCount = 0);
     void duplicateReplies(uint16_t code);
+    // false: the module sends nothing of its own (queued test messages still go out).
     void setAnswering(bool answering);
 
 private:
     friend class SimulatedBus;
     friend class SimDeviceHandle;
 
-    struct Outgoing
-    {
+    struct Outgoing {
         QByteArray bytes;
         bool raw = false;
     };
-    struct ReplyDrop
-    {
+    struct ReplyDrop {
         int afterCount = 0;
         int sent = 0;
     };

@@ -13,7 +13,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 constexpr uint16_t CodeMask = 0x03FF;
 
@@ -234,9 +235,8 @@ int VirtualOrvane::configurationResult(int appearance, int configuration) const
         return m_configurationFailure;
     }
     // -1 puts the device in the unconfigured state.
-    return configuration == SimUsb::Configuration || configuration == -1
-               ? int(UsbError::Success)
-               : int(UsbError::NotFound);
+    return configuration == SimUsb::Configuration || configuration == -1 ? int(UsbError::Success)
+                                                                         : int(UsbError::NotFound);
 }
 
 int VirtualOrvane::claimResult(int appearance, int interfaceNumber) const
@@ -248,8 +248,7 @@ int VirtualOrvane::claimResult(int appearance, int interfaceNumber) const
     if (m_claimFailure != 0) {
         return m_claimFailure;
     }
-    return interfaceNumber == SimUsb::Interface ? int(UsbError::Success)
-                                                : int(UsbError::NotFound);
+    return interfaceNumber == SimUsb::Interface ? int(UsbError::Success) : int(UsbError::NotFound);
 }
 
 int VirtualOrvane::clearHalt(int appearance, unsigned char endpoint)
@@ -352,8 +351,8 @@ int VirtualOrvane::deliverLocked(unsigned char *data, int length, int *transferr
         m_inQueue.pop_front();
     } else {
         // As many whole messages as fit, back to back; a raw read always goes alone.
-        while (!m_inQueue.empty() && !m_inQueue.front().raw
-               && used + m_inQueue.front().bytes.size() <= length) {
+        while (!m_inQueue.empty() && !m_inQueue.front().raw &&
+               used + m_inQueue.front().bytes.size() <= length) {
             const QByteArray &bytes = m_inQueue.front().bytes;
             std::memcpy(data + used, bytes.constData(), size_t(bytes.size()));
             used += bytes.size();

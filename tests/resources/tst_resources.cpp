@@ -130,11 +130,11 @@ private Q_SLOTS:
     void repeatedReadRepliesCountOnce();
     void secondReadWhileOneRunsIsRefused();
     void silentModuleFailsTheRead();
+    void damagedEntryIsNotRead();
 
     void saveWritesTableAndImages();
-    void compactsWhenTheImagesNoLongerFit();
-    void imageMayEndAtTheMemoryEnd_data();
-    void imageMayEndAtTheMemoryEnd();
+    void placesImagesUpToTheMemoryEnd_data();
+    void placesImagesUpToTheMemoryEnd();
     void emptyImageIsNeitherErasedNorProgrammed();
     void missingAcknowledgementFailsTheSave_data();
     void missingAcknowledgementFailsTheSave();
@@ -289,20 +289,46 @@ void TestResources::silentModuleFailsTheRead()
 {
     LoadedDock f;
     QVERIFY(f.waitReady());
-    const int slot = SimSamples::Peak.slot;
+    const int slot = SimSamples::Background.slot; // 38 requests of 74 replies each
     const uint32_t address = f.memory().entry(slot).address;
     f.module->setAnswering(false);
+    f.module->clearTrace();
     QVERIFY(!f.memory().readSlot(slot));
     QVERIFY(!f.memory().imageData(slot));
+    // More than 128 replies outstanding hold further requests back, then end the read.
+    QCOMPARE(f.module->sentByProgram(ReadRequest).size(), 2);
 
-    // The answer comes after the read gave up: logged and dropped.
+    // An answer that comes after the read gave up is logged and dropped.
     f.module->setAnswering(true);
     QVERIFY(f.module->queueMessage(readData(address, QByteArray(56, '\0'))));
     QTRY_VERIFY(f.hasLine(QStringLiteral("Resource memory: Read is out of range %1 56").arg(address)));
     QVERIFY(!f.memory().imageData(slot));
 
     QVERIFY(f.memory().readSlot(slot));
-    QCOMPARE(f.cached(slot), SimSamples::pixels(SimSamples::Peak));
+    QCOMPARE(f.cached(slot), SimSamples::pixels(SimSamples::Background));
+}
+
+void TestResources::damagedEntryIsNotRead()
+{
+    LoadedDock f;
+    QVERIFY(f.waitReady());
+    // The module's table claims an image of 8 KB at 4 KB below the end of the memory.
+    QByteArray table = f.memory().table();
+    table.replace(4 * 32, 16, QByteArray::fromHex("010001000010000000f03f0000200000"));
+    f.dock->sendSectorErase(0);
+    int pending = 0;
+    f.dock->sendFlashData(0, reinterpret_cast<const uint8_t *>(table.constData()), table.size(),
+                          pending);
+    QTRY_COMPARE(f.module->flashBytes(0, TableBytes), table);
+    f.memory().reload();
+    QTRY_COMPARE(f.changes->count(), 2);
+    QCOMPARE(f.memory().entry(4).address, 0x3FF000u);
+
+    f.module->clearTrace();
+    QVERIFY(!f.memory().readSlot(4));
+    QVERIFY(f.module->sentByProgram(ReadRequest).isEmpty());
+    QCOMPARE(f.memory().save(), int(ResourceMemory::CompactionReadFailed));
+    QVERIFY(f.module->sentByProgram(SectorErase).isEmpty());
 }
 
 void TestResources::saveWritesTableAndImages()
@@ -332,53 +358,59 @@ void TestResources::saveWritesTableAndImages()
     QCOMPARE(f.module->flashBytes(4 * 32 + 16, 16), QByteArray("SixteenCharName!"));
     QCOMPARE(f.memory().entry(10).name, QByteArray("AMuchLongerImage"));
     QCOMPARE(f.module->flashBytes(SimSamples::Background.slot * 32, 32), QByteArray(32, char(0xFF)));
-}
 
-void TestResources::compactsWhenTheImagesNoLongerFit()
-{
-    LoadedDock f(flash(TwoMiBChip));
-    QVERIFY(f.waitReady());
-    // 500 sectors do not fit above the samples (at most 469 do), but fit once the space of
-    // the emptied background is reused.
-    const QByteArray big = pattern(500 * Sector, 3);
-    f.memory().clearSlot(SimSamples::Background.slot);
-    QVERIFY(f.add(5, big));
-
+    // Written images are clean: saving again rewrites only the table.
+    f.module->clearTrace();
     QCOMPARE(f.memory().save(), int(ResourceMemory::Saved));
-    QCOMPARE(f.memory().entry(SimSamples::Bar.slot).address, uint32_t(TableBytes));
-    QCOMPARE(f.memory().entry(SimSamples::Peak.slot).address, uint32_t(TableBytes + 3 * Sector));
-    QCOMPARE(f.memory().entry(5).address, uint32_t(TableBytes + 4 * Sector));
-    f.verifyModuleMatchesModel();
-    QCOMPARE(f.onModule(SimSamples::Bar.slot), SimSamples::pixels(SimSamples::Bar));
-    QCOMPARE(f.onModule(SimSamples::Peak.slot), SimSamples::pixels(SimSamples::Peak));
-    QCOMPARE(f.onModule(5), big);
+    QCOMPARE(f.module->sentByProgram(SectorErase).size(), 1);
 }
 
-void TestResources::imageMayEndAtTheMemoryEnd_data()
+void TestResources::placesImagesUpToTheMemoryEnd_data()
 {
-    QTest::addColumn<int>("extra");
+    // A 2 MiB chip whose background (38 sectors, the lowest image) was emptied: a new image
+    // goes above the highest sample while it fits there, else all are packed down.
+    constexpr int Memory = 0x200000;
+    constexpr int Compacted = TableBytes + (3 + 1) * Sector;
+    QTest::addColumn<int>("size");
     QTest::addColumn<int>("result");
-    QTest::newRow("ends at the end") << 0 << int(ResourceMemory::Saved);
-    QTest::newRow("one byte more") << 1 << int(ResourceMemory::DoesNotFit);
+    QTest::addColumn<int>("address");
+    QTest::newRow("ends at the end") << Memory - AboveSamples << int(ResourceMemory::Saved)
+                                     << AboveSamples;
+    QTest::newRow("one byte more: compacted") << Memory - AboveSamples + 1
+                                              << int(ResourceMemory::Saved) << Compacted;
+    QTest::newRow("compacted, ends at the end") << Memory - Compacted
+                                                << int(ResourceMemory::Saved) << Compacted;
+    QTest::newRow("one byte more: does not fit") << Memory - Compacted + 1
+                                                 << int(ResourceMemory::DoesNotFit) << 0;
 }
 
-void TestResources::imageMayEndAtTheMemoryEnd()
+void TestResources::placesImagesUpToTheMemoryEnd()
 {
-    QFETCH(int, extra);
+    QFETCH(int, size);
     QFETCH(int, result);
+    QFETCH(int, address);
     LoadedDock f(flash(TwoMiBChip));
     QVERIFY(f.waitReady());
-    const QByteArray image = pattern(0x200000 - AboveSamples + extra, 4);
+    const QByteArray image = pattern(size, 4);
+    f.memory().clearSlot(SimSamples::Background.slot);
     QVERIFY(f.add(6, image));
     const QByteArray tableBefore = f.module->flashBytes(0, TableBytes);
+
     QCOMPARE(f.memory().save(), result);
     QCOMPARE(f.memory().isModified(), result != ResourceMemory::Saved);
-    if (result == ResourceMemory::Saved) {
-        QCOMPARE(f.memory().entry(6).address, uint32_t(AboveSamples));
-        QCOMPARE(f.onModule(6), image);
-    } else {
+    if (result != ResourceMemory::Saved) {
         QVERIFY(f.module->sentByProgram(SectorErase).isEmpty());
         QCOMPARE(f.module->flashBytes(0, TableBytes), tableBefore);
+        return;
+    }
+    QCOMPARE(f.memory().entry(6).address, uint32_t(address));
+    f.verifyModuleMatchesModel();
+    QCOMPARE(f.onModule(6), image);
+    // Moved or not, the samples are intact.
+    QCOMPARE(f.onModule(SimSamples::Bar.slot), SimSamples::pixels(SimSamples::Bar));
+    QCOMPARE(f.onModule(SimSamples::Peak.slot), SimSamples::pixels(SimSamples::Peak));
+    if (address != AboveSamples) {
+        QCOMPARE(f.memory().entry(SimSamples::Bar.slot).address, uint32_t(TableBytes));
     }
 }
 
