@@ -12,7 +12,7 @@ SimFirmware::SimFirmware(SimCore &core, const VirtualOrvane::Setup &setup)
     , m_version(setup.firmwareVersion)
 {
     if (inLoader()) {
-        startLoaderSession();
+        enterLoader();
     }
 }
 
@@ -78,17 +78,17 @@ void SimFirmware::restartModule()
         if (imageMatch() != VirtualOrvane::ImageMatch::None) {
             m_version = m_setup.updatedFirmwareVersion;
         } else {
-            startLoaderSession();
+            enterLoader();
         }
     } else if (m_version <= NewestOldVersion && m_displayHeld) {
         // Old firmware enters its loader when the display is held through the restart.
         m_version = LoaderVersion;
-        startLoaderSession();
+        enterLoader();
     }
     m_core.restart(m_setup.restartDelayMs);
 }
 
-void SimFirmware::startLoaderSession()
+void SimFirmware::enterLoader()
 {
     m_image = QByteArray(ImageSize, char(0xFF));
     m_sector.clear();

@@ -49,7 +49,7 @@ private:
     void takeSectorWrite(const SimMessage &message);
     bool refusedByFault();
     void reply(uint16_t code);
-    void startLoaderSession();
+    void enterLoader();
 
     SimCore &m_core;
     const VirtualOrvane::Setup m_setup;
@@ -58,7 +58,7 @@ private:
     int m_goodAcks = 0;
     int m_badAcks = 0;
 
-    // The loader's session: from entering the loader to the next restart.
+    // What the loader received since it was entered, up to the next restart.
     QByteArray m_image;
     QByteArray m_sector;
     QVector<bool> m_written;
