@@ -1,5 +1,8 @@
 #include "params/parbase.h"
 
+#include <QSettings>
+#include <QVariant>
+
 QString ParBase::settingsKey(const QString &group) const
 {
     // The whole word, type code included, as an unsigned number.
@@ -35,4 +38,19 @@ int ParBase::valueSize(int typeCode)
     default:
         return -1;
     }
+}
+
+void ParBase::storeSetting(const QString &group, QSettings *settings, int value) const
+{
+    settings->setValue(settingsKey(group), value);
+}
+
+bool ParBase::readSetting(const QString &group, QSettings *settings, int *value) const
+{
+    bool ok = false;
+    const int stored = settings->value(settingsKey(group), QVariant()).toInt(&ok);
+    if (ok) {
+        *value = stored;
+    }
+    return ok;
 }

@@ -42,4 +42,15 @@ public:
     static int valueSize(int typeCode);
 
     const int word;
+
+protected:
+    void storeSetting(const QString &group, QSettings *settings, int value) const;
+    // False when the key is missing or does not hold an integer.
+    bool readSetting(const QString &group, QSettings *settings, int *value) const;
+    // The upper limit first, so that a range with min above max yields min.
+    static int32_t clampToRange(int32_t raw, int32_t min, int32_t max)
+    {
+        const int32_t belowMax = raw > max ? max : raw;
+        return belowMax < min ? min : belowMax;
+    }
 };

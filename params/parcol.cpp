@@ -1,8 +1,5 @@
 #include "params/parcol.h"
 
-#include <QSettings>
-#include <QVariant>
-
 void ParCol::readDefinition(ByteCursor &cursor)
 {
     colour = cursor.readU16();
@@ -15,7 +12,7 @@ void ParCol::writeValue(ByteCursor &cursor)
 
 void ParCol::saveValue(const QString &group, QSettings *settings)
 {
-    settings->setValue(settingsKey(group), int(colour));
+    storeSetting(group, settings, int(colour));
 }
 
 void ParCol::readValue(ByteCursor &cursor)
@@ -25,9 +22,8 @@ void ParCol::readValue(ByteCursor &cursor)
 
 bool ParCol::loadValue(const QString &group, QSettings *settings)
 {
-    bool ok = false;
-    const int stored = settings->value(settingsKey(group), QVariant()).toInt(&ok);
-    if (!ok) {
+    int stored = 0;
+    if (!readSetting(group, settings, &stored)) {
         return false;
     }
     setValue(stored);

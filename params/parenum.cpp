@@ -1,8 +1,5 @@
 #include "params/parenum.h"
 
-#include <QSettings>
-#include <QVariant>
-
 void ParEnum::readDefinition(ByteCursor &cursor)
 {
     count = cursor.readU8();
@@ -17,7 +14,7 @@ void ParEnum::writeValue(ByteCursor &cursor)
 
 void ParEnum::saveValue(const QString &group, QSettings *settings)
 {
-    settings->setValue(settingsKey(group), int(value));
+    storeSetting(group, settings, int(value));
 }
 
 void ParEnum::readValue(ByteCursor &cursor)
@@ -27,9 +24,8 @@ void ParEnum::readValue(ByteCursor &cursor)
 
 bool ParEnum::loadValue(const QString &group, QSettings *settings)
 {
-    bool ok = false;
-    const int stored = settings->value(settingsKey(group), QVariant()).toInt(&ok);
-    if (!ok) {
+    int stored = 0;
+    if (!readSetting(group, settings, &stored)) {
         return false;
     }
     value = limited(stored);

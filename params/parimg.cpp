@@ -1,8 +1,5 @@
 #include "params/parimg.h"
 
-#include <QSettings>
-#include <QVariant>
-
 // The slot index comes first, the attributes the image must have follow.
 void ParImg::readDefinition(ByteCursor &cursor)
 {
@@ -20,7 +17,7 @@ void ParImg::writeValue(ByteCursor &cursor)
 
 void ParImg::saveValue(const QString &group, QSettings *settings)
 {
-    settings->setValue(settingsKey(group), int(value));
+    storeSetting(group, settings, int(value));
 }
 
 void ParImg::readValue(ByteCursor &cursor)
@@ -30,9 +27,8 @@ void ParImg::readValue(ByteCursor &cursor)
 
 bool ParImg::loadValue(const QString &group, QSettings *settings)
 {
-    bool ok = false;
-    const int stored = settings->value(settingsKey(group), QVariant()).toInt(&ok);
-    if (!ok) {
+    int stored = 0;
+    if (!readSetting(group, settings, &stored)) {
         return false;
     }
     value = uint16_t(stored);

@@ -17,7 +17,4 @@ public:
     int32_t min = 0;
     int32_t max = 0;
     int32_t value = 0;
-
-protected:
-    int32_t clamped(int32_t raw) const;
 };

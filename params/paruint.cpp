@@ -1,13 +1,10 @@
 #include "params/paruint.h"
 
-#include <QSettings>
-#include <QVariant>
-
 void ParUInt::readDefinition(ByteCursor &cursor)
 {
     min = cursor.readU16();
     max = cursor.readU16();
-    value = clamped(cursor.readU16());
+    value = clampToRange(cursor.readU16(), min, max);
 }
 
 void ParUInt::writeValue(ByteCursor &cursor)
@@ -17,28 +14,21 @@ void ParUInt::writeValue(ByteCursor &cursor)
 
 void ParUInt::saveValue(const QString &group, QSettings *settings)
 {
-    settings->setValue(settingsKey(group), int(value));
+    storeSetting(group, settings, int(value));
 }
 
 void ParUInt::readValue(ByteCursor &cursor)
 {
-    value = clamped(cursor.readU16());
+    value = clampToRange(cursor.readU16(), min, max);
 }
 
 bool ParUInt::loadValue(const QString &group, QSettings *settings)
 {
-    bool ok = false;
-    const int stored = settings->value(settingsKey(group), QVariant()).toInt(&ok);
-    if (!ok) {
+    int stored = 0;
+    if (!readSetting(group, settings, &stored)) {
         return false;
     }
-    value = clamped(stored);
+    value = clampToRange(stored, min, max);
     return true;
 }
 
-// The upper limit first, so that a range with min above max yields min.
-int32_t ParUInt::clamped(int32_t raw) const
-{
-    const int32_t belowMax = raw > max ? max : raw;
-    return belowMax < min ? min : belowMax;
-}

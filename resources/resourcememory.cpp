@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int HeaderLength = 16;
-constexpr int ReadPiece = 56;       // the module answers a read in pieces of at most this
+constexpr int ReadPiece = 56;        // the module answers a read in pieces of at most this
 constexpr int ReadRequestMax = 4096; // largest read one request may ask for
 constexpr int WaitLimitMs = 5000;
 constexpr int ThrottleSliceMs = 1;
@@ -24,7 +24,15 @@ constexpr uint16_t EmptyType = 0xFFFF;
 constexpr int NameLength = 16;
 
 // Offsets inside a slot table entry.
-enum EntryField : int { Type = 0, Width = 2, Height = 4, Extra = 6, Address = 8, Size = 12, Name = 16 };
+enum EntryField : int {
+    Type = 0,
+    Width = 2,
+    Height = 4,
+    Extra = 6,
+    Address = 8,
+    Size = 12,
+    Name = 16,
+};
 
 struct Chip
 {

@@ -301,7 +301,8 @@ void TestResources::silentModuleFailsTheRead()
     // An answer that comes after the read gave up is logged and dropped.
     f.module->setAnswering(true);
     QVERIFY(f.module->queueMessage(readData(address, QByteArray(56, '\0'))));
-    QTRY_VERIFY(f.hasLine(QStringLiteral("Resource memory: Read is out of range %1 56").arg(address)));
+    QTRY_VERIFY(
+        f.hasLine(QStringLiteral("Resource memory: Read is out of range %1 56").arg(address)));
     QVERIFY(!f.memory().imageData(slot));
 
     QVERIFY(f.memory().readSlot(slot));
@@ -357,7 +358,8 @@ void TestResources::saveWritesTableAndImages()
     // Names fill 16 bytes: no terminator after 16 characters, longer ones cut.
     QCOMPARE(f.module->flashBytes(4 * 32 + 16, 16), QByteArray("SixteenCharName!"));
     QCOMPARE(f.memory().entry(10).name, QByteArray("AMuchLongerImage"));
-    QCOMPARE(f.module->flashBytes(SimSamples::Background.slot * 32, 32), QByteArray(32, char(0xFF)));
+    QCOMPARE(f.module->flashBytes(SimSamples::Background.slot * 32, 32),
+             QByteArray(32, char(0xFF)));
 
     // Written images are clean: saving again rewrites only the table.
     f.module->clearTrace();
