@@ -91,6 +91,8 @@ private:
     void onConfigurationInfo(const Packet &message);
     void onParameterDefinition(Packet &message);
     void onParameterValue(Packet &message);
+    // The host of a parameter message, or null after logging why it is out of range.
+    HostEntry *hostOfParameter(int configuration, int index);
     void discardHosts();
     bool waitForParameterReplies();
 

@@ -92,18 +92,27 @@ void UsbDock::onConfigurationInfo(const Packet &message)
     }
 }
 
+HostEntry *UsbDock::hostOfParameter(int configuration, int index)
+{
+    HostEntry *entry = host(configuration);
+    if (!entry) {
+        appendLine(tr("Configuration out of range: %1").arg(configuration));
+        return nullptr;
+    }
+    if (index >= entry->size()) {
+        appendLine(tr("Parameter out of range: %1 %2").arg(configuration).arg(index));
+        return nullptr;
+    }
+    return entry;
+}
+
 void UsbDock::onParameterDefinition(Packet &message)
 {
     const int configuration = message.u16(2);
     const int index = message.u16(4);
     const int word = message.u16(6);
-    HostEntry *entry = host(configuration);
+    HostEntry *entry = hostOfParameter(configuration, index);
     if (!entry) {
-        appendLine(tr("Configuration out of range: %1").arg(configuration));
-        return;
-    }
-    if (index >= entry->size()) {
-        appendLine(tr("Parameter out of range: %1 %2").arg(configuration).arg(index));
         return;
     }
     if (word == 0) {
@@ -132,13 +141,8 @@ void UsbDock::onParameterValue(Packet &message)
 {
     const int configuration = message.u16(2);
     const int index = message.u16(4);
-    HostEntry *entry = host(configuration);
+    HostEntry *entry = hostOfParameter(configuration, index);
     if (!entry) {
-        appendLine(tr("Configuration out of range: %1").arg(configuration));
-        return;
-    }
-    if (index >= entry->size()) {
-        appendLine(tr("Parameter out of range: %1 %2").arg(configuration).arg(index));
         return;
     }
     ParBase *parameter = entry->parameter(index);

@@ -59,6 +59,9 @@ private Q_SLOTS:
     void settingTheViewOnlyMarksRows();
     void reloadSelectsTheActiveViewHost();
     void silentModuleEndsTheReload();
+    void lastInfoMarksRowsAfterAPause();
+    void shortPayloadsAreRejected_data();
+    void shortPayloadsAreRejected();
 
 private:
     std::unique_ptr<DockFixture> m_fixture;
@@ -232,6 +235,48 @@ void TestConfigurations::silentModuleEndsTheReload()
     QCOMPARE(selected.count(), 1);
     QCOMPARE(selected.first().value(0).toInt(), 4);
     QVERIFY(f.dock->isConnected());
+}
+
+void TestConfigurations::lastInfoMarksRowsAfterAPause()
+{
+    DockFixture &f = *m_fixture;
+    QListWidget *list = listOf(f.dock);
+    f.module->setView(2); // only the value changes: the rows keep their marks
+    QTRY_COMPARE(static_cast<ParEnum *>(f.dock->host(0)->parameter(0))->value, 2);
+    QCOMPARE(list->item(3)->font().weight(), QFont().weight());
+
+    // The info message of the last configuration schedules the marking.
+    f.module->queueMessage(message(0x0211, {8, 0x107, 18}));
+    QTRY_COMPARE(list->item(3)->font().weight(), int(QFont::Black));
+    QCOMPARE(list->item(1)->font().weight(), QFont().weight());
+}
+
+void TestConfigurations::shortPayloadsAreRejected_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("debugLine");
+    // Host 1, place 0 is a colour: its definition needs 2 payload bytes, its value 2.
+    QByteArray definition = message(0x0212, {1, 0, 0x3001, 0x1234});
+    QByteArray value = message(0x0013, {1, 0, 0x1234});
+    QTest::newRow("definition") << definition.left(9) << "Short parameter definition 1 0 (9 bytes)";
+    QTest::newRow("value") << value.left(7) << "Short parameter value 1 0 (7 bytes)";
+}
+
+void TestConfigurations::shortPayloadsAreRejected()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, debugLine);
+    DockFixture &f = *m_fixture;
+    DebugCapture debug;
+    auto *colour = dynamic_cast<ParCol *>(f.dock->host(1)->parameter(0));
+    QVERIFY(colour);
+    const uint16_t before = colour->colour;
+    QSignalSpy updated(f.dock, &UsbDock::parameterUpdated);
+    QSignalSpy changed(f.dock, &UsbDock::parameterChanged);
+    f.module->queueMessage(bytes);
+    QTRY_VERIFY(debug.contains(debugLine));
+    QCOMPARE(colour->colour, before);
+    QCOMPARE(updated.count() + changed.count(), 0);
 }
 
 QTEST_MAIN(TestConfigurations)
