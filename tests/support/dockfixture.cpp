@@ -3,6 +3,7 @@
 #include "app/consoledock.h"
 #include "app/mainwindow.h"
 #include "link/usbdock.h"
+#include "tests/support/scriptedprompts.h"
 
 #include <QTest>
 
@@ -25,6 +26,21 @@ bool waitForReady(QSignalSpy &spy, int timeoutMs)
     return ready();
 }
 } // namespace
+
+PromptGuard::PromptGuard()
+{
+    if (dynamic_cast<QtPrompts *>(Prompts::instance())) {
+        m_prompts = std::make_unique<ScriptedPrompts>();
+    }
+}
+
+PromptGuard::~PromptGuard()
+{
+    if (m_prompts && !m_prompts->problems().isEmpty()) {
+        QTest::qFail(qPrintable(m_prompts->problems().join(QLatin1Char('\n'))), __FILE__,
+                     __LINE__);
+    }
+}
 
 DockFixture::DockFixture(const VirtualOrvane::Setup &setup, Plug plug)
 {

@@ -9,8 +9,21 @@
 #include <memory>
 
 class ConsoleDock;
+class ScriptedPrompts;
 class MainWindow;
 class UsbDock;
+
+// Answers "No"/cancel to any prompt while no test script is installed, so nothing blocks
+// on a real dialog, and fails the test when a prompt came.
+class PromptGuard
+{
+public:
+    PromptGuard();
+    ~PromptGuard();
+
+private:
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+};
 
 // A device dock on a simulated bus with one virtual module plugged in (or none), with the
 // process console it logs to.
@@ -22,6 +35,10 @@ public:
     explicit DockFixture(const VirtualOrvane::Setup &setup = {}, Plug plug = Plug::Module);
     ~DockFixture();
 
+private:
+    PromptGuard m_guard;
+
+public:
     QStringList lines() const;
     bool hasLine(const QString &line) const { return lines().contains(line); }
     int countLines(const QString &line) const { return lines().count(line); }
@@ -43,6 +60,10 @@ public:
                            DockFixture::Plug plug = DockFixture::Plug::Module);
     ~WindowFixture();
 
+private:
+    PromptGuard m_guard;
+
+public:
     QStringList lines() const;
     UsbDock *dock() const;
     bool waitReady(int timeoutMs = 5000);
