@@ -179,11 +179,23 @@ void TestApp::moduleChangeMovesTheSlider()
     auto *green = editor->findChild<QSlider *>(QStringLiteral("greenSlider"));
     auto *blue = editor->findChild<QSlider *>(QStringLiteral("blueSlider"));
 
-    f.module->setParameterValue(host, editor->index, 0x8210); // red 16, green 16, blue 16
+    const int before = f.module->parameterValue(host, editor->index);
+    const int target = 0x8210; // red 16, green 16, blue 16
+    const int changedChannels = ((before ^ target) & 0xF800 ? 1 : 0)
+                                + ((before ^ target) & 0x07E0 ? 1 : 0)
+                                + ((before ^ target) & 0x001F ? 1 : 0);
+    QVERIFY(changedChannels > 0);
+    f.module->clearTrace();
+    f.module->setParameterValue(host, editor->index, target);
     QTRY_COMPARE(red->value(), 32);
     QCOMPARE(green->value(), 16);
     QCOMPARE(blue->value(), 32);
-    QTRY_COMPARE(f.module->parameterValue(host, editor->index), 0x8210);
+
+    // Each slider that moved sends the colour back; the last message carries the module's.
+    const QVector<QByteArray> echoed = f.module->sentByProgram(0x0013);
+    QCOMPARE(echoed.size(), changedChannels);
+    QCOMPARE(echoed.last().mid(6), QByteArray::fromHex("1082"));
+    QCOMPARE(f.module->parameterValue(host, editor->index), target);
 }
 
 void TestApp::reloadFollowsTheViewSwitchedOnTheModule()

@@ -3,6 +3,7 @@
 #include "tests/support/debugcapture.h"
 #include "tests/support/dockfixture.h"
 
+#include <QListWidget>
 #include <QTest>
 
 namespace {
@@ -61,7 +62,9 @@ void TestSenders::init()
 {
     m_fixture = std::make_unique<DockFixture>();
     QVERIFY(m_fixture->waitReady());
-    QTest::qWait(150); // let the start-up reload finish before the trace is cleared
+    // Let the start-up reload finish (it selects the view's row) before clearing the trace.
+    auto *list = m_fixture->dock->findChild<QListWidget *>(QStringLiteral("configurationList"));
+    QTRY_VERIFY(list->currentRow() > 0);
     m_fixture->module->clearTrace();
 }
 
