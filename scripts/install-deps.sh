@@ -3,7 +3,8 @@
 # Only what is missing is installed; sudo is used when not running as root.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config qtbase5-dev qtbase5-dev-tools libqt5test5 libusb-1.0-0-dev xauth xvfb)
+packages=(cmake g++ make pkg-config qtbase5-dev qtbase5-dev-tools libqt5test5 libusb-1.0-0-dev xauth xvfb
+          umockdev libumockdev-dev)
 
 missing=()
 for p in "${packages[@]}"; do
