@@ -30,16 +30,6 @@ QListWidget *listOf(UsbDock *dock)
     return dock->findChild<QListWidget *>(QStringLiteral("configurationList"));
 }
 
-int firstColourPlace(const HostEntry *host)
-{
-    for (int i = 0; i < host->size(); ++i) {
-        if (host->parameter(i) && host->parameter(i)->typeCode() == ParTypeCol) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 } // namespace
 
 class TestConfigurations : public QObject

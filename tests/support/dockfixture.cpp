@@ -3,6 +3,7 @@
 #include "app/consoledock.h"
 #include "app/mainwindow.h"
 #include "link/usbdock.h"
+#include "params/hostentry.h"
 #include "tests/support/scriptedprompts.h"
 
 #include <QTest>
@@ -99,6 +100,16 @@ UsbDock *WindowFixture::dock() const
 bool WindowFixture::waitReady(int timeoutMs)
 {
     return waitForReady(*changes, timeoutMs);
+}
+
+int firstColourPlace(const HostEntry *host)
+{
+    for (int i = 0; i < host->size(); ++i) {
+        if (host->parameter(i) && host->parameter(i)->typeCode() == ParTypeCol) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 QByteArray testFirmwareImage(int seed)

@@ -9,6 +9,7 @@
 #include <memory>
 
 class ConsoleDock;
+class HostEntry;
 class ScriptedPrompts;
 class MainWindow;
 class UsbDock;
@@ -73,6 +74,9 @@ public:
     MainWindow *window = nullptr;
     std::unique_ptr<QSignalSpy> changes;
 };
+
+// The first place of the host that holds a colour parameter, or -1.
+int firstColourPlace(const HostEntry *host);
 
 // A deterministic firmware image of the right size; different seeds differ in every sector.
 QByteArray testFirmwareImage(int seed);

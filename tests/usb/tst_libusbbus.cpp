@@ -7,6 +7,7 @@
 #include "params/hostentry.h"
 #include "params/parcol.h"
 #include "tests/support/debugcapture.h"
+#include "tests/support/dockfixture.h"
 #include "tests/support/scriptedprompts.h"
 
 #include <QComboBox>
@@ -22,16 +23,6 @@ namespace
 {
 
 constexpr int ReadyTimeoutMs = 10000;
-
-int firstColourPlace(const HostEntry *host)
-{
-    for (int i = 0; i < host->size(); ++i) {
-        if (host->parameter(i) && host->parameter(i)->typeCode() == ParTypeCol) {
-            return i;
-        }
-    }
-    return -1;
-}
 
 } // namespace
 
