@@ -65,44 +65,40 @@ void UsbDock::sendPacket(const Packet &packet)
     }
 }
 
-void UsbDock::sendFlashData(uint32_t address, const uint8_t *data, int length,
-                            int &pendingRecords)
+int UsbDock::sendRecords(uint16_t code, uint32_t address, const uint8_t *data, int length,
+                         int recordsPerTransfer, const char *errorLine, const char *shortLine)
 {
+    int total = 0;
     std::vector<uint8_t> batch;
+    // A failed batch closes the connection, which ends the loop.
     while (length > 0 && m_handle) {
-        const int records = buildRecords(batch, Msg::FlashData, address, data, length,
-                                         FlashRecordsPerTransfer);
+        total += buildRecords(batch, code, address, data, length, recordsPerTransfer);
         int transferred = 0;
         const int result = m_handle->bulkTransfer(UsbLink::EndpointOut, batch.data(),
                                                   int(batch.size()), &transferred,
                                                   SendTimeoutMs);
         if (result < 0) {
-            qDebug("Error send flash %d", result);
+            qDebug("%s", qPrintable(QString::fromLatin1(errorLine).arg(result)));
             closeUsb();
-        } else if (transferred != int(batch.size())) {
-            qDebug("Error send flash trn %d", transferred);
+        } else if (shortLine && transferred != int(batch.size())) {
+            qDebug("%s", qPrintable(QString::fromLatin1(shortLine).arg(transferred)));
         }
-        pendingRecords += records;
     }
+    return total;
+}
+
+void UsbDock::sendFlashData(uint32_t address, const uint8_t *data, int length,
+                            int &pendingRecords)
+{
+    pendingRecords += sendRecords(Msg::FlashData, address, data, length,
+                                  FlashRecordsPerTransfer, "Error send flash %1",
+                                  "Error send flash trn %1");
 }
 
 int UsbDock::sendEepromData(uint32_t address, const uint8_t *data, int length)
 {
-    int total = 0;
-    std::vector<uint8_t> batch;
-    while (length > 0 && m_handle) {
-        total += buildRecords(batch, Msg::EeWrite, address, data, length,
-                              EepromRecordsPerTransfer);
-        int transferred = 0;
-        const int result = m_handle->bulkTransfer(UsbLink::EndpointOut, batch.data(),
-                                                  int(batch.size()), &transferred,
-                                                  SendTimeoutMs);
-        if (result < 0) {
-            qDebug("Error send eepr %d", result);
-            closeUsb();
-        }
-    }
-    return total;
+    return sendRecords(Msg::EeWrite, address, data, length, EepromRecordsPerTransfer,
+                       "Error send eepr %1", nullptr);
 }
 
 bool UsbDock::transact(const Packet &request, Packet &reply)

@@ -77,12 +77,18 @@ public Q_SLOTS:
     void updateSelectedHosts();
 
 private:
+    // Sends data as records of up to 56 bytes, batched per transfer; returns the records.
+    int sendRecords(uint16_t code, uint32_t address, const uint8_t *data, int length,
+                    int recordsPerTransfer, const char *errorLine, const char *shortLine);
+
     // Connection.
     void disconnectDevice();
     void clearDeviceList();
     void explainOpenFailure(int error);
 
     // Dispatcher and its handlers (protocol/dispatcher.cpp, protocol/configurations.cpp).
+    struct Route;
+    static const Route *routeOf(uint16_t code);
     void dispatch(Packet &message);
     void onVersion(const Packet &message);
     void decideOnVersion(const Packet &message);

@@ -5,7 +5,6 @@
 #include <QDebug>
 #include <QMutexLocker>
 
-#include <vector>
 
 UsbListener::UsbListener(QObject *parent)
     : QThread(parent)
@@ -54,9 +53,13 @@ void UsbListener::storeRead(const uint8_t *buffer, int length)
         int offset;
         int length;
     };
-    std::vector<Span> spans;
+    // Every message has at least its 2-byte code word, so a read holds at most 32; a fixed
+    // array keeps the receive thread free of allocations.
+    constexpr int MaxMessages = UsbLink::PacketSize / 2;
+    Span spans[MaxMessages];
+    int count = 0;
     int position = 0;
-    while (position < length) {
+    while (position < length && count < MaxMessages) {
         const int remaining = length - position;
         if (remaining < 2) {
             qDebug("Dropped %d byte(s) without a length field", remaining);
@@ -71,20 +74,21 @@ void UsbListener::storeRead(const uint8_t *buffer, int length)
                    remaining);
             break;
         }
-        spans.push_back({position, messageLength});
+        spans[count++] = {position, messageLength};
         position += messageLength;
     }
-    if (spans.empty()) {
+    if (count == 0) {
         return;
     }
 
     QMutexLocker lock(&m_mutex);
-    if (int(spans.size()) > freeEntries()) {
-        qDebug("Message queue full, %d message(s) dropped", int(spans.size()));
+    if (count > freeEntries()) {
+        qDebug("Message queue full, %d message(s) dropped", count);
         return;
     }
     const bool wasEmpty = m_readIndex == m_writeIndex;
-    for (const Span &span : spans) {
+    for (int i = 0; i < count; ++i) {
+        const Span &span = spans[i];
         Packet &entry = m_ring[m_writeIndex];
         memset(entry.data, 0, sizeof entry.data);
         memcpy(entry.data, buffer + span.offset, size_t(span.length));

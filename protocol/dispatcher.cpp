@@ -7,32 +7,35 @@
 #include <QDebug>
 #include <QTimer>
 
-namespace {
-
-struct Route
+// One row per message the dispatcher knows; a message shorter than its minimum is dropped
+// without a word, and a row without a handler needs nothing done.
+struct UsbDock::Route
 {
     uint16_t code;
     int minimumLength;
+    void (*handle)(UsbDock &dock, Packet &message);
 };
 
-// Messages shorter than their minimum are dropped without a word.
-constexpr Route Routes[] = {
-    {Msg::ParameterValue, 6},      {Msg::StatusAckReply, 0}, {Msg::Version, 4},
-    {Msg::ResourceReadData, 0},    {Msg::FlashWriteAck, 0},  {Msg::SectorEraseAck, 0},
-    {Msg::ConfigCount, 4},         {Msg::ConfigInfo, 8},     {Msg::ParameterDefinition, 8},
-};
-
-const Route *routeOf(uint16_t code)
+const UsbDock::Route *UsbDock::routeOf(uint16_t code)
 {
-    for (const Route &route : Routes) {
+    static const Route routes[] = {
+        {Msg::ParameterValue, 6, [](UsbDock &d, Packet &m) { d.onParameterValue(m); }},
+        {Msg::StatusAckReply, 0, nullptr},
+        {Msg::Version, 4, [](UsbDock &d, Packet &m) { d.onVersion(m); }},
+        {Msg::ResourceReadData, 0, [](UsbDock &d, Packet &m) { d.onResourceReadData(m); }},
+        {Msg::FlashWriteAck, 0, [](UsbDock &d, Packet &) { d.m_resourceMemory.onWriteAck(); }},
+        {Msg::SectorEraseAck, 0, [](UsbDock &d, Packet &) { d.m_resourceMemory.onEraseAck(); }},
+        {Msg::ConfigCount, 4, [](UsbDock &d, Packet &m) { d.onConfigurationCount(m); }},
+        {Msg::ConfigInfo, 8, [](UsbDock &d, Packet &m) { d.onConfigurationInfo(m); }},
+        {Msg::ParameterDefinition, 8, [](UsbDock &d, Packet &m) { d.onParameterDefinition(m); }},
+    };
+    for (const Route &route : routes) {
         if (route.code == code) {
             return &route;
         }
     }
     return nullptr;
 }
-
-} // namespace
 
 void UsbDock::newData()
 {
@@ -58,33 +61,8 @@ void UsbDock::dispatch(Packet &message)
     if (message.length < route->minimumLength) {
         return;
     }
-    switch (code) {
-    case Msg::ParameterValue:
-        onParameterValue(message);
-        break;
-    case Msg::Version:
-        onVersion(message);
-        break;
-    case Msg::ResourceReadData:
-        onResourceReadData(message);
-        break;
-    case Msg::FlashWriteAck:
-        m_resourceMemory.onWriteAck();
-        break;
-    case Msg::SectorEraseAck:
-        m_resourceMemory.onEraseAck();
-        break;
-    case Msg::ConfigCount:
-        onConfigurationCount(message);
-        break;
-    case Msg::ConfigInfo:
-        onConfigurationInfo(message);
-        break;
-    case Msg::ParameterDefinition:
-        onParameterDefinition(message);
-        break;
-    default: // the status word acknowledgement reply needs nothing
-        break;
+    if (route->handle) {
+        route->handle(*this, message);
     }
 }
 
