@@ -1,18 +1,13 @@
 #include "consoledock.h"
 #include "ui_consoledock.h"
 
+#include "core/log.h"
+
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
 
 ConsoleDock *console = nullptr;
-
-void appendLine(const QString &line)
-{
-    if (console) {
-        console->appendLine(line);
-    }
-}
 
 ConsoleDock::ConsoleDock(QWidget *parent)
     : QDockWidget(parent)
@@ -20,10 +15,12 @@ ConsoleDock::ConsoleDock(QWidget *parent)
 {
     m_ui->setupUi(this);
     m_ui->plainTextEdit->document()->setMaximumBlockCount(1000);
+    m_previousSink = setLogSink([this](const QString &line) { appendLine(line); });
 }
 
 ConsoleDock::~ConsoleDock()
 {
+    setLogSink(std::move(m_previousSink));
     delete m_ui;
 }
 

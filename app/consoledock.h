@@ -8,7 +8,8 @@ namespace Ui {
 class ConsoleDock;
 }
 
-// The program's log pane. It is created hidden and collects one line per event.
+// The program's log pane. It is created hidden and collects one line per event; while it
+// lives it is the sink of appendLine (core/log.h).
 class ConsoleDock : public QDockWidget
 {
 public:
@@ -24,10 +25,8 @@ public:
 private:
     Ui::ConsoleDock *m_ui = nullptr;
     std::function<void(const QString &)> m_observer;
+    std::function<void(const QString &)> m_previousSink;
 };
 
 // The one log pane of the process, set by the main window before the device dock exists.
 extern ConsoleDock *console;
-
-// Appends a line to the console if there is one (code under test may run without it).
-void appendLine(const QString &line);

@@ -1,6 +1,7 @@
 // Meterdeck on a virtual Orvane: the whole program without hardware.
-#include "app/appstate.h"
+#include "core/lastusedfolder.h"
 #include "app/consoledock.h"
+#include "core/log.h"
 #include "app/mainwindow.h"
 #include "firmware/firmwareimages.h"
 #include "sim/simulatedbus.h"

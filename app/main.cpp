@@ -1,5 +1,5 @@
 // Meterdeck for real hardware: the module on USB through libusb.
-#include "app/appstate.h"
+#include "core/lastusedfolder.h"
 #include "app/mainwindow.h"
 #include "link/libusbbus.h"
 

@@ -2,6 +2,7 @@
 #include "ui_mainwindow.h"
 
 #include "app/consoledock.h"
+#include "core/log.h"
 #include "editors/hostviewform.h"
 #include "link/usbdock.h"
 

@@ -2,8 +2,8 @@
 #include "usbdock.h"
 #include "ui_usbdock.h"
 
-#include "app/consoledock.h"
-#include "app/prompts.h"
+#include "core/log.h"
+#include "core/prompts.h"
 #include "link/usbbus.h"
 #include "link/usblistener.h"
 
@@ -113,6 +113,8 @@ void UsbDock::openUsb(int index)
         return;
     }
     m_handle = handle;
+    m_linkFailed = false;
+    ++m_connectionSerial;
     m_connectedKey = m_ui->devicesBox->itemData(index).toInt();
     m_listener->startListening(m_handle);
     appendLine(tr("Device connected"));
@@ -145,6 +147,7 @@ void UsbDock::disconnectDevice()
     m_handle->releaseInterface(UsbLink::Interface);
     m_bus->close(m_handle);
     m_handle = nullptr;
+    m_linkFailed = false;
     m_connectedKey = -1;
     m_hosts.clear();
     m_ui->configurationList->clear();
@@ -153,8 +156,34 @@ void UsbDock::disconnectDevice()
     m_ui->reloadButton->setEnabled(false);
 }
 
+void UsbDock::failLink()
+{
+    if (m_linkFailed) {
+        return;
+    }
+    m_linkFailed = true;
+    QMetaObject::invokeMethod(this, &UsbDock::closeUsb, Qt::QueuedConnection);
+}
+
+void UsbDock::postToConnection(std::function<void()> step)
+{
+    const unsigned serial = m_connectionSerial;
+    QMetaObject::invokeMethod(
+        this,
+        [this, serial, step = std::move(step)] {
+            if (isConnected() && serial == m_connectionSerial) {
+                step();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void UsbDock::connectionReady()
 {
+    // The table load may end after the connection did (a late reply, a failed send).
+    if (!isConnected()) {
+        return;
+    }
     Q_EMIT connectionChanged(true);
     m_ui->reloadButton->setEnabled(true);
     QTimer::singleShot(100, this, &UsbDock::reloadParams);

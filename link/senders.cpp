@@ -13,6 +13,8 @@ namespace {
 
 constexpr unsigned int SendTimeoutMs = 10000;
 constexpr unsigned int TransactTimeoutMs = 2000;
+// Longer than the module takes to answer: a reply still on its way arrives within it.
+constexpr unsigned int DrainTimeoutMs = 50;
 constexpr int RecordPayload = 56;
 constexpr int RecordHeader = 8;
 constexpr int FlashRecordsPerTransfer = 74;
@@ -48,10 +50,10 @@ int buildRecords(std::vector<uint8_t> &batch, uint16_t code, uint32_t &address,
 
 } // namespace
 
-void UsbDock::sendPacket(const Packet &packet)
+bool UsbDock::sendPacket(const Packet &packet)
 {
-    if (!m_handle) {
-        return;
+    if (!isConnected()) {
+        return false;
     }
     int transferred = 0;
     Packet copy = packet;
@@ -59,10 +61,13 @@ void UsbDock::sendPacket(const Packet &packet)
                                               &transferred, SendTimeoutMs);
     if (result < 0) {
         qDebug("Error send %d", result);
-        closeUsb();
-    } else if (transferred != packet.length) {
+        failLink();
+        return false;
+    }
+    if (transferred != packet.length) {
         qDebug("Error send trn %d %d", packet.length, transferred);
     }
+    return true;
 }
 
 int UsbDock::sendRecords(uint16_t code, uint32_t address, const uint8_t *data, int length,
@@ -70,8 +75,8 @@ int UsbDock::sendRecords(uint16_t code, uint32_t address, const uint8_t *data, i
 {
     int total = 0;
     std::vector<uint8_t> batch;
-    // A failed batch closes the connection, which ends the loop.
-    while (length > 0 && m_handle) {
+    // A failed batch fails the link, which ends the loop.
+    while (length > 0 && isConnected()) {
         total += buildRecords(batch, code, address, data, length, recordsPerTransfer);
         int transferred = 0;
         const int result = m_handle->bulkTransfer(UsbLink::EndpointOut, batch.data(),
@@ -79,7 +84,7 @@ int UsbDock::sendRecords(uint16_t code, uint32_t address, const uint8_t *data, i
                                                   SendTimeoutMs);
         if (result < 0) {
             qDebug("%s", qPrintable(QString::fromLatin1(errorLine).arg(result)));
-            closeUsb();
+            failLink();
         } else if (shortLine && transferred != int(batch.size())) {
             qDebug("%s", qPrintable(QString::fromLatin1(shortLine).arg(transferred)));
         }
@@ -103,7 +108,7 @@ int UsbDock::sendEepromData(uint32_t address, const uint8_t *data, int length)
 
 bool UsbDock::transact(const Packet &request, Packet &reply)
 {
-    if (!m_handle) {
+    if (!isConnected()) {
         return false;
     }
     Packet outgoing = request;
@@ -126,6 +131,24 @@ bool UsbDock::transact(const Packet &request, Packet &reply)
     incoming.length = transferred;
     reply = incoming;
     return true;
+}
+
+void UsbDock::drainIn()
+{
+    // With the receive thread stopped, a reply to something sent before (the status word
+    // acknowledgement's, say) may still be on its way; the first exchange must not take it
+    // for its own answer.
+    uint8_t buffer[UsbLink::PacketSize];
+    while (isConnected()) {
+        int transferred = 0;
+        const int result = m_handle->bulkTransfer(UsbLink::EndpointIn, buffer,
+                                                  UsbLink::PacketSize, &transferred,
+                                                  DrainTimeoutMs);
+        if ((result != UsbError::Success && result != UsbError::Timeout) || transferred == 0) {
+            return;
+        }
+        qDebug("Discarded %d byte(s) left on the IN endpoint", transferred);
+    }
 }
 
 bool UsbDock::sendFirmwareChunk(uint16_t offset, const uint8_t *data, int length)

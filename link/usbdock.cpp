@@ -2,7 +2,8 @@
 #include "usbdock.h"
 #include "ui_usbdock.h"
 
-#include "app/consoledock.h"
+#include "core/log.h"
+#include "core/operationgate.h"
 #include "link/usbbus.h"
 #include "link/usblistener.h"
 
@@ -13,6 +14,14 @@ UsbDock::UsbDock(UsbBus *bus, QWidget *parent)
     , m_bus(bus)
 {
     m_ui->setupUi(this);
+    m_operationGate = new OperationGate(this);
+    connect(m_operationGate, &OperationGate::busyChanged, this, [this](bool busy) {
+        if (!busy && m_reloadDeferred) {
+            m_reloadDeferred = false;
+            QMetaObject::invokeMethod(this, &UsbDock::reloadParams, Qt::QueuedConnection);
+        }
+    });
+    registerCoreRoutes();
     m_listener = new UsbListener(this);
 
     connect(m_ui->scanButton, &QPushButton::clicked, this, &UsbDock::scan);

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "link/modulelink.h"
 #include "link/packet.h"
 #include "params/hostentry.h"
 #include "resources/resourcememory.h"
 
 #include <QDockWidget>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class OperationGate;
 class UsbBus;
 class UsbDeviceHandle;
 class UsbListener;
@@ -19,7 +23,7 @@ class UsbDock;
 }
 
 // The device dock: owns the connection to the module and everything that talks to it.
-class UsbDock : public QDockWidget
+class UsbDock : public QDockWidget, public ModuleLink
 {
     Q_OBJECT
 
@@ -28,10 +32,13 @@ public:
     ~UsbDock() override;
 
     // Transport (link/senders.cpp).
-    void sendPacket(const Packet &packet);
-    void sendFlashData(uint32_t address, const uint8_t *data, int length, int &pendingRecords);
-    int sendEepromData(uint32_t address, const uint8_t *data, int length);
-    bool transact(const Packet &request, Packet &reply);
+    bool sendPacket(const Packet &packet) override;
+    void sendFlashData(uint32_t address, const uint8_t *data, int length,
+                       int &pendingRecords) override;
+    int sendEepromData(uint32_t address, const uint8_t *data, int length) override;
+    bool transact(const Packet &request, Packet &reply) override;
+    // Reads and discards what the module still has queued; before synchronous exchanges.
+    void drainIn();
     bool sendFirmwareChunk(uint16_t offset, const uint8_t *data, int length);
     bool writeFirmwareSector(uint16_t sector);
     void sendResourceReadRequest(uint16_t length, uint32_t address);
@@ -44,7 +51,13 @@ public:
 
     // Connection (link/connection.cpp).
     void connectionReady();
-    bool isConnected() const { return m_handle != nullptr; }
+    bool isConnected() const override { return m_handle != nullptr && !m_linkFailed; }
+
+    // The dispatcher's routing table (protocol/dispatcher.cpp).
+    void registerRoute(uint16_t code, int minimumLength, Handler handler) override;
+
+    OperationGate *operationGate() override { return m_operationGate; }
+    QWidget *dialogParent() override { return this; }
 
     // State read by the main window, the editors and the dialogs.
     ResourceMemory &resourceMemory() { return m_resourceMemory; }
@@ -85,10 +98,21 @@ private:
     void disconnectDevice();
     void clearDeviceList();
     void explainOpenFailure(int error);
+    // A transfer failed: later sends do nothing, and the connection closes from the event
+    // loop, so that nothing is destroyed under the caller of the send.
+    void failLink();
+    // Runs the step from the event loop, outside the handler that asks for it, and only if
+    // the connection it was asked for is still the one that is open.
+    void postToConnection(std::function<void()> step);
 
     // Dispatcher and its handlers (protocol/dispatcher.cpp, protocol/configurations.cpp).
-    struct Route;
-    static const Route *routeOf(uint16_t code);
+    struct Route
+    {
+        bool known = false;
+        int minimumLength = 0;
+        Handler handler;
+    };
+    void registerCoreRoutes();
     void dispatch(Packet &message);
     void onVersion(const Packet &message);
     void decideOnVersion(const Packet &message);
@@ -101,6 +125,8 @@ private:
     HostEntry *hostOfParameter(int configuration, int index);
     void discardHosts();
     bool waitForParameterReplies();
+    // The reload's work, for the steps of an operation that already holds the gate.
+    void refreshParameters();
 
     // Firmware (protocol/firmware.cpp).
     void checkOldFirmware();
@@ -111,6 +137,13 @@ private:
 
     ResourceMemory m_resourceMemory;
     Ui::UsbDock *m_ui = nullptr;
+    OperationGate *m_operationGate = nullptr;
+    std::array<Route, Msg::CodeMask + 1> m_routes;
+    bool m_drainPosted = false;
+    bool m_linkFailed = false;
+    // Counts connections, so that a step posted for one never runs on the next.
+    unsigned m_connectionSerial = 0;
+    bool m_reloadDeferred = false;
     UsbBus *m_bus = nullptr;
     std::vector<UsbDevice *> m_devices;
     UsbDeviceHandle *m_handle = nullptr;

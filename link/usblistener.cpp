@@ -21,8 +21,14 @@ void UsbListener::startListening(UsbDeviceHandle *handle)
 
 void UsbListener::stop()
 {
-    m_running = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_running = false;
+        m_room.wakeAll();
+    }
     wait();
+    QMutexLocker lock(&m_mutex);
+    m_readIndex = m_writeIndex;
 }
 
 Packet *UsbListener::peekMessage()
@@ -36,7 +42,23 @@ void UsbListener::popMessage()
     QMutexLocker lock(&m_mutex);
     if (m_readIndex != m_writeIndex) {
         m_readIndex = next(m_readIndex);
+        m_room.wakeAll();
     }
+}
+
+bool UsbListener::takeMessage(Packet &message, bool *more)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_readIndex == m_writeIndex) {
+        return false;
+    }
+    message = m_ring[m_readIndex];
+    m_readIndex = next(m_readIndex);
+    if (more) {
+        *more = m_readIndex != m_writeIndex;
+    }
+    m_room.wakeAll();
+    return true;
 }
 
 int UsbListener::freeEntries() const
@@ -45,7 +67,7 @@ int UsbListener::freeEntries() const
     return (m_readIndex - m_writeIndex - 1 + RingSize) % RingSize;
 }
 
-void UsbListener::storeRead(const uint8_t *buffer, int length)
+bool UsbListener::storeRead(const uint8_t *buffer, int length)
 {
     // Find the messages first: each carries its own length in bits 10-15 (0 means 64).
     struct Span
@@ -53,13 +75,12 @@ void UsbListener::storeRead(const uint8_t *buffer, int length)
         int offset;
         int length;
     };
-    // Every message has at least its 2-byte code word, so a read holds at most 32; a fixed
-    // array keeps the receive thread free of allocations.
-    constexpr int MaxMessages = UsbLink::PacketSize / 2;
-    Span spans[MaxMessages];
+    // A fixed array for the most a read can hold keeps the receive thread free of
+    // allocations.
+    Span spans[MaxMessagesPerRead];
     int count = 0;
     int position = 0;
-    while (position < length && count < MaxMessages) {
+    while (position < length && count < MaxMessagesPerRead) {
         const int remaining = length - position;
         if (remaining < 2) {
             qDebug("Dropped %d byte(s) without a length field", remaining);
@@ -78,13 +99,13 @@ void UsbListener::storeRead(const uint8_t *buffer, int length)
         position += messageLength;
     }
     if (count == 0) {
-        return;
+        return true;
     }
 
     QMutexLocker lock(&m_mutex);
     if (count > freeEntries()) {
         qDebug("Message queue full, %d message(s) dropped", count);
-        return;
+        return false;
     }
     const bool wasEmpty = m_readIndex == m_writeIndex;
     for (int i = 0; i < count; ++i) {
@@ -99,27 +120,46 @@ void UsbListener::storeRead(const uint8_t *buffer, int length)
     if (wasEmpty) {
         Q_EMIT newData();
     }
+    return true;
+}
+
+bool UsbListener::waitForRoom()
+{
+    QMutexLocker lock(&m_mutex);
+    while (m_running && freeEntries() < MaxMessagesPerRead) {
+        m_room.wait(&m_mutex);
+    }
+    return m_running;
 }
 
 void UsbListener::run()
 {
     uint8_t buffer[UsbLink::PacketSize];
-    while (m_running) {
-        int received = 0;
-        const int result = m_handle->bulkTransfer(UsbLink::EndpointIn, buffer, sizeof buffer,
-                                                  &received, ReadTimeoutMs);
-        if (result == UsbError::Success || result == UsbError::Timeout) {
-            if (received > 0) {
-                storeRead(buffer, received);
-            }
-        } else if (result == UsbError::Pipe) {
-            qDebug("pipe");
-            m_handle->clearHalt(UsbLink::EndpointIn);
-        } else {
-            qDebug("io error %d", result);
-            Q_EMIT ioError();
-            // A failed link fails at once; pause like an idle read until the dock stops us.
-            msleep(ReadTimeoutMs);
-        }
+    while (waitForRoom()) {
+        readOnce(buffer);
     }
+}
+
+void UsbListener::readOnce(uint8_t *buffer)
+{
+    int received = 0;
+    const int result = m_handle->bulkTransfer(UsbLink::EndpointIn, buffer, UsbLink::PacketSize,
+                                              &received, ReadTimeoutMs);
+    if (result == UsbError::Success || result == UsbError::Timeout) {
+        if (received > 0) {
+            storeRead(buffer, received);
+        }
+        return;
+    }
+    if (result == UsbError::Pipe) {
+        qDebug("pipe");
+        m_handle->clearHalt(UsbLink::EndpointIn);
+        // A halt that clearing does not mend would otherwise be read again at once.
+        msleep(ReadTimeoutMs);
+        return;
+    }
+    qDebug("io error %d", result);
+    Q_EMIT ioError();
+    // A failed link fails at once; pause like an idle read until the dock stops us.
+    msleep(ReadTimeoutMs);
 }

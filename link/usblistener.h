@@ -4,6 +4,7 @@
 
 #include <QMutex>
 #include <QThread>
+#include <QWaitCondition>
 
 #include <atomic>
 
@@ -20,15 +21,24 @@ public:
 
     explicit UsbListener(QObject *parent = nullptr);
 
-    // Starts reading through the handle; stop() ends the thread before the handle goes.
+    // A read of 64 bytes holds at most this many messages (each has at least one byte).
+    enum : int { MaxMessagesPerRead = UsbLink::PacketSize };
+
+    // Starts reading through the handle; stop() ends the thread before the handle goes and
+    // discards what is still queued: it belonged to the connection that ended.
     void startListening(UsbDeviceHandle *handle);
     void stop();
 
     Packet *peekMessage();
     void popMessage();
+    // Copies the next message out and removes it from the ring, so that its handler may run
+    // nested event loops without the entry being handed out again. *more tells whether
+    // others are still queued behind it.
+    bool takeMessage(Packet &message, bool *more = nullptr);
 
-    // Cuts one read into messages and queues them; run() calls it for every read.
-    void storeRead(const uint8_t *buffer, int length);
+    // Cuts one read into messages and queues them; run() calls it for every read, after it
+    // has waited for room for a whole read. Returns false when the ring had no room.
+    bool storeRead(const uint8_t *buffer, int length);
 
 Q_SIGNALS:
     void newData();
@@ -40,9 +50,14 @@ protected:
 private:
     static int next(int index) { return (index + 1) % RingSize; }
     int freeEntries() const;
+    // Blocks while the ring could not take a whole read: the module's data wait in the USB
+    // pipe meanwhile (bulk transfers are flow-controlled), so nothing is lost.
+    bool waitForRoom();
+    void readOnce(uint8_t *buffer);
 
     UsbDeviceHandle *m_handle = nullptr;
     QMutex m_mutex;
+    QWaitCondition m_room;
     Packet m_ring[RingSize];
     int m_readIndex = 0;
     int m_writeIndex = 0;

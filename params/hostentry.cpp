@@ -1,6 +1,6 @@
 #include "params/hostentry.h"
 
-#include "app/consoledock.h"
+#include "core/log.h"
 #include "params/parcol.h"
 #include "params/parenum.h"
 #include "params/parimg.h"

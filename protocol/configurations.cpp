@@ -2,8 +2,9 @@
 #include "link/usbdock.h"
 #include "ui_usbdock.h"
 
-#include "app/consoledock.h"
-#include "app/waiter.h"
+#include "core/log.h"
+#include "core/operationgate.h"
+#include "core/waiter.h"
 #include "params/effectcatalogue.h"
 #include "params/parenum.h"
 
@@ -14,6 +15,11 @@ namespace {
 constexpr int DefinitionPayload = 8;
 constexpr int ValuePayload = 6;
 constexpr int ReloadWaitMs = 500;
+// The module runs one host per view and a global one, and the largest effect has 63
+// parameters; these bounds leave room for far more while a module announcing absurd
+// numbers cannot take the program's memory.
+constexpr int MaxConfigurations = 64;
+constexpr int MaxParametersPerHost = 256;
 } // namespace
 
 int UsbDock::activeViewHost() const
@@ -42,6 +48,12 @@ void UsbDock::onConfigurationCount(const Packet &message)
         discardHosts();
     }
     appendLine(tr("Found configurations: %1").arg(count));
+    if (count > MaxConfigurations) {
+        appendLine(tr("Configuration count %1 refused: at most %2 are supported")
+                       .arg(count)
+                       .arg(MaxConfigurations));
+        return;
+    }
     if (count == 0) {
         return;
     }
@@ -67,6 +79,13 @@ void UsbDock::onConfigurationInfo(const Packet &message)
     }
     if (effect == 0) {
         appendLine(tr("Invalid configuration: %1").arg(configuration));
+        return;
+    }
+    if (count > MaxParametersPerHost) {
+        appendLine(tr("Configuration %1 refused: %2 parameters, at most %3 are supported")
+                       .arg(configuration)
+                       .arg(count)
+                       .arg(MaxParametersPerHost));
         return;
     }
     QListWidget *list = m_ui->configurationList;
@@ -183,6 +202,18 @@ bool UsbDock::waitForParameterReplies()
 }
 
 void UsbDock::reloadParams()
+{
+    // Asked for from inside another operation's wait (a timer, the button): run it once
+    // that operation is done, so that the reload after a preset load is never lost.
+    const OperationGuard guard(m_operationGate);
+    if (!guard) {
+        m_reloadDeferred = true;
+        return;
+    }
+    refreshParameters();
+}
+
+void UsbDock::refreshParameters()
 {
     if (m_hosts.empty()) {
         return;

@@ -1,68 +1,74 @@
 // The dispatcher: every message from the module passes through newData().
 #include "link/usbdock.h"
 
-#include "app/consoledock.h"
+#include "core/log.h"
+#include "core/waiter.h"
 #include "link/usblistener.h"
 
 #include <QDebug>
 #include <QTimer>
 
-// One row per message the dispatcher knows; a message shorter than its minimum is dropped
-// without a word, and a row without a handler needs nothing done.
-struct UsbDock::Route
+void UsbDock::registerRoute(uint16_t code, int minimumLength, Handler handler)
 {
-    uint16_t code;
-    int minimumLength;
-    void (*handle)(UsbDock &dock, Packet &message);
-};
+    Route &route = m_routes[code & Msg::CodeMask];
+    route.known = true;
+    route.minimumLength = minimumLength;
+    route.handler = std::move(handler);
+}
 
-const UsbDock::Route *UsbDock::routeOf(uint16_t code)
+// The messages of the connection itself; every later subsystem registers its own.
+void UsbDock::registerCoreRoutes()
 {
-    static const Route routes[] = {
-        {Msg::ParameterValue, 6, [](UsbDock &d, Packet &m) { d.onParameterValue(m); }},
-        {Msg::StatusAckReply, 0, nullptr},
-        {Msg::Version, 4, [](UsbDock &d, Packet &m) { d.onVersion(m); }},
-        {Msg::ResourceReadData, 0, [](UsbDock &d, Packet &m) { d.onResourceReadData(m); }},
-        {Msg::FlashWriteAck, 0, [](UsbDock &d, Packet &) { d.m_resourceMemory.onWriteAck(); }},
-        {Msg::SectorEraseAck, 0, [](UsbDock &d, Packet &) { d.m_resourceMemory.onEraseAck(); }},
-        {Msg::ConfigCount, 4, [](UsbDock &d, Packet &m) { d.onConfigurationCount(m); }},
-        {Msg::ConfigInfo, 8, [](UsbDock &d, Packet &m) { d.onConfigurationInfo(m); }},
-        {Msg::ParameterDefinition, 8, [](UsbDock &d, Packet &m) { d.onParameterDefinition(m); }},
-    };
-    for (const Route &route : routes) {
-        if (route.code == code) {
-            return &route;
-        }
-    }
-    return nullptr;
+    registerRoute(Msg::ParameterValue, 6, [this](Packet &m) { onParameterValue(m); });
+    registerRoute(Msg::StatusAckReply, 0, nullptr);
+    registerRoute(Msg::Version, 4, [this](Packet &m) { onVersion(m); });
+    registerRoute(Msg::ResourceReadData, 0, [this](Packet &m) { onResourceReadData(m); });
+    registerRoute(Msg::FlashWriteAck, 0, [this](Packet &) { m_resourceMemory.onWriteAck(); });
+    registerRoute(Msg::SectorEraseAck, 0, [this](Packet &) { m_resourceMemory.onEraseAck(); });
+    registerRoute(Msg::ConfigCount, 4, [this](Packet &m) { onConfigurationCount(m); });
+    registerRoute(Msg::ConfigInfo, 8, [this](Packet &m) { onConfigurationInfo(m); });
+    registerRoute(Msg::ParameterDefinition, 8, [this](Packet &m) { onParameterDefinition(m); });
 }
 
 void UsbDock::newData()
 {
-    // The receive thread signals only when the queue turns non-empty: drain it completely.
-    while (Packet *message = m_listener->peekMessage()) {
-        if (message->length < 2) {
+    // Each message leaves the ring before its handler runs. A handler that waits runs the
+    // event loop; the posted call then goes on draining inside that wait, so every message
+    // is handled exactly once and in order, however deep the nesting.
+    m_drainPosted = false;
+    Packet message;
+    bool more = false;
+    while (m_listener->takeMessage(message, &more)) {
+        if (more && !m_drainPosted) {
+            m_drainPosted = true;
+            QMetaObject::invokeMethod(this, &UsbDock::newData, Qt::QueuedConnection);
+        }
+        // What is left of a connection that ended (or whose link failed) acts on nothing.
+        if (!isConnected()) {
+            continue;
+        }
+        if (message.length < 2) {
             qDebug("Received a small packet");
         } else {
-            dispatch(*message);
+            dispatch(message);
         }
-        m_listener->popMessage();
+        wakeWaiters();
     }
 }
 
 void UsbDock::dispatch(Packet &message)
 {
     const uint16_t code = message.code();
-    const Route *route = routeOf(code);
-    if (!route) {
+    const Route &route = m_routes[code & Msg::CodeMask];
+    if (!route.known || code > Msg::CodeMask) {
         appendLine(tr("Received unknown usb data %1 (%2)").arg(code).arg(message.length));
         return;
     }
-    if (message.length < route->minimumLength) {
+    if (message.length < route.minimumLength) {
         return;
     }
-    if (route->handle) {
-        route->handle(*this, message);
+    if (route.handler) {
+        route.handler(message);
     }
 }
 
@@ -99,13 +105,15 @@ void UsbDock::onVersion(const Packet &message)
 void UsbDock::decideOnVersion(const Packet &message)
 {
     const uint16_t version = m_firmwareVersion;
+    // The update and the upgrade question ask the user and run loops of their own: they
+    // start from the event loop, not inside the dispatcher.
     if (version > 0xFEFF) {
-        updateFirmware();
+        postToConnection([this] { updateFirmware(); });
     } else if (version > 0x010E) {
         sendPacket(Packet::withCode(Msg::ConfigCountRequest, 2));
         m_resourceMemory.identify(message.u32(8));
         m_presetsWord = message.u32(12);
     } else {
-        checkOldFirmware();
+        postToConnection([this] { checkOldFirmware(); });
     }
 }

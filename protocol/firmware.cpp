@@ -1,7 +1,9 @@
 // Old firmware is replaced through the module's update loader.
 #include "link/usbdock.h"
 
-#include "app/prompts.h"
+#include "core/operationgate.h"
+#include "core/prompts.h"
+#include "core/waiter.h"
 #include "firmware/firmwareimages.h"
 #include "link/usblistener.h"
 
@@ -26,8 +28,13 @@ bool UsbDock::askEncoderOrientation()
     const QString choice = prompts()->getItem(
         this, tr("Firmware"), tr("Which orientation do you prefer for your Orvane?"), items, 0,
         false, &ok);
-    m_encoderOrientation = items.indexOf(choice);
-    return ok && m_encoderOrientation != -1;
+    // A cancelled dialog still returns the preselected item: only an answer is kept.
+    const int orientation = items.indexOf(choice);
+    if (!ok || orientation == -1) {
+        return false;
+    }
+    m_encoderOrientation = orientation;
+    return true;
 }
 
 void UsbDock::checkOldFirmware()
@@ -51,6 +58,10 @@ void UsbDock::checkOldFirmware()
 
 void UsbDock::updateFirmware()
 {
+    const OperationGuard guard(m_operationGate);
+    if (!guard) {
+        return;
+    }
     // A module found in its loader before the question was asked in this run: ask now
     // rather than guess, since the wrong image turns the display the wrong way round.
     if (m_encoderOrientation == -1 && !askEncoderOrientation()) {
@@ -63,6 +74,7 @@ void UsbDock::updateFirmware()
         return;
     }
     m_listener->stop();
+    drainIn();
     if (!sendFirmwareImage(image)) {
         closeUsb();
         prompts()->critical(this, tr("Firmware"),
@@ -95,6 +107,7 @@ bool UsbDock::sendFirmwareImage(const QByteArray &image)
             return false;
         }
         progress.setValue(sector * FirmwareImages::SectorSize);
+        const NestedLoop nested;
         QCoreApplication::processEvents();
     }
     return true;

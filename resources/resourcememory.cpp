@@ -2,8 +2,8 @@
 // slot reads. Saving lives in resourcememorysave.cpp.
 #include "resources/resourcememory.h"
 
-#include "app/consoledock.h"
-#include "app/waiter.h"
+#include "core/log.h"
+#include "core/waiter.h"
 #include "link/usbdock.h"
 
 #include <QProgressBar>

@@ -2,7 +2,7 @@
 // program passes paced by the module's acknowledgements.
 #include "resources/resourcememory.h"
 
-#include "app/waiter.h"
+#include "core/waiter.h"
 #include "link/usbdock.h"
 
 #include <QDebug>

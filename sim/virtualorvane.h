@@ -113,6 +113,8 @@ public:
     void unplugAfterMessages(int count);
     // The IN endpoint halts: reads fail with UsbError::Pipe until its halt is cleared.
     void stallInOnce();
+    // The IN endpoint halts for good: clearing the halt succeeds but changes nothing.
+    void stallInForGood();
     int clearHaltCount() const;
     // The next transfer on the endpoint fails with code and moves nothing.
     void failNextTransfer(unsigned char endpoint, int code);
@@ -124,6 +126,9 @@ public:
     // more; the work behind them is still done.
     void dropReplies(uint16_t code, int afterCount = 0);
     void duplicateReplies(uint16_t code);
+    // Messages of the module's own making with that code reach the IN endpoint only delayMs
+    // after they were made; what comes after them waits behind them.
+    void delayReplies(uint16_t code, int delayMs);
     // false: the module sends nothing of its own (queued test messages still go out).
     void setAnswering(bool answering);
 
@@ -134,6 +139,7 @@ private:
     struct Outgoing {
         QByteArray bytes;
         bool raw = false;
+        qint64 dueMs = 0; // on m_clock
     };
     struct ReplyDrop {
         int afterCount = 0;
@@ -166,7 +172,9 @@ private:
     bool presentAs(int appearance) const { return m_onBus && appearance == m_appearance; }
     void leaveLocked(int returnDelayMs);
     void dispatchLocked(const SimMessage &message);
-    void queueLocked(const QByteArray &message);
+    void queueLocked(const QByteArray &message, int delayMs = 0);
+    // How long the head of the IN queue still has to wait; 0 when it may go out.
+    qint64 headWaitLocked() const;
     int deliverLocked(unsigned char *data, int length, int *transferred);
 
     mutable QMutex m_mutex;
@@ -191,6 +199,9 @@ private:
     bool m_answering = true;
     QHash<uint16_t, ReplyDrop> m_drops;
     QVector<uint16_t> m_duplicates;
+    QHash<uint16_t, int> m_delays;
+    QElapsedTimer m_clock;
+    bool m_inStalledForGood = false;
     QHash<unsigned char, int> m_transferFaults;
     int m_openFailure = 0;
     int m_configurationFailure = 0;

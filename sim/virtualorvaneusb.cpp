@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -62,6 +63,20 @@ void VirtualOrvane::stallInOnce()
     QMutexLocker lock(&m_mutex);
     m_inHalted = true;
     m_inReady.wakeAll();
+}
+
+void VirtualOrvane::stallInForGood()
+{
+    QMutexLocker lock(&m_mutex);
+    m_inHalted = true;
+    m_inStalledForGood = true;
+    m_inReady.wakeAll();
+}
+
+void VirtualOrvane::delayReplies(uint16_t code, int delayMs)
+{
+    QMutexLocker lock(&m_mutex);
+    m_delays.insert(code, delayMs);
 }
 
 int VirtualOrvane::clearHaltCount() const
@@ -138,9 +153,10 @@ void VirtualOrvane::send(const SimMessage &message)
         }
         ++drop->sent;
     }
-    queueLocked(message.bytes());
+    const int delayMs = m_delays.value(code, 0);
+    queueLocked(message.bytes(), delayMs);
     if (m_duplicates.contains(code)) {
-        queueLocked(message.bytes());
+        queueLocked(message.bytes(), delayMs);
     }
 }
 
@@ -149,10 +165,21 @@ void VirtualOrvane::restart(int delayMs)
     leaveLocked(qMax(0, delayMs));
 }
 
-void VirtualOrvane::queueLocked(const QByteArray &message)
+void VirtualOrvane::queueLocked(const QByteArray &message, int delayMs)
 {
-    m_inQueue.push_back({withLengthBits(message), false});
+    if (!m_clock.isValid()) {
+        m_clock.start();
+    }
+    m_inQueue.push_back({withLengthBits(message), false, m_clock.elapsed() + delayMs});
     m_inReady.wakeAll();
+}
+
+qint64 VirtualOrvane::headWaitLocked() const
+{
+    if (m_inQueue.empty() || !m_clock.isValid()) {
+        return 0;
+    }
+    return std::max<qint64>(0, m_inQueue.front().dueMs - m_clock.elapsed());
 }
 
 void VirtualOrvane::leaveLocked(int returnDelayMs)
@@ -163,6 +190,7 @@ void VirtualOrvane::leaveLocked(int returnDelayMs)
     // What the endpoints held is gone with the device.
     m_inQueue.clear();
     m_inHalted = false;
+    m_inStalledForGood = false;
     m_inReady.wakeAll();
 }
 
@@ -261,7 +289,7 @@ int VirtualOrvane::clearHalt(int appearance, unsigned char endpoint)
         return UsbError::NotFound;
     }
     ++m_clearHalts;
-    if (endpoint == SimUsb::EndpointIn) {
+    if (endpoint == SimUsb::EndpointIn && !m_inStalledForGood) {
         m_inHalted = false;
     }
     return UsbError::Success;
@@ -324,12 +352,19 @@ int VirtualOrvane::readIn(int appearance, unsigned char *data, int length, int *
         if (m_inHalted) {
             return UsbError::Pipe;
         }
-        if (!m_inQueue.empty()) {
+        const qint64 headWait = headWaitLocked();
+        if (!m_inQueue.empty() && headWait == 0) {
             return deliverLocked(data, length, transferred);
         }
-        if (deadline.hasExpired() || !m_inReady.wait(&m_mutex, deadline)) {
+        // A delayed head wakes the read when it is due, if that comes before the timeout.
+        QDeadlineTimer wake = deadline;
+        if (!m_inQueue.empty() && QDeadlineTimer(headWait) < deadline) {
+            wake = QDeadlineTimer(headWait);
+        }
+        if (deadline.hasExpired() || (!m_inReady.wait(&m_mutex, wake) && wake == deadline)) {
             // One last look: a message may have come with the timeout.
-            if (presentAs(appearance) && !m_inHalted && !m_inQueue.empty()) {
+            if (presentAs(appearance) && !m_inHalted && !m_inQueue.empty()
+                && headWaitLocked() == 0) {
                 return deliverLocked(data, length, transferred);
             }
             return presentAs(appearance) ? int(UsbError::Timeout) : int(UsbError::NoDevice);
@@ -351,7 +386,7 @@ int VirtualOrvane::deliverLocked(unsigned char *data, int length, int *transferr
         m_inQueue.pop_front();
     } else {
         // As many whole messages as fit, back to back; a raw read always goes alone.
-        while (!m_inQueue.empty() && !m_inQueue.front().raw &&
+        while (!m_inQueue.empty() && !m_inQueue.front().raw && headWaitLocked() == 0 &&
                used + m_inQueue.front().bytes.size() <= length) {
             const QByteArray &bytes = m_inQueue.front().bytes;
             std::memcpy(data + used, bytes.constData(), size_t(bytes.size()));

@@ -1,11 +1,14 @@
 // Finding, connecting and losing the module, on the simulated bus.
 #include "link/usbbus.h"
 #include "link/usbdock.h"
+#include "link/usblistener.h"
 #include "tests/support/debugcapture.h"
 #include "tests/support/dockfixture.h"
 #include "tests/support/scriptedprompts.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QPushButton>
 #include <QTest>
 
@@ -24,8 +27,13 @@ private Q_SLOTS:
     void failedOpenSteps_data();
     void failedOpenSteps();
     void unplugDisconnectsOnceAndAllowsReconnecting();
-    void sendErrorClosesTheConnection();
+    void sendErrorClosesFromTheEventLoop();
+    void failedCountRequestNeverBecomesReady();
+    void staleMessagesAfterADisconnectActOnNothing();
     void stalledEndpointIsCleared();
+    void stallThatStaysDoesNotSpin();
+    void listErrorKeepsTheRows();
+    void destroyingTheDockWhileConnected();
 };
 
 void TestConnection::startsWithTheFirstModuleFound()
@@ -189,16 +197,64 @@ void TestConnection::unplugDisconnectsOnceAndAllowsReconnecting()
     QVERIFY(f.dock->isConnected());
 }
 
-void TestConnection::sendErrorClosesTheConnection()
+void TestConnection::sendErrorClosesFromTheEventLoop()
 {
     DockFixture f;
     QVERIFY(f.waitReady());
     DebugCapture debug;
+    QSignalSpy closed(f.dock, &UsbDock::connectionClosed);
     f.module->failNextTransfer(0x01, UsbError::Io);
     f.dock->cmdPresetSave();
-    QVERIFY(!f.dock->isConnected());
     QVERIFY(debug.contains(QStringLiteral("Error send -1")));
+    // The link is failed at once, but nothing is torn down under the caller of the send.
+    QVERIFY(!f.dock->isConnected());
+    QCOMPARE(closed.count(), 0);
+    QVERIFY(f.dock->hostCount() > 0);
+    f.module->clearTrace();
+    QVERIFY(!f.dock->sendPacket(Packet::withCode(Msg::SaveToDevice, 2)));
+    QVERIFY(f.module->trace().isEmpty());
+
+    QTRY_COMPARE(f.countLines(QStringLiteral("Device disconnected")), 1);
+    QTest::qWait(20);
+    QCOMPARE(closed.count(), 1);
     QCOMPARE(f.countLines(QStringLiteral("Device disconnected")), 1);
+    QCOMPARE(f.dock->hostCount(), 0);
+}
+
+void TestConnection::failedCountRequestNeverBecomesReady()
+{
+    // Without a status word the configuration count request is the first send after the
+    // version request; without resource memory the connection would be ready at once.
+    VirtualOrvane::Setup setup;
+    setup.hasStatusWord = false;
+    setup.flashIdentifier = 0;
+    DockFixture f(setup);
+    f.module->failNextTransfer(0x01, UsbError::Io);
+    QTRY_COMPARE(f.countLines(QStringLiteral("Device disconnected")), 1);
+    QTest::qWait(150);
+    for (const QList<QVariant> &change : *f.changes) {
+        QVERIFY(!change.value(0).toBool());
+    }
+    QVERIFY(!f.dock->findChild<QPushButton *>(QStringLiteral("reloadButton"))->isEnabled());
+}
+
+void TestConnection::staleMessagesAfterADisconnectActOnNothing()
+{
+    // The old firmware's version message is in the ring when the connection ends: it must
+    // not raise the upgrade question for a module that is gone (the fixture fails on it).
+    VirtualOrvane::Setup setup;
+    setup.firmwareVersion = 0x0100;
+    DockFixture f(setup);
+    QElapsedTimer clock;
+    clock.start();
+    while (!f.dock->listener()->peekMessage() && clock.elapsed() < 2000) {
+        QThread::msleep(1);
+    }
+    QVERIFY(f.dock->listener()->peekMessage());
+    f.dock->closeUsb();
+    QVERIFY(!f.dock->listener()->peekMessage());
+    QTest::qWait(50);
+    QVERIFY(f.module->sentByProgram(0x0002).isEmpty());
 }
 
 void TestConnection::stalledEndpointIsCleared()
@@ -206,12 +262,60 @@ void TestConnection::stalledEndpointIsCleared()
     DebugCapture debug;
     DockFixture f;
     QVERIFY(f.waitReady());
+    QSignalSpy changed(f.dock, &UsbDock::parameterChanged);
     f.module->stallInOnce();
     QTRY_VERIFY(debug.contains(QStringLiteral("pipe")));
-    f.dock->reloadParams();
+    // Reading goes on after the halt was cleared: what the module sends next arrives.
+    f.module->touch();
+    QTRY_VERIFY(!changed.isEmpty());
     QVERIFY(f.dock->isConnected());
     QVERIFY(!f.hasLine(QStringLiteral("Device disconnected")));
     QCOMPARE(f.module->clearHaltCount(), 1);
+}
+
+void TestConnection::stallThatStaysDoesNotSpin()
+{
+    DebugCapture debug;
+    DockFixture f;
+    QVERIFY(f.waitReady());
+    QElapsedTimer clock;
+    clock.start();
+    f.module->stallInForGood();
+    QTest::qWait(200);
+    // One read timeout between tries: about one line in 5 ms, not one per microsecond.
+    const int lines = debug.lines().count(QStringLiteral("pipe"));
+    QVERIFY(lines > 0);
+    QVERIFY2(lines < clock.elapsed() / 2 + 10, qPrintable(QString::number(lines)));
+}
+
+void TestConnection::listErrorKeepsTheRows()
+{
+    DockFixture f;
+    QVERIFY(f.waitReady());
+    auto *box = f.dock->findChild<QComboBox *>(QStringLiteral("devicesBox"));
+    QCOMPARE(box->count(), 1);
+    f.bus.failDeviceList(UsbError::NoMem);
+    f.dock->scan();
+    QVERIFY(f.hasLine(QStringLiteral("Error getting list of devices")));
+    QCOMPARE(box->count(), 1);
+    QVERIFY(f.dock->isConnected());
+}
+
+void TestConnection::destroyingTheDockWhileConnected()
+{
+    auto f = std::make_unique<DockFixture>();
+    QVERIFY(f->waitReady());
+    VirtualOrvane *module = f->module;
+    QVERIFY(f->dock->listener()->isRunning());
+    UsbListener *listener = f->dock->listener();
+    QSignalSpy destroyed(listener, &QObject::destroyed);
+    delete f->dock;
+    f->dock = nullptr;
+    QCOMPARE(destroyed.count(), 1);
+    // The module was let go: it can be opened again at once.
+    UsbDock again(&f->bus);
+    QTRY_COMPARE(module->sentByProgram(0x0001).size(), 2);
+    QVERIFY(again.isConnected());
 }
 
 QTEST_MAIN(TestConnection)

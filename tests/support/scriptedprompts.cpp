@@ -1,5 +1,10 @@
 #include "scriptedprompts.h"
 
+#include "core/waiter.h"
+
+#include <QDialog>
+#include <QTest>
+
 ScriptedPrompts::ScriptedPrompts()
     : m_previous(Prompts::instance())
 {
@@ -8,7 +13,12 @@ ScriptedPrompts::ScriptedPrompts()
 
 ScriptedPrompts::~ScriptedPrompts()
 {
-    Prompts::setInstance(nullptr);
+    // A prompt nobody expected, or an answer nobody asked for, fails the running test.
+    if (!problems().isEmpty()) {
+        QTest::qFail(qPrintable(problems().join(QLatin1Char('\n'))), __FILE__, __LINE__);
+    }
+    // Scripts nest: the one that was in force before this one is in force again.
+    Prompts::setInstance(m_previous);
 }
 
 void ScriptedPrompts::expectButton(const QString &kind, const QString &title,
@@ -25,6 +35,12 @@ void ScriptedPrompts::expectItem(const QString &title, const QString &item)
 void ScriptedPrompts::expectText(const QString &title, const QString &text)
 {
     m_script.append({QStringLiteral("text"), title, QMessageBox::NoButton, text});
+}
+
+void ScriptedPrompts::expectDialog(const QString &title, DialogScript script)
+{
+    m_script.append({QStringLiteral("dialog"), title, QMessageBox::NoButton, QString(),
+                     std::move(script)});
 }
 
 void ScriptedPrompts::expectFile(const QString &kind, const QString &title, const QString &path)
@@ -144,4 +160,17 @@ bool ScriptedPrompts::openUrl(const QUrl &url)
 void ScriptedPrompts::quit()
 {
     ++quitCalls;
+}
+
+int ScriptedPrompts::exec(QDialog *dialog)
+{
+    Answer answer;
+    if (!take(QStringLiteral("dialog"), dialog->windowTitle(), dialog->objectName(), &answer)
+        || !answer.dialog) {
+        return QDialog::Rejected;
+    }
+    // The script acts while the dialog counts as open, as inside a real modal loop.
+    const NestedLoop modal;
+    dialog->setResult(QDialog::Rejected);
+    return answer.dialog(dialog);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "app/prompts.h"
+#include "core/prompts.h"
 
 #include <QUrl>
 #include <QVector>
+
+#include <functional>
 
 // Answers the program's prompts from a script and records every one of them. A prompt
 // that nobody expected is answered "No"/cancel and reported by problems().
@@ -25,6 +27,11 @@ public:
     void expectItem(const QString &title, const QString &item); // empty item: cancel
     void expectText(const QString &title, const QString &text); // empty: cancel
     void expectFile(const QString &kind, const QString &title, const QString &path);
+    // The next dialog the program runs with that window title gets the script instead of a
+    // modal loop: it acts on the dialog (find controls by object name, click, type) and
+    // returns the dialog's result code.
+    using DialogScript = std::function<int(QDialog *dialog)>;
+    void expectDialog(const QString &title, DialogScript script);
 
     // Unexpected prompts and answers never asked for; empty when the script ran as written.
     QStringList problems() const;
@@ -55,6 +62,7 @@ public:
     QString getExistingDirectory(QWidget *, const QString &caption, const QString &dir) override;
     bool openUrl(const QUrl &url) override;
     void quit() override;
+    int exec(QDialog *dialog) override;
 
 private:
     struct Answer
@@ -63,6 +71,7 @@ private:
         QString title;
         QMessageBox::StandardButton button = QMessageBox::NoButton;
         QString value;
+        DialogScript dialog;
     };
 
     // Takes the queued answer for the prompt, or records that it was unexpected.

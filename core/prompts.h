@@ -4,11 +4,13 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QUrl;
 class QWidget;
 
-// Everything the program asks the user, and the two calls that leave the program's hands
-// (opening a URL, quitting), go through this interface so that tests can answer them.
+// Everything the program asks the user, its own modal dialogs, and the two calls that leave
+// the program's hands (opening a URL, quitting), go through this interface so that tests
+// can answer them and act inside the dialogs instead of sitting in a modal loop.
 class Prompts
 {
 public:
@@ -42,6 +44,8 @@ public:
                                          const QString &dir) = 0;
     virtual bool openUrl(const QUrl &url) = 0;
     virtual void quit() = 0;
+    // Runs one of the program's own dialogs modally and returns its result code.
+    virtual int exec(QDialog *dialog) = 0;
 
     // The process-wide instance; the program's own one unless a test installed another.
     static Prompts *instance();
@@ -77,6 +81,7 @@ public:
                                  const QString &dir) override;
     bool openUrl(const QUrl &url) override;
     void quit() override;
+    int exec(QDialog *dialog) override;
 };
 
 inline Prompts *prompts()

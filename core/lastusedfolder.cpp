@@ -1,4 +1,4 @@
-#include "appstate.h"
+#include "lastusedfolder.h"
 
 QString &lastUsedFolder()
 {

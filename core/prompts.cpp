@@ -1,7 +1,10 @@
 #include "prompts.h"
 
+#include "core/waiter.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QUrl>
@@ -26,6 +29,7 @@ QMessageBox::StandardButton QtPrompts::question(QWidget *parent, const QString &
                                                 QMessageBox::StandardButtons buttons,
                                                 QMessageBox::StandardButton defaultButton)
 {
+    const NestedLoop modal;
     return QMessageBox::question(parent, title, text, buttons, defaultButton);
 }
 
@@ -34,6 +38,7 @@ QMessageBox::StandardButton QtPrompts::information(QWidget *parent, const QStrin
                                                    QMessageBox::StandardButtons buttons,
                                                    QMessageBox::StandardButton defaultButton)
 {
+    const NestedLoop modal;
     return QMessageBox::information(parent, title, text, buttons, defaultButton);
 }
 
@@ -42,6 +47,7 @@ QMessageBox::StandardButton QtPrompts::warning(QWidget *parent, const QString &t
                                                QMessageBox::StandardButtons buttons,
                                                QMessageBox::StandardButton defaultButton)
 {
+    const NestedLoop modal;
     return QMessageBox::warning(parent, title, text, buttons, defaultButton);
 }
 
@@ -50,36 +56,42 @@ QMessageBox::StandardButton QtPrompts::critical(QWidget *parent, const QString &
                                                 QMessageBox::StandardButtons buttons,
                                                 QMessageBox::StandardButton defaultButton)
 {
+    const NestedLoop modal;
     return QMessageBox::critical(parent, title, text, buttons, defaultButton);
 }
 
 QString QtPrompts::getItem(QWidget *parent, const QString &title, const QString &label,
                            const QStringList &items, int current, bool editable, bool *ok)
 {
+    const NestedLoop modal;
     return QInputDialog::getItem(parent, title, label, items, current, editable, ok);
 }
 
 QString QtPrompts::getText(QWidget *parent, const QString &title, const QString &label,
                            const QString &text, bool *ok)
 {
+    const NestedLoop modal;
     return QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, ok);
 }
 
 QString QtPrompts::getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
                                    const QString &filter)
 {
+    const NestedLoop modal;
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
 QString QtPrompts::getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
                                    const QString &filter)
 {
+    const NestedLoop modal;
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
 }
 
 QString QtPrompts::getExistingDirectory(QWidget *parent, const QString &caption,
                                         const QString &dir)
 {
+    const NestedLoop modal;
     return QFileDialog::getExistingDirectory(parent, caption, dir);
 }
 
@@ -91,4 +103,10 @@ bool QtPrompts::openUrl(const QUrl &url)
 void QtPrompts::quit()
 {
     QCoreApplication::quit();
+}
+
+int QtPrompts::exec(QDialog *dialog)
+{
+    const NestedLoop modal;
+    return dialog->exec();
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// The program's log of user-visible lines. Every subsystem appends through appendLine; the
+// console pane registers itself as the sink, so nothing below the window depends on it.
+using LogSink = std::function<void(const QString &line)>;
+
+// Installs the sink (an empty one drops lines) and returns the one it replaces.
+LogSink setLogSink(LogSink sink);
+
+// Appends a finished, translated line; without a sink the line goes nowhere.
+void appendLine(const QString &line);

@@ -1,0 +1,65 @@
+#include "waiter.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Below this a fallback timer would cost more CPU than the check it stands in for.
+constexpr int FallbackFloorMs = 10;
+
+int g_depth = 0;
+std::vector<QEventLoop *> g_waits;
+
+} // namespace
+
+NestedLoop::NestedLoop()
+{
+    ++g_depth;
+}
+
+NestedLoop::~NestedLoop()
+{
+    --g_depth;
+}
+
+int nestedLoopDepth()
+{
+    return g_depth;
+}
+
+void wakeWaiters()
+{
+    // Waits nest: an outer one told to quit looks again as soon as the inner ones are done.
+    for (QEventLoop *loop : g_waits) {
+        loop->quit();
+    }
+}
+
+bool waitUntil(const std::function<bool()> &done, int limitMs, int sliceMs)
+{
+    if (done()) {
+        return true;
+    }
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.start(std::max(limitMs, 0));
+    QTimer fallback;
+    fallback.start(std::max(sliceMs, FallbackFloorMs));
+
+    QEventLoop loop;
+    QObject::connect(&fallback, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    NestedLoop nested;
+    g_waits.push_back(&loop);
+    // Each turn of loop.exec() ends after something woke the wait; the condition is then
+    // looked at again, until it holds or the limit has run out.
+    while (!done() && limit.isActive()) {
+        loop.exec();
+    }
+    g_waits.erase(std::find(g_waits.begin(), g_waits.end(), &loop));
+    return done();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+// Keeps the GUI alive while an operation waits for the module's answers: events go on being
+// processed until done() holds or limitMs have passed, and done() is checked again after
+// every event that can change it. The wait blocks for events instead of spinning: whoever
+// changes what a wait looks at calls wakeWaiters(), and a timer of sliceMs (at least a few
+// milliseconds) checks as a fallback. Returns done() at the end.
+bool waitUntil(const std::function<bool()> &done, int limitMs, int sliceMs);
+
+// Tells the running waits to look at their conditions again (the dispatcher calls it after
+// every message it handled).
+void wakeWaiters();
+
+// How many waits and modal loops of the program are running on the stack right now.
+int nestedLoopDepth();
+
+// Marks a modal loop of the program's own (a dialog's exec(), a message box) for as long as
+// it lives, so that an operation started from inside it is known to be nested.
+class NestedLoop
+{
+public:
+    NestedLoop();
+    ~NestedLoop();
+    NestedLoop(const NestedLoop &) = delete;
+    NestedLoop &operator=(const NestedLoop &) = delete;
+};
