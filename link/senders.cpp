@@ -1,6 +1,7 @@
 // The senders of the device dock: every message the program puts on endpoint 0x01.
 #include "usbdock.h"
 
+#include "link/requests.h"
 #include "link/usbbus.h"
 
 #include <QDebug>
@@ -187,59 +188,37 @@ bool UsbDock::writeFirmwareSector(uint16_t sector)
 
 void UsbDock::sendResourceReadRequest(uint16_t length, uint32_t address)
 {
-    Packet packet = Packet::withCode(Msg::ResourceRead, 8);
-    packet.put16(2, length);
-    packet.put32(4, address);
-    sendPacket(packet);
+    sendPacket(Requests::resourceRead(length, address));
 }
 
 void UsbDock::sendSectorErase(uint32_t address)
 {
-    Packet packet = Packet::withCode(Msg::SectorErase, 8);
-    packet.put32(4, address);
-    sendPacket(packet);
+    sendPacket(Requests::sectorErase(address));
 }
-
-namespace {
-Packet slotRequest(uint16_t code, uint16_t slot)
-{
-    Packet packet = Packet::withCode(code, 4);
-    packet.put16(2, slot);
-    return packet;
-}
-} // namespace
 
 void UsbDock::sendPresetInfoRequest(uint16_t slot)
 {
-    sendPacket(slotRequest(Msg::PresetInfoRequest, slot));
+    sendPacket(Requests::presetSlot(Msg::PresetInfoRequest, slot));
 }
 
 void UsbDock::sendPresetLoadRequest(uint16_t slot)
 {
-    sendPacket(slotRequest(Msg::PresetLoad, slot));
+    sendPacket(Requests::presetSlot(Msg::PresetLoad, slot));
 }
 
 void UsbDock::sendPresetStoreRequest(uint16_t slot, const QByteArray &name)
 {
-    Packet packet = Packet::withCode(Msg::PresetStore, 20);
-    packet.put16(2, slot);
-    // Copied up to the first NUL and padded; a name of 16 bytes or more has no terminator.
-    const int end = name.indexOf('\0') < 0 ? name.size() : name.indexOf('\0');
-    memcpy(packet.data + 4, name.constData(), size_t(std::min(end, 16)));
-    sendPacket(packet);
+    sendPacket(Requests::presetStore(slot, name));
 }
 
 void UsbDock::sendPresetEraseRequest(uint16_t slot)
 {
-    sendPacket(slotRequest(Msg::PresetErase, slot));
+    sendPacket(Requests::presetSlot(Msg::PresetErase, slot));
 }
 
 void UsbDock::sendParameterRequest(uint16_t configuration, uint16_t parameter)
 {
-    Packet packet = Packet::withCode(Msg::ParameterRequest, 6);
-    packet.put16(2, configuration);
-    packet.put16(4, parameter);
-    sendPacket(packet);
+    sendPacket(Requests::parameterRequest(configuration, parameter));
 }
 
 void UsbDock::cmdRealtimeLoad()

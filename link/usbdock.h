@@ -80,14 +80,23 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     void scan();
+    void openFeatures();
+    void openResources();
+    void openPresets();
     void openUsb(int index);
     void closeUsb();
     void newData();
     void cmdParSet(int host, int par);
     void cmdPresetSave();
+    void snapshot();
     void cmdRealtimeLoad();
+    void realtimeInfo();
     void reloadParams();
     void updateSelectedHosts();
+    void loadPreset();
+    void savePreset();
+    void loadAll();
+    void saveAll();
 
 private:
     // Sends data as records of up to 56 bytes, batched per transfer; returns the records.

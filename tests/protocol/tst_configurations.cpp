@@ -231,6 +231,8 @@ void TestConfigurations::lastInfoMarksRowsAfterAPause()
 {
     DockFixture &f = *m_fixture;
     QListWidget *list = listOf(f.dock);
+    // The marking the enumeration scheduled 200 ms after its last info message is over.
+    QTest::qWait(250);
     f.module->setView(2); // only the value changes: the rows keep their marks
     QTRY_COMPARE(static_cast<ParEnum *>(f.dock->host(0)->parameter(0))->value, 2);
     QCOMPARE(list->item(3)->font().weight(), QFont().weight());
