@@ -1,4 +1,5 @@
-# The two commands of the README: `make demo` and `make test`.
+# `make demo` and `make test`: what ./demo.sh and ./test.sh run once the packages are in.
+# CTEST_ARGS go to ctest in `make test`.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
@@ -23,7 +24,7 @@ demo: deps $(BUILD)/Makefile
 
 test: deps $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 test-sanitize: deps $(ASAN_BUILD)/Makefile
 	cmake --build $(ASAN_BUILD) -j $(JOBS)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, the demo and the tests need.
-# Only what is missing is installed; sudo is used when not running as root.
+# Installs the Debian packages that building, the demo and the tests need: the one list
+# and the one install routine behind ./demo.sh, ./test.sh and `make deps`.
+# Only what is missing is installed: as root directly, otherwise through sudo.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config qtbase5-dev qtbase5-dev-tools libqt5test5 libusb-1.0-0-dev xauth xvfb
+packages=(make cmake g++ pkg-config qtbase5-dev qtbase5-dev-tools libqt5test5 libusb-1.0-0-dev
           umockdev libumockdev-dev)
 
 missing=()
@@ -12,8 +13,15 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+        echo "Missing Debian packages; as root, run: apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
+        exit 1
+    fi
+    sudo=(sudo)
+fi
+
 echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
