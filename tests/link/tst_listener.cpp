@@ -1,9 +1,15 @@
 // Framing and the message ring, driven straight through storeRead().
+#include "link/usbbus.h"
 #include "link/usblistener.h"
 #include "tests/support/debugcapture.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QScopeGuard>
+#include <QThread>
 #include <QTest>
+
+#include <atomic>
 
 namespace {
 
@@ -32,6 +38,31 @@ QVector<Packet> drain(UsbListener &listener)
     return messages;
 }
 
+// A module that never stops talking: every read returns eight numbered 8-byte messages.
+class FloodingHandle : public UsbDeviceHandle
+{
+public:
+    int setConfiguration(int) override { return 0; }
+    int claimInterface(int) override { return 0; }
+    int releaseInterface(int) override { return 0; }
+    int clearHalt(unsigned char) override { return 0; }
+    int bulkTransfer(unsigned char, unsigned char *data, int length, int *transferred,
+                     unsigned int) override
+    {
+        int used = 0;
+        while (used + 8 <= length) {
+            const QByteArray message = wireMessage(0x0013, 8);
+            memcpy(data + used, message.constData(), 8);
+            const uint32_t serial = sent++;
+            memcpy(data + used + 4, &serial, 4);
+            used += 8;
+        }
+        *transferred = used;
+        return UsbError::Success;
+    }
+    std::atomic<uint32_t> sent{0};
+};
+
 } // namespace
 
 class TestListener : public QObject
@@ -45,6 +76,9 @@ private Q_SLOTS:
     void wrapsAroundTheRing();
     void fullRingDropsTheNewBatch();
     void dropsAMessageRunningPastTheRead();
+    void oneByteFragmentsAreAllQueued();
+    void unusedEntryBytesAreZeroed();
+    void fullRingHoldsTheReaderBack();
 };
 
 void TestListener::splitsOneReadIntoMessages_data()
@@ -141,6 +175,75 @@ void TestListener::dropsAMessageRunningPastTheRead()
     QCOMPARE(messages.size(), 1);
     QCOMPARE(int(messages[0].code()), 0x0211);
     QVERIFY(debug.contains(QStringLiteral("Dropped a message of 40 bytes with only 12 received")));
+}
+
+void TestListener::oneByteFragmentsAreAllQueued()
+{
+    // 0x04 in the second byte is a length field of 1: 63 one-byte messages, and a last
+    // byte that has no length field of its own.
+    DebugCapture debug;
+    UsbListener listener;
+    store(listener, QByteArray(64, '\x04'));
+    const QVector<Packet> messages = drain(listener);
+    QCOMPARE(messages.size(), 63);
+    QCOMPARE(messages.last().length, 1);
+    QVERIFY(debug.contains(QStringLiteral("Dropped 1 byte(s) without a length field")));
+}
+
+void TestListener::unusedEntryBytesAreZeroed()
+{
+    UsbListener listener;
+    store(listener, wireMessage(0x0212, 64, '\xAA'));
+    drain(listener);
+    // Go once round the ring, so that the next message lands in the entry the long one used.
+    for (int i = 1; i < UsbListener::RingSize; ++i) {
+        store(listener, wireMessage(0x0210, 2));
+        drain(listener);
+    }
+    store(listener, wireMessage(0x0211, 4, '\x55'));
+    const Packet *entry = listener.peekMessage();
+    QVERIFY(entry);
+    QCOMPARE(entry->length, 4);
+    for (int i = 4; i < 64; ++i) {
+        QCOMPARE(int(entry->data[i]), 0);
+    }
+}
+
+void TestListener::fullRingHoldsTheReaderBack()
+{
+    DebugCapture debug;
+    FloodingHandle handle;
+    UsbListener listener;
+    listener.startListening(&handle);
+    // A failed comparison returns early: the thread must still end before it is destroyed.
+    const auto stopper = qScopeGuard([&listener] { listener.stop(); });
+    // Nobody drains: the ring fills, and the thread must stop reading instead of dropping.
+    QTRY_VERIFY(handle.sent.load() >= UsbListener::RingSize - UsbListener::MaxMessagesPerRead);
+    QTest::qWait(30);
+    const uint32_t whileFull = handle.sent.load();
+    QTest::qWait(30);
+    QCOMPARE(handle.sent.load(), whileFull);
+
+    // Draining makes room, and every message the module sent comes out once, in order.
+    uint32_t expected = 0;
+    Packet message;
+    QElapsedTimer clock;
+    clock.start();
+    while (expected < 20000 && clock.elapsed() < 10000) {
+        if (!listener.takeMessage(message)) {
+            QThread::yieldCurrentThread();
+            continue;
+        }
+        uint32_t serial = 0;
+        memcpy(&serial, message.data + 4, 4);
+        QCOMPARE(serial, expected);
+        ++expected;
+    }
+    listener.stop();
+    QCOMPARE(expected, 20000u);
+    QVERIFY(!debug.lines().join(QLatin1Char('\n')).contains(QStringLiteral("queue full")));
+    // What was still queued when the listener stopped is discarded with the connection.
+    QVERIFY(!listener.peekMessage());
 }
 
 QTEST_GUILESS_MAIN(TestListener)
