@@ -1,0 +1,154 @@
+// The seams every subsystem uses: waiting, the one-operation gate, the log and the prompts.
+#include "core/log.h"
+#include "core/operationgate.h"
+#include "core/waiter.h"
+#include "tests/support/scriptedprompts.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+namespace {
+
+// CPU time this thread has used, in milliseconds.
+double threadCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+} // namespace
+
+class TestCore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void waitingCostsNoCpu();
+    void waitSeesAChangeMadeByAnEvent_data();
+    void waitSeesAChangeMadeByAnEvent();
+    void gateRefusesAStartFromInsideAWait();
+    void gateLetsAnOperationUseItsOwnSteps();
+    void logGoesToTheInstalledSink();
+    void scriptsNestAndRestore();
+    void dialogScriptActsInsteadOfAModalLoop();
+};
+
+void TestCore::waitingCostsNoCpu()
+{
+    // A wait for something that never comes, with the finest slice any caller uses. The
+    // margin is wide: spinning would use the whole 500 ms.
+    const double before = threadCpuMs();
+    QVERIFY(!waitUntil([] { return false; }, 500, 1));
+    const double used = threadCpuMs() - before;
+    QVERIFY2(used < 50, qPrintable(QStringLiteral("%1 ms of CPU").arg(used)));
+}
+
+void TestCore::waitSeesAChangeMadeByAnEvent_data()
+{
+    QTest::addColumn<bool>("wake");
+    QTest::newRow("woken by the owner") << true;
+    QTest::newRow("seen by the fallback timer") << false;
+}
+
+void TestCore::waitSeesAChangeMadeByAnEvent()
+{
+    QFETCH(bool, wake);
+    bool done = false;
+    QTimer::singleShot(20, [&] {
+        done = true;
+        if (wake) {
+            wakeWaiters();
+        }
+    });
+    QVERIFY(waitUntil([&] { return done; }, 5000, 30));
+}
+
+void TestCore::gateRefusesAStartFromInsideAWait()
+{
+    OperationGate gate;
+    QSignalSpy busy(&gate, &OperationGate::busyChanged);
+    bool nestedEntered = true;
+    {
+        const OperationGuard outer(&gate);
+        QVERIFY(outer);
+        // A timer firing inside the operation's wait, as a button or a message would.
+        QTimer::singleShot(0, [&] {
+            const OperationGuard nested(&gate);
+            nestedEntered = bool(nested);
+            wakeWaiters();
+        });
+        bool fired = false;
+        QTimer::singleShot(5, [&] { fired = true; });
+        waitUntil([&] { return fired; }, 2000, 10);
+    }
+    QVERIFY(!nestedEntered);
+    QCOMPARE(busy.count(), 2);
+    QCOMPARE(busy.at(0).value(0).toBool(), true);
+    QCOMPARE(busy.at(1).value(0).toBool(), false);
+    QVERIFY(!gate.isBusy());
+}
+
+void TestCore::gateLetsAnOperationUseItsOwnSteps()
+{
+    OperationGate gate;
+    QSignalSpy busy(&gate, &OperationGate::busyChanged);
+    const OperationGuard outer(&gate);
+    {
+        const OperationGuard step(&gate); // called directly, not from an event
+        QVERIFY(step);
+    }
+    QVERIFY(gate.isBusy());
+    QCOMPARE(busy.count(), 1);
+}
+
+void TestCore::logGoesToTheInstalledSink()
+{
+    QStringList lines;
+    const LogSink previous = setLogSink([&](const QString &line) { lines << line; });
+    appendLine(QStringLiteral("one"));
+    setLogSink(previous);
+    appendLine(QStringLiteral("two"));
+    QCOMPARE(lines, QStringList{QStringLiteral("one")});
+}
+
+void TestCore::scriptsNestAndRestore()
+{
+    ScriptedPrompts outer;
+    outer.expectButton(QStringLiteral("question"), QStringLiteral("Outer"), QMessageBox::Yes);
+    {
+        ScriptedPrompts inner;
+        inner.expectButton(QStringLiteral("question"), QStringLiteral("Inner"), QMessageBox::No);
+        QCOMPARE(prompts()->question(nullptr, QStringLiteral("Inner"), QString(),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton),
+                 QMessageBox::No);
+    }
+    QCOMPARE(prompts(), static_cast<Prompts *>(&outer));
+    QCOMPARE(prompts()->question(nullptr, QStringLiteral("Outer"), QString(),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton),
+             QMessageBox::Yes);
+}
+
+void TestCore::dialogScriptActsInsteadOfAModalLoop()
+{
+    ScriptedPrompts script;
+    int depthInside = -1;
+    script.expectDialog(QStringLiteral("Presets"), [&](QDialog *dialog) {
+        depthInside = nestedLoopDepth();
+        dialog->setObjectName(QStringLiteral("touched"));
+        return int(QDialog::Accepted);
+    });
+    QDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("Presets"));
+    QCOMPARE(prompts()->exec(&dialog), int(QDialog::Accepted));
+    QCOMPARE(dialog.objectName(), QStringLiteral("touched"));
+    // Inside the script the dialog counts as an open modal loop.
+    QCOMPARE(depthInside, 1);
+}
+
+QTEST_MAIN(TestCore)
+#include "tst_core.moc"
