@@ -43,17 +43,19 @@ void UsbDock::discardHosts()
 void UsbDock::onConfigurationCount(const Packet &message)
 {
     const int count = message.u16(2);
-    if (!m_hosts.empty()) {
-        appendLine(tr("Error. Configurations are already enumerated"));
-        discardHosts();
-    }
-    appendLine(tr("Found configurations: %1").arg(count));
     if (count > MaxConfigurations) {
+        // Refused before anything is discarded: the hosts the program has stay usable.
+        appendLine(tr("Found configurations: %1").arg(count));
         appendLine(tr("Configuration count %1 refused: at most %2 are supported")
                        .arg(count)
                        .arg(MaxConfigurations));
         return;
     }
+    if (!m_hosts.empty()) {
+        appendLine(tr("Error. Configurations are already enumerated"));
+        discardHosts();
+    }
+    appendLine(tr("Found configurations: %1").arg(count));
     if (count == 0) {
         return;
     }

@@ -115,6 +115,12 @@ void TestConfigurations::rejectedMessages_data()
                                              << "Unknow parameter type 24576" << 1;
     QTest::newRow("value out of range") << message(0x0013, {40, 0, 0}) << "Configuration out of range: 40" << 0;
     QTest::newRow("value bad place") << message(0x0013, {2, 300, 0}) << "Parameter out of range: 2 300" << 0;
+    QTest::newRow("info with too many parameters")
+        << message(0x0211, {3, 0x101, 257})
+        << "Configuration 3 refused: 257 parameters, at most 256 are supported" << 0;
+    QTest::newRow("too many configurations")
+        << message(0x0210, {65}) << "Configuration count 65 refused: at most 64 are supported"
+        << 0;
 }
 
 void TestConfigurations::rejectedMessages()
@@ -130,6 +136,8 @@ void TestConfigurations::rejectedMessages()
     QCOMPARE(updated.count(), updates); // an unknown type is only logged, then reported
     QCOMPARE(changed.count(), 0);
     QCOMPARE(listOf(f.dock)->count(), 9);
+    QCOMPARE(f.dock->hostCount(), 9);
+    QVERIFY(f.dock->host(3)->size() > 0);
 }
 
 void TestConfigurations::repeatedCountKeepsRowsAndHostsOneToOne()

@@ -1,4 +1,5 @@
 // Routing of the module's messages, the version line and the version decision.
+#include "core/waiter.h"
 #include "link/usbdock.h"
 #include "tests/support/debugcapture.h"
 #include "tests/support/dockfixture.h"
@@ -45,6 +46,10 @@ private Q_SLOTS:
     void shortMessagesAreDropped();
     void tinyMessageGivesOnlyTheDebugLine();
     void backToBackMessagesKeepTheirOrder();
+    void versionAndCountInOneReadInOrder();
+    void shortVersionReadsMissingFieldsAsZero();
+    void readDataRunningPastTheMessageIsDropped();
+    void handlerThatWaitsLetsLaterMessagesThrough();
 };
 
 void TestDispatcher::versionLineIsInBase16()
@@ -184,6 +189,76 @@ void TestDispatcher::backToBackMessagesKeepTheirOrder()
     const QStringList lines = f.lines();
     QCOMPARE(lines.indexOf(QStringLiteral("Received unknown usb data 514 (4)")) + 1,
              lines.indexOf(QStringLiteral("Received unknown usb data 526 (6)")));
+}
+
+void TestDispatcher::versionAndCountInOneReadInOrder()
+{
+    DockFixture f;
+    QVERIFY(f.waitReady());
+    f.module->setAnswering(false);
+    QByteArray version = message(0x0201, 16);
+    version[2] = char(0x12);
+    version[3] = char(0x01);
+    QByteArray count = message(0x0210, 4);
+    f.module->queueRawRead(onWire(version) + onWire(count));
+    QTRY_VERIFY(f.hasLine(QStringLiteral("Found configurations: 0")));
+    const QStringList lines = f.lines();
+    const int versionLine = lines.lastIndexOf(QStringLiteral("Version: frm:112, io:0 hw:0 flash:0 presets:0"));
+    QVERIFY(versionLine >= 0);
+    QVERIFY(versionLine < lines.lastIndexOf(QStringLiteral("Found configurations: 0")));
+}
+
+void TestDispatcher::shortVersionReadsMissingFieldsAsZero()
+{
+    DockFixture f;
+    QVERIFY(f.waitReady());
+    f.module->setAnswering(false);
+    // Only the firmware version arrives: the fields beyond it read as 0.
+    QByteArray version = message(0x0201, 4);
+    version[2] = char(0x13);
+    version[3] = char(0x01);
+    f.module->queueMessage(version);
+    QTRY_VERIFY(f.hasLine(QStringLiteral("Version: frm:113, io:0 hw:0 flash:0 presets:0")));
+    QCOMPARE(f.dock->firmwareVersion(), uint16_t(0x0113));
+}
+
+void TestDispatcher::readDataRunningPastTheMessageIsDropped()
+{
+    DockFixture f;
+    QVERIFY(f.waitReady());
+    DebugCapture debug;
+    const int before = f.lines().size();
+    // Claims 56 bytes at 0x10000 in a message that carries 8.
+    QByteArray data = message(0x0203, 16);
+    data[2] = char(56);
+    data[6] = char(0x01);
+    f.module->queueMessage(data);
+    QTRY_VERIFY(debug.contains(QStringLiteral("Resource read data of 56 bytes in a message of 16")));
+    QCOMPARE(f.lines().size(), before);
+}
+
+void TestDispatcher::handlerThatWaitsLetsLaterMessagesThrough()
+{
+    // A handler that waits (as a box or a reload would) while the next message is already
+    // queued behind it: that one is dispatched inside the wait, and each exactly once.
+    DockFixture f;
+    QVERIFY(f.waitReady());
+    QStringList events;
+    bool secondSeen = false;
+    f.dock->registerRoute(0x0220, 2, [&](Packet &) {
+        events << QStringLiteral("first begins");
+        const bool seen = waitUntil([&] { return secondSeen; }, 2000, 10);
+        events << (seen ? QStringLiteral("first saw second") : QStringLiteral("first timed out"));
+    });
+    f.dock->registerRoute(0x0221, 2, [&](Packet &) {
+        events << QStringLiteral("second");
+        secondSeen = true;
+    });
+    f.module->queueRawRead(onWire(message(0x0220, 2)) + onWire(message(0x0221, 2)));
+    QTRY_COMPARE(events.size(), 3);
+    QTest::qWait(20);
+    QCOMPARE(events, (QStringList{QStringLiteral("first begins"), QStringLiteral("second"),
+                                  QStringLiteral("first saw second")}));
 }
 
 QTEST_MAIN(TestDispatcher)

@@ -37,6 +37,8 @@ private Q_SLOTS:
     void badImageStopsBeforeSending();
     void refusedReplyStopsTheUpdate();
     void chunkReplyWithLengthBitsIsAccepted();
+    void cancelledOrientationIsAskedAgain();
+    void replyInFlightIsNotTakenForTheFirstAnswer();
 
 private:
     VirtualOrvane::Setup setup(uint16_t firmware) const;
@@ -202,6 +204,40 @@ void TestFirmware::chunkReplyWithLengthBitsIsAccepted()
     QVERIFY((uchar(last[1]) >> 2) == 8); // the reply's length bits were set
     // An offset the loader does not expect is refused.
     QVERIFY(!f.dock->sendFirmwareChunk(600, reinterpret_cast<const uint8_t *>(chunk.constData()), 60));
+}
+
+void TestFirmware::cancelledOrientationIsAskedAgain()
+{
+    ScriptedPrompts prompts;
+    prompts.expectItem(Firmware, QString()); // cancel
+    DockFixture f(setup(0xFF00));
+    QTRY_COMPARE(prompts.records.size(), 1);
+    QTest::qWait(20);
+    QVERIFY(f.module->sentByProgram(0x01F0).isEmpty());
+    QVERIFY(f.dock->listener()->isRunning());
+
+    // The next connection asks again instead of taking the cancel for "left".
+    prompts.expectItem(Firmware, QStringLiteral("Encoder on the Right"));
+    f.dock->closeUsb();
+    f.dock->scan();
+    QTRY_COMPARE(f.module->sectorWrites(), 50);
+    QCOMPARE(prompts.records.size(), 2);
+    QCOMPARE(f.module->receivedImage(), m_right);
+}
+
+void TestFirmware::replyInFlightIsNotTakenForTheFirstAnswer()
+{
+    // The loader's version carries a status word: its acknowledgement's reply is still on
+    // its way when the receive thread stops for the update.
+    ScriptedPrompts prompts;
+    prompts.expectItem(Firmware, QStringLiteral("Encoder on the Left"));
+    DockFixture f({}, DockFixture::Plug::Nothing);
+    VirtualOrvane *module = f.bus.plugIn(setup(0xFF00));
+    module->delayReplies(0x0200, 30);
+    f.dock->scan();
+    QTRY_COMPARE(module->sectorWrites(), 50);
+    QCOMPARE(module->goodStatusAcks(), 1);
+    QCOMPARE(module->receivedImage(), m_left);
 }
 
 QTEST_MAIN(TestFirmware)
