@@ -31,7 +31,18 @@ void HostViewForm::parameterUpdate(int host_idx, int par)
     }
     if (ParForm *editor = m_editors.at(par)) {
         editor->refreshValue();
+    } else if (wantsEditor(par)) {
+        // Its definition arrived after the view was built: build the editors again, so
+        // that they stay in parameter order.
+        qDeleteAll(m_editors);
+        addEditors();
     }
+}
+
+bool HostViewForm::wantsEditor(int par) const
+{
+    const ParBase *parameter = m_host ? m_host->parameter(par) : nullptr;
+    return parameter && parameter->typeCode() == ParTypeCol;
 }
 
 void HostViewForm::parameterChange(int par)
@@ -46,10 +57,10 @@ void HostViewForm::addEditors()
     }
     m_editors.fill(nullptr, m_host->size());
     for (int i = 0; i < m_host->size(); ++i) {
-        ParBase *parameter = m_host->parameter(i);
-        if (!parameter || parameter->typeCode() != ParTypeCol) {
+        if (!wantsEditor(i)) {
             continue;
         }
+        ParBase *parameter = m_host->parameter(i);
         const QString descriptor = parameterDescriptor(m_host->effect, parameter->word);
         auto *editor = new ParColForm(this, i, static_cast<ParCol *>(parameter), descriptor);
         m_editors[i] = editor;

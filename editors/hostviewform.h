@@ -36,6 +36,8 @@ public slots:
 
 private:
     void addEditors();
+    // Whether the place holds a parameter this view shows an editor for.
+    bool wantsEditor(int par) const;
 
     Ui::HostViewForm *m_ui = nullptr;
     HostEntry *m_host = nullptr;

@@ -71,9 +71,18 @@ void ParColForm::valueChange()
     emit valueChanged(index);
 }
 
-// Tints the whole group box; the white sliders and spin boxes stay readable on it.
 void ParColForm::tint()
 {
+    if (!m_tintPending) {
+        m_tintPending = true;
+        QMetaObject::invokeMethod(this, &ParColForm::applyTint, Qt::QueuedConnection);
+    }
+}
+
+// Tints the whole group box; the white sliders and spin boxes stay readable on it.
+void ParColForm::applyTint()
+{
+    m_tintPending = false;
     m_ui->groupBox->setStyleSheet(QStringLiteral("background: rgb(%1, %2, %3)")
                                       .arg(m_ui->redSlider->value() * 4)
                                       .arg(m_ui->greenSlider->value() * 4)

@@ -32,10 +32,14 @@ public slots:
     void valueChange();
 
 private:
+    // Tints once per event-loop turn, however many channels of the colour changed: the
+    // style sheet is by far the dearest step of showing a colour.
     void tint();
+    void applyTint();
     uint16_t packedSliders() const;
 
     Ui::ParColForm *m_ui = nullptr;
     ParCol *m_parameter = nullptr;
     uint16_t m_colour = 0;
+    bool m_tintPending = false;
 };

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "editors/hostviewform.h"
 #include "editors/parcolform.h"
+#include "link/usbbus.h"
 #include "link/usbdock.h"
 #include "params/parcol.h"
 #include "tests/support/dockfixture.h"
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 
@@ -44,6 +46,7 @@ private Q_SLOTS:
     void moduleChangeMovesTheSlider();
     void reloadFollowsTheViewSwitchedOnTheModule();
     void unplugRemovesTheEditor();
+    void failedEchoClosesAfterTheEditorReturns();
 };
 
 void TestApp::consoleKeepsTheLast1000Blocks()
@@ -231,6 +234,26 @@ void TestApp::unplugRemovesTheEditor()
     QVERIFY(!f.window->scrollArea()->widget());
     QVERIFY(!f.window->restoreAction()->isEnabled());
     QCOMPARE(f.lines().count(QStringLiteral("Device disconnected")), 1);
+}
+
+// The module reports a colour; the editor echoes it and that send fails. The connection
+// closes from the event loop, after the editor and its host are done with the change.
+void TestApp::failedEchoClosesAfterTheEditorReturns()
+{
+    WindowFixture f;
+    QVERIFY(f.waitReady());
+    QTRY_VERIFY(f.window->hostView());
+    ParColForm *editor = editorsOf(f.window).first();
+    const int host = f.dock()->activeViewHost();
+    const int before = f.module->parameterValue(host, editor->index);
+    QSignalSpy closed(f.dock(), &UsbDock::connectionClosed);
+
+    f.module->failNextTransfer(0x01, UsbError::Io);
+    f.module->setParameterValue(host, editor->index, before ^ 0xFFFF);
+    QTRY_VERIFY(!f.window->hostView());
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(f.lines().count(QStringLiteral("Device disconnected")), 1);
+    QVERIFY(!f.window->restoreAction()->isEnabled());
 }
 
 QTEST_MAIN(TestApp)

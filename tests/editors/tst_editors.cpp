@@ -59,8 +59,10 @@ Sliders slidersOf(const QWidget *editor)
             editor->findChild<QSlider *>("blueSlider")->value()};
 }
 
+// The tint follows on the next event-loop turn.
 QString tintOf(const QWidget *editor)
 {
+    QCoreApplication::processEvents();
     return editor->findChild<QGroupBox *>("groupBox")->styleSheet();
 }
 
@@ -91,6 +93,8 @@ private slots:
     void updateIgnored_data();
     void updateIgnored();
     void incomingChangeIsEchoedPerChannel();
+    void lateDefinitionGetsItsEditor();
+    void tintOncePerTurn();
 };
 
 void TestEditors::colourForm()
@@ -317,6 +321,54 @@ void TestEditors::incomingChangeIsEchoedPerChannel()
     QCOMPARE(spy.at(1), (QList<QVariant>{2, 5}));
     QCOMPARE(sent, (QVector<uint16_t>{0xFFE0, 0xFFFF}));
     QCOMPARE(slidersOf(view.editors().at(5)), (Sliders{62, 63, 62}));
+}
+
+// A colour whose definition arrives after the view was built still gets its editor, in
+// parameter order.
+void TestEditors::lateDefinitionGetsItsEditor()
+{
+    HostFixture fixture(9);
+    fixture.colour(3, 0x3001, 0xF800);
+    fixture.colour(7, 0x3011, 0x001F);
+    HostViewForm view(nullptr, 2, &fixture.host, nullptr);
+    QVERIFY(!view.editors().at(5));
+
+    fixture.colour(5, 0x3002, 0x07E0);
+    view.parameterUpdate(2, 5);
+    QVERIFY(view.editors().at(5));
+    auto *layout = view.findChild<QVBoxLayout *>("layout");
+    QCOMPARE(layout->count(), 4);
+    QCOMPARE(layout->itemAt(1)->widget(), view.editors().at(3));
+    QCOMPARE(layout->itemAt(2)->widget(), view.editors().at(5));
+    QCOMPARE(layout->itemAt(3)->widget(), view.editors().at(7));
+    QCOMPARE(slidersOf(view.editors().at(5)), (Sliders{0, 63, 0}));
+}
+
+// Counts the style changes of a widget.
+class StyleChanges : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange) {
+            ++count;
+        }
+        return false;
+    }
+};
+
+// Showing a colour that moves all three sliders re-styles the editor once, not per channel.
+void TestEditors::tintOncePerTurn()
+{
+    ParCol parameter(ParTypeCol | 1);
+    ParColForm editor(nullptr, 4, &parameter, "Ch. A bar color");
+    QCoreApplication::processEvents();
+    StyleChanges changes;
+    editor.findChild<QGroupBox *>("groupBox")->installEventFilter(&changes);
+    editor.showColour(0xFFFF);
+    QCOMPARE(tintOf(&editor), QString("background: rgb(248, 252, 248)"));
+    QCOMPARE(changes.count, 1);
 }
 
 QTEST_MAIN(TestEditors)
