@@ -4,7 +4,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps demo test test-sanitize clean
+.PHONY: all deps demo test test-sanitize bench clean
 
 all: $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
@@ -25,6 +25,11 @@ demo: deps $(BUILD)/Makefile
 test: deps $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+
+# Benchmarks print their figures next to their floors; not part of the tests.
+bench: deps $(BUILD)/Makefile
+	cmake --build $(BUILD) -j $(JOBS) --target bench_value_burst
+	$(BUILD)/bench/bench_value_burst
 
 test-sanitize: deps $(ASAN_BUILD)/Makefile
 	cmake --build $(ASAN_BUILD) -j $(JOBS)

@@ -19,12 +19,10 @@ ParColForm::ParColForm(QWidget *parent, int parameterIndex, ParCol *parameter,
         sliders[i]->setStyleSheet(white);
         boxes[i]->setStyleSheet(white);
     }
-    // valueChange() comes first, so a slider move is packed before its spin box follows.
+    // valueChange() comes first, so a slider move is packed before its spin box follows;
+    // the spin boxes follow with the tint, once per event-loop turn (followSliders).
     for (QSlider *slider : sliders) {
         connect(slider, &QSlider::valueChanged, this, &ParColForm::valueChange);
-    }
-    for (int i = 0; i < 3; ++i) {
-        connect(sliders[i], &QSlider::valueChanged, boxes[i], &QSpinBox::setValue);
     }
     for (int i = 0; i < 3; ++i) {
         connect(boxes[i], QOverload<int>::of(&QSpinBox::valueChanged), sliders[i],
@@ -73,16 +71,23 @@ void ParColForm::valueChange()
 
 void ParColForm::tint()
 {
-    if (!m_tintPending) {
-        m_tintPending = true;
-        QMetaObject::invokeMethod(this, &ParColForm::applyTint, Qt::QueuedConnection);
+    if (!m_followPending) {
+        m_followPending = true;
+        QMetaObject::invokeMethod(this, &ParColForm::followSliders, Qt::QueuedConnection);
     }
 }
 
-// Tints the whole group box; the white sliders and spin boxes stay readable on it.
-void ParColForm::applyTint()
+// The spin boxes take the sliders' values (a box that changes moves its slider, which
+// already has that value), and the whole group box is tinted; the white sliders and spin
+// boxes stay readable on it.
+void ParColForm::followSliders()
 {
-    m_tintPending = false;
+    m_followPending = false;
+    const QSlider *const sliders[] = {m_ui->redSlider, m_ui->greenSlider, m_ui->blueSlider};
+    QSpinBox *const boxes[] = {m_ui->redBox, m_ui->greenBox, m_ui->blueBox};
+    for (int i = 0; i < 3; ++i) {
+        boxes[i]->setValue(sliders[i]->value());
+    }
     m_ui->groupBox->setStyleSheet(QStringLiteral("background: rgb(%1, %2, %3)")
                                       .arg(m_ui->redSlider->value() * 4)
                                       .arg(m_ui->greenSlider->value() * 4)

@@ -32,14 +32,15 @@ public slots:
     void valueChange();
 
 private:
-    // Tints once per event-loop turn, however many channels of the colour changed: the
-    // style sheet is by far the dearest step of showing a colour.
+    // The spin boxes and the tint follow the sliders once per event-loop turn, however many
+    // channels changed: the style sheet and the boxes' text are the dearest steps of
+    // showing a colour, and a burst from the module would otherwise outrun the editor.
     void tint();
-    void applyTint();
+    void followSliders();
     uint16_t packedSliders() const;
 
     Ui::ParColForm *m_ui = nullptr;
     ParCol *m_parameter = nullptr;
     uint16_t m_colour = 0;
-    bool m_tintPending = false;
+    bool m_followPending = false;
 };

@@ -165,12 +165,14 @@ void TestEditors::redSliderDropsLowBit()
     QCOMPARE(spy.count(), 1);
     QCOMPARE(parameter.colour, uint16_t((30 << 11) | 0x07E0));
     QCOMPARE(red->value(), 61);
+    QCoreApplication::processEvents(); // the boxes follow on the next turn
     QCOMPARE(editor.findChild<QSpinBox *>("redBox")->value(), 61);
     QCOMPARE(tintOf(&editor), QString("background: rgb(244, 252, 0)"));
 
     editor.refreshValue();
 
     QCOMPARE(red->value(), 60);
+    QCoreApplication::processEvents();
     QCOMPARE(editor.findChild<QSpinBox *>("redBox")->value(), 60);
     QCOMPARE(tintOf(&editor), QString("background: rgb(240, 252, 0)"));
     QCOMPARE(parameter.colour, uint16_t((30 << 11) | 0x07E0));
