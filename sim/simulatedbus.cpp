@@ -263,6 +263,7 @@ int SimulatedBus::transferOut(SimDeviceHandle *handle, const unsigned char *data
                               int *transferred)
 {
     VirtualOrvane *module = handle->module();
+    length = module->takeOutLimit(length);
     module->noteOutTransfer(length);
     for (int offset = 0; offset < length; offset += SimUsb::PacketSize) {
         const int count = qMin(SimUsb::PacketSize, length - offset);

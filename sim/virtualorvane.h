@@ -118,6 +118,8 @@ public:
     int clearHaltCount() const;
     // The next transfer on the endpoint fails with code and moves nothing.
     void failNextTransfer(unsigned char endpoint, int code);
+    // The next OUT transfer ends after that many bytes and reports success.
+    void shortenNextOutTransfer(int bytes);
     // A message the module sends, 2 to 64 bytes; its length bits are set here.
     bool queueMessage(const QByteArray &message);
     // Bytes returned as exactly one IN read, as they are.
@@ -165,6 +167,8 @@ private:
     int clearHalt(int appearance, unsigned char endpoint);
     int takeTransferFault(int appearance, unsigned char endpoint);
     void noteOutTransfer(int length);
+    // The length the next OUT transfer may move (the whole length unless it is shortened).
+    int takeOutLimit(int length);
     bool receivePacket(int appearance, const QByteArray &packet);
     int readIn(int appearance, unsigned char *data, int length, int *transferred,
                unsigned int timeoutMs);
@@ -203,6 +207,7 @@ private:
     QElapsedTimer m_clock;
     bool m_inStalledForGood = false;
     QHash<unsigned char, int> m_transferFaults;
+    int m_shortOut = -1;
     int m_openFailure = 0;
     int m_configurationFailure = 0;
     int m_claimFailure = 0;

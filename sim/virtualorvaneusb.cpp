@@ -95,6 +95,20 @@ void VirtualOrvane::failNextTransfer(unsigned char endpoint, int code)
     }
 }
 
+void VirtualOrvane::shortenNextOutTransfer(int bytes)
+{
+    QMutexLocker lock(&m_mutex);
+    m_shortOut = bytes;
+}
+
+int VirtualOrvane::takeOutLimit(int length)
+{
+    QMutexLocker lock(&m_mutex);
+    const int limit = m_shortOut >= 0 ? std::min(m_shortOut, length) : length;
+    m_shortOut = -1;
+    return limit;
+}
+
 bool VirtualOrvane::queueMessage(const QByteArray &message)
 {
     if (message.size() < 2 || message.size() > SimUsb::PacketSize) {

@@ -1,10 +1,15 @@
 // The senders' framing and batching, seen from the virtual module's side of the wire.
+#include "link/usbbus.h"
 #include "link/usbdock.h"
+#include "link/usblistener.h"
 #include "tests/support/debugcapture.h"
 #include "tests/support/dockfixture.h"
 
 #include <QListWidget>
 #include <QTest>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -36,6 +41,45 @@ int field16(const QByteArray &message, int offset)
     return uchar(message[offset]) | (uchar(message[offset + 1]) << 8);
 }
 
+// Collects what the program prints on standard output while it lives.
+class StdoutCapture
+{
+public:
+    StdoutCapture()
+    {
+        fflush(stdout);
+        m_saved = dup(fileno(stdout));
+        m_file = tmpfile();
+        dup2(fileno(m_file), fileno(stdout));
+    }
+    ~StdoutCapture() { restore(); }
+    QByteArray text()
+    {
+        restore();
+        rewind(m_file);
+        QByteArray bytes;
+        char buffer[256];
+        size_t n = 0;
+        while ((n = fread(buffer, 1, sizeof buffer, m_file)) > 0) {
+            bytes.append(buffer, int(n));
+        }
+        return bytes;
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved >= 0) {
+            fflush(stdout);
+            dup2(m_saved, fileno(stdout));
+            close(m_saved);
+            m_saved = -1;
+        }
+    }
+    int m_saved = -1;
+    FILE *m_file = nullptr;
+};
+
 } // namespace
 
 class TestSenders : public QObject
@@ -53,6 +97,10 @@ private Q_SLOTS:
     void fixedRequests_data();
     void fixedRequests();
     void closedConnectionSendsNothing();
+    void failureLines_data();
+    void failureLines();
+    void transactErrorsGoToStandardOutput_data();
+    void transactErrorsGoToStandardOutput();
 
 private:
     std::unique_ptr<DockFixture> m_fixture;
@@ -202,6 +250,75 @@ void TestSenders::closedConnectionSendsNothing()
     QVERIFY(m_fixture->module->trace().isEmpty());
     QCOMPARE(m_fixture->lines().size(), lines);
     QVERIFY(debug.lines().isEmpty());
+}
+
+void TestSenders::failureLines_data()
+{
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<bool>("shortened"); // else the transfer fails
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("counted");
+    QTest::newRow("packet fails") << "packet" << false << "Error send -1" << 0;
+    QTest::newRow("packet short") << "packet" << true << "Error send trn 2 1" << 0;
+    // Two batches: the first, failed one still counts; the second is never sent.
+    QTest::newRow("flash fails") << "flash" << false << "Error send flash -1" << 74;
+    QTest::newRow("flash short") << "flash" << true << "Error send flash trn 100" << 75;
+    QTest::newRow("eeprom fails") << "eeprom" << false << "Error send eepr -1" << 4;
+}
+
+void TestSenders::failureLines()
+{
+    QFETCH(QString, sender);
+    QFETCH(bool, shortened);
+    QFETCH(QString, line);
+    QFETCH(int, counted);
+    DebugCapture debug;
+    UsbDock *dock = m_fixture->dock;
+    VirtualOrvane *module = m_fixture->module;
+    module->dropReplies(0x0204);
+    if (shortened) {
+        module->shortenNextOutTransfer(sender == QLatin1String("packet") ? 1 : 100);
+    } else {
+        module->failNextTransfer(0x01, UsbError::Io);
+    }
+    int records = 0;
+    if (sender == QLatin1String("packet")) {
+        dock->cmdPresetSave();
+    } else if (sender == QLatin1String("flash")) {
+        const QByteArray data = pattern(74 * 56 + 1);
+        dock->sendFlashData(0, bytesOf(data), data.size(), records);
+    } else {
+        const QByteArray data = pattern(5 * 56);
+        records = dock->sendEepromData(0, bytesOf(data), data.size());
+    }
+    QVERIFY2(debug.contains(line), qPrintable(debug.lines().join(QLatin1Char('|'))));
+    QCOMPARE(records, counted);
+    // Only a failed transfer fails the link; a short one is only logged.
+    QCOMPARE(dock->isConnected(), shortened);
+    if (!shortened && sender != QLatin1String("packet")) {
+        QCOMPARE(module->outTransfers().size(), 0);
+    }
+}
+
+void TestSenders::transactErrorsGoToStandardOutput_data()
+{
+    QTest::addColumn<int>("endpoint");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("write") << 0x01 << QByteArray("write error -1\n");
+    QTest::newRow("read") << 0x81 << QByteArray("read error -1\n");
+}
+
+void TestSenders::transactErrorsGoToStandardOutput()
+{
+    QFETCH(int, endpoint);
+    QFETCH(QByteArray, text);
+    UsbDock *dock = m_fixture->dock;
+    dock->listener()->stop();
+    m_fixture->module->failNextTransfer(uchar(endpoint), UsbError::Io);
+    StdoutCapture output;
+    Packet reply;
+    QVERIFY(!dock->transact(Packet::withCode(0x0001, 2), reply));
+    QCOMPARE(output.text(), text);
 }
 
 QTEST_MAIN(TestSenders)
