@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 class QProgressBar;
@@ -98,8 +99,14 @@ private:
     void requestWindow(QProgressBar *bar, uint32_t generation);
 
     // Saving.
+    struct Placement
+    {
+        std::vector<std::pair<int, uint32_t>> addresses; // slot, address
+        int64_t steps = 0;
+    };
     int64_t sectorsFor(int64_t bytes) const;
     int placeImages(int64_t &steps);
+    int64_t layOut(int64_t next, bool all, Placement &placement) const;
     int compactImages(int64_t &steps);
     int writeImages(QProgressBar *bar);
     int writeTable(QProgressBar *bar);

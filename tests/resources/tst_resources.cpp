@@ -8,6 +8,8 @@
 #include <QProgressBar>
 #include <QTest>
 
+#include <map>
+
 namespace {
 
 constexpr uint32_t FourMiBChip = 0xEF4016;
@@ -138,6 +140,8 @@ private Q_SLOTS:
     void emptyImageIsNeitherErasedNorProgrammed();
     void missingAcknowledgementFailsTheSave_data();
     void missingAcknowledgementFailsTheSave();
+    void failedCompactionChangesNothing_data();
+    void failedCompactionChangesNothing();
 };
 
 void TestResources::loadsTheSlotTable()
@@ -466,6 +470,60 @@ void TestResources::missingAcknowledgementFailsTheSave()
     QCOMPARE(f.memory().save(&bar), result);
     QVERIFY(bar.isHidden());
     QVERIFY(f.memory().isModified());
+}
+
+void TestResources::failedCompactionChangesNothing_data()
+{
+    // Slot 5 lies right above the table, slot 2 above the emptied slot 3: compacting moves
+    // slot 2 down to slot 5's place, and slot 5 up after the new image in slot 4.
+    constexpr int Memory = 0x200000;
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("answered"); // read replies the module sends in the save; -1: all
+    QTest::addColumn<int>("result");
+    QTest::newRow("no room") << Memory - 3 * Sector + 1 << -1 << int(ResourceMemory::DoesNotFit);
+    // Slot 2 (54 pieces) is read back, slot 5 is not.
+    QTest::newRow("module stops answering")
+        << Memory - 3 * Sector << 54 << int(ResourceMemory::CompactionReadFailed);
+}
+
+void TestResources::failedCompactionChangesNothing()
+{
+    QFETCH(int, size);
+    QFETCH(int, answered);
+    QFETCH(int, result);
+    LoadedDock f(flash(TwoMiBChip));
+    QVERIFY(f.waitReady());
+    QVERIFY(f.memory().format(ResourceMemory::CreatedTableEntries));
+    const std::map<int, QByteArray> images = {
+        {2, pattern(3000, 2)}, {3, pattern(3000, 3)}, {5, pattern(3000, 5)}};
+    for (int slot : {5, 3, 2}) {
+        QVERIFY(f.add(slot, images.at(slot)));
+        QCOMPARE(f.memory().save(), int(ResourceMemory::Saved));
+    }
+    QCOMPARE(f.memory().entry(5).address, uint32_t(Sector));
+    QCOMPARE(f.memory().entry(2).address, uint32_t(3 * Sector));
+    // Read from the module again: compacting has to read the images back.
+    f.memory().reload();
+    QTRY_COMPARE(f.changes->count(), 2);
+    f.memory().clearSlot(3);
+    QVERIFY(f.add(4, pattern(size, 4)));
+    const QByteArray table = f.memory().table();
+    if (answered >= 0) {
+        f.module->dropReplies(0x0203, answered);
+    }
+    QCOMPARE(f.memory().save(), result);
+    QCOMPARE(f.memory().table(), table);
+    QVERIFY(f.memory().isModified());
+
+    // Without the new image everything fits where it is: no image was marked for writing.
+    f.memory().clearSlot(4);
+    f.module->clearTrace();
+    QCOMPARE(f.memory().save(), int(ResourceMemory::Saved));
+    QCOMPARE(f.module->sentByProgram(SectorErase).size(), 1);
+    QCOMPARE(f.module->flashBytes(0, TableBytes), f.memory().table());
+    for (const auto &[slot, bytes] : {std::make_pair(2, images.at(2)), {5, images.at(5)}}) {
+        QCOMPARE(f.onModule(slot), bytes);
+    }
 }
 
 QTEST_MAIN(TestResources)
