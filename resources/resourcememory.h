@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <cstdint>
 #include <map>
@@ -93,7 +94,10 @@ private:
 
     // Loading the table and reading slots.
     void onHeader(const uint8_t *data);
+    void requestTableEntries();
     void onTableEntry(uint32_t address, const uint8_t *data);
+    void onTableTimeout();
+    void endTableLoad();
     bool insideWindow(uint32_t address, int length) const;
     void onWindowData(uint32_t address, const uint8_t *data, int length);
     void requestWindow(QProgressBar *bar, uint32_t generation);
@@ -123,8 +127,12 @@ private:
     int m_count = 0;
     int m_entrySize = EntrySize;
     // Table load: the entries still expected; each one counts once, however often it comes.
+    // Entries are requested a window at a time, the next one as each arrives.
     int m_pendingTableReads = 0;
+    int m_nextTableEntry = 0;
+    int m_openTableRequests = 0;
     std::vector<bool> m_entryMissing;
+    QTimer m_tableTimer;
     // Slot read: the window it fills and the pieces that have arrived.
     int m_pendingReads = 0;
     uint32_t m_windowStart = 0;

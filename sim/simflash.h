@@ -22,7 +22,8 @@ public:
     // The size the flash identifier names; 0 for a chip the module does not know.
     static int sizeFor(uint32_t identifier);
 
-    SimFlash(SimCore &core, uint32_t identifier, VirtualOrvane::FlashState state);
+    SimFlash(SimCore &core, uint32_t identifier, VirtualOrvane::FlashState state,
+             int tableEntries = TableEntries);
 
     QVector<uint16_t> codes() const override;
     void handle(const SimMessage &message) override;
@@ -34,8 +35,8 @@ public:
     int programmedRecords() const { return m_records; }
 
 private:
-    void format(VirtualOrvane::FlashState state);
-    void storeSamples();
+    void format(VirtualOrvane::FlashState state, int tableEntries);
+    void storeSamples(int tableEntries);
     void read(const SimMessage &request);
     void program(const SimMessage &record);
     void erase(const SimMessage &request);

@@ -44,6 +44,8 @@ public:
         // The version the module runs after the loader received a whole accepted image.
         uint16_t updatedFirmwareVersion = 0x0112;
         FlashState flashState = FlashState::Formatted;
+        // Entries of a formatted table, the header included; the samples lie above it.
+        int tableEntries = 128;
         // The two firmware images the update loader accepts.
         QByteArray leftImage;
         QByteArray rightImage;
@@ -120,9 +122,9 @@ public:
     bool queueMessage(const QByteArray &message);
     // Bytes returned as exactly one IN read, as they are.
     void queueRawRead(const QByteArray &bytes);
-    // Messages of the module's own making with that code go out afterCount times, then no
-    // more; the work behind them is still done.
-    void dropReplies(uint16_t code, int afterCount = 0);
+    // Messages of the module's own making with that code go out afterCount times, then the
+    // next count of them (all, when negative) are dropped; the work behind them is still done.
+    void dropReplies(uint16_t code, int afterCount = 0, int count = -1);
     void duplicateReplies(uint16_t code);
     // false: the module sends nothing of its own (queued test messages still go out).
     void setAnswering(bool answering);
@@ -137,7 +139,8 @@ private:
     };
     struct ReplyDrop {
         int afterCount = 0;
-        int sent = 0;
+        int count = -1;
+        int seen = 0;
     };
 
     // What the handlers see of the module.

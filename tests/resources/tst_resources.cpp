@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -20,7 +21,12 @@ constexpr int TableBytes = 128 * 32;
 // go to the sector after the last of them.
 constexpr int AboveSamples = TableBytes + (38 + 3 + 1) * Sector;
 
-enum Code : uint16_t { ReadRequest = 0x0003, FlashData = 0x0004, SectorErase = 0x0005 };
+enum Code : uint16_t {
+    ReadRequest = 0x0003,
+    FlashData = 0x0004,
+    SectorErase = 0x0005,
+    ReadData = 0x0203,
+};
 
 VirtualOrvane::Setup flash(uint32_t identifier,
                            VirtualOrvane::FlashState state = VirtualOrvane::FlashState::Formatted)
@@ -41,6 +47,17 @@ QByteArray pattern(int size, int seed)
         byte = char(state >> 24);
     }
     return bytes;
+}
+
+int le16(const QByteArray &bytes, int offset)
+{
+    return uchar(bytes[offset]) | uchar(bytes[offset + 1]) << 8;
+}
+
+// The code of a message without the length bits the module sets.
+uint16_t codeOf(const QByteArray &message)
+{
+    return uint16_t(le16(message, 0) & 0x03FF);
 }
 
 uint32_t le32(const QByteArray &bytes, int offset)
@@ -108,7 +125,7 @@ public:
     {
         QVector<QPair<uint32_t, int>> found;
         for (const QByteArray &record : module->sentByProgram(FlashData)) {
-            found.append({le32(record, 4), uchar(record[2]) | uchar(record[3]) << 8});
+            found.append({le32(record, 4), le16(record, 2)});
         }
         return found;
     }
@@ -127,6 +144,10 @@ private Q_SLOTS:
     void refusesEverythingWithoutMemory();
     void formatsAMemoryWithoutSlots_data();
     void formatsAMemoryWithoutSlots();
+    void loadsALargeTableInSteps();
+    void missingEntriesEndTheLoad();
+    void interruptedLoadEndsQuietly_data();
+    void interruptedLoadEndsQuietly();
 
     void readsASlotOnce();
     void repeatedReadRepliesCountOnce();
@@ -240,6 +261,77 @@ void TestResources::formatsAMemoryWithoutSlots()
     QTRY_VERIFY(f.hasLine(QStringLiteral("Resource memory slots: 128")));
     QTRY_COMPARE(f.changes->count(), 2); // ready again once the new table is read
     QCOMPARE(f.memory().table(), expected);
+}
+
+void TestResources::loadsALargeTableInSteps()
+{
+    // Three times as many replies as the program's receive ring holds.
+    VirtualOrvane::Setup setup = flash(FourMiBChip);
+    setup.tableEntries = 3000;
+    LoadedDock f(setup);
+    QVERIFY(f.waitReady());
+    QVERIFY(f.hasLine(QStringLiteral("Resource memory slots: 3000")));
+    QCOMPARE(f.memory().table(), f.module->flashBytes(0, 3000 * 32));
+    // Requests wait for replies: the module never had more than 128 entry requests open.
+    int open = 0;
+    int mostOpen = 0;
+    for (const VirtualOrvane::TraceEntry &message : f.module->trace()) {
+        const bool entrySized = message.bytes.size() >= 4 && le16(message.bytes, 2) == 32;
+        if (entrySized && codeOf(message.bytes) == (message.toModule ? ReadRequest : ReadData)) {
+            open += message.toModule ? 1 : -1;
+            mostOpen = std::max(mostOpen, open);
+        }
+    }
+    QCOMPARE(open, 0);
+    QVERIFY(mostOpen <= ResourceMemory::MaxOutstanding);
+}
+
+void TestResources::missingEntriesEndTheLoad()
+{
+    LoadedDock f;
+    f.module->dropReplies(ReadData, 1, 3); // the header comes, entries 0 to 2 get lost
+    QVERIFY(f.waitReady(10000));
+    QVERIFY(f.hasLine(QStringLiteral("Resource memory: 3 slot table entries did not arrive")));
+    QCOMPARE(f.changes->count(), 1);
+    // The header entry is the header that came; lost slots read as empty.
+    const QByteArray onModule = f.module->flashBytes(0, TableBytes);
+    QCOMPARE(f.memory().table().left(32), onModule.left(32));
+    QVERIFY(f.memory().entry(1).isEmpty());
+    QVERIFY(f.memory().entry(2).isEmpty());
+    QCOMPARE(f.memory().table().mid(3 * 32), onModule.mid(3 * 32));
+
+    // A late entry changes nothing; the stray read after it shows that it was handled.
+    QVERIFY(f.module->queueMessage(readData(2 * 32, onModule.mid(2 * 32, 32))));
+    QVERIFY(f.module->queueMessage(readData(0x100000, "late")));
+    QTRY_VERIFY(f.hasLine(QStringLiteral("Resource memory: Read is out of range 1048576 4")));
+    QVERIFY(f.memory().entry(2).isEmpty());
+    QCOMPARE(f.changes->count(), 1);
+}
+
+void TestResources::interruptedLoadEndsQuietly_data()
+{
+    QTest::addColumn<bool>("reload");
+    QTest::newRow("cleared") << false;
+    QTest::newRow("reloaded") << true;
+}
+
+void TestResources::interruptedLoadEndsQuietly()
+{
+    QFETCH(bool, reload);
+    LoadedDock f;
+    f.module->dropReplies(ReadData, 1 + 3, 1); // entry 3 gets lost
+    QTRY_VERIFY(f.hasLine(QStringLiteral("Resource memory slots: 128")));
+    if (reload) {
+        f.memory().reload();
+        QVERIFY(f.waitReady());
+        QCOMPARE(f.memory().table(), f.module->flashBytes(0, TableBytes));
+    } else {
+        f.memory().clear();
+    }
+    // Past the limit of the first load: it neither reports nor becomes ready.
+    QTest::qWait(5500);
+    QVERIFY(f.lines().filter(QStringLiteral("did not arrive")).isEmpty());
+    QCOMPARE(f.changes->count(), reload ? 1 : 0);
 }
 
 void TestResources::readsASlotOnce()

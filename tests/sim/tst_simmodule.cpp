@@ -65,6 +65,7 @@ private Q_SLOTS:
     void flashReadsInPieces();
     void flashStates_data();
     void flashStates();
+    void flashTableOfOtherSize();
     void hostsEnumerate();
     void parameterTypes_data();
     void parameterTypes();
@@ -418,6 +419,19 @@ void TestSimModule::flashStates()
     QCOMPARE(used, 3);
     QCOMPARE(field16(table, 32 + 2), 320); // slot 1: a background for the whole screen
     QCOMPARE(field16(table, 32 + 4), 240);
+}
+
+void TestSimModule::flashTableOfOtherSize()
+{
+    VirtualOrvane::Setup setup;
+    setup.tableEntries = 300; // 9600 bytes: three sectors
+    SimLink link(setup);
+    const QVector<QByteArray> replies = link.exchange(flashRequest(0x0003, 16, 0));
+    QCOMPARE(replies.size(), 1);
+    QCOMPARE(replies.first().mid(8), QByteArray::fromHex("00002c012000") + QByteArray(10, '\xFF'));
+    const QByteArray table = link.module->flashBytes(0, 300 * 32);
+    QCOMPARE(field32(table, 32 + 8), 3 * 4096u); // the first sample, right above the table
+    QCOMPARE(table.mid(4 * 32), QByteArray(296 * 32, '\xFF'));
 }
 
 // --- Configurations and parameters ---
