@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -100,6 +99,7 @@ private:
     void endTableLoad();
     bool insideWindow(uint32_t address, int length) const;
     void onWindowData(uint32_t address, const uint8_t *data, int length);
+    int openReadReplies() const;
     void requestWindow(QProgressBar *bar, uint32_t generation);
 
     // Saving.
@@ -133,13 +133,14 @@ private:
     int m_openTableRequests = 0;
     std::vector<bool> m_entryMissing;
     QTimer m_tableTimer;
-    // Slot read: the window it fills and the pieces that have arrived.
-    int m_pendingReads = 0;
+    // Slot read: the window it fills, the bytes asked for so far and those that arrived.
     uint32_t m_windowStart = 0;
     int m_windowLength = 0;
     bool m_reading = false;
     QByteArray m_windowBytes;
-    std::set<uint32_t> m_windowPieces;
+    std::vector<bool> m_windowArrived;
+    int m_windowMissing = 0;
+    int m_windowRequested = 0;
     int m_pendingWrites = 0;
     int m_pendingErases = 0;
     bool m_modified = false;

@@ -171,14 +171,26 @@ bool ResourceMemory::insideWindow(uint32_t address, int length) const
            && int64_t(address) + length <= int64_t(m_windowStart) + m_windowLength;
 }
 
+// Pieces may be shorter than 56 bytes, come twice or overlap: every byte counts once.
 void ResourceMemory::onWindowData(uint32_t address, const uint8_t *data, int length)
 {
-    // A repeated piece brings nothing new; counting it again would end the read early.
-    if (!m_windowPieces.insert(address).second) {
-        return;
+    const size_t offset = address - m_windowStart;
+    for (size_t i = 0; i < size_t(length); ++i) {
+        if (!m_windowArrived[offset + i]) {
+            m_windowArrived[offset + i] = true;
+            m_windowBytes[int(offset + i)] = char(data[i]);
+            --m_windowMissing;
+        }
     }
-    memcpy(m_windowBytes.data() + (address - m_windowStart), data, size_t(length));
-    --m_pendingReads;
+}
+
+// The replies still to come for the bytes asked for, each counted as the 56 bytes the
+// module sends at most. Shorter pieces mean more replies in flight than this, but the
+// count falls only as bytes arrive, so the throttle neither ends early nor stalls.
+int ResourceMemory::openReadReplies() const
+{
+    const int open = m_windowRequested - (m_windowLength - m_windowMissing);
+    return open > 0 ? (open + ReadPiece - 1) / ReadPiece : 0;
 }
 
 bool ResourceMemory::readSlot(int slot, QProgressBar *bar)
@@ -199,30 +211,31 @@ bool ResourceMemory::readSlot(int slot, QProgressBar *bar)
     }
     const uint32_t generation = m_generation;
     m_reading = true;
-    m_pendingReads = 0;
     m_windowStart = slotEntry.address;
     m_windowLength = int(slotEntry.size);
     m_windowBytes = QByteArray(m_windowLength, '\0');
-    m_windowPieces.clear();
+    m_windowArrived.assign(size_t(m_windowLength), false);
+    m_windowMissing = m_windowLength;
+    m_windowRequested = 0;
     if (bar) {
         bar->setValue(0);
         bar->setMaximum(m_windowLength);
         bar->show();
     }
     requestWindow(bar, generation);
-    waitUntil([&] { return m_pendingReads == 0 || m_generation != generation; }, WaitLimitMs,
+    waitUntil([&] { return m_windowMissing == 0 || m_generation != generation; }, WaitLimitMs,
               WaitSliceMs);
     if (bar) {
         bar->hide();
     }
     m_reading = false;
     // A table replaced or edited meanwhile makes the bytes belong to nothing.
-    const bool complete = m_pendingReads == 0 && m_generation == generation;
+    const bool complete = m_windowMissing == 0 && m_generation == generation;
     if (complete) {
         m_cache[slot] = {m_windowBytes, false};
     }
     m_windowBytes.clear();
-    m_windowPieces.clear();
+    m_windowArrived = std::vector<bool>(); // gives the memory back
     return complete;
 }
 
@@ -231,12 +244,12 @@ void ResourceMemory::requestWindow(QProgressBar *bar, uint32_t generation)
     for (int offset = 0; offset < m_windowLength; offset += ReadRequestMax) {
         const int length = std::min(ReadRequestMax, m_windowLength - offset);
         requestRead(m_windowStart + uint32_t(offset), length);
-        m_pendingReads += (length + ReadPiece - 1) / ReadPiece;
+        m_windowRequested += length;
         if (bar) {
             bar->setValue(offset);
         }
         const bool mayGoOn = waitUntil(
-            [&] { return m_pendingReads <= MaxOutstanding || m_generation != generation; },
+            [&] { return openReadReplies() <= MaxOutstanding || m_generation != generation; },
             WaitLimitMs, ThrottleSliceMs);
         if (!mayGoOn || m_generation != generation) {
             return;

@@ -145,8 +145,8 @@ void SimFlash::read(const SimMessage &request)
         return;
     }
     const int available = int(std::min<uint32_t>(uint32_t(length), m_memory.size() - start));
-    for (int offset = 0; offset < available; offset += MaxRecord) {
-        const int count = std::min(MaxRecord, available - offset);
+    for (int offset = 0; offset < available; offset += m_readPiece) {
+        const int count = std::min(m_readPiece, available - offset);
         SimMessage piece = SimMessage::withCode(SimCode::FlashReadData);
         piece.add16(uint16_t(count));
         piece.add32(start + uint32_t(offset));

@@ -5,11 +5,13 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+
 class SimCore;
 
 // The resource flash, a NOR chip: erasing a sector sets its bytes to 0xFF, programming
-// can only clear bits. It answers reads in pieces of at most 56 bytes and acknowledges
-// every erase and every data record once.
+// can only clear bits. It answers reads in pieces of at most 56 bytes (fewer on request)
+// and acknowledges every erase and every data record once.
 class SimFlash : public SimHandler
 {
 public:
@@ -33,6 +35,7 @@ public:
     QByteArray bytes(uint32_t address, int length) const;
     int erases() const { return m_erases; }
     int programmedRecords() const { return m_records; }
+    void setReadPieceSize(int bytes) { m_readPiece = std::clamp(bytes, 1, MaxRecord); }
 
 private:
     void format(VirtualOrvane::FlashState state, int tableEntries);
@@ -46,4 +49,5 @@ private:
     QByteArray m_memory;
     int m_erases = 0;
     int m_records = 0;
+    int m_readPiece = MaxRecord;
 };

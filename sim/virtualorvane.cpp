@@ -230,3 +230,9 @@ int VirtualOrvane::programmedRecords() const
     QMutexLocker lock(&m_mutex);
     return m_flash->programmedRecords();
 }
+
+void VirtualOrvane::setReadPieceSize(int bytes)
+{
+    QMutexLocker lock(&m_mutex);
+    m_flash->setReadPieceSize(bytes);
+}

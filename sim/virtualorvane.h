@@ -106,6 +106,8 @@ public:
     QByteArray flashBytes(uint32_t address, int length) const;
     int sectorErases() const;
     int programmedRecords() const;
+    // Read requests are answered in pieces of at most this many bytes (1 to 56, at first 56).
+    void setReadPieceSize(int bytes);
 
     // Faults. Open, configuration and claim failures last until set to 0.
     void failOpen(int code);

@@ -7,6 +7,7 @@
 
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <map>
@@ -151,6 +152,9 @@ private Q_SLOTS:
 
     void readsASlotOnce();
     void repeatedReadRepliesCountOnce();
+    void readsShorterPieces_data();
+    void readsShorterPieces();
+    void overlappingPiecesCountOnce();
     void secondReadWhileOneRunsIsRefused();
     void silentModuleFailsTheRead();
     void damagedEntryIsNotRead();
@@ -360,6 +364,58 @@ void TestResources::repeatedReadRepliesCountOnce()
     QCOMPARE(f.memory().table(), f.module->flashBytes(0, TableBytes));
     QVERIFY(f.memory().readSlot(SimSamples::Bar.slot));
     QCOMPARE(f.cached(SimSamples::Bar.slot), SimSamples::pixels(SimSamples::Bar));
+}
+
+void TestResources::readsShorterPieces_data()
+{
+    QTest::addColumn<int>("sample");
+    QTest::addColumn<int>("piece");
+    QTest::addColumn<bool>("twice");
+    QTest::addColumn<int>("lost"); // the piece that gets lost; -1: none
+    QTest::newRow("20 bytes over 38 requests") << 0 << 20 << false << -1;
+    QTest::newRow("single bytes") << 2 << 1 << false << -1;
+    QTest::newRow("55 bytes, each twice") << 1 << 55 << true << -1;
+    QTest::newRow("20 bytes, one lost") << 2 << 20 << false << 10;
+}
+
+void TestResources::readsShorterPieces()
+{
+    QFETCH(int, sample);
+    QFETCH(int, piece);
+    QFETCH(bool, twice);
+    QFETCH(int, lost);
+    const SimSamples::Image image = SimSamples::All[sample];
+    LoadedDock f;
+    QVERIFY(f.waitReady());
+    f.module->setReadPieceSize(piece);
+    if (twice) {
+        f.module->duplicateReplies(ReadData);
+    }
+    if (lost >= 0) {
+        f.module->dropReplies(ReadData, lost, 1);
+    }
+    QCOMPARE(f.memory().readSlot(image.slot), lost < 0);
+    QCOMPARE(f.cached(image.slot), lost < 0 ? SimSamples::pixels(image) : QByteArray());
+}
+
+void TestResources::overlappingPiecesCountOnce()
+{
+    LoadedDock f;
+    QVERIFY(f.waitReady());
+    const int slot = SimSamples::Peak.slot; // 320 bytes
+    const uint32_t address = f.memory().entry(slot).address;
+    const QByteArray bytes = f.onModule(slot);
+    f.module->setAnswering(false);
+    // Out of order, overlapping, one repeated: six pieces in, bytes 256 to 279 still missing.
+    const QVector<QPair<int, int>> pieces = {{280, 40}, {0, 56},   {50, 56}, {50, 56},
+                                             {100, 56}, {150, 56}, {200, 56}, {250, 56}};
+    QTimer::singleShot(0, f.dock, [&] {
+        for (const auto &[offset, length] : pieces) {
+            f.module->queueMessage(readData(address + uint32_t(offset), bytes.mid(offset, length)));
+        }
+    });
+    QVERIFY(f.memory().readSlot(slot));
+    QCOMPARE(f.cached(slot), bytes);
 }
 
 void TestResources::secondReadWhileOneRunsIsRefused()
