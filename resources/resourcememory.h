@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdint>
@@ -63,8 +64,8 @@ public:
     bool setSlot(int slot, int type, int width, int height, int extra, const QByteArray &name,
                  const uint8_t *image, int size);
     const uint8_t *imageData(int slot) const;
-    bool readSlot(int slot, QProgressBar *bar = nullptr);
-    int save(QProgressBar *bar = nullptr);
+    bool readSlot(int slot, QProgressBar *progressBar = nullptr);
+    int save(QProgressBar *progressBar = nullptr);
 
     int count() const { return m_count; }
     int memorySize() const { return m_memorySize; }
@@ -75,6 +76,9 @@ public:
     const QByteArray &table() const { return m_table; }
 
 private:
+    // A bar of a dialog that may be closed, and the bar deleted, while the module is busy.
+    using Bar = QPointer<QProgressBar>;
+
     struct CachedImage
     {
         QByteArray bytes;
@@ -100,7 +104,7 @@ private:
     bool insideWindow(uint32_t address, int length) const;
     void onWindowData(uint32_t address, const uint8_t *data, int length);
     int openReadReplies() const;
-    void requestWindow(QProgressBar *bar, uint32_t generation);
+    void requestWindow(const Bar &bar, uint32_t generation);
 
     // Saving.
     struct Placement
@@ -112,10 +116,10 @@ private:
     int placeImages(int64_t &steps);
     int64_t layOut(int64_t next, bool all, Placement &placement) const;
     int compactImages(int64_t &steps);
-    int writeImages(QProgressBar *bar);
-    int writeTable(QProgressBar *bar);
-    bool eraseRange(uint32_t address, int length, QProgressBar *bar, const char *timeoutLine);
-    bool programRange(uint32_t address, const QByteArray &bytes, int length, QProgressBar *bar,
+    int writeImages(const Bar &bar);
+    int writeTable(const Bar &bar);
+    bool eraseRange(uint32_t address, int length, const Bar &bar, const char *timeoutLine);
+    bool programRange(uint32_t address, const QByteArray &bytes, int length, const Bar &bar,
                       const char *timeoutLine);
     bool throttle(const int &counter, const char *timeoutLine);
     bool waitForZero(const int &counter);

@@ -193,7 +193,7 @@ int ResourceMemory::openReadReplies() const
     return open > 0 ? (open + ReadPiece - 1) / ReadPiece : 0;
 }
 
-bool ResourceMemory::readSlot(int slot, QProgressBar *bar)
+bool ResourceMemory::readSlot(int slot, QProgressBar *progressBar)
 {
     if (!isSlot(slot)) {
         return false;
@@ -210,6 +210,7 @@ bool ResourceMemory::readSlot(int slot, QProgressBar *bar)
         return false;
     }
     const uint32_t generation = m_generation;
+    const Bar bar(progressBar);
     m_reading = true;
     m_windowStart = slotEntry.address;
     m_windowLength = int(slotEntry.size);
@@ -239,7 +240,7 @@ bool ResourceMemory::readSlot(int slot, QProgressBar *bar)
     return complete;
 }
 
-void ResourceMemory::requestWindow(QProgressBar *bar, uint32_t generation)
+void ResourceMemory::requestWindow(const Bar &bar, uint32_t generation)
 {
     for (int offset = 0; offset < m_windowLength; offset += ReadRequestMax) {
         const int length = std::min(ReadRequestMax, m_windowLength - offset);

@@ -17,7 +17,7 @@ constexpr int WaitSliceMs = 30;
 constexpr int AddressField = 8;
 constexpr int SizeField = 12;
 
-void startBar(QProgressBar *bar, int64_t steps)
+void startBar(const QPointer<QProgressBar> &bar, int64_t steps)
 {
     if (bar) {
         bar->setValue(0);
@@ -26,7 +26,7 @@ void startBar(QProgressBar *bar, int64_t steps)
     }
 }
 
-void advanceBar(QProgressBar *bar)
+void advanceBar(const QPointer<QProgressBar> &bar)
 {
     if (bar) {
         bar->setValue(bar->value() + 1);
@@ -50,12 +50,13 @@ int64_t ResourceMemory::sectorsFor(int64_t bytes) const
     return m_sectorSize > 0 ? (bytes + m_sectorSize - 1) / m_sectorSize : 0;
 }
 
-int ResourceMemory::save(QProgressBar *bar)
+int ResourceMemory::save(QProgressBar *progressBar)
 {
     if (m_memorySize == 0 || m_sectorSize == 0) {
         return DoesNotFit;
     }
     m_saveGeneration = m_generation;
+    const Bar bar(progressBar);
     int64_t steps = 0;
     int result = placeImages(steps);
     if (result != Saved) {
@@ -139,7 +140,7 @@ int ResourceMemory::compactImages(int64_t &steps)
     return Saved;
 }
 
-int ResourceMemory::writeImages(QProgressBar *bar)
+int ResourceMemory::writeImages(const Bar &bar)
 {
     for (int slot = 1; slot < m_count; ++slot) {
         const auto cached = m_cache.find(slot);
@@ -162,7 +163,7 @@ int ResourceMemory::writeImages(QProgressBar *bar)
     return Saved;
 }
 
-int ResourceMemory::writeTable(QProgressBar *bar)
+int ResourceMemory::writeTable(const Bar &bar)
 {
     const QByteArray table = m_table;
     if (!eraseRange(0, table.size(), bar, "Erase timeout")) {
@@ -174,7 +175,7 @@ int ResourceMemory::writeTable(QProgressBar *bar)
     return Saved;
 }
 
-bool ResourceMemory::eraseRange(uint32_t address, int length, QProgressBar *bar,
+bool ResourceMemory::eraseRange(uint32_t address, int length, const Bar &bar,
                                 const char *timeoutLine)
 {
     m_pendingErases = 0;
@@ -192,7 +193,7 @@ bool ResourceMemory::eraseRange(uint32_t address, int length, QProgressBar *bar,
 }
 
 bool ResourceMemory::programRange(uint32_t address, const QByteArray &bytes, int length,
-                                  QProgressBar *bar, const char *timeoutLine)
+                                  const Bar &bar, const char *timeoutLine)
 {
     const auto *data = reinterpret_cast<const uint8_t *>(bytes.constData());
     m_pendingWrites = 0;

@@ -5,6 +5,7 @@
 #include "sim/simsamples.h"
 #include "tests/support/dockfixture.h"
 
+#include <QPointer>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
@@ -158,6 +159,8 @@ private Q_SLOTS:
     void secondReadWhileOneRunsIsRefused();
     void silentModuleFailsTheRead();
     void damagedEntryIsNotRead();
+    void progressBarMayGoAway_data();
+    void progressBarMayGoAway();
 
     void saveWritesTableAndImages();
     void placesImagesUpToTheMemoryEnd_data();
@@ -482,6 +485,34 @@ void TestResources::damagedEntryIsNotRead()
     QVERIFY(f.module->sentByProgram(ReadRequest).isEmpty());
     QCOMPARE(f.memory().save(), int(ResourceMemory::CompactionReadFailed));
     QVERIFY(f.module->sentByProgram(SectorErase).isEmpty());
+}
+
+void TestResources::progressBarMayGoAway_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("read") << false;
+    QTest::newRow("save") << true;
+}
+
+void TestResources::progressBarMayGoAway()
+{
+    QFETCH(bool, save);
+    LoadedDock f;
+    QVERIFY(f.waitReady());
+    const QByteArray image = pattern(3 * Sector, 6);
+    QVERIFY(f.add(4, image));
+    // As when the dialog that holds the bar is closed while the module is busy.
+    QPointer<QProgressBar> bar = new QProgressBar;
+    QTimer::singleShot(0, f.dock, [&bar] { delete bar; });
+    if (save) {
+        QCOMPARE(f.memory().save(bar), int(ResourceMemory::Saved));
+        QCOMPARE(f.onModule(4), image);
+    } else {
+        const int slot = SimSamples::Background.slot; // 38 requests
+        QVERIFY(f.memory().readSlot(slot, bar));
+        QCOMPARE(f.cached(slot), SimSamples::pixels(SimSamples::Background));
+    }
+    QVERIFY(bar.isNull());
 }
 
 void TestResources::saveWritesTableAndImages()
