@@ -26,8 +26,7 @@ private Q_SLOTS:
     void formatsAMemoryWithoutSlots();
     void loadsALargeTableInSteps();
     void missingEntriesEndTheLoad();
-    void interruptedLoadEndsQuietly_data();
-    void interruptedLoadEndsQuietly();
+    void interruptedLoadsEndQuietly();
 
     void readsASlotOnce();
     void repeatedReadRepliesCountOnce();
@@ -184,30 +183,23 @@ void TestResources::missingEntriesEndTheLoad()
     QCOMPARE(f.changes->count(), 1);
 }
 
-void TestResources::interruptedLoadEndsQuietly_data()
+void TestResources::interruptedLoadsEndQuietly()
 {
-    QTest::addColumn<bool>("reload");
-    QTest::newRow("cleared") << false;
-    QTest::newRow("reloaded") << true;
-}
-
-void TestResources::interruptedLoadEndsQuietly()
-{
-    QFETCH(bool, reload);
     LoadedDock f;
     f.module->dropReplies(ReadData, 1 + 3, 1); // entry 3 gets lost
     QTRY_VERIFY(f.hasLine(QStringLiteral("Resource memory slots: 128")));
-    if (reload) {
-        f.memory().reload();
-        QVERIFY(f.waitReady());
-        QCOMPARE(f.memory().table(), f.module->flashBytes(0, TableBytes));
-    } else {
-        f.memory().clear();
-    }
-    // Past the limit of the first load: it neither reports nor becomes ready.
+    f.memory().reload(); // replaces the stuck load
+    QVERIFY(f.waitReady());
+    QCOMPARE(f.memory().table(), f.module->flashBytes(0, TableBytes));
+
+    f.module->dropReplies(ReadData, 1 + 3, 1);
+    f.memory().reload();
+    QTRY_COMPARE(f.countLines(QStringLiteral("Resource memory slots: 128")), 3);
+    f.memory().clear(); // ends this stuck load, as closing the connection does
+    // Past the limits of both stuck loads: neither reports, nothing becomes ready again.
     QTest::qWait(5500);
     QVERIFY(f.lines().filter(QStringLiteral("did not arrive")).isEmpty());
-    QCOMPARE(f.changes->count(), reload ? 1 : 0);
+    QCOMPARE(f.changes->count(), 1);
 }
 
 void TestResources::readsASlotOnce()
