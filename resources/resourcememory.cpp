@@ -1,25 +1,15 @@
-// The resource flash model: geometry, slot table load, routing of read data, slot edits and
-// slot reads. Saving lives in resourcememorysave.cpp.
+// The resource flash model: its table, slot edits and the space they take. Reading from the
+// module lives in resourcememoryread.cpp, saving in resourcememorysave.cpp.
 #include "resources/resourcememory.h"
 
-#include "core/log.h"
-#include "core/waiter.h"
 #include "link/usbdock.h"
-
-#include <QProgressBar>
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 namespace {
 
-constexpr int HeaderLength = 16;
-constexpr int ReadPiece = 56;        // the module answers a read in pieces of at most this
-constexpr int ReadRequestMax = 4096; // largest read one request may ask for
-constexpr int WaitLimitMs = 5000;
-constexpr int ThrottleSliceMs = 1;
-constexpr int WaitSliceMs = 30;
+constexpr int TableLoadLimitMs = 5000; // without a new entry for this long, the load ends
 constexpr uint16_t EmptyType = 0xFFFF;
 constexpr int NameLength = 16;
 
@@ -34,20 +24,6 @@ enum EntryField : int {
     Name = 16,
 };
 
-struct Chip
-{
-    uint32_t identifier;
-    int memorySize;
-};
-
-// The flash chips the module is built with, by JEDEC identifier; all have 4 KB sectors.
-constexpr int ChipSectorSize = 4096;
-constexpr int FourMiB = 0x400000;
-constexpr Chip Chips[] = {
-    {0xEF4016, FourMiB},  {0xBF254A, FourMiB},  {0xBF2642, FourMiB},
-    {0xBF2541, 0x200000}, {0xBF2641, 0x200000},
-};
-
 uint16_t word(const uint8_t *bytes)
 {
     return uint16_t(bytes[0] | (bytes[1] << 8));
@@ -57,7 +33,11 @@ uint16_t word(const uint8_t *bytes)
 
 ResourceMemory::ResourceMemory(UsbDock *link)
     : m_link(link)
-{}
+{
+    m_tableTimer.setSingleShot(true);
+    m_tableTimer.setInterval(TableLoadLimitMs);
+    QObject::connect(&m_tableTimer, &QTimer::timeout, &m_tableTimer, [this] { onTableTimeout(); });
+}
 
 ResourceMemory::~ResourceMemory() = default;
 
@@ -108,8 +88,7 @@ void ResourceMemory::discardTable()
     m_cache.clear();
     m_count = 0;
     m_modified = false;
-    m_pendingTableReads = 0;
-    m_entryMissing.clear();
+    endTableLoad();
     ++m_generation;
 }
 
@@ -118,107 +97,6 @@ void ResourceMemory::clear()
     discardTable();
     m_memorySize = 0;
     m_sectorSize = 0;
-}
-
-void ResourceMemory::identify(uint32_t memoryIdentifier)
-{
-    clear();
-    const auto chip = std::find_if(std::begin(Chips), std::end(Chips), [&](const Chip &c) {
-        return c.identifier == memoryIdentifier;
-    });
-    if (chip == std::end(Chips)) {
-        appendLine(tr("Resource memory is unknown"));
-        // Colours can still be edited on a module without resource memory.
-        declareReady();
-        return;
-    }
-    m_memorySize = chip->memorySize;
-    m_sectorSize = ChipSectorSize;
-    appendLine(m_memorySize == FourMiB ? tr("Resource memory: 4MB, sector 4KB")
-                                       : tr("Resource memory: 2MB, sector 4KB"));
-    requestRead(0, HeaderLength);
-}
-
-void ResourceMemory::reload()
-{
-    requestRead(0, HeaderLength);
-}
-
-void ResourceMemory::onReadData(uint32_t address, const uint8_t *data, int length)
-{
-    if (!data || length < 0) {
-        return;
-    }
-    if (m_memorySize == 0) {
-        appendLine(tr("Resource memory: Error reading from unknown"));
-    } else if (address == 0 && length == HeaderLength) {
-        onHeader(data);
-    } else if (m_count == 0) {
-        appendLine(tr("Resource memory: Error reading without slots (%1 %2)")
-                       .arg(address)
-                       .arg(length));
-    } else if (address < uint32_t(tableBytes()) && length == EntrySize) {
-        onTableEntry(address, data);
-    } else if (insideWindow(address, length)) {
-        onWindowData(address, data, length);
-    } else {
-        appendLine(tr("Resource memory: Read is out of range %1 %2").arg(address).arg(length));
-    }
-}
-
-void ResourceMemory::onHeader(const uint8_t *data)
-{
-    discardTable();
-    if (word(data) != 0 || word(data + 4) != EntrySize) {
-        appendLine(tr("Resource memory unknown or not formatted"));
-        declareReady();
-        return;
-    }
-    m_count = word(data + 2);
-    // Entries that never arrive read as empty slots.
-    m_table = QByteArray(tableBytes(), char(0xFF));
-    appendLine(tr("Resource memory slots: %1").arg(m_count));
-    if (m_count == 0) {
-        // Colours can still be edited on a module with an empty table.
-        declareReady();
-        return;
-    }
-    m_entryMissing.assign(size_t(m_count), true);
-    m_pendingTableReads = m_count;
-    // Entry 0 is the header again: the table is written back as read.
-    for (int i = 0; i < m_count; ++i) {
-        requestRead(uint32_t(i * EntrySize), EntrySize);
-    }
-}
-
-void ResourceMemory::onTableEntry(uint32_t address, const uint8_t *data)
-{
-    const size_t index = address / EntrySize;
-    // Only the load fills the table: a repeated or late entry must not overwrite edits.
-    if (m_pendingTableReads <= 0 || index >= m_entryMissing.size() || !m_entryMissing[index]) {
-        return;
-    }
-    m_entryMissing[index] = false;
-    memcpy(m_table.data() + index * EntrySize, data, EntrySize);
-    if (--m_pendingTableReads == 0) {
-        declareReady();
-    }
-}
-
-bool ResourceMemory::insideWindow(uint32_t address, int length) const
-{
-    return m_reading && address >= m_windowStart
-           && int64_t(address) + length <= int64_t(m_windowStart) + m_windowLength;
-}
-
-void ResourceMemory::onWindowData(uint32_t address, const uint8_t *data, int length)
-{
-    // A repeated piece brings nothing new; counting it again would end the read early.
-    if (!m_windowPieces.insert(address).second) {
-        return;
-    }
-    memcpy(m_windowBytes.data() + (address - m_windowStart), data, size_t(length));
-    --m_pendingReads;
 }
 
 QString ResourceMemory::typeName(int type)
@@ -329,65 +207,3 @@ ResourceSlotEntry ResourceMemory::entry(int slot) const
     return decoded;
 }
 
-bool ResourceMemory::readSlot(int slot, QProgressBar *bar)
-{
-    if (!isSlot(slot)) {
-        return false;
-    }
-    if (m_cache.count(slot) > 0) {
-        return true;
-    }
-    if (m_reading) {
-        return false;
-    }
-    // The table comes from the module: never read or allocate what lies beyond the memory.
-    const ResourceSlotEntry slotEntry = entry(slot);
-    if (int64_t(slotEntry.address) + slotEntry.size > m_memorySize) {
-        return false;
-    }
-    const uint32_t generation = m_generation;
-    m_reading = true;
-    m_pendingReads = 0;
-    m_windowStart = slotEntry.address;
-    m_windowLength = int(slotEntry.size);
-    m_windowBytes = QByteArray(m_windowLength, '\0');
-    m_windowPieces.clear();
-    if (bar) {
-        bar->setValue(0);
-        bar->setMaximum(m_windowLength);
-        bar->show();
-    }
-    requestWindow(bar, generation);
-    waitUntil([&] { return m_pendingReads == 0 || m_generation != generation; }, WaitLimitMs,
-              WaitSliceMs);
-    if (bar) {
-        bar->hide();
-    }
-    m_reading = false;
-    // A table replaced or edited meanwhile makes the bytes belong to nothing.
-    const bool complete = m_pendingReads == 0 && m_generation == generation;
-    if (complete) {
-        m_cache[slot] = {m_windowBytes, false};
-    }
-    m_windowBytes.clear();
-    m_windowPieces.clear();
-    return complete;
-}
-
-void ResourceMemory::requestWindow(QProgressBar *bar, uint32_t generation)
-{
-    for (int offset = 0; offset < m_windowLength; offset += ReadRequestMax) {
-        const int length = std::min(ReadRequestMax, m_windowLength - offset);
-        requestRead(m_windowStart + uint32_t(offset), length);
-        m_pendingReads += (length + ReadPiece - 1) / ReadPiece;
-        if (bar) {
-            bar->setValue(offset);
-        }
-        const bool mayGoOn = waitUntil(
-            [&] { return m_pendingReads <= MaxOutstanding || m_generation != generation; },
-            WaitLimitMs, ThrottleSliceMs);
-        if (!mayGoOn || m_generation != generation) {
-            return;
-        }
-    }
-}

@@ -2,10 +2,12 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
 
 #include <cstdint>
 #include <map>
-#include <set>
+#include <utility>
 #include <vector>
 
 class QProgressBar;
@@ -62,8 +64,8 @@ public:
     bool setSlot(int slot, int type, int width, int height, int extra, const QByteArray &name,
                  const uint8_t *image, int size);
     const uint8_t *imageData(int slot) const;
-    bool readSlot(int slot, QProgressBar *bar = nullptr);
-    int save(QProgressBar *bar = nullptr);
+    bool readSlot(int slot, QProgressBar *progressBar = nullptr);
+    int save(QProgressBar *progressBar = nullptr);
 
     int count() const { return m_count; }
     int memorySize() const { return m_memorySize; }
@@ -74,6 +76,9 @@ public:
     const QByteArray &table() const { return m_table; }
 
 private:
+    // A bar of a dialog that may be closed, and the bar deleted, while the module is busy.
+    using Bar = QPointer<QProgressBar>;
+
     struct CachedImage
     {
         QByteArray bytes;
@@ -92,19 +97,29 @@ private:
 
     // Loading the table and reading slots.
     void onHeader(const uint8_t *data);
+    void requestTableEntries();
     void onTableEntry(uint32_t address, const uint8_t *data);
+    void onTableTimeout();
+    void endTableLoad();
     bool insideWindow(uint32_t address, int length) const;
     void onWindowData(uint32_t address, const uint8_t *data, int length);
-    void requestWindow(QProgressBar *bar, uint32_t generation);
+    int openReadReplies() const;
+    void requestWindow(const Bar &bar, uint32_t generation);
 
     // Saving.
+    struct Placement
+    {
+        std::vector<std::pair<int, uint32_t>> addresses; // slot, address
+        int64_t steps = 0;
+    };
     int64_t sectorsFor(int64_t bytes) const;
     int placeImages(int64_t &steps);
+    int64_t layOut(int64_t next, bool all, Placement &placement) const;
     int compactImages(int64_t &steps);
-    int writeImages(QProgressBar *bar);
-    int writeTable(QProgressBar *bar);
-    bool eraseRange(uint32_t address, int length, QProgressBar *bar, const char *timeoutLine);
-    bool programRange(uint32_t address, const QByteArray &bytes, int length, QProgressBar *bar,
+    int writeImages(const Bar &bar);
+    int writeTable(const Bar &bar);
+    bool eraseRange(uint32_t address, int length, const Bar &bar, const char *timeoutLine);
+    bool programRange(uint32_t address, const QByteArray &bytes, int length, const Bar &bar,
                       const char *timeoutLine);
     bool throttle(const int &counter, const char *timeoutLine);
     bool waitForZero(const int &counter);
@@ -116,15 +131,20 @@ private:
     int m_count = 0;
     int m_entrySize = EntrySize;
     // Table load: the entries still expected; each one counts once, however often it comes.
+    // Entries are requested a window at a time, the next one as each arrives.
     int m_pendingTableReads = 0;
+    int m_nextTableEntry = 0;
+    int m_openTableRequests = 0;
     std::vector<bool> m_entryMissing;
-    // Slot read: the window it fills and the pieces that have arrived.
-    int m_pendingReads = 0;
+    QTimer m_tableTimer;
+    // Slot read: the window it fills, the bytes asked for so far and those that arrived.
     uint32_t m_windowStart = 0;
     int m_windowLength = 0;
     bool m_reading = false;
     QByteArray m_windowBytes;
-    std::set<uint32_t> m_windowPieces;
+    std::vector<bool> m_windowArrived;
+    int m_windowMissing = 0;
+    int m_windowRequested = 0;
     int m_pendingWrites = 0;
     int m_pendingErases = 0;
     bool m_modified = false;

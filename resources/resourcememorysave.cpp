@@ -17,7 +17,7 @@ constexpr int WaitSliceMs = 30;
 constexpr int AddressField = 8;
 constexpr int SizeField = 12;
 
-void startBar(QProgressBar *bar, int64_t steps)
+void startBar(const QPointer<QProgressBar> &bar, int64_t steps)
 {
     if (bar) {
         bar->setValue(0);
@@ -26,7 +26,7 @@ void startBar(QProgressBar *bar, int64_t steps)
     }
 }
 
-void advanceBar(QProgressBar *bar)
+void advanceBar(const QPointer<QProgressBar> &bar)
 {
     if (bar) {
         bar->setValue(bar->value() + 1);
@@ -50,12 +50,13 @@ int64_t ResourceMemory::sectorsFor(int64_t bytes) const
     return m_sectorSize > 0 ? (bytes + m_sectorSize - 1) / m_sectorSize : 0;
 }
 
-int ResourceMemory::save(QProgressBar *bar)
+int ResourceMemory::save(QProgressBar *progressBar)
 {
     if (m_memorySize == 0 || m_sectorSize == 0) {
         return DoesNotFit;
     }
     m_saveGeneration = m_generation;
+    const Bar bar(progressBar);
     int64_t steps = 0;
     int result = placeImages(steps);
     if (result != Saved) {
@@ -91,52 +92,55 @@ int ResourceMemory::placeImages(int64_t &steps)
             end = std::max(end, int64_t(address) + tableLong(slot * EntrySize + SizeField));
         }
     }
-    int64_t next = sectorsFor(end) * m_sectorSize;
-    std::vector<std::pair<int, int64_t>> placed;
-    int64_t addedSteps = 0;
-    for (int slot = 1; slot < m_count; ++slot) {
-        if (isUsed(slot) && tableLong(slot * EntrySize + AddressField) == 0) {
-            const int64_t sectors = sectorsFor(tableLong(slot * EntrySize + SizeField));
-            placed.emplace_back(slot, next);
-            next += sectors * m_sectorSize;
-            addedSteps += 2 * sectors;
-        }
-    }
-    if (next > m_memorySize) {
+    Placement added;
+    if (layOut(sectorsFor(end) * m_sectorSize, false, added) > m_memorySize) {
         return compactImages(steps);
     }
     // Addresses are only taken over once they fit, so none ever points past the memory.
-    for (const auto &[slot, address] : placed) {
-        setTableLong(slot * EntrySize + AddressField, uint32_t(address));
+    for (const auto &[slot, address] : added.addresses) {
+        setTableLong(slot * EntrySize + AddressField, address);
     }
-    steps += addedSteps;
+    steps += added.steps;
     return Saved;
 }
 
+// Lays the used slots (all, or only those without an address) out one after the other from
+// next, each on whole sectors; returns where the last one ends.
+int64_t ResourceMemory::layOut(int64_t next, bool all, Placement &placement) const
+{
+    for (int slot = 1; slot < m_count; ++slot) {
+        if (isUsed(slot) && (all || tableLong(slot * EntrySize + AddressField) == 0)) {
+            const int64_t sectors = sectorsFor(tableLong(slot * EntrySize + SizeField));
+            placement.addresses.emplace_back(slot, uint32_t(next));
+            next += sectors * m_sectorSize;
+            placement.steps += 2 * sectors;
+        }
+    }
+    return next;
+}
+
+// Moving an image overwrites another's old place: the model takes the new addresses only
+// once every image fits and is read, or slots would end up pointing at each other's bytes.
 int ResourceMemory::compactImages(int64_t &steps)
 {
-    int64_t next = sectorsFor(tableBytes()) * m_sectorSize;
-    // Read every image before anything is erased: moving one overwrites another's old place.
-    for (int slot = 1; slot < m_count; ++slot) {
-        if (!isUsed(slot)) {
-            continue;
-        }
-        if (!readSlot(slot) || saveInterrupted()) {
+    Placement packed;
+    if (layOut(sectorsFor(tableBytes()) * m_sectorSize, true, packed) > m_memorySize) {
+        return DoesNotFit;
+    }
+    for (const auto &placed : packed.addresses) {
+        if (!readSlot(placed.first) || saveInterrupted()) {
             return CompactionReadFailed;
         }
-        const int64_t sectors = sectorsFor(tableLong(slot * EntrySize + SizeField));
-        if (next + sectors * m_sectorSize > m_memorySize) {
-            return DoesNotFit;
-        }
-        m_cache[slot].dirty = true;
-        setTableLong(slot * EntrySize + AddressField, uint32_t(next));
-        next += sectors * m_sectorSize;
-        steps += 2 * sectors;
     }
+    for (const auto &[slot, address] : packed.addresses) {
+        m_cache[slot].dirty = true;
+        setTableLong(slot * EntrySize + AddressField, address);
+    }
+    steps += packed.steps;
     return Saved;
 }
 
-int ResourceMemory::writeImages(QProgressBar *bar)
+int ResourceMemory::writeImages(const Bar &bar)
 {
     for (int slot = 1; slot < m_count; ++slot) {
         const auto cached = m_cache.find(slot);
@@ -159,7 +163,7 @@ int ResourceMemory::writeImages(QProgressBar *bar)
     return Saved;
 }
 
-int ResourceMemory::writeTable(QProgressBar *bar)
+int ResourceMemory::writeTable(const Bar &bar)
 {
     const QByteArray table = m_table;
     if (!eraseRange(0, table.size(), bar, "Erase timeout")) {
@@ -171,7 +175,7 @@ int ResourceMemory::writeTable(QProgressBar *bar)
     return Saved;
 }
 
-bool ResourceMemory::eraseRange(uint32_t address, int length, QProgressBar *bar,
+bool ResourceMemory::eraseRange(uint32_t address, int length, const Bar &bar,
                                 const char *timeoutLine)
 {
     m_pendingErases = 0;
@@ -189,7 +193,7 @@ bool ResourceMemory::eraseRange(uint32_t address, int length, QProgressBar *bar,
 }
 
 bool ResourceMemory::programRange(uint32_t address, const QByteArray &bytes, int length,
-                                  QProgressBar *bar, const char *timeoutLine)
+                                  const Bar &bar, const char *timeoutLine)
 {
     const auto *data = reinterpret_cast<const uint8_t *>(bytes.constData());
     m_pendingWrites = 0;

@@ -44,35 +44,42 @@ int SimFlash::sizeFor(uint32_t identifier)
     }
 }
 
-SimFlash::SimFlash(SimCore &core, uint32_t identifier, VirtualOrvane::FlashState state)
+SimFlash::SimFlash(SimCore &core, uint32_t identifier, VirtualOrvane::FlashState state,
+                   int tableEntries)
     : m_core(core)
     , m_memory(sizeFor(identifier), char(0xFF))
 {
     if (!m_memory.isEmpty()) {
-        format(state);
+        format(state, tableEntries);
     }
 }
 
-void SimFlash::format(VirtualOrvane::FlashState state)
+void SimFlash::format(VirtualOrvane::FlashState state, int tableEntries)
 {
+    // The count is a 16-bit word and the header needs an entry of its own.
+    tableEntries = std::clamp(tableEntries, 1, 0xFFFF);
     if (state == VirtualOrvane::FlashState::Unformatted) {
         return;
     }
     // Header entry: 0, the entry count, the entry size; the rest stays 0xFF.
     put16(m_memory, 0, 0);
-    put16(m_memory, 2, state == VirtualOrvane::FlashState::Blank ? 0 : TableEntries);
+    const bool blank = state == VirtualOrvane::FlashState::Blank;
+    put16(m_memory, 2, blank ? 0 : uint16_t(tableEntries));
     put16(m_memory, 4, EntrySize);
     if (state == VirtualOrvane::FlashState::Formatted) {
-        storeSamples();
+        storeSamples(tableEntries);
     }
 }
 
-// Each sample image starts on a sector boundary above the table.
-void SimFlash::storeSamples()
+// Each sample image starts on a sector boundary above the table, as long as it fits.
+void SimFlash::storeSamples(int tableEntries)
 {
-    int address = roundUp(TableEntries * EntrySize, SectorSize);
+    int address = roundUp(tableEntries * EntrySize, SectorSize);
     for (const SimSamples::Image &image : SimSamples::All) {
         const QByteArray pixels = SimSamples::pixels(image);
+        if (image.slot >= tableEntries || address + pixels.size() > m_memory.size()) {
+            continue;
+        }
         const int entry = image.slot * EntrySize;
         put16(m_memory, entry, 1);
         put16(m_memory, entry + 2, uint16_t(image.width));
@@ -138,8 +145,8 @@ void SimFlash::read(const SimMessage &request)
         return;
     }
     const int available = int(std::min<uint32_t>(uint32_t(length), m_memory.size() - start));
-    for (int offset = 0; offset < available; offset += MaxRecord) {
-        const int count = std::min(MaxRecord, available - offset);
+    for (int offset = 0; offset < available; offset += m_readPiece) {
+        const int count = std::min(m_readPiece, available - offset);
         SimMessage piece = SimMessage::withCode(SimCode::FlashReadData);
         piece.add16(uint16_t(count));
         piece.add32(start + uint32_t(offset));

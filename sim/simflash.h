@@ -5,11 +5,13 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+
 class SimCore;
 
 // The resource flash, a NOR chip: erasing a sector sets its bytes to 0xFF, programming
-// can only clear bits. It answers reads in pieces of at most 56 bytes and acknowledges
-// every erase and every data record once.
+// can only clear bits. It answers reads in pieces of at most 56 bytes (fewer on request)
+// and acknowledges every erase and every data record once.
 class SimFlash : public SimHandler
 {
 public:
@@ -22,7 +24,8 @@ public:
     // The size the flash identifier names; 0 for a chip the module does not know.
     static int sizeFor(uint32_t identifier);
 
-    SimFlash(SimCore &core, uint32_t identifier, VirtualOrvane::FlashState state);
+    SimFlash(SimCore &core, uint32_t identifier, VirtualOrvane::FlashState state,
+             int tableEntries = TableEntries);
 
     QVector<uint16_t> codes() const override;
     void handle(const SimMessage &message) override;
@@ -32,10 +35,11 @@ public:
     QByteArray bytes(uint32_t address, int length) const;
     int erases() const { return m_erases; }
     int programmedRecords() const { return m_records; }
+    void setReadPieceSize(int bytes) { m_readPiece = std::clamp(bytes, 1, MaxRecord); }
 
 private:
-    void format(VirtualOrvane::FlashState state);
-    void storeSamples();
+    void format(VirtualOrvane::FlashState state, int tableEntries);
+    void storeSamples(int tableEntries);
     void read(const SimMessage &request);
     void program(const SimMessage &record);
     void erase(const SimMessage &request);
@@ -45,4 +49,5 @@ private:
     QByteArray m_memory;
     int m_erases = 0;
     int m_records = 0;
+    int m_readPiece = MaxRecord;
 };

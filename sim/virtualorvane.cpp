@@ -21,7 +21,8 @@ VirtualOrvane::VirtualOrvane(const Setup &setup)
     : m_firmware(std::make_unique<SimFirmware>(core(), setup))
     , m_hosts(std::make_unique<SimHosts>(core(), setup.flashState == FlashState::Formatted &&
                                                      SimFlash::sizeFor(setup.flashIdentifier) > 0))
-    , m_flash(std::make_unique<SimFlash>(core(), setup.flashIdentifier, setup.flashState))
+    , m_flash(std::make_unique<SimFlash>(core(), setup.flashIdentifier, setup.flashState,
+                                         setup.tableEntries))
 {
     // Further parts of the firmware register here, each with the codes it takes.
     const QVector<SimHandler *> handlers = {m_firmware.get(), m_hosts.get(), m_flash.get()};
@@ -228,4 +229,10 @@ int VirtualOrvane::programmedRecords() const
 {
     QMutexLocker lock(&m_mutex);
     return m_flash->programmedRecords();
+}
+
+void VirtualOrvane::setReadPieceSize(int bytes)
+{
+    QMutexLocker lock(&m_mutex);
+    m_flash->setReadPieceSize(bytes);
 }

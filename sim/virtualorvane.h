@@ -44,6 +44,8 @@ public:
         // The version the module runs after the loader received a whole accepted image.
         uint16_t updatedFirmwareVersion = 0x0112;
         FlashState flashState = FlashState::Formatted;
+        // Entries of a formatted table, the header included; the samples lie above it.
+        int tableEntries = 128;
         // The two firmware images the update loader accepts.
         QByteArray leftImage;
         QByteArray rightImage;
@@ -104,6 +106,8 @@ public:
     QByteArray flashBytes(uint32_t address, int length) const;
     int sectorErases() const;
     int programmedRecords() const;
+    // Read requests are answered in pieces of at most this many bytes (1 to 56, at first 56).
+    void setReadPieceSize(int bytes);
 
     // Faults. Open, configuration and claim failures last until set to 0.
     void failOpen(int code);
@@ -124,9 +128,9 @@ public:
     bool queueMessage(const QByteArray &message);
     // Bytes returned as exactly one IN read, as they are.
     void queueRawRead(const QByteArray &bytes);
-    // Messages of the module's own making with that code go out afterCount times, then no
-    // more; the work behind them is still done.
-    void dropReplies(uint16_t code, int afterCount = 0);
+    // Messages of the module's own making with that code go out afterCount times, then the
+    // next count of them (all, when negative) are dropped; the work behind them is still done.
+    void dropReplies(uint16_t code, int afterCount = 0, int count = -1);
     void duplicateReplies(uint16_t code);
     // Messages of the module's own making with that code reach the IN endpoint only delayMs
     // after they were made; what comes after them waits behind them.
@@ -145,7 +149,8 @@ private:
     };
     struct ReplyDrop {
         int afterCount = 0;
-        int sent = 0;
+        int count = -1;
+        int seen = 0;
     };
 
     // What the handlers see of the module.

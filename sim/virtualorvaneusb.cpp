@@ -132,10 +132,10 @@ void VirtualOrvane::queueRawRead(const QByteArray &bytes)
     }
 }
 
-void VirtualOrvane::dropReplies(uint16_t code, int afterCount)
+void VirtualOrvane::dropReplies(uint16_t code, int afterCount, int count)
 {
     QMutexLocker lock(&m_mutex);
-    m_drops.insert(code, {afterCount, 0});
+    m_drops.insert(code, {afterCount, count, 0});
 }
 
 void VirtualOrvane::duplicateReplies(uint16_t code)
@@ -162,10 +162,11 @@ void VirtualOrvane::send(const SimMessage &message)
     const uint16_t code = message.codeWord() & CodeMask;
     auto drop = m_drops.find(code);
     if (drop != m_drops.end()) {
-        if (drop->sent >= drop->afterCount) {
+        const int seen = drop->seen++;
+        const bool pastDrops = drop->count >= 0 && seen - drop->afterCount >= drop->count;
+        if (seen >= drop->afterCount && !pastDrops) {
             return;
         }
-        ++drop->sent;
     }
     const int delayMs = m_delays.value(code, 0);
     queueLocked(message.bytes(), delayMs);

@@ -1,118 +1,17 @@
-// The resource memory model end to end: through the device dock to the virtual module's
-// NOR flash and back.
-#include "link/usbdock.h"
-#include "resources/resourcememory.h"
-#include "sim/simsamples.h"
-#include "tests/support/dockfixture.h"
+// The resource memory model end to end, through the device dock to the virtual module:
+// identification, the slot table load and slot reads.
+#include "tests/resources/resourcefixture.h"
 
+#include "sim/simsamples.h"
+
+#include <QPointer>
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 
-namespace {
+#include <algorithm>
 
-constexpr uint32_t FourMiBChip = 0xEF4016;
-constexpr uint32_t TwoMiBChip = 0xBF2541;
-constexpr int Sector = 4096;
-constexpr int TableBytes = 128 * 32;
-// The sample images (slots 1 to 3) occupy 38 + 3 + 1 sectors above the table; new images
-// go to the sector after the last of them.
-constexpr int AboveSamples = TableBytes + (38 + 3 + 1) * Sector;
-
-enum Code : uint16_t { ReadRequest = 0x0003, FlashData = 0x0004, SectorErase = 0x0005 };
-
-VirtualOrvane::Setup flash(uint32_t identifier,
-                           VirtualOrvane::FlashState state = VirtualOrvane::FlashState::Formatted)
-{
-    VirtualOrvane::Setup setup;
-    setup.flashIdentifier = identifier;
-    setup.flashState = state;
-    return setup;
-}
-
-// Deterministic bytes; different seeds differ from the first byte on.
-QByteArray pattern(int size, int seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    uint32_t state = 0x9E3779B9u * uint32_t(seed + 1);
-    for (char &byte : bytes) {
-        state = state * 1664525u + 1013904223u;
-        byte = char(state >> 24);
-    }
-    return bytes;
-}
-
-uint32_t le32(const QByteArray &bytes, int offset)
-{
-    return uint32_t(uchar(bytes[offset])) | uint32_t(uchar(bytes[offset + 1])) << 8
-           | uint32_t(uchar(bytes[offset + 2])) << 16 | uint32_t(uchar(bytes[offset + 3])) << 24;
-}
-
-// A resource read data message as the module sends it.
-QByteArray readData(uint32_t address, const QByteArray &bytes)
-{
-    QByteArray message = QByteArray::fromHex("0302");
-    message += char(bytes.size());
-    message += '\0';
-    for (int i = 0; i < 4; ++i) {
-        message += char(address >> (8 * i));
-    }
-    return message + bytes;
-}
-
-// A dock whose module is connected and whose resource memory is loaded.
-class LoadedDock : public DockFixture
-{
-public:
-    explicit LoadedDock(const VirtualOrvane::Setup &setup = {})
-        : DockFixture(setup)
-    {}
-
-    ResourceMemory &memory() const { return dock->resourceMemory(); }
-
-    bool add(int slot, const QByteArray &image, const QByteArray &name = "Test")
-    {
-        return memory().setSlot(slot, 1, 1, image.size() / 2, 0, name,
-                                reinterpret_cast<const uint8_t *>(image.constData()),
-                                image.size());
-    }
-
-    QByteArray cached(int slot) const
-    {
-        const uint8_t *bytes = memory().imageData(slot);
-        return bytes ? QByteArray(reinterpret_cast<const char *>(bytes),
-                                  int(memory().entry(slot).size))
-                     : QByteArray();
-    }
-
-    QByteArray onModule(int slot) const
-    {
-        const ResourceSlotEntry entry = memory().entry(slot);
-        return module->flashBytes(entry.address, int(entry.size));
-    }
-
-    // The module's flash holds the model's table and every cached image at its address.
-    void verifyModuleMatchesModel() const
-    {
-        QCOMPARE(module->flashBytes(0, memory().table().size()), memory().table());
-        for (int slot = 1; slot < memory().count(); ++slot) {
-            if (!memory().entry(slot).isEmpty() && memory().imageData(slot)) {
-                QCOMPARE(onModule(slot), cached(slot));
-            }
-        }
-    }
-
-    // Every flash data record the program sent, as (address, count).
-    QVector<QPair<uint32_t, int>> records() const
-    {
-        QVector<QPair<uint32_t, int>> found;
-        for (const QByteArray &record : module->sentByProgram(FlashData)) {
-            found.append({le32(record, 4), uchar(record[2]) | uchar(record[3]) << 8});
-        }
-        return found;
-    }
-};
-
-} // namespace
+using namespace ResourceTest;
 
 class TestResources : public QObject
 {
@@ -125,19 +24,20 @@ private Q_SLOTS:
     void refusesEverythingWithoutMemory();
     void formatsAMemoryWithoutSlots_data();
     void formatsAMemoryWithoutSlots();
+    void loadsALargeTableInSteps();
+    void missingEntriesEndTheLoad();
+    void interruptedLoadsEndQuietly();
 
     void readsASlotOnce();
     void repeatedReadRepliesCountOnce();
+    void readsShorterPieces_data();
+    void readsShorterPieces();
+    void overlappingPiecesCountOnce();
     void secondReadWhileOneRunsIsRefused();
     void silentModuleFailsTheRead();
     void damagedEntryIsNotRead();
-
-    void saveWritesTableAndImages();
-    void placesImagesUpToTheMemoryEnd_data();
-    void placesImagesUpToTheMemoryEnd();
-    void emptyImageIsNeitherErasedNorProgrammed();
-    void missingAcknowledgementFailsTheSave_data();
-    void missingAcknowledgementFailsTheSave();
+    void progressBarMayGoAway_data();
+    void progressBarMayGoAway();
 };
 
 void TestResources::loadsTheSlotTable()
@@ -238,6 +138,70 @@ void TestResources::formatsAMemoryWithoutSlots()
     QCOMPARE(f.memory().table(), expected);
 }
 
+void TestResources::loadsALargeTableInSteps()
+{
+    // Three times as many replies as the program's receive ring holds.
+    VirtualOrvane::Setup setup = flash(FourMiBChip);
+    setup.tableEntries = 3000;
+    LoadedDock f(setup);
+    QVERIFY(f.waitReady());
+    QVERIFY(f.hasLine(QStringLiteral("Resource memory slots: 3000")));
+    QCOMPARE(f.memory().table(), f.module->flashBytes(0, 3000 * 32));
+    // Requests wait for replies: the module never had more than 128 entry requests open.
+    int open = 0;
+    int mostOpen = 0;
+    for (const VirtualOrvane::TraceEntry &message : f.module->trace()) {
+        const bool entrySized = message.bytes.size() >= 4 && le16(message.bytes, 2) == 32;
+        if (entrySized && codeOf(message.bytes) == (message.toModule ? ReadRequest : ReadData)) {
+            open += message.toModule ? 1 : -1;
+            mostOpen = std::max(mostOpen, open);
+        }
+    }
+    QCOMPARE(open, 0);
+    QVERIFY(mostOpen <= ResourceMemory::MaxOutstanding);
+}
+
+void TestResources::missingEntriesEndTheLoad()
+{
+    LoadedDock f;
+    f.module->dropReplies(ReadData, 1, 3); // the header comes, entries 0 to 2 get lost
+    QVERIFY(f.waitReady(10000));
+    QVERIFY(f.hasLine(QStringLiteral("Resource memory: 3 slot table entries did not arrive")));
+    QCOMPARE(f.changes->count(), 1);
+    // The header entry is the header that came; lost slots read as empty.
+    const QByteArray onModule = f.module->flashBytes(0, TableBytes);
+    QCOMPARE(f.memory().table().left(32), onModule.left(32));
+    QVERIFY(f.memory().entry(1).isEmpty());
+    QVERIFY(f.memory().entry(2).isEmpty());
+    QCOMPARE(f.memory().table().mid(3 * 32), onModule.mid(3 * 32));
+
+    // A late entry changes nothing; the stray read after it shows that it was handled.
+    QVERIFY(f.module->queueMessage(readData(2 * 32, onModule.mid(2 * 32, 32))));
+    QVERIFY(f.module->queueMessage(readData(0x100000, "late")));
+    QTRY_VERIFY(f.hasLine(QStringLiteral("Resource memory: Read is out of range 1048576 4")));
+    QVERIFY(f.memory().entry(2).isEmpty());
+    QCOMPARE(f.changes->count(), 1);
+}
+
+void TestResources::interruptedLoadsEndQuietly()
+{
+    LoadedDock f;
+    f.module->dropReplies(ReadData, 1 + 3, 1); // entry 3 gets lost
+    QTRY_VERIFY(f.hasLine(QStringLiteral("Resource memory slots: 128")));
+    f.memory().reload(); // replaces the stuck load
+    QVERIFY(f.waitReady());
+    QCOMPARE(f.memory().table(), f.module->flashBytes(0, TableBytes));
+
+    f.module->dropReplies(ReadData, 1 + 3, 1);
+    f.memory().reload();
+    QTRY_COMPARE(f.countLines(QStringLiteral("Resource memory slots: 128")), 3);
+    f.memory().clear(); // ends this stuck load, as closing the connection does
+    // Past the limits of both stuck loads: neither reports, nothing becomes ready again.
+    QTest::qWait(5500);
+    QVERIFY(f.lines().filter(QStringLiteral("did not arrive")).isEmpty());
+    QCOMPARE(f.changes->count(), 1);
+}
+
 void TestResources::readsASlotOnce()
 {
     LoadedDock f;
@@ -264,6 +228,58 @@ void TestResources::repeatedReadRepliesCountOnce()
     QCOMPARE(f.memory().table(), f.module->flashBytes(0, TableBytes));
     QVERIFY(f.memory().readSlot(SimSamples::Bar.slot));
     QCOMPARE(f.cached(SimSamples::Bar.slot), SimSamples::pixels(SimSamples::Bar));
+}
+
+void TestResources::readsShorterPieces_data()
+{
+    QTest::addColumn<int>("sample");
+    QTest::addColumn<int>("piece");
+    QTest::addColumn<bool>("twice");
+    QTest::addColumn<int>("lost"); // the piece that gets lost; -1: none
+    QTest::newRow("20 bytes over 38 requests") << 0 << 20 << false << -1;
+    QTest::newRow("single bytes") << 2 << 1 << false << -1;
+    QTest::newRow("55 bytes, each twice") << 1 << 55 << true << -1;
+    QTest::newRow("20 bytes, one lost") << 2 << 20 << false << 10;
+}
+
+void TestResources::readsShorterPieces()
+{
+    QFETCH(int, sample);
+    QFETCH(int, piece);
+    QFETCH(bool, twice);
+    QFETCH(int, lost);
+    const SimSamples::Image image = SimSamples::All[sample];
+    LoadedDock f;
+    QVERIFY(f.waitReady());
+    f.module->setReadPieceSize(piece);
+    if (twice) {
+        f.module->duplicateReplies(ReadData);
+    }
+    if (lost >= 0) {
+        f.module->dropReplies(ReadData, lost, 1);
+    }
+    QCOMPARE(f.memory().readSlot(image.slot), lost < 0);
+    QCOMPARE(f.cached(image.slot), lost < 0 ? SimSamples::pixels(image) : QByteArray());
+}
+
+void TestResources::overlappingPiecesCountOnce()
+{
+    LoadedDock f;
+    QVERIFY(f.waitReady());
+    const int slot = SimSamples::Peak.slot; // 320 bytes
+    const uint32_t address = f.memory().entry(slot).address;
+    const QByteArray bytes = f.onModule(slot);
+    f.module->setAnswering(false);
+    // Out of order, overlapping, one repeated: six pieces in, bytes 256 to 279 still missing.
+    const QVector<QPair<int, int>> pieces = {{280, 40}, {0, 56},   {50, 56}, {50, 56},
+                                             {100, 56}, {150, 56}, {200, 56}, {250, 56}};
+    QTimer::singleShot(0, f.dock, [&] {
+        for (const auto &[offset, length] : pieces) {
+            f.module->queueMessage(readData(address + uint32_t(offset), bytes.mid(offset, length)));
+        }
+    });
+    QVERIFY(f.memory().readSlot(slot));
+    QCOMPARE(f.cached(slot), bytes);
 }
 
 void TestResources::secondReadWhileOneRunsIsRefused()
@@ -332,140 +348,32 @@ void TestResources::damagedEntryIsNotRead()
     QVERIFY(f.module->sentByProgram(SectorErase).isEmpty());
 }
 
-void TestResources::saveWritesTableAndImages()
+void TestResources::progressBarMayGoAway_data()
 {
+    QTest::addColumn<bool>("save");
+    QTest::newRow("read") << false;
+    QTest::newRow("save") << true;
+}
+
+void TestResources::progressBarMayGoAway()
+{
+    QFETCH(bool, save);
     LoadedDock f;
     QVERIFY(f.waitReady());
-    const QByteArray first = pattern(1000, 1);
-    const QByteArray second = pattern(9000, 2);
-    // Emptying the lowest image frees space that a save that still fits leaves alone.
-    f.memory().clearSlot(SimSamples::Background.slot);
-    QVERIFY(f.add(4, first, "SixteenCharName!"));
-    QVERIFY(f.add(10, second, "AMuchLongerImageName"));
-    QVERIFY(f.memory().isModified());
-    QCOMPARE(f.memory().entry(4).address, 0u); // placed by the save
-
-    QCOMPARE(f.memory().save(), int(ResourceMemory::Saved));
-    QVERIFY(!f.memory().isModified());
-    QCOMPARE(f.memory().entry(4).address, uint32_t(AboveSamples));
-    QCOMPARE(f.memory().entry(10).address, uint32_t(AboveSamples + Sector));
-    QCOMPARE(f.memory().entry(SimSamples::Bar.slot).address, uint32_t(TableBytes + 38 * Sector));
-    QVERIFY(f.memory().entry(SimSamples::Background.slot).isEmpty());
-    f.verifyModuleMatchesModel();
-    QCOMPARE(f.onModule(4), first);
-    QCOMPARE(f.onModule(10), second);
-    QCOMPARE(f.onModule(SimSamples::Bar.slot), SimSamples::pixels(SimSamples::Bar));
-    // Names fill 16 bytes: no terminator after 16 characters, longer ones cut.
-    QCOMPARE(f.module->flashBytes(4 * 32 + 16, 16), QByteArray("SixteenCharName!"));
-    QCOMPARE(f.memory().entry(10).name, QByteArray("AMuchLongerImage"));
-    QCOMPARE(f.module->flashBytes(SimSamples::Background.slot * 32, 32),
-             QByteArray(32, char(0xFF)));
-
-    // Written images are clean: saving again rewrites only the table.
-    f.module->clearTrace();
-    QCOMPARE(f.memory().save(), int(ResourceMemory::Saved));
-    QCOMPARE(f.module->sentByProgram(SectorErase).size(), 1);
-}
-
-void TestResources::placesImagesUpToTheMemoryEnd_data()
-{
-    // A 2 MiB chip whose background (38 sectors, the lowest image) was emptied: a new image
-    // goes above the highest sample while it fits there, else all are packed down.
-    constexpr int Memory = 0x200000;
-    constexpr int Compacted = TableBytes + (3 + 1) * Sector;
-    QTest::addColumn<int>("size");
-    QTest::addColumn<int>("result");
-    QTest::addColumn<int>("address");
-    QTest::newRow("ends at the end") << Memory - AboveSamples << int(ResourceMemory::Saved)
-                                     << AboveSamples;
-    QTest::newRow("one byte more: compacted") << Memory - AboveSamples + 1
-                                              << int(ResourceMemory::Saved) << Compacted;
-    QTest::newRow("compacted, ends at the end") << Memory - Compacted
-                                                << int(ResourceMemory::Saved) << Compacted;
-    QTest::newRow("one byte more: does not fit") << Memory - Compacted + 1
-                                                 << int(ResourceMemory::DoesNotFit) << 0;
-}
-
-void TestResources::placesImagesUpToTheMemoryEnd()
-{
-    QFETCH(int, size);
-    QFETCH(int, result);
-    QFETCH(int, address);
-    LoadedDock f(flash(TwoMiBChip));
-    QVERIFY(f.waitReady());
-    const QByteArray image = pattern(size, 4);
-    f.memory().clearSlot(SimSamples::Background.slot);
-    QVERIFY(f.add(6, image));
-    const QByteArray tableBefore = f.module->flashBytes(0, TableBytes);
-
-    QCOMPARE(f.memory().save(), result);
-    QCOMPARE(f.memory().isModified(), result != ResourceMemory::Saved);
-    if (result != ResourceMemory::Saved) {
-        QVERIFY(f.module->sentByProgram(SectorErase).isEmpty());
-        QCOMPARE(f.module->flashBytes(0, TableBytes), tableBefore);
-        return;
+    const QByteArray image = pattern(3 * Sector, 6);
+    QVERIFY(f.add(4, image));
+    // As when the dialog that holds the bar is closed while the module is busy.
+    QPointer<QProgressBar> bar = new QProgressBar;
+    QTimer::singleShot(0, f.dock, [&bar] { delete bar; });
+    if (save) {
+        QCOMPARE(f.memory().save(bar), int(ResourceMemory::Saved));
+        QCOMPARE(f.onModule(4), image);
+    } else {
+        const int slot = SimSamples::Background.slot; // 38 requests
+        QVERIFY(f.memory().readSlot(slot, bar));
+        QCOMPARE(f.cached(slot), SimSamples::pixels(SimSamples::Background));
     }
-    QCOMPARE(f.memory().entry(6).address, uint32_t(address));
-    f.verifyModuleMatchesModel();
-    QCOMPARE(f.onModule(6), image);
-    // Moved or not, the samples are intact.
-    QCOMPARE(f.onModule(SimSamples::Bar.slot), SimSamples::pixels(SimSamples::Bar));
-    QCOMPARE(f.onModule(SimSamples::Peak.slot), SimSamples::pixels(SimSamples::Peak));
-    if (address != AboveSamples) {
-        QCOMPARE(f.memory().entry(SimSamples::Bar.slot).address, uint32_t(TableBytes));
-    }
-}
-
-void TestResources::emptyImageIsNeitherErasedNorProgrammed()
-{
-    LoadedDock f;
-    QVERIFY(f.waitReady());
-    QVERIFY(f.add(7, QByteArray()));
-    f.module->clearTrace();
-    QCOMPARE(f.memory().save(), int(ResourceMemory::Saved));
-    const QVector<QByteArray> erases = f.module->sentByProgram(SectorErase);
-    QCOMPARE(erases.size(), 1); // the table's sector only
-    QCOMPARE(le32(erases.first(), 4), 0u);
-    for (const auto &record : f.records()) {
-        QVERIFY(int(record.first) + record.second <= TableBytes);
-    }
-    f.verifyModuleMatchesModel();
-
-    // Read back from the module's table, it is there at once without a request.
-    f.memory().reload();
-    QTRY_COMPARE(f.changes->count(), 2);
-    QVERIFY(!f.memory().imageData(7));
-    f.module->clearTrace();
-    QVERIFY(f.memory().readSlot(7));
-    QVERIFY(f.memory().imageData(7));
-    QVERIFY(f.module->sentByProgram(ReadRequest).isEmpty());
-}
-
-void TestResources::missingAcknowledgementFailsTheSave_data()
-{
-    // One image of one sector: one erase and 72 flash data records, then the table's.
-    QTest::addColumn<int>("code");
-    QTest::addColumn<int>("passed");
-    QTest::addColumn<int>("result");
-    QTest::newRow("image erase") << 0x0205 << 0 << int(ResourceMemory::ImageEraseTimeout);
-    QTest::newRow("image write") << 0x0204 << 0 << int(ResourceMemory::ImageWriteTimeout);
-    QTest::newRow("table erase") << 0x0205 << 1 << int(ResourceMemory::TableEraseTimeout);
-    QTest::newRow("table write") << 0x0204 << 72 << int(ResourceMemory::TableWriteTimeout);
-}
-
-void TestResources::missingAcknowledgementFailsTheSave()
-{
-    QFETCH(int, code);
-    QFETCH(int, passed);
-    QFETCH(int, result);
-    LoadedDock f;
-    QVERIFY(f.waitReady());
-    QVERIFY(f.add(4, pattern(4000, 5)));
-    f.module->dropReplies(uint16_t(code), passed);
-    QProgressBar bar;
-    QCOMPARE(f.memory().save(&bar), result);
-    QVERIFY(bar.isHidden());
-    QVERIFY(f.memory().isModified());
+    QVERIFY(bar.isNull());
 }
 
 QTEST_MAIN(TestResources)

@@ -268,6 +268,12 @@ void TestSim::replyFaults()
     QVERIFY(link.exchange(flashRequest(0x0005, 0, 0x301000)).isEmpty());
     QCOMPARE(link.module->sectorErases(), 2); // dropped replies, not dropped work
 
+    link.module->dropReplies(0x0205, 1, 1); // one goes out, one is lost, then all again
+    QCOMPARE(link.exchange(flashRequest(0x0005, 0, 0x300000)).size(), 1);
+    QVERIFY(link.exchange(flashRequest(0x0005, 0, 0x300000)).isEmpty());
+    QCOMPARE(link.exchange(flashRequest(0x0005, 0, 0x300000)).size(), 1);
+    QCOMPARE(link.exchange(flashRequest(0x0005, 0, 0x300000)).size(), 1);
+
     link.module->duplicateReplies(0x0204);
     QCOMPARE(link.exchange(flashRecord(0x300000, "ab")).size(), 2);
 

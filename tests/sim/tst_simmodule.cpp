@@ -65,6 +65,7 @@ private Q_SLOTS:
     void flashReadsInPieces();
     void flashStates_data();
     void flashStates();
+    void flashTableOfOtherSize();
     void hostsEnumerate();
     void parameterTypes_data();
     void parameterTypes();
@@ -328,19 +329,24 @@ void TestSimModule::flashReadsInPieces_data()
 {
     QTest::addColumn<uint32_t>("address");
     QTest::addColumn<int>("length");
+    QTest::addColumn<int>("pieceSize");
     QTest::addColumn<QVector<int>>("pieces");
-    QTest::newRow("130 bytes") << 0x1000u << 130 << QVector<int>{56, 56, 18};
-    QTest::newRow("cut at the end") << uint32_t(FlashSize4M - 20) << 100 << QVector<int>{20};
-    QTest::newRow("beyond the end") << uint32_t(FlashSize4M) << 16 << QVector<int>{};
-    QTest::newRow("more than 4096") << 0u << 4097 << QVector<int>{};
+    QTest::newRow("130 bytes") << 0x1000u << 130 << 56 << QVector<int>{56, 56, 18};
+    QTest::newRow("cut at the end") << uint32_t(FlashSize4M - 20) << 100 << 56 << QVector<int>{20};
+    QTest::newRow("beyond the end") << uint32_t(FlashSize4M) << 16 << 56 << QVector<int>{};
+    QTest::newRow("more than 4096") << 0u << 4097 << 56 << QVector<int>{};
+    QTest::newRow("shorter pieces") << 0x1000u << 50 << 20 << QVector<int>{20, 20, 10};
+    QTest::newRow("pieces of 1 byte at least") << 0x1000u << 2 << 0 << QVector<int>{1, 1};
 }
 
 void TestSimModule::flashReadsInPieces()
 {
     QFETCH(uint32_t, address);
     QFETCH(int, length);
+    QFETCH(int, pieceSize);
     QFETCH(QVector<int>, pieces);
     SimLink link;
+    link.module->setReadPieceSize(pieceSize);
     const QVector<QByteArray> replies =
         link.exchange(flashRequest(0x0003, uint16_t(length), address));
     QCOMPARE(replies.size(), pieces.size());
@@ -418,6 +424,19 @@ void TestSimModule::flashStates()
     QCOMPARE(used, 3);
     QCOMPARE(field16(table, 32 + 2), 320); // slot 1: a background for the whole screen
     QCOMPARE(field16(table, 32 + 4), 240);
+}
+
+void TestSimModule::flashTableOfOtherSize()
+{
+    VirtualOrvane::Setup setup;
+    setup.tableEntries = 300; // 9600 bytes: three sectors
+    SimLink link(setup);
+    const QVector<QByteArray> replies = link.exchange(flashRequest(0x0003, 16, 0));
+    QCOMPARE(replies.size(), 1);
+    QCOMPARE(replies.first().mid(8), QByteArray::fromHex("00002c012000") + QByteArray(10, '\xFF'));
+    const QByteArray table = link.module->flashBytes(0, 300 * 32);
+    QCOMPARE(field32(table, 32 + 8), 3 * 4096u); // the first sample, right above the table
+    QCOMPARE(table.mid(4 * 32), QByteArray(296 * 32, '\xFF'));
 }
 
 // --- Configurations and parameters ---

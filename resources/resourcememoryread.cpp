@@ -1,0 +1,259 @@
+// Reading from the module: identification, the slot table load, the routing of read data
+// and slot reads.
+#include "resources/resourcememory.h"
+
+#include "core/log.h"
+#include "core/waiter.h"
+
+#include <QProgressBar>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+constexpr int HeaderLength = 16;
+constexpr int ReadPiece = 56;        // the module answers a read in pieces of at most this
+constexpr int ReadRequestMax = 4096; // largest read one request may ask for
+constexpr int WaitLimitMs = 5000;
+constexpr int ThrottleSliceMs = 1;
+constexpr int WaitSliceMs = 30;
+
+struct Chip
+{
+    uint32_t identifier;
+    int memorySize;
+};
+
+// The flash chips the module is built with, by JEDEC identifier; all have 4 KB sectors.
+constexpr int ChipSectorSize = 4096;
+constexpr int FourMiB = 0x400000;
+constexpr Chip Chips[] = {
+    {0xEF4016, FourMiB},  {0xBF254A, FourMiB},  {0xBF2642, FourMiB},
+    {0xBF2541, 0x200000}, {0xBF2641, 0x200000},
+};
+
+uint16_t word(const uint8_t *bytes)
+{
+    return uint16_t(bytes[0] | (bytes[1] << 8));
+}
+
+} // namespace
+
+void ResourceMemory::identify(uint32_t memoryIdentifier)
+{
+    clear();
+    const auto chip = std::find_if(std::begin(Chips), std::end(Chips), [&](const Chip &c) {
+        return c.identifier == memoryIdentifier;
+    });
+    if (chip == std::end(Chips)) {
+        appendLine(tr("Resource memory is unknown"));
+        // Colours can still be edited on a module without resource memory.
+        declareReady();
+        return;
+    }
+    m_memorySize = chip->memorySize;
+    m_sectorSize = ChipSectorSize;
+    appendLine(m_memorySize == FourMiB ? tr("Resource memory: 4MB, sector 4KB")
+                                       : tr("Resource memory: 2MB, sector 4KB"));
+    requestRead(0, HeaderLength);
+}
+
+void ResourceMemory::reload()
+{
+    requestRead(0, HeaderLength);
+}
+
+void ResourceMemory::onReadData(uint32_t address, const uint8_t *data, int length)
+{
+    if (!data || length < 0) {
+        return;
+    }
+    if (m_memorySize == 0) {
+        appendLine(tr("Resource memory: Error reading from unknown"));
+    } else if (address == 0 && length == HeaderLength) {
+        onHeader(data);
+    } else if (m_count == 0) {
+        appendLine(tr("Resource memory: Error reading without slots (%1 %2)")
+                       .arg(address)
+                       .arg(length));
+    } else if (address < uint32_t(tableBytes()) && length == EntrySize) {
+        onTableEntry(address, data);
+    } else if (insideWindow(address, length)) {
+        onWindowData(address, data, length);
+    } else {
+        appendLine(tr("Resource memory: Read is out of range %1 %2").arg(address).arg(length));
+    }
+}
+
+void ResourceMemory::onHeader(const uint8_t *data)
+{
+    discardTable();
+    if (word(data) != 0 || word(data + 4) != EntrySize) {
+        appendLine(tr("Resource memory unknown or not formatted"));
+        declareReady();
+        return;
+    }
+    m_count = word(data + 2);
+    // Entries that never arrive read as empty slots, the header entry as the header.
+    m_table = QByteArray(tableBytes(), char(0xFF));
+    memcpy(m_table.data(), data, size_t(std::min(HeaderLength, tableBytes())));
+    appendLine(tr("Resource memory slots: %1").arg(m_count));
+    if (m_count == 0) {
+        // Colours can still be edited on a module with an empty table.
+        declareReady();
+        return;
+    }
+    m_entryMissing.assign(size_t(m_count), true);
+    m_pendingTableReads = m_count;
+    m_tableTimer.start();
+    // Entry 0 is the header again: the table is written back as read.
+    requestTableEntries();
+}
+
+// A window of requests at a time, so that the replies of a large table cannot overflow the
+// program's receive ring; each arriving entry lets the next request go out.
+void ResourceMemory::requestTableEntries()
+{
+    while (m_pendingTableReads > 0 && m_openTableRequests < MaxOutstanding
+           && m_nextTableEntry < m_count) {
+        ++m_openTableRequests;
+        requestRead(uint32_t(m_nextTableEntry++ * EntrySize), EntrySize);
+    }
+}
+
+void ResourceMemory::onTableEntry(uint32_t address, const uint8_t *data)
+{
+    const int index = int(address / EntrySize);
+    // Only the load fills the table: a repeated or late entry must not overwrite edits, and
+    // one not asked for yet (left from an earlier load) is asked for again later.
+    if (m_pendingTableReads <= 0 || index >= m_nextTableEntry || !m_entryMissing[size_t(index)]) {
+        return;
+    }
+    m_entryMissing[size_t(index)] = false;
+    memcpy(m_table.data() + index * EntrySize, data, EntrySize);
+    --m_openTableRequests;
+    if (--m_pendingTableReads == 0) {
+        endTableLoad();
+        declareReady();
+        return;
+    }
+    m_tableTimer.start(); // the limit counts from the last entry that came
+    requestTableEntries();
+}
+
+// Entries that did not come stay 0xFF, empty slots: the connection goes on without them.
+void ResourceMemory::onTableTimeout()
+{
+    // The timer stops whenever the load ends or the table is dropped; this only makes sure.
+    if (m_pendingTableReads <= 0) {
+        return;
+    }
+    appendLine(tr("Resource memory: %1 slot table entries did not arrive")
+                   .arg(m_pendingTableReads));
+    endTableLoad();
+    declareReady();
+}
+
+void ResourceMemory::endTableLoad()
+{
+    m_tableTimer.stop();
+    m_pendingTableReads = 0;
+    m_nextTableEntry = 0;
+    m_openTableRequests = 0;
+    m_entryMissing.clear();
+}
+
+bool ResourceMemory::insideWindow(uint32_t address, int length) const
+{
+    return m_reading && address >= m_windowStart
+           && int64_t(address) + length <= int64_t(m_windowStart) + m_windowLength;
+}
+
+// Pieces may be shorter than 56 bytes, come twice or overlap: every byte counts once.
+void ResourceMemory::onWindowData(uint32_t address, const uint8_t *data, int length)
+{
+    const size_t offset = address - m_windowStart;
+    for (size_t i = 0; i < size_t(length); ++i) {
+        if (!m_windowArrived[offset + i]) {
+            m_windowArrived[offset + i] = true;
+            m_windowBytes[int(offset + i)] = char(data[i]);
+            --m_windowMissing;
+        }
+    }
+}
+
+// The replies still to come for the bytes asked for, each counted as the 56 bytes the
+// module sends at most. Shorter pieces mean more replies in flight than this, but the
+// count falls only as bytes arrive, so the throttle neither ends early nor stalls.
+int ResourceMemory::openReadReplies() const
+{
+    const int open = m_windowRequested - (m_windowLength - m_windowMissing);
+    return open > 0 ? (open + ReadPiece - 1) / ReadPiece : 0;
+}
+
+bool ResourceMemory::readSlot(int slot, QProgressBar *progressBar)
+{
+    if (!isSlot(slot)) {
+        return false;
+    }
+    if (m_cache.count(slot) > 0) {
+        return true;
+    }
+    if (m_reading) {
+        return false;
+    }
+    // The table comes from the module: never read or allocate what lies beyond the memory.
+    const ResourceSlotEntry slotEntry = entry(slot);
+    if (int64_t(slotEntry.address) + slotEntry.size > m_memorySize) {
+        return false;
+    }
+    const uint32_t generation = m_generation;
+    const Bar bar(progressBar);
+    m_reading = true;
+    m_windowStart = slotEntry.address;
+    m_windowLength = int(slotEntry.size);
+    m_windowBytes = QByteArray(m_windowLength, '\0');
+    m_windowArrived.assign(size_t(m_windowLength), false);
+    m_windowMissing = m_windowLength;
+    m_windowRequested = 0;
+    if (bar) {
+        bar->setValue(0);
+        bar->setMaximum(m_windowLength);
+        bar->show();
+    }
+    requestWindow(bar, generation);
+    waitUntil([&] { return m_windowMissing == 0 || m_generation != generation; }, WaitLimitMs,
+              WaitSliceMs);
+    if (bar) {
+        bar->hide();
+    }
+    m_reading = false;
+    // A table replaced or edited meanwhile makes the bytes belong to nothing.
+    const bool complete = m_windowMissing == 0 && m_generation == generation;
+    if (complete) {
+        m_cache[slot] = {m_windowBytes, false};
+    }
+    m_windowBytes.clear();
+    m_windowArrived = std::vector<bool>(); // gives the memory back
+    return complete;
+}
+
+void ResourceMemory::requestWindow(const Bar &bar, uint32_t generation)
+{
+    for (int offset = 0; offset < m_windowLength; offset += ReadRequestMax) {
+        const int length = std::min(ReadRequestMax, m_windowLength - offset);
+        requestRead(m_windowStart + uint32_t(offset), length);
+        m_windowRequested += length;
+        if (bar) {
+            bar->setValue(offset);
+        }
+        const bool mayGoOn = waitUntil(
+            [&] { return openReadReplies() <= MaxOutstanding || m_generation != generation; },
+            WaitLimitMs, ThrottleSliceMs);
+        if (!mayGoOn || m_generation != generation) {
+            return;
+        }
+    }
+}
