@@ -9,7 +9,7 @@
 
 UsbDock::UsbDock(UsbBus *bus, QWidget *parent)
     : QDockWidget(parent)
-    , m_resourceMemory(this)
+    , m_resourceMemory(this, [this] { connectionReady(); })
     , m_ui(new Ui::UsbDock)
     , m_bus(bus)
 {

@@ -2,7 +2,8 @@
 // module lives in resourcememoryread.cpp, saving in resourcememorysave.cpp.
 #include "resources/resourcememory.h"
 
-#include "link/usbdock.h"
+#include "link/modulelink.h"
+#include "link/requests.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,8 +32,9 @@ uint16_t word(const uint8_t *bytes)
 
 } // namespace
 
-ResourceMemory::ResourceMemory(UsbDock *link)
+ResourceMemory::ResourceMemory(ModuleLink *link, std::function<void()> tableLoaded)
     : m_link(link)
+    , m_tableLoaded(std::move(tableLoaded))
 {
     m_tableTimer.setSingleShot(true);
     m_tableTimer.setInterval(TableLoadLimitMs);
@@ -71,14 +73,14 @@ bool ResourceMemory::isUsed(int slot) const
 void ResourceMemory::requestRead(uint32_t address, int length)
 {
     if (m_link) {
-        m_link->sendResourceReadRequest(uint16_t(length), address);
+        m_link->sendPacket(Requests::resourceRead(uint16_t(length), address));
     }
 }
 
 void ResourceMemory::declareReady()
 {
-    if (m_link) {
-        m_link->connectionReady();
+    if (m_tableLoaded) {
+        m_tableLoaded();
     }
 }
 

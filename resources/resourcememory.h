@@ -6,12 +6,13 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
 
 class QProgressBar;
-class UsbDock;
+class ModuleLink;
 
 // One 32-byte entry of the slot table, decoded. An empty slot has every byte 0xFF.
 struct ResourceSlotEntry
@@ -43,9 +44,13 @@ public:
         ImageWriteTimeout = -4,
         TableEraseTimeout = -5,
         TableWriteTimeout = -6,
+        // Another operation on the module was running; nothing was done.
+        Refused = -7,
     };
 
-    explicit ResourceMemory(UsbDock *link);
+    // The link sends the model's requests; tableLoaded runs once the slot table is in (or
+    // found missing), which makes the connection ready.
+    ResourceMemory(ModuleLink *link, std::function<void()> tableLoaded);
     ~ResourceMemory();
     ResourceMemory(const ResourceMemory &) = delete;
     ResourceMemory &operator=(const ResourceMemory &) = delete;
@@ -125,7 +130,8 @@ private:
     bool waitForZero(const int &counter);
     bool saveInterrupted() const { return m_generation != m_saveGeneration; }
 
-    UsbDock *m_link = nullptr;
+    ModuleLink *m_link = nullptr;
+    std::function<void()> m_tableLoaded;
     int m_memorySize = 0;
     int m_sectorSize = 0;
     int m_count = 0;

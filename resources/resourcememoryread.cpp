@@ -3,7 +3,9 @@
 #include "resources/resourcememory.h"
 
 #include "core/log.h"
+#include "core/operationgate.h"
 #include "core/waiter.h"
+#include "link/modulelink.h"
 
 #include <QProgressBar>
 
@@ -200,6 +202,10 @@ bool ResourceMemory::readSlot(int slot, QProgressBar *progressBar)
     }
     if (m_cache.count(slot) > 0) {
         return true;
+    }
+    const OperationGuard guard(m_link ? m_link->operationGate() : nullptr);
+    if (m_link && !guard) {
+        return false;
     }
     if (m_reading) {
         return false;

@@ -3,7 +3,9 @@
 #include "resources/resourcememory.h"
 
 #include "core/waiter.h"
-#include "link/usbdock.h"
+#include "core/operationgate.h"
+#include "link/modulelink.h"
+#include "link/requests.h"
 
 #include <QDebug>
 #include <QProgressBar>
@@ -54,6 +56,10 @@ int ResourceMemory::save(QProgressBar *progressBar)
 {
     if (m_memorySize == 0 || m_sectorSize == 0) {
         return DoesNotFit;
+    }
+    const OperationGuard guard(m_link ? m_link->operationGate() : nullptr);
+    if (m_link && !guard) {
+        return Refused;
     }
     m_saveGeneration = m_generation;
     const Bar bar(progressBar);
@@ -181,7 +187,7 @@ bool ResourceMemory::eraseRange(uint32_t address, int length, const Bar &bar,
     m_pendingErases = 0;
     for (int offset = 0; offset < length; offset += m_sectorSize) {
         if (m_link) {
-            m_link->sendSectorErase(address + uint32_t(offset));
+            m_link->sendPacket(Requests::sectorErase(address + uint32_t(offset)));
         }
         ++m_pendingErases;
         advanceBar(bar);

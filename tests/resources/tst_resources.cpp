@@ -34,6 +34,7 @@ private Q_SLOTS:
     void readsShorterPieces();
     void overlappingPiecesCountOnce();
     void secondReadWhileOneRunsIsRefused();
+    void otherOperationsWaitForTheRead();
     void silentModuleFailsTheRead();
     void damagedEntryIsNotRead();
     void progressBarMayGoAway_data();
@@ -299,6 +300,29 @@ void TestResources::secondReadWhileOneRunsIsRefused()
     QVERIFY(!f.memory().imageData(SimSamples::Peak.slot));
     QVERIFY(f.memory().readSlot(SimSamples::Peak.slot));
     QCOMPARE(f.cached(SimSamples::Peak.slot), SimSamples::pixels(SimSamples::Peak));
+}
+
+// A save or a reload started from inside a read's wait (a button, a timer) does not run
+// on the module alongside it: the save is refused, the reload runs once the read is done.
+void TestResources::otherOperationsWaitForTheRead()
+{
+    LoadedDock f;
+    QVERIFY(f.waitReady());
+    QTRY_VERIFY(!f.module->sentByProgram(0x0012).isEmpty()); // the start-up reload is over
+    QTest::qWait(20);
+    f.module->clearTrace();
+    int saved = 0;
+    int requestsDuringRead = -1;
+    QTimer::singleShot(0, [&] {
+        saved = f.memory().save();
+        f.dock->reloadParams();
+        requestsDuringRead = f.module->sentByProgram(0x0012).size();
+    });
+    QVERIFY(f.memory().readSlot(SimSamples::Bar.slot));
+    QCOMPARE(saved, int(ResourceMemory::Refused));
+    QCOMPARE(requestsDuringRead, 0);
+    QVERIFY(f.module->sentByProgram(0x0005).isEmpty());
+    QTRY_VERIFY(!f.module->sentByProgram(0x0012).isEmpty());
 }
 
 void TestResources::silentModuleFailsTheRead()

@@ -1,5 +1,6 @@
 // Saving the resource memory model to the virtual module's NOR flash: placement,
 // compaction, and the erase and program passes.
+#include "link/usbbus.h"
 #include "tests/resources/resourcefixture.h"
 
 #include "sim/simsamples.h"
@@ -24,6 +25,7 @@ private Q_SLOTS:
     void missingAcknowledgementFailsTheSave();
     void failedCompactionChangesNothing_data();
     void failedCompactionChangesNothing();
+    void failedSendEndsTheSaveWithoutPullingTheModelAway();
 };
 
 void TestResourceSave::saveWritesTableAndImages()
@@ -214,6 +216,21 @@ void TestResourceSave::failedCompactionChangesNothing()
     for (const auto &[slot, bytes] : {std::make_pair(2, images.at(2)), {5, images.at(5)}}) {
         QCOMPARE(f.onModule(slot), bytes);
     }
+}
+
+
+// A flash data transfer that fails mid-save: the model is cleared only once the save has
+// returned, from the event loop, and the save reports its phase's failure.
+void TestResourceSave::failedSendEndsTheSaveWithoutPullingTheModelAway()
+{
+    LoadedDock f;
+    QVERIFY(f.waitReady());
+    QVERIFY(f.add(10, pattern(3 * Sector, 7)));
+    f.module->failNextTransfer(0x01, UsbError::Io);
+    const int result = f.memory().save();
+    QCOMPARE(result, int(ResourceMemory::ImageEraseTimeout));
+    QTRY_COMPARE(f.countLines(QStringLiteral("Device disconnected")), 1);
+    QCOMPARE(f.memory().count(), 0);
 }
 
 QTEST_MAIN(TestResourceSave)
