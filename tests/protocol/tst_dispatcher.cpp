@@ -29,6 +29,15 @@ QByteArray onWire(QByteArray bytes)
     return bytes;
 }
 
+// A version message of that length carrying only the firmware version.
+QByteArray versionMessage(uint16_t firmware, int length)
+{
+    QByteArray bytes = message(0x0201, length);
+    bytes[2] = char(firmware & 0xFF);
+    bytes[3] = char(firmware >> 8);
+    return bytes;
+}
+
 } // namespace
 
 class TestDispatcher : public QObject
@@ -196,11 +205,7 @@ void TestDispatcher::versionAndCountInOneReadInOrder()
     DockFixture f;
     QVERIFY(f.waitReady());
     f.module->setAnswering(false);
-    QByteArray version = message(0x0201, 16);
-    version[2] = char(0x12);
-    version[3] = char(0x01);
-    QByteArray count = message(0x0210, 4);
-    f.module->queueRawRead(onWire(version) + onWire(count));
+    f.module->queueRawRead(onWire(versionMessage(0x0112, 16)) + onWire(message(0x0210, 4)));
     QTRY_VERIFY(f.hasLine(QStringLiteral("Found configurations: 0")));
     const QStringList lines = f.lines();
     const int versionLine = lines.lastIndexOf(QStringLiteral("Version: frm:112, io:0 hw:0 flash:0 presets:0"));
@@ -214,10 +219,7 @@ void TestDispatcher::shortVersionReadsMissingFieldsAsZero()
     QVERIFY(f.waitReady());
     f.module->setAnswering(false);
     // Only the firmware version arrives: the fields beyond it read as 0.
-    QByteArray version = message(0x0201, 4);
-    version[2] = char(0x13);
-    version[3] = char(0x01);
-    f.module->queueMessage(version);
+    f.module->queueMessage(versionMessage(0x0113, 4));
     QTRY_VERIFY(f.hasLine(QStringLiteral("Version: frm:113, io:0 hw:0 flash:0 presets:0")));
     QCOMPARE(f.dock->firmwareVersion(), uint16_t(0x0113));
 }
