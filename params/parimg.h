@@ -14,6 +14,9 @@ public:
     void readValue(ByteCursor &cursor) override;
     bool loadValue(const QString &group, QSettings *settings) override;
 
+    // Any slot index; the low 16 bits are kept, as from settings.
+    void setValue(int slot) { value = uint16_t(slot); }
+
     uint16_t type = 0;
     uint16_t width = 0;
     uint16_t height = 0;

@@ -14,6 +14,9 @@ public:
     void readValue(ByteCursor &cursor) override;
     bool loadValue(const QString &group, QSettings *settings) override;
 
+    // An edit in the program, limited like a value from the module.
+    void setValue(int raw) { value = clampToRange(raw, min, max); }
+
     int32_t min = 0;
     int32_t max = 0;
     int32_t value = 0;
