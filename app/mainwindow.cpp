@@ -4,6 +4,8 @@
 #include "app/consoledock.h"
 #include "core/log.h"
 #include "editors/hostviewform.h"
+#include "editors/parametersdock.h"
+#include "editors/parform.h"
 #include "link/usbdock.h"
 
 #include <QScrollArea>
@@ -31,6 +33,7 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
     m_usbDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     connect(m_usbDock, &UsbDock::connectionClosed, this, &MainWindow::hideHostView);
     connect(m_usbDock, &UsbDock::hostSelected, this, &MainWindow::displayHostView);
+    addParametersDock();
 }
 
 MainWindow::~MainWindow()
@@ -54,6 +57,9 @@ void MainWindow::displayHostView(int host_id)
     connect(m_usbDock, &UsbDock::parameterUpdated, m_hostView, &HostViewForm::parameterUpdate);
     connect(m_usbDock, &UsbDock::parameterChanged, m_hostView, &HostViewForm::parameterUpdate);
     connect(m_hostView, &HostViewForm::parameterChanged, m_usbDock, &UsbDock::cmdParSet);
+    // The parameters dock shows the colours too; edits here reach it only this way.
+    connect(m_hostView, &HostViewForm::parameterChanged, m_parametersDock,
+            &ParametersDock::parameterUpdate);
     m_scrollArea->setWidget(m_hostView);
 }
 
@@ -63,6 +69,34 @@ void MainWindow::hideHostView()
         m_scrollArea->takeWidget();
         delete m_hostView;
         m_hostView = nullptr;
+    }
+}
+
+void MainWindow::addParametersDock()
+{
+    m_parametersDock = new ParametersDock(m_usbDock, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_parametersDock);
+    connect(m_parametersDock, &ParametersDock::colourEditorRequested, this,
+            &MainWindow::revealColourEditor);
+}
+
+// Colours are edited in the host view: scroll to the colour's editor and put the keyboard
+// on its first control.
+void MainWindow::revealColourEditor(int host, int par)
+{
+    ParForm *editor = m_hostView && m_hostView->hostIndex() == host
+                          ? m_hostView->editors().value(par)
+                          : nullptr;
+    if (!editor) {
+        return;
+    }
+    m_scrollArea->ensureWidgetVisible(editor);
+    for (QWidget *next = editor->nextInFocusChain(); editor->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if (next->focusPolicy() & Qt::TabFocus) {
+            next->setFocus(Qt::OtherFocusReason);
+            return;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 class HostViewForm;
+class ParametersDock;
 class QAction;
 class QScrollArea;
 class UsbBus;
@@ -24,6 +25,7 @@ public:
 
     UsbDock *usbDock() const { return m_usbDock; }
     HostViewForm *hostView() const { return m_hostView; }
+    ParametersDock *parametersDock() const { return m_parametersDock; }
     QScrollArea *scrollArea() const { return m_scrollArea; }
     QAction *restoreAction() const { return m_restoreAction; }
     QAction *exportAction() const { return m_exportAction; }
@@ -34,10 +36,14 @@ public Q_SLOTS:
     void enableActions(bool en);
 
 private:
+    void addParametersDock();
+    void revealColourEditor(int host, int par);
+
     Ui::MainWindow *m_ui = nullptr;
     UsbDock *m_usbDock = nullptr;
     QScrollArea *m_scrollArea = nullptr;
     HostViewForm *m_hostView = nullptr;
+    ParametersDock *m_parametersDock = nullptr;
     QAction *m_restoreAction = nullptr;
     QAction *m_exportAction = nullptr;
 };

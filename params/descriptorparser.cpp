@@ -25,7 +25,7 @@ ParameterDescription parseDescriptor(const QString &text)
 {
     const QStringList lines = text.split(QLatin1Char('\n'), Qt::KeepEmptyParts);
     ParameterDescription description;
-    description.name = lines.first();
+    description.name = lines.value(0);
     description.options = lines.mid(1);
     description.unit = lines.value(1);
     if (lines.size() >= 3) {

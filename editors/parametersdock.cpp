@@ -1,0 +1,198 @@
+#include "editors/parametersdock.h"
+#include "ui_parametersdock.h"
+
+#include "editors/parenumform.h"
+#include "editors/parimgform.h"
+#include "editors/parnumberform.h"
+#include "editors/parswatchform.h"
+#include "link/usbdock.h"
+#include "params/descriptorparser.h"
+#include "params/effectcatalogue.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QTimer>
+
+ParametersDock::ParametersDock(UsbDock *dock, QWidget *parent)
+    : QDockWidget(parent)
+    , m_ui(new Ui::ParametersDock)
+    , m_usbDock(dock)
+{
+    m_ui->setupUi(this);
+    connect(dock, &UsbDock::hostSelected, this, &ParametersDock::showHost);
+    connect(dock, &UsbDock::connectionClosed, this, &ParametersDock::clear);
+    connect(dock, &UsbDock::parameterUpdated, this, &ParametersDock::parameterUpdate);
+    connect(dock, &UsbDock::parameterChanged, this, &ParametersDock::parameterUpdate);
+}
+
+ParametersDock::~ParametersDock()
+{
+    delete m_ui;
+}
+
+QVector<int> ParametersDock::shownHosts() const
+{
+    QVector<int> hosts;
+    for (const ShownHost &shownHost : m_shown) {
+        hosts.append(shownHost.host);
+    }
+    return hosts;
+}
+
+ParForm *ParametersDock::editor(int host, int par) const
+{
+    const ShownHost *shownHost = shown(host);
+    return shownHost ? shownHost->editors.value(par) : nullptr;
+}
+
+void ParametersDock::showHost(int host)
+{
+    m_viewHost = host;
+    rebuild();
+}
+
+void ParametersDock::clear()
+{
+    m_viewHost = -1;
+    rebuild();
+}
+
+// A value moves its editor. A definition may also have filled, emptied or retyped a place,
+// or the host may have been announced again: then the editors are made anew.
+void ParametersDock::parameterUpdate(int host, int par)
+{
+    const ShownHost *shownHost = shown(host);
+    if (!shownHost || m_rebuildPending || !m_usbDock) {
+        return;
+    }
+    const HostEntry *entry = m_usbDock->host(host);
+    if (!entry || entry->effect != shownHost->effect ||
+        entry->size() != shownHost->editors.size()) {
+        scheduleRebuild();
+        return;
+    }
+    if (par < 0 || par >= entry->size()) {
+        return;
+    }
+    const ParBase *parameter = entry->parameter(par);
+    if ((parameter ? parameter->typeCode() : 0) != shownHost->kinds.at(par)) {
+        scheduleRebuild();
+    } else if (ParForm *editor = shownHost->editors.at(par)) {
+        editor->refreshValue();
+    }
+}
+
+// Many definitions come in a burst; one rebuild after them is enough.
+void ParametersDock::scheduleRebuild()
+{
+    if (!m_rebuildPending) {
+        m_rebuildPending = true;
+        QTimer::singleShot(0, this, &ParametersDock::rebuild);
+    }
+}
+
+void ParametersDock::rebuild()
+{
+    m_rebuildPending = false;
+    removeGroups();
+    const bool viewHostExists = m_usbDock && m_usbDock->host(m_viewHost);
+    if (viewHostExists) {
+        addHost(0);
+        if (m_viewHost != 0) {
+            addHost(m_viewHost);
+        }
+    }
+    m_ui->emptyLabel->setVisible(m_shown.isEmpty());
+}
+
+// Rebuilds run from the device dock's signals and from the event loop, never from inside
+// an editor's own signal, so the editors can go at once.
+void ParametersDock::removeGroups()
+{
+    m_shown.clear();
+    qDeleteAll(m_groups);
+    m_groups.clear();
+}
+
+void ParametersDock::addHost(int host)
+{
+    const HostEntry *entry = m_usbDock->host(host);
+    auto *group = new QGroupBox(effectName(entry->effect), m_ui->hostsWidget);
+    group->setObjectName(QStringLiteral("host%1").arg(host));
+    auto *rows = new QFormLayout(group);
+    ShownHost shownHost;
+    shownHost.host = host;
+    shownHost.effect = entry->effect;
+    shownHost.editors.fill(nullptr, entry->size());
+    shownHost.kinds.fill(0, entry->size());
+    for (int par = 0; par < entry->size(); ++par) {
+        const ParBase *parameter = entry->parameter(par);
+        if (!parameter) {
+            continue;
+        }
+        shownHost.kinds[par] = parameter->typeCode();
+        const ParameterDescription description =
+            parseDescriptor(parameterDescriptor(entry->effect, parameter->word));
+        ParForm *editor = createEditor(group, host, par, parameter->typeCode(), description);
+        if (editor) {
+            rows->addRow(description.name, editor);
+            shownHost.editors[par] = editor;
+            connect(editor, &ParForm::valueChanged, this,
+                    [this, host](int changed) { edited(host, changed); });
+        }
+    }
+    m_ui->hostsLayout->insertWidget(m_ui->hostsLayout->count() - 1, group);
+    m_groups.append(group);
+    m_shown.append(shownHost);
+}
+
+ParForm *ParametersDock::createEditor(QWidget *parent, int host, int par, int kind,
+                                      const ParameterDescription &description)
+{
+    const QPointer<UsbDock> dock = m_usbDock;
+    ParameterLookup lookup = [dock, host, par]() -> ParBase * {
+        const HostEntry *entry = dock ? dock->host(host) : nullptr;
+        return entry ? entry->parameter(par) : nullptr;
+    };
+    switch (kind) {
+    case ParTypeInt:
+    case ParTypeUInt:
+        return new ParNumberForm(parent, par, lookup, description);
+    case ParTypeEnum:
+        return new ParEnumForm(parent, par, lookup, description.options);
+    case ParTypeImg:
+        return new ParImgForm(parent, par, lookup, &m_usbDock->resourceMemory());
+    case ParTypeCol: {
+        auto *swatch = new ParSwatchForm(parent, par, lookup);
+        connect(swatch, &ParSwatchForm::editRequested, this,
+                [this, host](int colour) { emit colourEditorRequested(host, colour); });
+        return swatch;
+    }
+    }
+    return nullptr;
+}
+
+void ParametersDock::edited(int host, int par)
+{
+    if (!m_usbDock) {
+        return;
+    }
+    m_usbDock->cmdParSet(host, par);
+    if (host == 0 && par == 0) {
+        // The module switches its view. Reading the parameters again moves the host view
+        // and this dock to the new view host; the reload waits for the module, so it runs
+        // from the event loop once the combo box is done with its signal.
+        QMetaObject::invokeMethod(m_usbDock.data(), &UsbDock::reloadParams,
+                                  Qt::QueuedConnection);
+    }
+}
+
+const ParametersDock::ShownHost *ParametersDock::shown(int host) const
+{
+    for (const ShownHost &shownHost : m_shown) {
+        if (shownHost.host == host) {
+            return &shownHost;
+        }
+    }
+    return nullptr;
+}
