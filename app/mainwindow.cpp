@@ -76,6 +76,8 @@ void MainWindow::addParametersDock()
 {
     m_parametersDock = new ParametersDock(m_usbDock, this);
     addDockWidget(Qt::RightDockWidgetArea, m_parametersDock);
+    // Wide enough for a name, a slider and a spin box side by side.
+    resizeDocks({m_parametersDock}, {320}, Qt::Horizontal);
     connect(m_parametersDock, &ParametersDock::colourEditorRequested, this,
             &MainWindow::revealColourEditor);
 }

@@ -13,6 +13,16 @@
 #include <QGroupBox>
 #include <QTimer>
 
+namespace {
+
+// Group titles and labels with a buddy read '&' as a shortcut mark ("View & Input Signal").
+QString withoutMnemonic(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
 ParametersDock::ParametersDock(UsbDock *dock, QWidget *parent)
     : QDockWidget(parent)
     , m_ui(new Ui::ParametersDock)
@@ -117,9 +127,11 @@ void ParametersDock::removeGroups()
 void ParametersDock::addHost(int host)
 {
     const HostEntry *entry = m_usbDock->host(host);
-    auto *group = new QGroupBox(effectName(entry->effect), m_ui->hostsWidget);
+    auto *group = new QGroupBox(withoutMnemonic(effectName(entry->effect)), m_ui->hostsWidget);
     group->setObjectName(QStringLiteral("host%1").arg(host));
     auto *rows = new QFormLayout(group);
+    // A narrow dock puts a long name above its editor.
+    rows->setRowWrapPolicy(QFormLayout::WrapLongRows);
     ShownHost shownHost;
     shownHost.host = host;
     shownHost.effect = entry->effect;
@@ -135,7 +147,7 @@ void ParametersDock::addHost(int host)
             parseDescriptor(parameterDescriptor(entry->effect, parameter->word));
         ParForm *editor = createEditor(group, host, par, parameter->typeCode(), description);
         if (editor) {
-            rows->addRow(description.name, editor);
+            rows->addRow(withoutMnemonic(description.name), editor);
             shownHost.editors[par] = editor;
             connect(editor, &ParForm::valueChanged, this,
                     [this, host](int changed) { edited(host, changed); });

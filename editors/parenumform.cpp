@@ -14,6 +14,9 @@ ParEnumForm::ParEnumForm(QWidget *parent, int parameterIndex, ParameterLookup lo
     , m_comboBox(new QComboBox(this))
 {
     m_comboBox->setObjectName(QStringLiteral("comboBox"));
+    // Long labels must not widen the dock; the open list still shows them whole.
+    m_comboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_comboBox->setMinimumContentsLength(8);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_comboBox);

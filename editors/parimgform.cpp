@@ -15,6 +15,9 @@ ParImgForm::ParImgForm(QWidget *parent, int parameterIndex, ParameterLookup look
     , m_comboBox(new QComboBox(this))
 {
     m_comboBox->setObjectName(QStringLiteral("comboBox"));
+    // Long labels must not widen the dock; the open list still shows them whole.
+    m_comboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_comboBox->setMinimumContentsLength(8);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_comboBox);

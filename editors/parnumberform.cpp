@@ -52,6 +52,7 @@ ParNumberForm::ParNumberForm(QWidget *parent, int parameterIndex, ParameterLooku
 {
     m_slider->setObjectName(QStringLiteral("slider"));
     m_spinBox->setObjectName(QStringLiteral("spinBox"));
+    m_slider->setMinimumWidth(60);
     m_spinBox->setDecimals(description.decimals);
     m_spinBox->setSingleStep(m_scale);
     // Typing 150 should send 150, not 1, 15 and 150.
