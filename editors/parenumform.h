@@ -1,14 +1,11 @@
 #pragma once
 
-#include "editors/parameterlookup.h"
-#include "editors/parform.h"
+#include "editors/parcomboform.h"
 
 #include <QStringList>
 
-class QComboBox;
-
 // Chooses one option of an enumeration; the items are the descriptor's option labels.
-class ParEnumForm : public ParForm
+class ParEnumForm : public ParComboForm
 {
     Q_OBJECT
 
@@ -19,10 +16,8 @@ public:
     void refreshValue() override;
 
 private:
-    void choose(int option);
+    void choose(int option) override;
     void fillItems(int count);
 
-    ParameterLookup m_lookup;
     QStringList m_options;
-    QComboBox *m_comboBox = nullptr;
 };

@@ -4,25 +4,13 @@
 #include "resources/resourcememory.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QSignalBlocker>
 
 ParImgForm::ParImgForm(QWidget *parent, int parameterIndex, ParameterLookup lookup,
                        const ResourceMemory *memory)
-    : ParForm(parent, parameterIndex)
-    , m_lookup(std::move(lookup))
+    : ParComboForm(parent, parameterIndex, std::move(lookup))
     , m_memory(memory)
-    , m_comboBox(new QComboBox(this))
 {
-    m_comboBox->setObjectName(QStringLiteral("comboBox"));
-    // Long labels must not widen the dock; the open list still shows them whole.
-    m_comboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_comboBox->setMinimumContentsLength(8);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_comboBox);
-    connect(m_comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &ParImgForm::choose);
     refreshValue();
 }
 
@@ -30,24 +18,24 @@ ParImgForm::ParImgForm(QWidget *parent, int parameterIndex, ParameterLookup look
 // the items are made again each time.
 void ParImgForm::refreshValue()
 {
-    const auto *parameter = dynamic_cast<const ParImg *>(m_lookup());
-    const QSignalBlocker blocker(m_comboBox);
-    fillItems(parameter ? parameter->value : 0);
-    m_comboBox->setCurrentIndex(parameter ? m_comboBox->findData(int(parameter->value)) : -1);
-    setEnabled(parameter != nullptr);
+    const auto *image = dynamic_cast<const ParImg *>(parameter());
+    const QSignalBlocker blocker(comboBox());
+    fillItems(image ? image->value : 0);
+    comboBox()->setCurrentIndex(image ? comboBox()->findData(int(image->value)) : -1);
+    setEnabled(image != nullptr);
 }
 
 void ParImgForm::fillItems(int current)
 {
-    m_comboBox->clear();
-    m_comboBox->addItem(tr("No image"), 0);
+    comboBox()->clear();
+    comboBox()->addItem(tr("No image"), 0);
     const int count = m_memory ? m_memory->count() : 0;
     for (int slot = 1; slot < count; ++slot) {
-        m_comboBox->addItem(slotLabel(slot), slot);
+        comboBox()->addItem(slotLabel(slot), slot);
     }
     // A slot beyond the table stays what the parameter holds until the user picks another.
     if (current >= std::max(count, 1)) {
-        m_comboBox->addItem(tr("%1: not in the slot table").arg(current), current);
+        comboBox()->addItem(tr("%1: not in the slot table").arg(current), current);
     }
 }
 
@@ -64,11 +52,11 @@ QString ParImgForm::slotLabel(int slot) const
 
 void ParImgForm::choose(int item)
 {
-    auto *parameter = dynamic_cast<ParImg *>(m_lookup());
-    const int slot = m_comboBox->itemData(item).toInt();
-    if (!parameter || item < 0 || slot == parameter->value) {
+    auto *image = dynamic_cast<ParImg *>(parameter());
+    const int slot = comboBox()->itemData(item).toInt();
+    if (!image || item < 0 || slot == image->value) {
         return;
     }
-    parameter->setValue(slot);
+    image->setValue(slot);
     emit valueChanged(index);
 }

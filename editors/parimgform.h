@@ -1,14 +1,12 @@
 #pragma once
 
-#include "editors/parameterlookup.h"
-#include "editors/parform.h"
+#include "editors/parcomboform.h"
 
-class QComboBox;
 class ResourceMemory;
 
 // Chooses the resource slot an image parameter shows, from the slots of the resource
 // memory's table, listed with their names.
-class ParImgForm : public ParForm
+class ParImgForm : public ParComboForm
 {
     Q_OBJECT
 
@@ -19,11 +17,9 @@ public:
     void refreshValue() override;
 
 private:
-    void choose(int item);
+    void choose(int item) override;
     void fillItems(int current);
     QString slotLabel(int slot) const;
 
-    ParameterLookup m_lookup;
     const ResourceMemory *m_memory = nullptr;
-    QComboBox *m_comboBox = nullptr;
 };

@@ -116,7 +116,8 @@ void TestParamsDock::dockInTheWindow()
     const int view = f.module->viewMode() + 1;
     const QList<QGroupBox *> groups = dock->findChildren<QGroupBox *>();
     QCOMPARE(groups.size(), 2);
-    QCOMPARE(groups.at(0)->title(), QStringLiteral("View & Input Signal"));
+    // "&&" shows as one '&', not as a shortcut mark.
+    QCOMPARE(groups.at(0)->title(), QStringLiteral("View && Input Signal"));
     QCOMPARE(groups.at(1)->title(), effectName(f.dock()->host(view)->effect));
     // Every defined parameter of both hosts has an editor, labelled with its name.
     for (int host : {0, view}) {

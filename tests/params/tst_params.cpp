@@ -134,6 +134,8 @@ private slots:
     void definition_data();
     void definition();
     void imageDefinitionOrder();
+    void programEdit_data();
+    void programEdit();
     void valueMessage_data();
     void valueMessage();
     void saveValue_data();
@@ -210,6 +212,45 @@ void TestParams::definition()
     QCOMPARE(valueOf(parameter), value);
     QCOMPARE(writeValue(parameter), wire);
     QCOMPARE(ParBase::valueSize(parameter->typeCode()), wire.size());
+}
+
+void TestParams::programEdit_data()
+{
+    QTest::addColumn<int>("word");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("signed below min") << 0x1026 << words({-96, 0, -5}) << -100 << -96;
+    QTest::newRow("signed above max") << 0x1026 << words({-96, 0, -5}) << 3 << 0;
+    QTest::newRow("signed min above max") << 0x1026 << words({10, -10, 20}) << 0 << 10;
+    QTest::newRow("unsigned above max") << 0x5030 << words({0, 100, 5}) << 65535 << 100;
+    QTest::newRow("enum above count") << 0x2030 << bytes({4, 1}) << 9 << 3;
+    QTest::newRow("enum in range") << 0x2030 << bytes({4, 1}) << 2 << 2;
+    QTest::newRow("image low 16 bits") << 0x4051 << words({7, 1, 8, 8, 0}) << 0x10005 << 5;
+}
+
+// An edit in the program is limited as a value from the module would be.
+void TestParams::programEdit()
+{
+    QFETCH(int, word);
+    QFETCH(QByteArray, payload);
+    QFETCH(int, edit);
+
+    HostEntry host;
+    host.resetParameters(Effect::VuMeter, 1);
+    define(host, 0, word, payload);
+    ParBase *parameter = host.parameter(0);
+    if (auto *p = dynamic_cast<ParInt *>(parameter)) {
+        p->setValue(edit);
+    } else if (auto *p = dynamic_cast<ParUInt *>(parameter)) {
+        p->setValue(edit);
+    } else if (auto *p = dynamic_cast<ParEnum *>(parameter)) {
+        p->setValue(edit);
+    } else if (auto *p = dynamic_cast<ParImg *>(parameter)) {
+        p->setValue(edit);
+    }
+    QTEST(valueOf(parameter), "value");
 }
 
 void TestParams::imageDefinitionOrder()
