@@ -139,7 +139,7 @@ int main(int argc, char *argv[])
                 printf("%s\n", qPrintable(line));
             }
             fflush(stdout);
-            console->setLineObserver([](const QString &line) {
+            console->addLineObserver([](const QString &line) {
                 printf("%s\n", qPrintable(line));
                 fflush(stdout);
             });

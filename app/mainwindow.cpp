@@ -2,15 +2,22 @@
 #include "ui_mainwindow.h"
 
 #include "app/consoledock.h"
+#include "app/statusline.h"
+#include "core/lastusedfolder.h"
+#include "core/operationgate.h"
 #include "core/log.h"
 #include "editors/hostviewform.h"
 #include "link/usbdock.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QScrollArea>
+#include <QSettings>
 
 MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
     : QMainWindow(parent)
     , m_ui(new Ui::MainWindow)
+    , m_bus(bus)
 {
     // The order matters: the device dock logs and may connect while it is being built.
     m_ui->setupUi(this);
@@ -31,10 +38,23 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
     m_usbDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     connect(m_usbDock, &UsbDock::connectionClosed, this, &MainWindow::hideHostView);
     connect(m_usbDock, &UsbDock::hostSelected, this, &MainWindow::displayHostView);
+
+    // Around what the window is made of: the log on demand, menus, a status line.
+    addDockWidget(Qt::BottomDockWidgetArea, console);
+    console->hide();
+    buildMenus();
+    m_statusLine = new StatusLine(statusBar(), m_scrollArea, m_usbDock, console, this);
+    connect(m_usbDock->operationGate(), &OperationGate::busyChanged, this,
+            &MainWindow::updateActionStates);
+    connect(m_usbDock, &UsbDock::hostSelected, this, &MainWindow::updateActionStates);
+    connect(m_usbDock, &UsbDock::connectionClosed, this, &MainWindow::updateActionStates);
+    updateActionStates();
+    restoreLayout();
 }
 
 MainWindow::~MainWindow()
 {
+    saveLayout();
     hideHostView();
     delete m_ui;
     // The dock goes with the other children; the console pointer must not outlive it.
@@ -68,6 +88,39 @@ void MainWindow::hideHostView()
 
 void MainWindow::enableActions(bool en)
 {
-    m_restoreAction->setEnabled(en);
-    m_exportAction->setEnabled(en);
+    m_ready = en;
+    if (!m_usbDock) {
+        m_restoreAction->setEnabled(en);
+        m_exportAction->setEnabled(en);
+        return;
+    }
+    updateActionStates();
+}
+
+// The layout is kept between runs only by the program itself, which names its settings;
+// a window made without that name (as in the tests) leaves no trace.
+void MainWindow::restoreLayout()
+{
+    if (QCoreApplication::organizationName().isEmpty()) {
+        return;
+    }
+    QSettings settings;
+    restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    restoreState(settings.value(QStringLiteral("window/state")).toByteArray());
+    console->hide(); // the log opens on demand, whatever it was at the last close
+    const QString folder = settings.value(QStringLiteral("files/lastUsedFolder")).toString();
+    if (!folder.isEmpty() && QDir(folder).exists()) {
+        lastUsedFolder() = folder;
+    }
+}
+
+void MainWindow::saveLayout()
+{
+    if (QCoreApplication::organizationName().isEmpty()) {
+        return;
+    }
+    QSettings settings;
+    settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("window/state"), saveState());
+    settings.setValue(QStringLiteral("files/lastUsedFolder"), lastUsedFolder());
 }

@@ -49,6 +49,10 @@ public:
     void sendPresetEraseRequest(uint16_t slot);
     void sendParameterRequest(uint16_t configuration, uint16_t parameter);
 
+    // Firmware (protocol/firmware.cpp): an old module or one in its loader can be updated.
+    bool firmwareUpdateAvailable() const;
+    void startFirmwareUpdate();
+
     // Connection (link/connection.cpp).
     void connectionReady();
     bool isConnected() const override { return m_handle != nullptr && !m_linkFailed; }
@@ -162,5 +166,6 @@ private:
     uint32_t m_presetsWord = 0;
     int m_pendingParameterReplies = 0;
     uint16_t m_firmwareVersion = 0;
+    bool m_versionKnown = false; // a version message arrived on this connection
     int m_encoderOrientation = -1;
 };

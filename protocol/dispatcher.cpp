@@ -88,6 +88,7 @@ void UsbDock::onVersion(const Packet &message)
 {
     // Fields beyond a short message read as 0.
     m_firmwareVersion = message.u16(2);
+    m_versionKnown = true;
     appendLine(tr("Version: frm:%1, io:%2 hw:%3 flash:%4 presets:%5")
                    .arg(message.u16(2), 0, 16)
                    .arg(message.u16(4), 0, 16)

@@ -5,6 +5,7 @@
 #include "params/parcol.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -95,6 +96,8 @@ private slots:
     void incomingChangeIsEchoedPerChannel();
     void lateDefinitionGetsItsEditor();
     void tintOncePerTurn();
+    void textStaysReadableOnTheTint_data();
+    void textStaysReadableOnTheTint();
 };
 
 void TestEditors::colourForm()
@@ -371,6 +374,34 @@ void TestEditors::tintOncePerTurn()
     editor.showColour(0xFFFF);
     QCOMPARE(tintOf(&editor), QString("background: rgb(248, 252, 248)"));
     QCOMPARE(changes.count, 1);
+}
+
+void TestEditors::textStaysReadableOnTheTint_data()
+{
+    QTest::addColumn<int>("colour");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("tint");
+    QTest::newRow("black") << 0x0000 << "#ffffff" << "background: rgb(0, 0, 0)";
+    QTest::newRow("navy") << 0x0010 << "#ffffff" << "background: rgb(0, 0, 128)";
+    QTest::newRow("white") << 0xFFFF << "#000000" << "background: rgb(248, 252, 248)";
+    QTest::newRow("mid grey") << 0x8410 << "#000000" << "background: rgb(128, 128, 128)";
+}
+
+// Light text on dark colours, dark on light; the group box keeps the tint alone.
+void TestEditors::textStaysReadableOnTheTint()
+{
+    QFETCH(int, colour);
+    QFETCH(QString, text);
+    QFETCH(QString, tint);
+    ParCol parameter(ParTypeCol | 1);
+    parameter.colour = uint16_t(colour);
+    ParColForm editor(nullptr, 4, &parameter, "Background color");
+    QCOMPARE(tintOf(&editor), tint);
+    auto *group = editor.findChild<QGroupBox *>("groupBox");
+    QCOMPARE(group->palette().color(QPalette::WindowText).name(), text);
+    for (const char *name : {"label", "label_2", "label_3"}) {
+        QCOMPARE(editor.findChild<QLabel *>(name)->styleSheet(), "color: " + text);
+    }
 }
 
 QTEST_MAIN(TestEditors)
