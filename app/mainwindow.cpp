@@ -3,6 +3,7 @@
 
 #include "app/consoledock.h"
 #include "core/log.h"
+#include "core/operationgate.h"
 #include "editors/hostviewform.h"
 #include "link/usbdock.h"
 
@@ -31,6 +32,7 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
     m_usbDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     connect(m_usbDock, &UsbDock::connectionClosed, this, &MainWindow::hideHostView);
     connect(m_usbDock, &UsbDock::hostSelected, this, &MainWindow::displayHostView);
+    addToolActions();
 }
 
 MainWindow::~MainWindow()
@@ -70,4 +72,37 @@ void MainWindow::enableActions(bool en)
 {
     m_restoreAction->setEnabled(en);
     m_exportAction->setEnabled(en);
+    m_ready = en;
+    updateToolActions();
+}
+
+void MainWindow::addToolActions()
+{
+    const struct
+    {
+        const char *text;
+        void (UsbDock::*slot)();
+    } tools[] = {
+        {QT_TR_NOOP("Resources..."), &UsbDock::openResources},
+        {QT_TR_NOOP("Features..."), &UsbDock::openFeatures},
+        {QT_TR_NOOP("Load Info..."), &UsbDock::realtimeInfo},
+        {QT_TR_NOOP("Snapshot..."), &UsbDock::snapshot},
+    };
+    for (const auto &tool : tools) {
+        QAction *action = m_ui->toolBar->addAction(tr(tool.text));
+        connect(action, &QAction::triggered, m_usbDock, tool.slot);
+        m_toolActions.append(action);
+    }
+    connect(m_usbDock->operationGate(), &OperationGate::busyChanged, this,
+            &MainWindow::updateToolActions);
+    updateToolActions();
+}
+
+// Each tool starts an operation on the module: none while another one runs.
+void MainWindow::updateToolActions()
+{
+    const bool enabled = m_ready && !m_usbDock->operationGate()->isBusy();
+    for (QAction *action : qAsConst(m_toolActions)) {
+        action->setEnabled(enabled);
+    }
 }

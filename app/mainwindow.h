@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 
 class HostViewForm;
@@ -27,6 +28,8 @@ public:
     QScrollArea *scrollArea() const { return m_scrollArea; }
     QAction *restoreAction() const { return m_restoreAction; }
     QAction *exportAction() const { return m_exportAction; }
+    // The module's tools: resources, features, load info and snapshot.
+    const QList<QAction *> &toolActions() const { return m_toolActions; }
 
 public Q_SLOTS:
     void displayHostView(int host_id);
@@ -34,10 +37,15 @@ public Q_SLOTS:
     void enableActions(bool en);
 
 private:
+    void addToolActions();
+    void updateToolActions();
+
     Ui::MainWindow *m_ui = nullptr;
     UsbDock *m_usbDock = nullptr;
     QScrollArea *m_scrollArea = nullptr;
     HostViewForm *m_hostView = nullptr;
     QAction *m_restoreAction = nullptr;
     QAction *m_exportAction = nullptr;
+    QList<QAction *> m_toolActions;
+    bool m_ready = false;
 };

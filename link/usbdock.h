@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class Diagnostics;
+class FeatureSettings;
 class OperationGate;
 class UsbBus;
 class UsbDeviceHandle;
@@ -163,4 +165,6 @@ private:
     int m_pendingParameterReplies = 0;
     uint16_t m_firmwareVersion = 0;
     int m_encoderOrientation = -1;
+    FeatureSettings *m_featureSettings = nullptr;
+    Diagnostics *m_diagnostics = nullptr;
 };

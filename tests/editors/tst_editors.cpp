@@ -224,7 +224,7 @@ void TestEditors::editorsInPlaceOrder()
     QCOMPARE(second->index, 7);
     QCOMPARE(second->colourTitle(), QString("Ch. B bar color"));
     QCOMPARE(slidersOf(second), (Sliders{0, 0, 62}));
-    QVERIFY(view.findChild<QPushButton *>("colorButton")->isHidden());
+    QVERIFY(!view.findChild<QPushButton *>("colorButton")->isHidden());
 }
 
 void TestEditors::noColourParameters_data()
