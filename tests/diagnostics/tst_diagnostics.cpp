@@ -111,8 +111,10 @@ void TestDiagnostics::loadInfoCycle()
     ReadyDock f;
     ScriptedPrompts prompts;
     QPointer<QTimer> timer;
+    bool timed = false;
     prompts.expectDialog("Load info", [&](QDialog *dialog) {
         timer = dialog->findChild<QTimer *>();
+        timed = timer && timer->isActive();
         f.dock->realtimeInfo(); // refused: no second dialog is asked for
         [[maybe_unused]] const bool done = QTest::qWaitFor([&] { return f.module->sentByProgram(LoadInfoRequest).size() >= 2; });
         return int(QDialog::Rejected);
@@ -120,6 +122,7 @@ void TestDiagnostics::loadInfoCycle()
 
     f.dock->realtimeInfo();
     QVERIFY(f.module->sentByProgram(LoadInfoRequest).size() >= 2);
+    QVERIFY(timed);
     QVERIFY(timer.isNull());
     const int asked = f.module->sentByProgram(LoadInfoRequest).size();
 
