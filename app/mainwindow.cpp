@@ -78,8 +78,7 @@ void MainWindow::enableActions(bool en)
 
 void MainWindow::addToolActions()
 {
-    const struct
-    {
+    const struct {
         const char *text;
         void (UsbDock::*slot)();
     } tools[] = {

@@ -14,7 +14,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 constexpr int LoadPeriodMs = 1000;
 constexpr int SnapshotLimitMs = 5000;
@@ -105,9 +106,9 @@ void Diagnostics::snapshot()
         }
         missing = collectScreen();
         if (missing == 0) {
-            image = Rgb565Image::toImage(reinterpret_cast<const uint8_t *>(
-                                             m_snapshotBuffer.constData()),
-                                         m_snapshotBuffer.size(), ScreenWidth, ScreenHeight);
+            image = Rgb565Image::toImage(
+                reinterpret_cast<const uint8_t *>(m_snapshotBuffer.constData()),
+                m_snapshotBuffer.size(), ScreenWidth, ScreenHeight);
         }
         m_snapshotBuffer.clear();
         m_chunkArrived.clear();
@@ -127,8 +128,8 @@ int Diagnostics::collectScreen()
     m_chunkArrived.assign(Chunks, false);
     m_missingChunks = Chunks;
     m_link->sendPacket(Packet::withCode(Msg::SnapshotRequest, 2));
-    waitUntil([this] { return m_missingChunks == 0 || !m_link->isConnected(); },
-              SnapshotLimitMs, WaitSliceMs);
+    waitUntil([this] { return m_missingChunks == 0 || !m_link->isConnected(); }, SnapshotLimitMs,
+              WaitSliceMs);
     return m_missingChunks;
 }
 
@@ -143,8 +144,7 @@ void Diagnostics::onSnapshotData(const Packet &message)
         qDebug("Snapshot chunk %d is not on the screen", chunk);
         return;
     }
-    memcpy(m_snapshotBuffer.data() + chunk * ChunkBytes, message.data + ChunkHeader,
-           ChunkBytes);
+    memcpy(m_snapshotBuffer.data() + chunk * ChunkBytes, message.data + ChunkHeader, ChunkBytes);
     if (!m_chunkArrived[size_t(chunk)]) {
         m_chunkArrived[size_t(chunk)] = true;
         --m_missingChunks;

@@ -7,7 +7,8 @@ class ParForm;
 class QGroupBox;
 class QSlider;
 
-namespace Ui {
+namespace Ui
+{
 class ColorHelperDialog;
 }
 
@@ -28,8 +29,7 @@ public Q_SLOTS:
     void apply();
 
 private:
-    struct Channels
-    {
+    struct Channels {
         int red = 0;
         int green = 0;
         int blue = 0;

@@ -1,7 +1,8 @@
 #include "features/features.h"
 #include "ui_features.h"
 
-namespace {
+namespace
+{
 
 constexpr int PinNone = 8;
 constexpr int MaxTime = 250;
@@ -72,8 +73,7 @@ Features::~Features()
 
 void Features::follow(QComboBox *box)
 {
-    connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &Features::updateData);
+    connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &Features::updateData);
 }
 
 void Features::follow(QSpinBox *box)

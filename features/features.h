@@ -7,7 +7,8 @@
 class QComboBox;
 class QSpinBox;
 
-namespace Ui {
+namespace Ui
+{
 class Features;
 }
 

@@ -10,7 +10,8 @@
 
 #include <QDebug>
 
-namespace {
+namespace
+{
 
 constexpr uint16_t FirstFeaturesFirmware = 0x0102;
 constexpr int WaitLimitMs = 5000;
@@ -78,8 +79,7 @@ bool FeatureSettings::readEeprom(uint32_t address, uint8_t *buffer, int length)
     m_byteArrived.assign(size_t(length), false);
     m_missingBytes = length;
     m_link->sendPacket(Requests::eepromRead(uint16_t(length), address));
-    waitUntil([this] { return !m_readBuffer || !m_link->isConnected(); }, WaitLimitMs,
-              WaitSliceMs);
+    waitUntil([this] { return !m_readBuffer || !m_link->isConnected(); }, WaitLimitMs, WaitSliceMs);
     const bool complete = m_missingBytes == 0;
     // A late reply then finds no window and is reported, not stored.
     closeReadWindow();
@@ -102,8 +102,8 @@ void FeatureSettings::onReadData(const Packet &message)
         qDebug("EE read data of %d bytes in a message of %d", count, message.length);
         return;
     }
-    if (!m_readBuffer || address < m_readStart
-        || int64_t(address) + count > int64_t(m_readStart) + m_readLength) {
+    if (!m_readBuffer || address < m_readStart ||
+        int64_t(address) + count > int64_t(m_readStart) + m_readLength) {
         appendLine(tr("EE read out of range %1 (%2)").arg(address).arg(count));
         return;
     }

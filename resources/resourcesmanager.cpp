@@ -13,7 +13,8 @@
 #include <QFileInfo>
 #include <QImage>
 
-namespace {
+namespace
+{
 
 constexpr int TableEntries = 128;
 constexpr int MaxSide = 0xFFFF;
@@ -50,8 +51,7 @@ ResourcesManager::ResourcesManager(ResourceMemory *memory, OperationGate *gate, 
     connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_gate, &OperationGate::busyChanged, this, [this](bool busy) {
         if (!busy && m_previewPending) {
-            QMetaObject::invokeMethod(this, &ResourcesManager::updatePreview,
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &ResourcesManager::updatePreview, Qt::QueuedConnection);
         }
     });
     fillSlotList();
@@ -169,11 +169,10 @@ void ResourcesManager::format()
     if (!guard) {
         return;
     }
-    if (m_memory->count() != 0
-        && prompts()->warning(this, tr("Format"),
-                              tr("All stored data will be lost. Do you want to continue?"),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
-               != QMessageBox::Yes) {
+    if (m_memory->count() != 0 &&
+        prompts()->warning(
+            this, tr("Format"), tr("All stored data will be lost. Do you want to continue?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton) != QMessageBox::Yes) {
         return;
     }
     m_memory->format(m_ui->formatsBox->currentData().toInt());
@@ -199,8 +198,8 @@ void ResourcesManager::addSlot()
     lastUsedFolder() = info.absolutePath();
     const QImage image(file);
     // A slot entry holds width and height in 16 bits each.
-    if (image.isNull() || image.width() > MaxSide || image.height() > MaxSide
-        || int64_t(image.width()) * image.height() * 2 > INT32_MAX) {
+    if (image.isNull() || image.width() > MaxSide || image.height() > MaxSide ||
+        int64_t(image.width()) * image.height() * 2 > INT32_MAX) {
         prompts()->critical(this, tr("Resource File"), tr("Cannot read that file format"),
                             QMessageBox::Ok, QMessageBox::NoButton);
         return;
@@ -268,8 +267,8 @@ void ResourcesManager::updatePreview()
 void ResourcesManager::showPreview(int slot)
 {
     const ResourceSlotEntry entry = m_memory->entry(slot);
-    const QImage image = Rgb565Image::toImage(m_memory->imageData(slot), int(entry.size),
-                                              entry.width, entry.height);
+    const QImage image =
+        Rgb565Image::toImage(m_memory->imageData(slot), int(entry.size), entry.width, entry.height);
     m_ui->previewLabel->setPixmap(QPixmap::fromImage(image));
     m_ui->previewLabel->show();
 }

@@ -7,7 +7,8 @@ class QTreeWidgetItem;
 class ResourceMemory;
 class UsbDock;
 
-namespace Ui {
+namespace Ui
+{
 class ResourcesManager;
 }
 

@@ -1,6 +1,7 @@
 #include "resources/rgb565image.h"
 
-namespace Rgb565Image {
+namespace Rgb565Image
+{
 
 QImage toImage(const uint8_t *bytes, int byteCount, int width, int height)
 {
@@ -34,8 +35,8 @@ QByteArray fromImage(const QImage &image)
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             const QRgb colour = pixels.pixel(x, y);
-            const uint16_t word = uint16_t((qRed(colour) >> 3) << 11 | (qGreen(colour) >> 2) << 5
-                                           | qBlue(colour) >> 3);
+            const uint16_t word = uint16_t((qRed(colour) >> 3) << 11 | (qGreen(colour) >> 2) << 5 |
+                                           qBlue(colour) >> 3);
             *out++ = char(word & 0xFF);
             *out++ = char(word >> 8);
         }

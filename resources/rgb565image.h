@@ -8,7 +8,8 @@
 // The module's pixel format: RGB565 words, little-endian, column by column, so that the
 // word of pixel (x, y) is at byte 2 * (x * height + y). Resource images and the screen
 // are both stored this way.
-namespace Rgb565Image {
+namespace Rgb565Image
+{
 
 // A 16-bit image of the pixels; pixels beyond the given bytes stay black.
 QImage toImage(const uint8_t *bytes, int byteCount, int width, int height);

@@ -12,9 +12,8 @@ namespace
 // The settings a module leaves the factory with: last used preset, touch enabled, screen
 // saver after 2:00 min below -24 dB, 48 KHz, buttons on U0/U1, encoder on U2/U3, inputs
 // toggled by U4, logo shown 1 s longer, preset names for 2 s.
-const char FactoryRecord[SimEeprom::FeatureRecordLength] = {
-    char(0x80), char(0xD3), char(0x88), 10, 0x10, 0x32, char(0x88), char(0x88),
-    char(0x88), 20,         0,          4,  char(0xFF), char(0xFF), char(0xFF), char(0xFF)};
+const QByteArray FactoryRecord =
+    QByteArray::fromHex("80 d3 88 0a 10 32 88 88 88 14 00 04 ff ff ff ff");
 
 } // namespace
 
@@ -22,7 +21,7 @@ SimEeprom::SimEeprom(SimCore &core)
     : m_core(core)
     , m_memory(Size, char(0xFF))
 {
-    setBytes(FeatureRecord, QByteArray(FactoryRecord, FeatureRecordLength));
+    setBytes(FeatureRecord, FactoryRecord);
 }
 
 QVector<uint16_t> SimEeprom::codes() const

@@ -269,8 +269,8 @@ QVector<uint16_t> VirtualOrvane::screen() const
     return m_display->screen();
 }
 
-void VirtualOrvane::setLoadFigures(int framesPerSecond, int32_t displayTime,
-                                   int32_t processingTime, int32_t totalTime)
+void VirtualOrvane::setLoadFigures(int framesPerSecond, int32_t displayTime, int32_t processingTime,
+                                   int32_t totalTime)
 {
     QMutexLocker lock(&m_mutex);
     m_display->setLoadFigures({framesPerSecond, displayTime, processingTime, totalTime});

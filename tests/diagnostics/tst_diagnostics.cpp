@@ -16,7 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 constexpr uint16_t LoadInfoRequest = 0x000B;
 constexpr uint16_t SnapshotData = 0x020A;
@@ -30,8 +31,8 @@ QVector<uint16_t> wordsOf(const QImage &image)
     for (int x = 0; x < image.width(); ++x) {
         for (int y = 0; y < image.height(); ++y) {
             const QRgb pixel = image.pixel(x, y);
-            words << uint16_t((qRed(pixel) >> 3) << 11 | (qGreen(pixel) >> 2) << 5
-                              | qBlue(pixel) >> 3);
+            words << uint16_t((qRed(pixel) >> 3) << 11 | (qGreen(pixel) >> 2) << 5 |
+                              qBlue(pixel) >> 3);
         }
     }
     return words;
@@ -94,7 +95,8 @@ void TestDiagnostics::loadInfoText()
     QString shown;
     prompts.expectDialog("Load info", [&](QDialog *dialog) {
         auto *label = dialog->findChild<QLabel *>();
-        [[maybe_unused]] const bool done = QTest::qWaitFor([label] { return !label->text().isEmpty(); });
+        [[maybe_unused]] const bool done =
+            QTest::qWaitFor([label] { return !label->text().isEmpty(); });
         shown = label->text();
         return int(QDialog::Rejected);
     });
@@ -116,7 +118,8 @@ void TestDiagnostics::loadInfoCycle()
         timer = dialog->findChild<QTimer *>();
         timed = timer && timer->isActive();
         f.dock->realtimeInfo(); // refused: no second dialog is asked for
-        [[maybe_unused]] const bool done = QTest::qWaitFor([&] { return f.module->sentByProgram(LoadInfoRequest).size() >= 2; });
+        [[maybe_unused]] const bool done =
+            QTest::qWaitFor([&] { return f.module->sentByProgram(LoadInfoRequest).size() >= 2; });
         return int(QDialog::Rejected);
     });
 
@@ -129,7 +132,8 @@ void TestDiagnostics::loadInfoCycle()
     QString reopened;
     prompts.expectDialog("Load info", [&](QDialog *dialog) {
         auto *label = dialog->findChild<QLabel *>();
-        [[maybe_unused]] const bool done = QTest::qWaitFor([label] { return !label->text().isEmpty(); });
+        [[maybe_unused]] const bool done =
+            QTest::qWaitFor([label] { return !label->text().isEmpty(); });
         reopened = label->text();
         return int(QDialog::Rejected);
     });

@@ -1,10 +1,10 @@
+#include "app/mainwindow.h"
 #include "editors/colorhelperdialog.h"
 #include "editors/hostviewform.h"
 #include "editors/parcolform.h"
 #include "params/effectcatalogue.h"
 #include "params/hostentry.h"
 #include "params/parcol.h"
-#include "app/mainwindow.h"
 #include "tests/support/dockfixture.h"
 
 #include <QGroupBox>
@@ -352,8 +352,10 @@ public:
     void setColour(const char *end, Sliders colour) const
     {
         helper->findChild<QSlider *>(QStringLiteral("redSlider%1").arg(end))->setValue(colour.red);
-        helper->findChild<QSlider *>(QStringLiteral("greenSlider%1").arg(end))->setValue(colour.green);
-        helper->findChild<QSlider *>(QStringLiteral("blueSlider%1").arg(end))->setValue(colour.blue);
+        helper->findChild<QSlider *>(QStringLiteral("greenSlider%1").arg(end))
+            ->setValue(colour.green);
+        helper->findChild<QSlider *>(QStringLiteral("blueSlider%1").arg(end))
+            ->setValue(colour.blue);
     }
     void apply() const { helper->findChild<QPushButton *>("applyButton")->click(); }
 
@@ -371,12 +373,12 @@ void TestEditors::helperGradient_data()
     QTest::addColumn<Sliders>("to");
     QTest::addColumn<int>("picked");
     QTest::addColumn<QVector<int>>("channels"); // of the k-th picked parameter
-    QTest::newRow("rising, short of To") << Sliders{0, 0, 0} << Sliders{63, 63, 63} << 4
-                                         << QVector<int>{0, 15, 31, 47};
+    QTest::newRow("rising, short of To")
+        << Sliders{0, 0, 0} << Sliders{63, 63, 63} << 4 << QVector<int>{0, 15, 31, 47};
     QTest::newRow("falling, truncated towards zero")
         << Sliders{63, 63, 63} << Sliders{0, 0, 0} << 4 << QVector<int>{63, 48, 32, 16};
-    QTest::newRow("one picked gets From") << Sliders{40, 40, 40} << Sliders{0, 63, 10} << 1
-                                          << QVector<int>{40};
+    QTest::newRow("one picked gets From")
+        << Sliders{40, 40, 40} << Sliders{0, 63, 10} << 1 << QVector<int>{40};
 }
 
 // Green keeps its 6-bit value; red and blue lose their lowest bit in the colour word.

@@ -11,7 +11,8 @@
 #include <QSpinBox>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 constexpr uint32_t Record = 0x1F88;
 constexpr uint16_t EeRead = 0x000C;
@@ -85,13 +86,16 @@ void TestFeatures::erasedRecord_data()
 
     const QByteArray erased(16, char(0xFF));
     // Only the adjustments made on opening: touch 3 becomes 2, the times out of range.
-    QTest::newRow("saved untouched") << QString() << 0 << int(QDialog::Accepted)
-                                     << QByteArray::fromHex("bf ff ff 05 ff ff ff ff ff 00 00 ff ff ff ff ff");
+    QTest::newRow("saved untouched")
+        << QString() << 0 << int(QDialog::Accepted)
+        << QByteArray::fromHex("bf ff ff 05 ff ff ff ff ff 00 00 ff ff ff ff ff");
     // Every field is rewritten from its control: pins "None" become 8, bit 7 of byte 1 stays.
     QTest::newRow("one change") << "logoTimeoutBox" << 6 << int(QDialog::Accepted)
-                                << QByteArray::fromHex("bf ff 88 06 88 88 88 88 88 00 00 08 ff ff ff ff");
+                                << QByteArray::fromHex(
+                                       "bf ff 88 06 88 88 88 88 88 00 00 08 ff ff ff ff");
     QTest::newRow("last used") << "lastPresetBox" << 0 << int(QDialog::Accepted)
-                               << QByteArray::fromHex("80 ff 88 05 88 88 88 88 88 00 00 08 ff ff ff ff");
+                               << QByteArray::fromHex(
+                                      "80 ff 88 05 88 88 88 88 88 00 00 08 ff ff ff ff");
     QTest::newRow("closed") << "sampleRateBox" << 0 << int(QDialog::Rejected) << erased;
 }
 
@@ -106,28 +110,26 @@ void TestFeatures::erasedRecord()
     ScriptedPrompts prompts;
     QStringList seen;
     prompts.expectDialog(Title, [&](QDialog *dialog) {
-        for (const char *name : {"lastPresetBox", "tsInterfaceBox", "saverTimeoutBox",
-                                 "saverThresholdBox", "sampleRateBox", "logoHoldLowBox",
-                                 "logoHoldHighBox", "buttonNextBox", "buttonPrevBox",
-                                 "buttonCsrcBox", "encoderABox", "encoderBBox", "navBinBox0",
-                                 "navBinBox5", "logoTimeoutBox", "nameTimeBox",
-                                 "presetTimeBox"}) {
+        for (const char *name :
+             {"lastPresetBox", "tsInterfaceBox", "saverTimeoutBox", "saverThresholdBox",
+              "sampleRateBox", "logoHoldLowBox", "logoHoldHighBox", "buttonNextBox",
+              "buttonPrevBox", "buttonCsrcBox", "encoderABox", "encoderBBox", "navBinBox0",
+              "navBinBox5", "logoTimeoutBox", "nameTimeBox", "presetTimeBox"}) {
             seen << shown(dialog, name);
         }
         if (!control.isEmpty()) {
             change(dialog, control, value);
         }
-        dialog->findChild<QPushButton *>(result == QDialog::Accepted ? "saveButton"
-                                                                     : "closeButton")
+        dialog->findChild<QPushButton *>(result == QDialog::Accepted ? "saveButton" : "closeButton")
             ->click();
         return dialog->result();
     });
 
     f.dock->openFeatures();
 
-    QCOMPARE(seen, (QStringList{"First preset", "Enabled", "Disabled", "-54 dB", "48 KHz",
-                                "None", "None", "None", "None", "None", "None", "None", "None",
-                                "None", "5", "0", "0"}));
+    QCOMPARE(seen,
+             (QStringList{"First preset", "Enabled", "Disabled", "-54 dB", "48 KHz", "None", "None",
+                          "None", "None", "None", "None", "None", "None", "None", "5", "0", "0"}));
     QCOMPARE(f.record().toHex(), written.toHex());
     QCOMPARE(f.module->sentByProgram(EeWrite).size(), result == QDialog::Accepted ? 1 : 0);
 }

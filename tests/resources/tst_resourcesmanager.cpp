@@ -17,7 +17,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-namespace {
+namespace
+{
 
 constexpr uint32_t TwoMiBChip = 0xBF2541;
 const QString Title = QStringLiteral("Resources");
@@ -32,12 +33,12 @@ VirtualOrvane::Setup flash(uint32_t identifier,
 }
 
 // The dialog's controls, found by their object names.
-struct Controls
-{
+struct Controls {
     explicit Controls(QDialog *d)
         : dialog(qobject_cast<ResourcesManager *>(d))
         , tree(d->findChild<QTreeWidget *>("slotsTree"))
-    {}
+    {
+    }
     QPushButton *button(const char *name) const { return dialog->findChild<QPushButton *>(name); }
     QLabel *label(const char *name) const { return dialog->findChild<QLabel *>(name); }
     // Makes the slot's row current and lets its preview run.
@@ -201,8 +202,10 @@ void TestResourcesManager::addPicture_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("name");
-    QTest::newRow("long name") << "logo_background_large.png" << "logo_background_";
-    QTest::newRow("dots in the name") << "my.logo.png" << "my";
+    QTest::newRow("long name") << "logo_background_large.png"
+                               << "logo_background_";
+    QTest::newRow("dots in the name") << "my.logo.png"
+                                      << "my";
 }
 
 // The picture lands in the chosen slot in the module's pixel format, and a save puts
@@ -401,8 +404,8 @@ void TestResourcesManager::editsWaitForTheRunningSave()
 {
     ReadyDock f;
     const QByteArray image(64, char(0x11));
-    f.memory().setSlot(6, 1, 4, 8, 0, "Added",
-                       reinterpret_cast<const uint8_t *>(image.constData()), image.size());
+    f.memory().setSlot(6, 1, 4, 8, 0, "Added", reinterpret_cast<const uint8_t *>(image.constData()),
+                       image.size());
     ScriptedPrompts prompts;
     bool busy = false;
     f.expectDialog(prompts, [&](Controls &c) {
