@@ -23,15 +23,6 @@ namespace
 constexpr uint32_t TwoMiBChip = 0xBF2541;
 const QString Title = QStringLiteral("Resources");
 
-VirtualOrvane::Setup flash(uint32_t identifier,
-                           VirtualOrvane::FlashState state = VirtualOrvane::FlashState::Formatted)
-{
-    VirtualOrvane::Setup setup;
-    setup.flashIdentifier = identifier;
-    setup.flashState = state;
-    return setup;
-}
-
 // The dialog's controls, found by their object names.
 struct Controls {
     explicit Controls(QDialog *d)
@@ -60,13 +51,22 @@ struct Controls {
     QTreeWidget *tree = nullptr;
 };
 
+// A dock on a module with that resource flash, its connection ready.
 class ReadyDock : public DockFixture
 {
 public:
-    explicit ReadyDock(const VirtualOrvane::Setup &setup = {})
-        : DockFixture(setup)
+    explicit ReadyDock(uint32_t flashIdentifier = 0xEF4016,
+                       VirtualOrvane::FlashState state = VirtualOrvane::FlashState::Formatted)
+        : DockFixture(setup(flashIdentifier, state))
     {
         QVERIFY(waitReady());
+    }
+    static VirtualOrvane::Setup setup(uint32_t flashIdentifier, VirtualOrvane::FlashState state)
+    {
+        VirtualOrvane::Setup setup;
+        setup.flashIdentifier = flashIdentifier;
+        setup.flashState = state;
+        return setup;
     }
     ResourceMemory &memory() const { return dock->resourceMemory(); }
     // The next resources dialog runs the script, which acts in it; queue it before the
@@ -296,8 +296,8 @@ void TestResourcesManager::format()
     QFETCH(bool, formatted);
     QFETCH(int, answer);
     QFETCH(bool, done);
-    ReadyDock f(flash(0xEF4016, formatted ? VirtualOrvane::FlashState::Formatted
-                                          : VirtualOrvane::FlashState::Unformatted));
+    ReadyDock f(0xEF4016, formatted ? VirtualOrvane::FlashState::Formatted
+                                    : VirtualOrvane::FlashState::Unformatted);
     ScriptedPrompts prompts;
     if (!formatted) {
         // Said while the dialog is built.
@@ -325,7 +325,7 @@ void TestResourcesManager::format()
 // stays on. Choosing Save on closing closes even though that save fails again.
 void TestResourcesManager::failedSave()
 {
-    ReadyDock f(flash(TwoMiBChip));
+    ReadyDock f(TwoMiBChip);
     QTemporaryDir folder;
     QImage big(1100, 1000, QImage::Format_RGB32);
     big.fill(Qt::blue);
@@ -428,7 +428,7 @@ void TestResourcesManager::editsWaitForTheRunningSave()
 // A module whose flash is not known: the dialog says so and offers nothing to change.
 void TestResourcesManager::withoutResourceMemory()
 {
-    ReadyDock f(flash(0x123456));
+    ReadyDock f(0x123456);
     ScriptedPrompts prompts;
     f.expectDialog(prompts, [](Controls &c) {
         QCOMPARE(c.tree->topLevelItemCount(), 0);
