@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 
 QAction *MainWindow::addModuleAction(QMenu *menu, const QString &text,
                                      void (UsbDock::*slot)(), const QKeySequence &shortcut)
@@ -59,9 +58,7 @@ void MainWindow::buildMenus()
     view->addAction(log);
     m_colorHelperAction = view->addAction(tr("&Color Helper"), this, [this] {
         if (m_hostView) {
-            if (auto *button = m_hostView->findChild<QPushButton *>(QStringLiteral("colorButton"))) {
-                button->click();
-            }
+            m_hostView->colorsHelper();
         }
     });
     m_viewMenu = view;

@@ -6,6 +6,7 @@
 #include "core/lastusedfolder.h"
 #include "core/operationgate.h"
 #include "core/log.h"
+#include "core/operationgate.h"
 #include "editors/hostviewform.h"
 #include "link/usbdock.h"
 
@@ -43,6 +44,7 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
     addDockWidget(Qt::BottomDockWidgetArea, console);
     console->hide();
     buildMenus();
+    addToolActions();
     m_statusLine = new StatusLine(statusBar(), m_scrollArea, m_usbDock, console, this);
     connect(m_usbDock->operationGate(), &OperationGate::busyChanged, this,
             &MainWindow::updateActionStates);
@@ -123,4 +125,23 @@ void MainWindow::saveLayout()
     settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
     settings.setValue(QStringLiteral("window/state"), saveState());
     settings.setValue(QStringLiteral("files/lastUsedFolder"), lastUsedFolder());
+}
+
+void MainWindow::addToolActions()
+{
+    const struct {
+        const char *text;
+        void (UsbDock::*slot)();
+    } tools[] = {
+        {QT_TR_NOOP("Resources..."), &UsbDock::openResources},
+        {QT_TR_NOOP("Features..."), &UsbDock::openFeatures},
+        {QT_TR_NOOP("Load Info..."), &UsbDock::realtimeInfo},
+        {QT_TR_NOOP("Snapshot..."), &UsbDock::snapshot},
+    };
+    for (const auto &tool : tools) {
+        QAction *action = m_ui->toolBar->addAction(tr(tool.text));
+        connect(action, &QAction::triggered, m_usbDock, tool.slot);
+        m_toolActions.append(action);
+        m_moduleActions.append(action);
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 #include <QVector>
 
@@ -32,6 +33,8 @@ public:
     QAction *restoreAction() const { return m_restoreAction; }
     QAction *exportAction() const { return m_exportAction; }
     StatusLine *statusLine() const { return m_statusLine; }
+    // The module's tools: resources, features, load info and snapshot.
+    const QList<QAction *> &toolActions() const { return m_toolActions; }
 
 public Q_SLOTS:
     void displayHostView(int host_id);
@@ -49,6 +52,7 @@ private:
     void showDeviceAccess();
     void restoreLayout();
     void saveLayout();
+    void addToolActions();
 
     Ui::MainWindow *m_ui = nullptr;
     UsbBus *m_bus = nullptr;
@@ -63,5 +67,6 @@ private:
     QAction *m_colorHelperAction = nullptr;
     QMenu *m_viewMenu = nullptr;
     StatusLine *m_statusLine = nullptr;
+    QList<QAction *> m_toolActions;
     bool m_ready = false;
 };

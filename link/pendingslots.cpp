@@ -1,10 +1,6 @@
 // Slots whose subsystems are being built; each moves to its subsystem's folder.
 #include "usbdock.h"
 
-void UsbDock::openFeatures() {}
-void UsbDock::openResources() {}
-void UsbDock::snapshot() {}
-void UsbDock::realtimeInfo() {}
 void UsbDock::openPresets() {}
 void UsbDock::loadPreset() {}
 void UsbDock::savePreset() {}

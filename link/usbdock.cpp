@@ -4,6 +4,8 @@
 
 #include "core/log.h"
 #include "core/operationgate.h"
+#include "diagnostics/diagnostics.h"
+#include "features/featuresettings.h"
 #include "link/usbbus.h"
 #include "link/usblistener.h"
 
@@ -22,6 +24,10 @@ UsbDock::UsbDock(UsbBus *bus, QWidget *parent)
         }
     });
     registerCoreRoutes();
+    m_featureSettings = new FeatureSettings(this, this);
+    m_diagnostics = new Diagnostics(this, this);
+    connect(this, &UsbDock::connectionClosed, m_featureSettings, &FeatureSettings::closeDialog);
+    connect(this, &UsbDock::connectionClosed, m_diagnostics, &Diagnostics::closeDialog);
     m_listener = new UsbListener(this);
 
     connect(m_ui->scanButton, &QPushButton::clicked, this, &UsbDock::scan);

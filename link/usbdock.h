@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class Diagnostics;
+class FeatureSettings;
 class OperationGate;
 class UsbBus;
 class UsbDeviceHandle;
@@ -168,4 +170,6 @@ private:
     uint16_t m_firmwareVersion = 0;
     bool m_versionKnown = false; // a version message arrived on this connection
     int m_encoderOrientation = -1;
+    FeatureSettings *m_featureSettings = nullptr;
+    Diagnostics *m_diagnostics = nullptr;
 };

@@ -13,6 +13,8 @@
 #include <deque>
 #include <memory>
 
+class SimDisplay;
+class SimEeprom;
 class SimFirmware;
 class SimFlash;
 class SimHandler;
@@ -109,6 +111,19 @@ public:
     // Read requests are answered in pieces of at most this many bytes (1 to 56, at first 56).
     void setReadPieceSize(int bytes);
 
+    // EEPROM, with the feature settings record at 0x1F88.
+    QByteArray eepromBytes(uint32_t address, int length) const;
+    void setEepromBytes(uint32_t address, const QByteArray &bytes);
+    void eraseEeprom();
+    // Read answers in pieces of that many bytes (1 to 56), the last piece first if asked.
+    void setEepromReadPieces(int bytes, bool lastFirst = false);
+
+    // Screen and load: RGB565 words column by column, pixel (x, y) at x * 240 + y.
+    QVector<uint16_t> screen() const;
+    // Every later load info answer carries these figures.
+    void setLoadFigures(int framesPerSecond, int32_t displayTime, int32_t processingTime,
+                        int32_t totalTime);
+
     // Faults. Open, configuration and claim failures last until set to 0.
     void failOpen(int code);
     void failSetConfiguration(int code);
@@ -192,6 +207,8 @@ private:
     std::unique_ptr<SimFirmware> m_firmware;
     std::unique_ptr<SimHosts> m_hosts;
     std::unique_ptr<SimFlash> m_flash;
+    std::unique_ptr<SimEeprom> m_eeprom;
+    std::unique_ptr<SimDisplay> m_display;
     QHash<uint16_t, SimHandler *> m_handlers;
 
     bool m_onBus = false;
