@@ -3,6 +3,7 @@
 
 #include "app/consoledock.h"
 #include "core/log.h"
+#include "core/operationgate.h"
 #include "editors/hostviewform.h"
 #include "link/usbdock.h"
 
@@ -19,6 +20,7 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
 
     m_restoreAction = m_ui->toolBar->addAction(tr("Restore From Backup"));
     m_exportAction = m_ui->toolBar->addAction(tr("Export Backup"));
+    m_moduleActions = {m_restoreAction, m_exportAction};
     enableActions(false);
 
     console = new ConsoleDock(this);
@@ -26,7 +28,12 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
     appendLine(tr("Glintfield ver.%1.%2").arg(1).arg(12));
 
     m_usbDock = new UsbDock(bus, this);
+    connect(m_restoreAction, &QAction::triggered, m_usbDock, &UsbDock::loadAll);
+    connect(m_exportAction, &QAction::triggered, m_usbDock, &UsbDock::saveAll);
     connect(m_usbDock, &UsbDock::connectionChanged, this, &MainWindow::enableActions);
+    connect(m_usbDock->operationGate(), &OperationGate::busyChanged, this,
+            [this] { enableActions(m_moduleReady); });
+    addPresetActions();
     addDockWidget(Qt::LeftDockWidgetArea, m_usbDock);
     m_usbDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     connect(m_usbDock, &UsbDock::connectionClosed, this, &MainWindow::hideHostView);
@@ -66,8 +73,21 @@ void MainWindow::hideHostView()
     }
 }
 
+void MainWindow::addPresetActions()
+{
+    m_moduleActions << m_ui->toolBar->addAction(tr("Presets..."), m_usbDock, &UsbDock::openPresets)
+                    << m_ui->toolBar->addAction(tr("Load Preset..."), m_usbDock,
+                                                &UsbDock::loadPreset)
+                    << m_ui->toolBar->addAction(tr("Save Preset..."), m_usbDock,
+                                                &UsbDock::savePreset);
+    enableActions(m_moduleReady);
+}
+
 void MainWindow::enableActions(bool en)
 {
-    m_restoreAction->setEnabled(en);
-    m_exportAction->setEnabled(en);
+    m_moduleReady = en;
+    const bool idle = !m_usbDock || !m_usbDock->operationGate()->isBusy();
+    for (QAction *action : qAsConst(m_moduleActions)) {
+        action->setEnabled(en && idle);
+    }
 }

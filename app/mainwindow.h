@@ -34,10 +34,17 @@ public Q_SLOTS:
     void enableActions(bool en);
 
 private:
+    // The preset entries, after the backup actions; enabled with them.
+    void addPresetActions();
+
     Ui::MainWindow *m_ui = nullptr;
     UsbDock *m_usbDock = nullptr;
     QScrollArea *m_scrollArea = nullptr;
     HostViewForm *m_hostView = nullptr;
     QAction *m_restoreAction = nullptr;
     QAction *m_exportAction = nullptr;
+    // Every entry that starts an operation on the module: enabled while a module is ready
+    // and no operation runs.
+    QList<QAction *> m_moduleActions;
+    bool m_moduleReady = false;
 };

@@ -5,8 +5,3 @@ void UsbDock::openFeatures() {}
 void UsbDock::openResources() {}
 void UsbDock::snapshot() {}
 void UsbDock::realtimeInfo() {}
-void UsbDock::openPresets() {}
-void UsbDock::loadPreset() {}
-void UsbDock::savePreset() {}
-void UsbDock::loadAll() {}
-void UsbDock::saveAll() {}

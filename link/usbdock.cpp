@@ -6,6 +6,7 @@
 #include "core/operationgate.h"
 #include "link/usbbus.h"
 #include "link/usblistener.h"
+#include "presets/presetstore.h"
 
 UsbDock::UsbDock(UsbBus *bus, QWidget *parent)
     : QDockWidget(parent)
@@ -22,6 +23,7 @@ UsbDock::UsbDock(UsbBus *bus, QWidget *parent)
         }
     });
     registerCoreRoutes();
+    m_presets = new PresetStore(this);
     m_listener = new UsbListener(this);
 
     connect(m_ui->scanButton, &QPushButton::clicked, this, &UsbDock::scan);

@@ -4,6 +4,7 @@
 #include "sim/simflash.h"
 #include "sim/simhosts.h"
 #include "sim/simmessage.h"
+#include "sim/simpresets.h"
 
 #include <QMutexLocker>
 
@@ -22,9 +23,12 @@ VirtualOrvane::VirtualOrvane(const Setup &setup)
     , m_hosts(std::make_unique<SimHosts>(core(), setup.flashState == FlashState::Formatted &&
                                                      SimFlash::sizeFor(setup.flashIdentifier) > 0))
     , m_flash(std::make_unique<SimFlash>(core(), setup.flashIdentifier, setup.flashState))
+    , m_presets(std::make_unique<SimPresets>(core(), *m_hosts, int(setup.presetsWord >> 16),
+                                             setup.samplePresets))
 {
     // Further parts of the firmware register here, each with the codes it takes.
-    const QVector<SimHandler *> handlers = {m_firmware.get(), m_hosts.get(), m_flash.get()};
+    const QVector<SimHandler *> handlers = {m_firmware.get(), m_hosts.get(), m_flash.get(),
+                                            m_presets.get()};
     for (SimHandler *handler : handlers) {
         for (uint16_t code : handler->codes()) {
             m_handlers.insert(code, handler);
@@ -202,6 +206,38 @@ bool VirtualOrvane::setParameterValue(int host, int place, int value)
 {
     QMutexLocker lock(&m_mutex);
     return m_hosts->setValue(host, place, value);
+}
+
+// --- Preset slots ---
+
+int VirtualOrvane::presetSlotCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_presets->slotCount();
+}
+
+QByteArray VirtualOrvane::presetName(int slot) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_presets->name(slot);
+}
+
+int VirtualOrvane::presetViewType(int slot) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_presets->viewType(slot);
+}
+
+int VirtualOrvane::presetValue(int slot, int host, int place) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_presets->value(slot, host, place);
+}
+
+bool VirtualOrvane::erasePreset(int slot)
+{
+    QMutexLocker lock(&m_mutex);
+    return m_presets->erase(slot);
 }
 
 // --- Resource flash ---
