@@ -33,14 +33,17 @@ Backup::Backup(UsbDock *dock)
     , m_memory(&dock->resourceMemory())
 {}
 
-QString Backup::askFolder()
+bool Backup::chooseFolder(const OperationGuard &guard)
 {
-    const QString folder = prompts()->getExistingDirectory(m_dock, tr("Backup folder"),
-                                                           lastUsedFolder());
-    if (!folder.isEmpty()) {
-        lastUsedFolder() = QFileInfo(folder).path();
+    if (!guard || m_store->dialog() || !m_dock->isConnected() || m_dock->activeViewHost() <= 0) {
+        return false;
     }
-    return folder;
+    m_folder = prompts()->getExistingDirectory(m_dock, tr("Backup folder"), lastUsedFolder());
+    if (m_folder.isEmpty()) {
+        return false;
+    }
+    lastUsedFolder() = QFileInfo(m_folder).path();
+    return m_dock->isConnected();
 }
 
 QString Backup::presetPath(int number) const
@@ -75,11 +78,7 @@ bool Backup::warn(QWidget *parent, const QString &title, const QString &text)
 void Backup::saveAll()
 {
     const OperationGuard guard(m_dock->operationGate());
-    if (!guard || m_store->dialog() || !m_dock->isConnected() || m_dock->activeViewHost() <= 0) {
-        return;
-    }
-    m_folder = askFolder();
-    if (m_folder.isEmpty() || !m_dock->isConnected()) {
+    if (!chooseFolder(guard)) {
         return;
     }
     // Backing up loads every preset; what the user has now goes back at the end.
@@ -200,11 +199,7 @@ void Backup::reportBackup()
 void Backup::loadAll()
 {
     const OperationGuard guard(m_dock->operationGate());
-    if (!guard || m_store->dialog() || !m_dock->isConnected() || m_dock->activeViewHost() <= 0) {
-        return;
-    }
-    m_folder = askFolder();
-    if (m_folder.isEmpty() || !m_dock->isConnected()) {
+    if (!chooseFolder(guard)) {
         return;
     }
     // Restoring empties every slot that has no file: a folder without a backup would

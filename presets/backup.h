@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QString>
 
+class OperationGuard;
 class PresetStore;
 class PresetsManager;
 class ResourceMemory;
@@ -23,7 +24,8 @@ public:
     void loadAll();
 
 private:
-    QString askFolder();
+    // Asks for the folder once the module is ready for it; false when there is none.
+    bool chooseFolder(const OperationGuard &guard);
     QString presetPath(int number) const;
     QString imagePath(int slot) const;
     // Removes a file left from an earlier backup; false when it stays.

@@ -96,6 +96,11 @@ void PresetFile::storeGroup(const QString &group, const HostEntry *host)
     }
 }
 
+QString PresetFile::fileName() const
+{
+    return QFileInfo(m_path).fileName();
+}
+
 PresetFile::Result PresetFile::commit()
 {
     if (!m_settings || m_path.isEmpty()) {

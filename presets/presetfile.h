@@ -38,6 +38,8 @@ public:
     void store(const UsbDock &dock, const QString &name = QString());
     // Writes the file in place of the old one.
     Result commit();
+    // The file's name without its folder.
+    QString fileName() const;
 
 private:
     void applyGroup(const QString &group, int host, UsbDock *dock);

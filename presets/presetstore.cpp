@@ -144,26 +144,43 @@ void PresetStore::openManager()
     m_dialog = nullptr;
 }
 
+std::unique_ptr<PresetFile> PresetStore::chooseFile(bool saving)
+{
+    const QString title = saving ? tr("Save Preset") : tr("Load Preset");
+    const QString filter = tr("Preset (*.evp)");
+    const QString path =
+        saving ? prompts()->getSaveFileName(m_dock, title, lastUsedFolder(), filter)
+               : prompts()->getOpenFileName(m_dock, title, lastUsedFolder(), filter);
+    // The dialog ran the event loop: the module may be gone.
+    if (path.isEmpty() || !hostsReady()) {
+        return nullptr;
+    }
+    lastUsedFolder() = QFileInfo(path).path();
+    auto file = std::make_unique<PresetFile>(path);
+    if (file->open() != PresetFile::Ok) {
+        warn(saving ? tr("Save") : tr("Load"), tr("Cannot open file"));
+        return nullptr;
+    }
+    return file;
+}
+
+void PresetStore::warn(const QString &title, const QString &text)
+{
+    prompts()->warning(m_dock, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
 void PresetStore::loadPresetFile()
 {
     const OperationGuard guard(m_dock->operationGate());
     if (!guard || !hostsReady()) {
         return;
     }
-    const QString path = prompts()->getOpenFileName(m_dock, tr("Load Preset"), lastUsedFolder(),
-                                                    tr("Preset (*.evp)"));
-    if (path.isEmpty() || !hostsReady()) {
+    const std::unique_ptr<PresetFile> file = chooseFile(false);
+    if (!file) {
         return;
     }
-    lastUsedFolder() = QFileInfo(path).path();
-    PresetFile file(path);
-    if (file.open() != PresetFile::Ok) {
-        prompts()->warning(m_dock, tr("Load"), tr("Cannot open file"), QMessageBox::Ok,
-                           QMessageBox::NoButton);
-        return;
-    }
-    showInTitle(QFileInfo(path).fileName());
-    file.apply(m_dock);
+    showInTitle(file->fileName());
+    file->apply(m_dock);
     // Reads back what the module applied and shows the view the file selected.
     m_dock->reloadParams();
 }
@@ -175,23 +192,14 @@ void PresetStore::savePresetFile()
         return;
     }
     m_dock->reloadParams();
-    const QString path = prompts()->getSaveFileName(m_dock, tr("Save Preset"), lastUsedFolder(),
-                                                    tr("Preset (*.evp)"));
-    if (path.isEmpty() || !hostsReady()) {
+    const std::unique_ptr<PresetFile> file = chooseFile(true);
+    if (!file) {
         return;
     }
-    lastUsedFolder() = QFileInfo(path).path();
-    PresetFile file(path);
-    if (file.open() != PresetFile::Ok) {
-        prompts()->warning(m_dock, tr("Save"), tr("Cannot open file"), QMessageBox::Ok,
-                           QMessageBox::NoButton);
+    file->store(*m_dock);
+    if (file->commit() != PresetFile::Ok) {
+        warn(tr("Save"), tr("Cannot write file"));
         return;
     }
-    file.store(*m_dock);
-    if (file.commit() != PresetFile::Ok) {
-        prompts()->warning(m_dock, tr("Save"), tr("Cannot write file"), QMessageBox::Ok,
-                           QMessageBox::NoButton);
-        return;
-    }
-    showInTitle(QFileInfo(path).fileName());
+    showInTitle(file->fileName());
 }

@@ -6,7 +6,9 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <memory>
 
+class PresetFile;
 class PresetsManager;
 class UsbDock;
 
@@ -54,6 +56,9 @@ private:
     void onReply(uint16_t code, int slot);
     // The module's global and view hosts are there to be read and written.
     bool hostsReady() const;
+    // Asks for a preset file to load or save and opens it; null when there is none.
+    std::unique_ptr<PresetFile> chooseFile(bool saving);
+    void warn(const QString &title, const QString &text);
 
     UsbDock *m_dock = nullptr;
     uint32_t m_presetsWord = 0;

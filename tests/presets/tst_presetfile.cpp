@@ -25,8 +25,8 @@ class ReadyWindow : public WindowFixture
 public:
     ReadyWindow()
     {
-        waitReady();
-        QTest::qWaitFor([this] { return window->hostView() != nullptr; }, 5000);
+        ready = waitReady()
+                && QTest::qWaitFor([this] { return window->hostView() != nullptr; }, 5000);
     }
 
     int wordAt(int host, int place) const { return dock()->host(host)->parameter(place)->word; }
@@ -34,6 +34,8 @@ public:
     {
         return QStringLiteral("%1/par%2").arg(group).arg(wordAt(host, place));
     }
+
+    bool ready = false;
 };
 
 // Parameter value messages the program sent for a host.
@@ -67,6 +69,7 @@ private Q_SLOTS:
 void TestPresetFile::savePresetWritesGlobalAndViewValues()
 {
     ReadyWindow f;
+    QVERIFY(f.ready);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("mine.evp"));
     const int view = f.dock()->activeViewHost();
@@ -92,6 +95,7 @@ void TestPresetFile::savePresetWritesGlobalAndViewValues()
 void TestPresetFile::savingOverAFileKeepsItsOtherKeys()
 {
     ReadyWindow f;
+    QVERIFY(f.ready);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("old.evp"));
     {
@@ -127,6 +131,7 @@ void TestPresetFile::loadPreset()
     QFETCH(bool, named);
     QFETCH(bool, unknownOnly);
     ReadyWindow f;
+    QVERIFY(f.ready);
     const int before = f.module->viewMode();
     const int target = view >= 0 ? view + 1 : before + 1;
     const int colour = firstColourPlace(f.dock()->host(target));
@@ -182,6 +187,7 @@ void TestPresetFile::unusableFiles()
     QFETCH(QString, place);
     QFETCH(QString, text);
     ReadyWindow f;
+    QVERIFY(f.ready);
     QTemporaryDir folder;
     QString path = folder.filePath(QStringLiteral("p.evp"));
     if (place == QLatin1String("folder")) {

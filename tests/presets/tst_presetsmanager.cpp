@@ -312,9 +312,11 @@ void TestPresetsManager::closingTheConnectionRejectsTheDialog()
     QVERIFY(f.waitReady());
     ScriptedPrompts prompts;
     int rows = -1;
+    bool listed = false;
     bool rejected = false;
     prompts.expectDialog(QStringLiteral("Presets"), [&](QDialog *dialog) {
-        QTest::qWaitFor([&] { return static_cast<PresetsManager *>(dialog)->listComplete(); });
+        listed = QTest::qWaitFor(
+            [&] { return static_cast<PresetsManager *>(dialog)->listComplete(); });
         rows = dialog->findChild<QTreeWidget *>(QStringLiteral("slotsTree"))->topLevelItemCount();
         dialog->setResult(QDialog::Accepted);
         f.dock->closeUsb();
@@ -322,6 +324,7 @@ void TestPresetsManager::closingTheConnectionRejectsTheDialog()
         return dialog->result();
     });
     f.dock->openPresets();
+    QVERIFY(listed);
     QCOMPARE(rows, 8);
     QVERIFY(rejected);
     QCOMPARE(f.dock->presetStore()->dialog(), nullptr);
