@@ -21,7 +21,8 @@
 #include <QVBoxLayout>
 #include <QVector>
 
-namespace {
+namespace
+{
 constexpr int ListWaitMs = 1000;
 // A loaded preset is given the time the dock's own reload after a load gives it.
 constexpr int PresetSettleMs = 200;
@@ -31,7 +32,8 @@ Backup::Backup(UsbDock *dock)
     : m_dock(dock)
     , m_store(dock->presetStore())
     , m_memory(&dock->resourceMemory())
-{}
+{
+}
 
 bool Backup::chooseFolder(const OperationGuard &guard)
 {
@@ -123,10 +125,9 @@ bool Backup::backupPreset(int number, const QString &name)
     }
     QElapsedTimer clock;
     clock.start();
-    const bool loaded = m_store->sendAwaited(
-        Requests::presetSlot(Msg::PresetLoad, uint16_t(number - 1)));
-    waitUntil([this] { return !m_dock->isConnected(); },
-              PresetSettleMs - int(clock.elapsed()), 1);
+    const bool loaded =
+        m_store->sendAwaited(Requests::presetSlot(Msg::PresetLoad, uint16_t(number - 1)));
+    waitUntil([this] { return !m_dock->isConnected(); }, PresetSettleMs - int(clock.elapsed()), 1);
     if (!loaded) {
         return false; // the values read now could be another preset's
     }
@@ -173,8 +174,8 @@ bool Backup::backupImage(int slot)
     file.width = entry.width;
     file.height = entry.height;
     file.extra = entry.extra;
-    file.data = QByteArray(reinterpret_cast<const char *>(m_memory->imageData(slot)),
-                           int(entry.size));
+    file.data =
+        QByteArray(reinterpret_cast<const char *>(m_memory->imageData(slot)), int(entry.size));
     if (!file.write(imagePath(slot))) {
         return warn(nullptr, tr("Save"), tr("Cannot save image file"));
     }
@@ -239,7 +240,7 @@ void Backup::restorePresets()
         const bool done = QFileInfo::exists(presetPath(number))
                               ? restorePreset(number)
                               : m_store->sendAwaited(
-                                  Requests::presetSlot(Msg::PresetErase, uint16_t(number - 1)));
+                                    Requests::presetSlot(Msg::PresetErase, uint16_t(number - 1)));
         m_failedPresets += done ? 0 : 1;
     }
 }
@@ -292,10 +293,9 @@ bool Backup::restoreImage(int slot)
     case ImageBackupFile::ReadResult::Read:
         break;
     }
-    return m_memory->setSlot(slot, file.type, file.width, file.height, file.extra,
-                             file.name.toLatin1(),
-                             reinterpret_cast<const uint8_t *>(file.data.constData()),
-                             file.data.size());
+    return m_memory->setSlot(
+        slot, file.type, file.width, file.height, file.extra, file.name.toLatin1(),
+        reinterpret_cast<const uint8_t *>(file.data.constData()), file.data.size());
 }
 
 int Backup::saveResources()

@@ -4,7 +4,8 @@
 #include <QFile>
 #include <QSaveFile>
 
-namespace {
+namespace
+{
 
 constexpr uint16_t EmptyType = 0xFFFF;
 constexpr uint16_t ImageTopBottom = 0x0001;
@@ -46,9 +47,9 @@ bool ImageBackupFile::decode(const QByteArray &bytes)
     read.width = uint16_t(width16);
     read.height = uint16_t(height16);
     read.extra = uint16_t(extra16);
-    if (read.type == EmptyType
-        || (isPicture(read.type)
-            && int64_t(read.data.size()) != int64_t(read.width) * read.height * BytesPerPixel)) {
+    if (read.type == EmptyType ||
+        (isPicture(read.type) &&
+         int64_t(read.data.size()) != int64_t(read.width) * read.height * BytesPerPixel)) {
         return false;
     }
     *this = read;

@@ -8,8 +8,7 @@
 // An image backup file (.evi): one resource slot's entry and bytes, written with
 // QDataStream's defaults (big-endian): the name as a QString, type, width, height and
 // extra as qint16, then the image bytes as a QByteArray; nothing before or after them.
-struct ImageBackupFile
-{
+struct ImageBackupFile {
     enum class ReadResult { Read, CannotOpen, Damaged };
 
     QString name;

@@ -7,7 +7,8 @@
 #include <QSaveFile>
 #include <QSettings>
 
-namespace {
+namespace
+{
 const QString GlobalGroup = QStringLiteral("global");
 const QString ViewGroup = QStringLiteral("view");
 const QString NameKey = QStringLiteral("global/name");
@@ -15,7 +16,8 @@ const QString NameKey = QStringLiteral("global/name");
 
 PresetFile::PresetFile(const QString &path)
     : m_path(path)
-{}
+{
+}
 
 PresetFile::~PresetFile() = default;
 

@@ -11,7 +11,8 @@
 
 #include <iterator>
 
-namespace {
+namespace
+{
 constexpr uint8_t EmptyMark = 0xFF;
 constexpr int ViewTypeOffset = 20; // in the message body, after slot index and name
 constexpr int BodyLength = 22;
@@ -24,8 +25,7 @@ PresetsManager::PresetsManager(UsbDock *dock, uint32_t presets)
     , m_slotCount(PresetStore::slotCountOf(presets))
 {
     m_ui->setupUi(this);
-    connect(m_ui->slotsTree, &QTreeWidget::currentItemChanged, this,
-            &PresetsManager::slotSelected);
+    connect(m_ui->slotsTree, &QTreeWidget::currentItemChanged, this, &PresetsManager::slotSelected);
     connect(m_ui->loadButton, &QPushButton::clicked, this, &PresetsManager::loadSlot);
     connect(m_ui->storeButton, &QPushButton::clicked, this, &PresetsManager::storeSlot);
     connect(m_ui->delButton, &QPushButton::clicked, this, &PresetsManager::eraseSlot);

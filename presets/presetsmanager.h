@@ -8,7 +8,8 @@
 class QTreeWidgetItem;
 class UsbDock;
 
-namespace Ui {
+namespace Ui
+{
 class PresetsManager;
 }
 

@@ -12,7 +12,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
-namespace {
+namespace
+{
 constexpr int SlotInfoLength = 26;
 constexpr int SlotInfoBody = 4;
 constexpr int ReplyLength = 4;
@@ -34,8 +35,7 @@ PresetStore::PresetStore(UsbDock *dock)
 
 void PresetStore::registerRoutes()
 {
-    m_dock->registerRoute(Msg::PresetInfo, SlotInfoLength,
-                          [this](Packet &m) { onSlotInfo(m); });
+    m_dock->registerRoute(Msg::PresetInfo, SlotInfoLength, [this](Packet &m) { onSlotInfo(m); });
     m_dock->registerRoute(Msg::PresetLoaded, ReplyLength, [this](Packet &m) {
         onReply(Msg::PresetLoaded, m.u16(2));
         QTimer::singleShot(ReloadAfterLoadMs, m_dock, &UsbDock::reloadParams);
@@ -76,9 +76,9 @@ PresetsManager *PresetStore::dialog() const
 void PresetStore::onSlotInfo(const Packet &message)
 {
     if (m_dialog) {
-        m_dialog->updateEntry(message.u16(2),
-                              QByteArray(reinterpret_cast<const char *>(message.data) + SlotInfoBody,
-                                         message.length - SlotInfoBody));
+        m_dialog->updateEntry(
+            message.u16(2), QByteArray(reinterpret_cast<const char *>(message.data) + SlotInfoBody,
+                                       message.length - SlotInfoBody));
     }
 }
 
@@ -148,9 +148,9 @@ std::unique_ptr<PresetFile> PresetStore::chooseFile(bool saving)
 {
     const QString title = saving ? tr("Save Preset") : tr("Load Preset");
     const QString filter = tr("Preset (*.evp)");
-    const QString path =
-        saving ? prompts()->getSaveFileName(m_dock, title, lastUsedFolder(), filter)
-               : prompts()->getOpenFileName(m_dock, title, lastUsedFolder(), filter);
+    const QString path = saving
+                             ? prompts()->getSaveFileName(m_dock, title, lastUsedFolder(), filter)
+                             : prompts()->getOpenFileName(m_dock, title, lastUsedFolder(), filter);
     // The dialog ran the event loop: the module may be gone.
     if (path.isEmpty() || !hostsReady()) {
         return nullptr;

@@ -16,7 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 enum Code : uint16_t {
     FlashData = 0x0004,
@@ -137,7 +138,8 @@ void TestBackup::backupWritesEveryUsedSlot()
     QVERIFY(!QFile::exists(presetFile(folder, 2)));
     QVERIFY(!QFile::exists(imageFile(folder, 10)));
     QSettings third(presetFile(folder, 3), QSettings::IniFormat);
-    QCOMPARE(third.value(QStringLiteral("global/name")).toString(), QStringLiteral("Night Spectrum"));
+    QCOMPARE(third.value(QStringLiteral("global/name")).toString(),
+             QStringLiteral("Night Spectrum"));
     const int word = f.dock()->host(0)->parameter(0)->word;
     QCOMPARE(third.value(QStringLiteral("global/par%1").arg(word)).toInt(), 3);
     const int viewColour = firstColourPlace(f.dock()->host(4));
@@ -235,9 +237,9 @@ void TestBackup::foldersWithoutImagesOrBackup()
             .setValue(QStringLiteral("global/name"), QStringLiteral("Only one"));
     }
     f.module->clearTrace();
-    const auto records = run(f.dock, true, folder.path(),
-                             withPresets ? QStringLiteral("information")
-                                         : QStringLiteral("warning"));
+    const auto records =
+        run(f.dock, true, folder.path(),
+            withPresets ? QStringLiteral("information") : QStringLiteral("warning"));
     if (!withPresets) {
         QCOMPARE(records.last().text,
                  QStringLiteral("No backup in %1: it holds no preset (.evp) or image (.evi) files.")
@@ -271,8 +273,9 @@ void TestBackup::damagedImageFileIsRefused()
     QCOMPARE(records[1].title, QStringLiteral("Restore"));
     QCOMPARE(records[1].text, QStringLiteral("The image file %1 is damaged and was not restored.")
                                   .arg(QDir::toNativeSeparators(imageFile(folder, 2))));
-    QCOMPARE(records.last().text,
-             QStringLiteral("Restore incomplete. Presets not restored: 0, images not restored: 1."));
+    QCOMPARE(
+        records.last().text,
+        QStringLiteral("Restore incomplete. Presets not restored: 0, images not restored: 1."));
     QCOMPARE(flashSlot(f.module, 2).type, uint16_t(0xFFFF));
     compareImage(flashSlot(f.module, 3), kept);
 }
@@ -286,13 +289,15 @@ void TestBackup::unwritableFilesAreReported()
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("preset1.evp")));
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("image2.evi")));
 
-    const auto records = run(f.dock, false, folder.path(), QStringLiteral("warning"), {"Save", "Save"});
+    const auto records =
+        run(f.dock, false, folder.path(), QStringLiteral("warning"), {"Save", "Save"});
     QCOMPARE(records[1].title, QStringLiteral("Save"));
     QCOMPARE(records[1].text, QStringLiteral("Cannot open file"));
     QCOMPARE(records[2].text, QStringLiteral("Cannot save image file"));
     QCOMPARE(records.last().title, QStringLiteral("Backup"));
-    QCOMPARE(records.last().text,
-             QStringLiteral("Backup incomplete. Presets not backed up: 1, images not backed up: 1."));
+    QCOMPARE(
+        records.last().text,
+        QStringLiteral("Backup incomplete. Presets not backed up: 1, images not backed up: 1."));
     QVERIFY(QFile::exists(presetFile(folder, 3)));
     QVERIFY(QFile::exists(imageFile(folder, 3)));
 }

@@ -14,7 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 constexpr uint16_t ParameterValue = 0x0013;
 constexpr int ColourValue = 0x1234;
@@ -25,8 +26,8 @@ class ReadyWindow : public WindowFixture
 public:
     ReadyWindow()
     {
-        ready = waitReady()
-                && QTest::qWaitFor([this] { return window->hostView() != nullptr; }, 5000);
+        ready =
+            waitReady() && QTest::qWaitFor([this] { return window->hostView() != nullptr; }, 5000);
     }
 
     int wordAt(int host, int place) const { return dock()->host(host)->parameter(place)->word; }
@@ -114,8 +115,8 @@ void TestPresetFile::savingOverAFileKeepsItsOtherKeys()
 
 void TestPresetFile::loadPreset_data()
 {
-    QTest::addColumn<int>("view");       // view selector in the file; -1: none
-    QTest::addColumn<bool>("named");     // a backup file's global/name
+    QTest::addColumn<int>("view");         // view selector in the file; -1: none
+    QTest::addColumn<bool>("named");       // a backup file's global/name
     QTest::addColumn<bool>("unknownOnly"); // only words no parameter has
 
     QTest::newRow("empty global group") << -1 << false << false;
@@ -175,10 +176,14 @@ void TestPresetFile::unusableFiles_data()
     QTest::addColumn<QString>("place"); // what is where the file should be
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("load a folder") << false << "folder" << "Cannot open file";
-    QTest::newRow("load broken INI") << false << "broken" << "Cannot open file";
-    QTest::newRow("save over a folder") << true << "folder" << "Cannot open file";
-    QTest::newRow("save under a file") << true << "under file" << "Cannot write file";
+    QTest::newRow("load a folder") << false << "folder"
+                                   << "Cannot open file";
+    QTest::newRow("load broken INI") << false << "broken"
+                                     << "Cannot open file";
+    QTest::newRow("save over a folder") << true << "folder"
+                                        << "Cannot open file";
+    QTest::newRow("save under a file") << true << "under file"
+                                       << "Cannot write file";
 }
 
 void TestPresetFile::unusableFiles()
@@ -206,8 +211,8 @@ void TestPresetFile::unusableFiles()
     prompts.expectFile(saving ? QStringLiteral("save") : QStringLiteral("open"),
                        saving ? QStringLiteral("Save Preset") : QStringLiteral("Load Preset"),
                        path);
-    prompts.expectButton(QStringLiteral("warning"), saving ? QStringLiteral("Save") : QStringLiteral("Load"),
-                         QMessageBox::Ok);
+    prompts.expectButton(QStringLiteral("warning"),
+                         saving ? QStringLiteral("Save") : QStringLiteral("Load"), QMessageBox::Ok);
     saving ? f.dock()->savePreset() : f.dock()->loadPreset();
     QCOMPARE(prompts.records.last().text, text);
     QCOMPARE(f.window->windowTitle(), title);

@@ -13,7 +13,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
-namespace {
+namespace
+{
 
 enum Code : uint16_t {
     InfoRequest = 0x0006,
@@ -63,8 +64,8 @@ public:
     // Which of load, store, delete are enabled, as "LSD" with "-" for a disabled one.
     QString buttons() const
     {
-        return QString(load->isEnabled() ? "L" : "-") + (store->isEnabled() ? "S" : "-")
-               + (erase->isEnabled() ? "D" : "-");
+        return QString(load->isEnabled() ? "L" : "-") + (store->isEnabled() ? "S" : "-") +
+               (erase->isEnabled() ? "D" : "-");
     }
 
     PresetsManager dialog;
@@ -122,13 +123,22 @@ void TestPresetsManager::slotInfo_data()
     QTest::addColumn<QString>("shownType");
     QTest::addColumn<QString>("buttons");
 
-    QTest::newRow("first byte 0xFF") << QByteArray(16, '\xFF') << 0xFFFF << "" << "empty"
+    QTest::newRow("first byte 0xFF") << QByteArray(16, '\xFF') << 0xFFFF << ""
+                                     << "empty"
                                      << "-S-";
-    QTest::newRow("empty name") << QByteArray() << 2 << "" << "Env" << "-S-";
-    QTest::newRow("view type 9") << QByteArray("Nine") << 9 << "Nine" << "9" << "LSD";
+    QTest::newRow("empty name") << QByteArray() << 2 << ""
+                                << "Env"
+                                << "-S-";
+    QTest::newRow("view type 9") << QByteArray("Nine") << 9 << "Nine"
+                                 << "9"
+                                 << "LSD";
     QTest::newRow("16 bytes, no terminator")
-        << QByteArray("ABCDEFGHIJKLMNOP") << 7 << "ABCDEFGHIJKLMNOP" << "Spm" << "LSD";
-    QTest::newRow("Latin-1 name") << QByteArray("Caf\xE9") << 5 << "Caf\u00e9" << "Vua" << "LSD";
+        << QByteArray("ABCDEFGHIJKLMNOP") << 7 << "ABCDEFGHIJKLMNOP"
+        << "Spm"
+        << "LSD";
+    QTest::newRow("Latin-1 name") << QByteArray("Caf\xE9") << 5 << "Caf\u00e9"
+                                  << "Vua"
+                                  << "LSD";
 }
 
 void TestPresetsManager::slotInfo()
@@ -177,7 +187,8 @@ void TestPresetsManager::storeSendsTheNameAndShowsTheReply_data()
     QTest::addColumn<QByteArray>("sent");
     QTest::newRow("16 characters, no terminator")
         << "Sixteen chars!!!" << QByteArray("Sixteen chars!!!");
-    QTest::newRow("longer names stop at 16") << "Seventeen chars!!" << QByteArray("Seventeen chars!");
+    QTest::newRow("longer names stop at 16")
+        << "Seventeen chars!!" << QByteArray("Seventeen chars!");
     QTest::newRow("Latin-1") << "Caf\u00e9" << QByteArray("Caf\xE9", 4).leftJustified(16, '\0');
 }
 
@@ -298,7 +309,8 @@ void TestPresetsManager::absurdSlotCountOffersNoSlots()
 {
     DockFixture f(withSlots(2000));
     QVERIFY(f.waitReady());
-    QVERIFY(f.hasLine(QStringLiteral("Preset slot count 2000 refused: at most 1024 are supported")));
+    QVERIFY(
+        f.hasLine(QStringLiteral("Preset slot count 2000 refused: at most 1024 are supported")));
     f.module->clearTrace();
     Dialog d(f);
     QCOMPARE(d.dialog.slotCount(), 0);
@@ -315,8 +327,8 @@ void TestPresetsManager::closingTheConnectionRejectsTheDialog()
     bool listed = false;
     bool rejected = false;
     prompts.expectDialog(QStringLiteral("Presets"), [&](QDialog *dialog) {
-        listed = QTest::qWaitFor(
-            [&] { return static_cast<PresetsManager *>(dialog)->listComplete(); });
+        listed =
+            QTest::qWaitFor([&] { return static_cast<PresetsManager *>(dialog)->listComplete(); });
         rows = dialog->findChild<QTreeWidget *>(QStringLiteral("slotsTree"))->topLevelItemCount();
         dialog->setResult(QDialog::Accepted);
         f.dock->closeUsb();
