@@ -27,6 +27,7 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
 
     m_restoreAction = m_ui->toolBar->addAction(tr("Restore From Backup"));
     m_exportAction = m_ui->toolBar->addAction(tr("Export Backup"));
+    m_moduleActions = {m_restoreAction, m_exportAction};
     enableActions(false);
 
     console = new ConsoleDock(this);
@@ -34,7 +35,10 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
     appendLine(tr("Glintfield ver.%1.%2").arg(1).arg(12));
 
     m_usbDock = new UsbDock(bus, this);
+    connect(m_restoreAction, &QAction::triggered, m_usbDock, &UsbDock::loadAll);
+    connect(m_exportAction, &QAction::triggered, m_usbDock, &UsbDock::saveAll);
     connect(m_usbDock, &UsbDock::connectionChanged, this, &MainWindow::enableActions);
+    addPresetActions();
     addDockWidget(Qt::LeftDockWidgetArea, m_usbDock);
     m_usbDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     connect(m_usbDock, &UsbDock::connectionClosed, this, &MainWindow::hideHostView);
@@ -86,6 +90,15 @@ void MainWindow::hideHostView()
         delete m_hostView;
         m_hostView = nullptr;
     }
+}
+
+void MainWindow::addPresetActions()
+{
+    m_moduleActions << m_ui->toolBar->addAction(tr("Presets..."), m_usbDock, &UsbDock::openPresets)
+                    << m_ui->toolBar->addAction(tr("Load Preset..."), m_usbDock,
+                                                &UsbDock::loadPreset)
+                    << m_ui->toolBar->addAction(tr("Save Preset..."), m_usbDock,
+                                                &UsbDock::savePreset);
 }
 
 void MainWindow::enableActions(bool en)

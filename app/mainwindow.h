@@ -53,6 +53,7 @@ private:
     void restoreLayout();
     void saveLayout();
     void addToolActions();
+    void addPresetActions();
 
     Ui::MainWindow *m_ui = nullptr;
     UsbBus *m_bus = nullptr;

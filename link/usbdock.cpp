@@ -8,6 +8,7 @@
 #include "features/featuresettings.h"
 #include "link/usbbus.h"
 #include "link/usblistener.h"
+#include "presets/presetstore.h"
 
 UsbDock::UsbDock(UsbBus *bus, QWidget *parent)
     : QDockWidget(parent)
@@ -28,6 +29,7 @@ UsbDock::UsbDock(UsbBus *bus, QWidget *parent)
     m_diagnostics = new Diagnostics(this, this);
     connect(this, &UsbDock::connectionClosed, m_featureSettings, &FeatureSettings::closeDialog);
     connect(this, &UsbDock::connectionClosed, m_diagnostics, &Diagnostics::closeDialog);
+    m_presets = new PresetStore(this);
     m_listener = new UsbListener(this);
 
     connect(m_ui->scanButton, &QPushButton::clicked, this, &UsbDock::scan);

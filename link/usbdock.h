@@ -15,6 +15,7 @@
 class Diagnostics;
 class FeatureSettings;
 class OperationGate;
+class PresetStore;
 class UsbBus;
 class UsbDeviceHandle;
 class UsbListener;
@@ -74,7 +75,8 @@ public:
     }
     int activeViewHost() const;
     uint16_t firmwareVersion() const { return m_firmwareVersion; }
-    uint32_t presetsWord() const { return m_presetsWord; }
+    uint32_t presetsWord() const;
+    PresetStore *presetStore() const { return m_presets; }
     UsbListener *listener() const { return m_listener; }
 
 Q_SIGNALS:
@@ -165,7 +167,7 @@ private:
     int m_connectedKey = -1;
     UsbListener *m_listener = nullptr;
     std::vector<std::unique_ptr<HostEntry>> m_hosts;
-    uint32_t m_presetsWord = 0;
+    PresetStore *m_presets = nullptr;
     int m_pendingParameterReplies = 0;
     uint16_t m_firmwareVersion = 0;
     bool m_versionKnown = false; // a version message arrived on this connection

@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/waiter.h"
 #include "link/usblistener.h"
+#include "presets/presetstore.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -113,7 +114,7 @@ void UsbDock::decideOnVersion(const Packet &message)
     } else if (version > 0x010E) {
         sendPacket(Packet::withCode(Msg::ConfigCountRequest, 2));
         m_resourceMemory.identify(message.u32(8));
-        m_presetsWord = message.u32(12);
+        m_presets->setPresetsWord(message.u32(12));
     } else {
         postToConnection([this] { checkOldFirmware(); });
     }

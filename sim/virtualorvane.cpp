@@ -6,6 +6,7 @@
 #include "sim/simflash.h"
 #include "sim/simhosts.h"
 #include "sim/simmessage.h"
+#include "sim/simpresets.h"
 
 #include <QMutexLocker>
 
@@ -27,10 +28,13 @@ VirtualOrvane::VirtualOrvane(const Setup &setup)
                                          setup.tableEntries))
     , m_eeprom(std::make_unique<SimEeprom>(core()))
     , m_display(std::make_unique<SimDisplay>(core(), *m_hosts))
+    , m_presets(std::make_unique<SimPresets>(core(), *m_hosts, int(setup.presetsWord >> 16),
+                                             setup.samplePresets))
 {
     // Further parts of the firmware register here, each with the codes it takes.
     const QVector<SimHandler *> handlers = {m_firmware.get(), m_hosts.get(), m_flash.get(),
-                                            m_eeprom.get(), m_display.get()};
+                                            m_eeprom.get(), m_display.get(),
+                                            m_presets.get()};
     for (SimHandler *handler : handlers) {
         for (uint16_t code : handler->codes()) {
             m_handlers.insert(code, handler);
@@ -208,6 +212,38 @@ bool VirtualOrvane::setParameterValue(int host, int place, int value)
 {
     QMutexLocker lock(&m_mutex);
     return m_hosts->setValue(host, place, value);
+}
+
+// --- Preset slots ---
+
+int VirtualOrvane::presetSlotCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_presets->slotCount();
+}
+
+QByteArray VirtualOrvane::presetName(int slot) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_presets->name(slot);
+}
+
+int VirtualOrvane::presetViewType(int slot) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_presets->viewType(slot);
+}
+
+int VirtualOrvane::presetValue(int slot, int host, int place) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_presets->value(slot, host, place);
+}
+
+bool VirtualOrvane::erasePreset(int slot)
+{
+    QMutexLocker lock(&m_mutex);
+    return m_presets->erase(slot);
 }
 
 // --- Resource flash ---

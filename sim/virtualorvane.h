@@ -19,6 +19,7 @@ class SimFirmware;
 class SimFlash;
 class SimHandler;
 class SimHosts;
+class SimPresets;
 class SimMessage;
 
 // A virtual Orvane: the module's side of every message the program exchanges with it, its
@@ -40,7 +41,10 @@ public:
         uint16_t hardwareVersion = 0x0002;
         // 0xEF4016, 0xBF254A, 0xBF2642: 4 MiB; 0xBF2541, 0xBF2641: 2 MiB; else no flash.
         uint32_t flashIdentifier = 0xEF4016;
-        uint32_t presetsWord = 0x00000020;
+        // The upper 16 bits are the number of preset slots.
+        uint32_t presetsWord = 0x00080020;
+        // A few preset slots start out filled (slots 0, 2 and 5, where they exist).
+        bool samplePresets = true;
         bool hasStatusWord = true;
         uint16_t statusWord = 0x0001;
         // The version the module runs after the loader received a whole accepted image.
@@ -102,6 +106,16 @@ public:
     void touch();
     bool setView(int view);
     bool setParameterValue(int host, int place, int value);
+
+    // Preset slots.
+    int presetSlotCount() const;
+    // The 16 name bytes as stored; null for an empty slot.
+    QByteArray presetName(int slot) const;
+    // The view the slot was stored with; -1 for an empty slot.
+    int presetViewType(int slot) const;
+    // A value the slot holds; -1 for an empty slot or a place it does not hold.
+    int presetValue(int slot, int host, int place) const;
+    bool erasePreset(int slot);
 
     // Resource flash.
     int flashSize() const;
@@ -209,6 +223,7 @@ private:
     std::unique_ptr<SimFlash> m_flash;
     std::unique_ptr<SimEeprom> m_eeprom;
     std::unique_ptr<SimDisplay> m_display;
+    std::unique_ptr<SimPresets> m_presets;
     QHash<uint16_t, SimHandler *> m_handlers;
 
     bool m_onBus = false;
