@@ -68,6 +68,21 @@ void MainWindow::buildMenus()
     help->addAction(tr("&Device Access..."), this, &MainWindow::showDeviceAccess);
 }
 
+QAction *MainWindow::menuEntry(const QString &menu, const QString &text) const
+{
+    for (QAction *top : menuBar()->actions()) {
+        if (!top->menu() || top->text().remove(QLatin1Char('&')) != menu) {
+            continue;
+        }
+        for (QAction *action : top->menu()->actions()) {
+            if (action->text().remove(QLatin1Char('&')) == text) {
+                return action;
+            }
+        }
+    }
+    return nullptr;
+}
+
 void MainWindow::updateActionStates()
 {
     const bool free = !m_usbDock->operationGate()->isBusy();

@@ -38,7 +38,6 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
     connect(m_restoreAction, &QAction::triggered, m_usbDock, &UsbDock::loadAll);
     connect(m_exportAction, &QAction::triggered, m_usbDock, &UsbDock::saveAll);
     connect(m_usbDock, &UsbDock::connectionChanged, this, &MainWindow::enableActions);
-    addPresetActions();
     addDockWidget(Qt::LeftDockWidgetArea, m_usbDock);
     m_usbDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     connect(m_usbDock, &UsbDock::connectionClosed, this, &MainWindow::hideHostView);
@@ -48,7 +47,6 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
     addDockWidget(Qt::BottomDockWidgetArea, console);
     console->hide();
     buildMenus();
-    addToolActions();
     m_statusLine = new StatusLine(statusBar(), m_scrollArea, m_usbDock, console, this);
     connect(m_usbDock->operationGate(), &OperationGate::busyChanged, this,
             &MainWindow::updateActionStates);
@@ -92,15 +90,6 @@ void MainWindow::hideHostView()
     }
 }
 
-void MainWindow::addPresetActions()
-{
-    m_moduleActions << m_ui->toolBar->addAction(tr("Presets..."), m_usbDock, &UsbDock::openPresets)
-                    << m_ui->toolBar->addAction(tr("Load Preset..."), m_usbDock,
-                                                &UsbDock::loadPreset)
-                    << m_ui->toolBar->addAction(tr("Save Preset..."), m_usbDock,
-                                                &UsbDock::savePreset);
-}
-
 void MainWindow::enableActions(bool en)
 {
     m_ready = en;
@@ -138,23 +127,4 @@ void MainWindow::saveLayout()
     settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
     settings.setValue(QStringLiteral("window/state"), saveState());
     settings.setValue(QStringLiteral("files/lastUsedFolder"), lastUsedFolder());
-}
-
-void MainWindow::addToolActions()
-{
-    const struct {
-        const char *text;
-        void (UsbDock::*slot)();
-    } tools[] = {
-        {QT_TR_NOOP("Resources..."), &UsbDock::openResources},
-        {QT_TR_NOOP("Features..."), &UsbDock::openFeatures},
-        {QT_TR_NOOP("Load Info..."), &UsbDock::realtimeInfo},
-        {QT_TR_NOOP("Snapshot..."), &UsbDock::snapshot},
-    };
-    for (const auto &tool : tools) {
-        QAction *action = m_ui->toolBar->addAction(tr(tool.text));
-        connect(action, &QAction::triggered, m_usbDock, tool.slot);
-        m_toolActions.append(action);
-        m_moduleActions.append(action);
-    }
 }

@@ -33,8 +33,8 @@ public:
     QAction *restoreAction() const { return m_restoreAction; }
     QAction *exportAction() const { return m_exportAction; }
     StatusLine *statusLine() const { return m_statusLine; }
-    // The module's tools: resources, features, load info and snapshot.
-    const QList<QAction *> &toolActions() const { return m_toolActions; }
+    // The entry of the menu bar with that menu title and text (access keys left out).
+    QAction *menuEntry(const QString &menu, const QString &text) const;
 
 public Q_SLOTS:
     void displayHostView(int host_id);
@@ -52,8 +52,6 @@ private:
     void showDeviceAccess();
     void restoreLayout();
     void saveLayout();
-    void addToolActions();
-    void addPresetActions();
 
     Ui::MainWindow *m_ui = nullptr;
     UsbBus *m_bus = nullptr;
@@ -68,6 +66,5 @@ private:
     QAction *m_colorHelperAction = nullptr;
     QMenu *m_viewMenu = nullptr;
     StatusLine *m_statusLine = nullptr;
-    QList<QAction *> m_toolActions;
     bool m_ready = false;
 };

@@ -15,20 +15,9 @@
 
 namespace {
 
-// The entry of the window's menu bar with that menu title and text (access keys dropped).
 QAction *entry(MainWindow *window, const QString &menu, const QString &text)
 {
-    for (QAction *top : window->menuBar()->actions()) {
-        if (top->text().remove(QLatin1Char('&')) != menu || !top->menu()) {
-            continue;
-        }
-        for (QAction *action : top->menu()->actions()) {
-            if (action->text().remove(QLatin1Char('&')) == text) {
-                return action;
-            }
-        }
-    }
-    return nullptr;
+    return window->menuEntry(menu, text);
 }
 
 } // namespace

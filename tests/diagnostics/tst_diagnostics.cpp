@@ -207,21 +207,21 @@ void TestDiagnostics::colourEditChangesSnapshot()
 void TestDiagnostics::windowEntries()
 {
     WindowFixture f;
-    const QList<QAction *> tools = f.window->toolActions();
-    QCOMPARE(tools.size(), 4);
-    QCOMPARE(tools.at(3)->text(), QString("Snapshot..."));
-    QVERIFY(!tools.at(3)->isEnabled());
+    QAction *snapshot = f.window->menuEntry("File", "Save Screen Snapshot...");
+    QAction *resources = f.window->menuEntry("Device", "Resources...");
+    QVERIFY(snapshot && resources);
+    QVERIFY(!snapshot->isEnabled());
     QVERIFY(f.waitReady());
-    QTRY_VERIFY(tools.at(3)->isEnabled());
+    QTRY_VERIFY(snapshot->isEnabled());
 
     ScriptedPrompts prompts;
     prompts.expectFile("save", "Save Image", QString()); // cancelled
     bool enabledMeanwhile = true;
-    QTimer::singleShot(0, this, [&] { enabledMeanwhile = tools.at(0)->isEnabled(); });
-    tools.at(3)->trigger();
+    QTimer::singleShot(0, this, [&] { enabledMeanwhile = resources->isEnabled(); });
+    snapshot->trigger();
 
     QVERIFY(!enabledMeanwhile);
-    QVERIFY(tools.at(0)->isEnabled());
+    QVERIFY(resources->isEnabled());
 }
 
 QTEST_MAIN(TestDiagnostics)
