@@ -27,8 +27,8 @@ ConsoleDock::~ConsoleDock()
 void ConsoleDock::appendLine(const QString &line)
 {
     m_ui->plainTextEdit->appendPlainText(line);
-    if (m_observer) {
-        m_observer(line);
+    for (const auto &observer : m_observers) {
+        observer(line);
     }
 }
 
@@ -42,7 +42,7 @@ QStringList ConsoleDock::lines() const
     return result;
 }
 
-void ConsoleDock::setLineObserver(std::function<void(const QString &)> observer)
+void ConsoleDock::addLineObserver(std::function<void(const QString &)> observer)
 {
-    m_observer = std::move(observer);
+    m_observers.push_back(std::move(observer));
 }

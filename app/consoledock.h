@@ -3,6 +3,7 @@
 #include <QDockWidget>
 
 #include <functional>
+#include <vector>
 
 namespace Ui {
 class ConsoleDock;
@@ -19,12 +20,13 @@ public:
     void appendLine(const QString &line);
     QStringList lines() const;
 
-    // Called with every appended line, e.g. to echo the log to standard output.
-    void setLineObserver(std::function<void(const QString &)> observer);
+    // Called with every appended line, e.g. to echo the log to standard output or to show
+    // errors in the status bar; observers are called in the order they were added.
+    void addLineObserver(std::function<void(const QString &)> observer);
 
 private:
     Ui::ConsoleDock *m_ui = nullptr;
-    std::function<void(const QString &)> m_observer;
+    std::vector<std::function<void(const QString &)>> m_observers;
     std::function<void(const QString &)> m_previousSink;
 };
 

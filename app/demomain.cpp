@@ -115,6 +115,9 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStringLiteral("fusion"));
     lastUsedFolder() = QDir::homePath();
     QApplication app(argc, argv);
+    // Names the settings that keep the window's layout and the last-used folder.
+    QCoreApplication::setOrganizationName(QStringLiteral("Meterdeck"));
+    QCoreApplication::setApplicationName(QStringLiteral("Meterdeck Demo"));
 
     DemoOptions options;
     if (!parseOptions(app, &options)) {
@@ -139,7 +142,7 @@ int main(int argc, char *argv[])
                 printf("%s\n", qPrintable(line));
             }
             fflush(stdout);
-            console->setLineObserver([](const QString &line) {
+            console->addLineObserver([](const QString &line) {
                 printf("%s\n", qPrintable(line));
                 fflush(stdout);
             });

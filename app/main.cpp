@@ -11,6 +11,9 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStringLiteral("fusion"));
     lastUsedFolder() = QDir::homePath();
     QApplication app(argc, argv);
+    // Names the settings that keep the window's layout and the last-used folder.
+    QCoreApplication::setOrganizationName(QStringLiteral("Meterdeck"));
+    QCoreApplication::setApplicationName(QStringLiteral("Meterdeck"));
     LibusbBus bus;
     int result = 0;
     {

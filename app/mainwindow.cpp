@@ -2,17 +2,25 @@
 #include "ui_mainwindow.h"
 
 #include "app/consoledock.h"
+#include "app/statusline.h"
+#include "core/lastusedfolder.h"
+#include "core/operationgate.h"
 #include "core/log.h"
+#include "core/operationgate.h"
 #include "editors/hostviewform.h"
 #include "editors/parametersdock.h"
 #include "editors/parform.h"
 #include "link/usbdock.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QScrollArea>
+#include <QSettings>
 
 MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
     : QMainWindow(parent)
     , m_ui(new Ui::MainWindow)
+    , m_bus(bus)
 {
     // The order matters: the device dock logs and may connect while it is being built.
     m_ui->setupUi(this);
@@ -21,6 +29,7 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
 
     m_restoreAction = m_ui->toolBar->addAction(tr("Restore From Backup"));
     m_exportAction = m_ui->toolBar->addAction(tr("Export Backup"));
+    m_moduleActions = {m_restoreAction, m_exportAction};
     enableActions(false);
 
     console = new ConsoleDock(this);
@@ -28,16 +37,31 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
     appendLine(tr("Glintfield ver.%1.%2").arg(1).arg(12));
 
     m_usbDock = new UsbDock(bus, this);
+    connect(m_restoreAction, &QAction::triggered, m_usbDock, &UsbDock::loadAll);
+    connect(m_exportAction, &QAction::triggered, m_usbDock, &UsbDock::saveAll);
     connect(m_usbDock, &UsbDock::connectionChanged, this, &MainWindow::enableActions);
     addDockWidget(Qt::LeftDockWidgetArea, m_usbDock);
     m_usbDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     connect(m_usbDock, &UsbDock::connectionClosed, this, &MainWindow::hideHostView);
     connect(m_usbDock, &UsbDock::hostSelected, this, &MainWindow::displayHostView);
     addParametersDock();
+
+    // Around what the window is made of: the log on demand, menus, a status line.
+    addDockWidget(Qt::BottomDockWidgetArea, console);
+    console->hide();
+    buildMenus();
+    m_statusLine = new StatusLine(statusBar(), m_scrollArea, m_usbDock, console, this);
+    connect(m_usbDock->operationGate(), &OperationGate::busyChanged, this,
+            &MainWindow::updateActionStates);
+    connect(m_usbDock, &UsbDock::hostSelected, this, &MainWindow::updateActionStates);
+    connect(m_usbDock, &UsbDock::connectionClosed, this, &MainWindow::updateActionStates);
+    updateActionStates();
+    restoreLayout();
 }
 
 MainWindow::~MainWindow()
 {
+    saveLayout();
     hideHostView();
     delete m_ui;
     // The dock goes with the other children; the console pointer must not outlive it.
@@ -104,6 +128,39 @@ void MainWindow::revealColourEditor(int host, int par)
 
 void MainWindow::enableActions(bool en)
 {
-    m_restoreAction->setEnabled(en);
-    m_exportAction->setEnabled(en);
+    m_ready = en;
+    if (!m_usbDock) {
+        m_restoreAction->setEnabled(en);
+        m_exportAction->setEnabled(en);
+        return;
+    }
+    updateActionStates();
+}
+
+// The layout is kept between runs only by the program itself, which names its settings;
+// a window made without that name (as in the tests) leaves no trace.
+void MainWindow::restoreLayout()
+{
+    if (QCoreApplication::organizationName().isEmpty()) {
+        return;
+    }
+    QSettings settings;
+    restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    restoreState(settings.value(QStringLiteral("window/state")).toByteArray());
+    console->hide(); // the log opens on demand, whatever it was at the last close
+    const QString folder = settings.value(QStringLiteral("files/lastUsedFolder")).toString();
+    if (!folder.isEmpty() && QDir(folder).exists()) {
+        lastUsedFolder() = folder;
+    }
+}
+
+void MainWindow::saveLayout()
+{
+    if (QCoreApplication::organizationName().isEmpty()) {
+        return;
+    }
+    QSettings settings;
+    settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("window/state"), saveState());
+    settings.setValue(QStringLiteral("files/lastUsedFolder"), lastUsedFolder());
 }

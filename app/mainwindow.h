@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
+#include <QVector>
 
 class HostViewForm;
 class ParametersDock;
 class QAction;
+class QKeySequence;
+class QMenu;
+class StatusLine;
 class QScrollArea;
 class UsbBus;
 class UsbDock;
@@ -29,6 +34,9 @@ public:
     QScrollArea *scrollArea() const { return m_scrollArea; }
     QAction *restoreAction() const { return m_restoreAction; }
     QAction *exportAction() const { return m_exportAction; }
+    StatusLine *statusLine() const { return m_statusLine; }
+    // The entry of the menu bar with that menu title and text (access keys left out).
+    QAction *menuEntry(const QString &menu, const QString &text) const;
 
 public Q_SLOTS:
     void displayHostView(int host_id);
@@ -36,14 +44,32 @@ public Q_SLOTS:
     void enableActions(bool en);
 
 private:
+    // Menus (app/mainmenus.cpp).
+    void buildMenus();
+    QAction *addModuleAction(QMenu *menu, const QString &text, void (UsbDock::*slot)(),
+                             const QKeySequence &shortcut = {});
+    // Entries that need a ready module, and no operation running, to start anything.
+    void updateActionStates();
+    void showAbout();
+    void showDeviceAccess();
+    void restoreLayout();
+    void saveLayout();
     void addParametersDock();
     void revealColourEditor(int host, int par);
 
     Ui::MainWindow *m_ui = nullptr;
+    UsbBus *m_bus = nullptr;
     UsbDock *m_usbDock = nullptr;
     QScrollArea *m_scrollArea = nullptr;
     HostViewForm *m_hostView = nullptr;
     ParametersDock *m_parametersDock = nullptr;
     QAction *m_restoreAction = nullptr;
     QAction *m_exportAction = nullptr;
+    QVector<QAction *> m_moduleActions;
+    QAction *m_scanAction = nullptr;
+    QAction *m_firmwareAction = nullptr;
+    QAction *m_colorHelperAction = nullptr;
+    QMenu *m_viewMenu = nullptr;
+    StatusLine *m_statusLine = nullptr;
+    bool m_ready = false;
 };

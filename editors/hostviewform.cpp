@@ -1,6 +1,7 @@
 #include "editors/hostviewform.h"
 #include "ui_hostviewform.h"
 
+#include "editors/colorhelperdialog.h"
 #include "editors/parcolform.h"
 #include "params/effectcatalogue.h"
 #include "params/hostentry.h"
@@ -15,8 +16,9 @@ HostViewForm::HostViewForm(QWidget *parent, int hostIndex, HostEntry *host, UsbD
     Q_UNUSED(dock)
     m_ui->setupUi(this);
     addEditors();
-    // Nothing offers the colour helper from here yet.
-    m_ui->colorButton->hide();
+    connect(m_ui->colorButton, &QPushButton::clicked, this, &HostViewForm::colorsHelper);
+    // The helper has nothing to offer a host without colours.
+    m_ui->colorButton->setVisible(m_editors.count(nullptr) < m_editors.size());
 }
 
 HostViewForm::~HostViewForm()
@@ -48,6 +50,13 @@ bool HostViewForm::wantsEditor(int par) const
 void HostViewForm::parameterChange(int par)
 {
     emit parameterChanged(m_hostIdx, par);
+}
+
+void HostViewForm::colorsHelper()
+{
+    auto *dialog = new ColorHelperDialog(this, &m_editors);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }
 
 void HostViewForm::addEditors()

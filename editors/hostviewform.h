@@ -33,6 +33,7 @@ signals:
 public slots:
     void parameterUpdate(int host_idx, int par);
     void parameterChange(int par);
+    void colorsHelper();
 
 private:
     void addEditors();

@@ -88,10 +88,30 @@ void ParColForm::followSliders()
     for (int i = 0; i < 3; ++i) {
         boxes[i]->setValue(sliders[i]->value());
     }
+    const QColor background(m_ui->redSlider->value() * 4, m_ui->greenSlider->value() * 4,
+                            m_ui->blueSlider->value() * 4);
     m_ui->groupBox->setStyleSheet(QStringLiteral("background: rgb(%1, %2, %3)")
-                                      .arg(m_ui->redSlider->value() * 4)
-                                      .arg(m_ui->greenSlider->value() * 4)
-                                      .arg(m_ui->blueSlider->value() * 4));
+                                      .arg(background.red())
+                                      .arg(background.green())
+                                      .arg(background.blue()));
+    // The title and the channel labels sit on the tint: their text colour follows it, set
+    // on them so that the group box's own style sheet stays the tint alone.
+    const QColor text = contrastingText(background);
+    QPalette palette = m_ui->groupBox->palette();
+    palette.setColor(QPalette::WindowText, text);
+    m_ui->groupBox->setPalette(palette);
+    const QString labelStyle = QStringLiteral("color: %1").arg(text.name());
+    for (QLabel *label : {m_ui->label, m_ui->label_2, m_ui->label_3}) {
+        label->setStyleSheet(labelStyle);
+    }
+}
+
+QColor ParColForm::contrastingText(const QColor &background)
+{
+    // Perceived brightness, weighted as the eye weighs the three channels.
+    const int brightness =
+        (299 * background.red() + 587 * background.green() + 114 * background.blue()) / 1000;
+    return brightness < 128 ? QColor(Qt::white) : QColor(Qt::black);
 }
 
 uint16_t ParColForm::packedSliders() const

@@ -2,6 +2,8 @@
 
 #include "editors/parform.h"
 
+#include <QColor>
+
 #include <cstdint>
 
 class ParCol;
@@ -27,6 +29,8 @@ public:
     QString colourTitle() const;
     // The colour last shown or packed from the sliders.
     uint16_t colour() const { return m_colour; }
+    // Text that stays readable on the background: light on dark colours, dark on light.
+    static QColor contrastingText(const QColor &background);
 
 public slots:
     void valueChange();

@@ -148,6 +148,7 @@ void UsbDock::disconnectDevice()
     m_bus->close(m_handle);
     m_handle = nullptr;
     m_linkFailed = false;
+    m_versionKnown = false;
     m_connectedKey = -1;
     m_hosts.clear();
     m_ui->configurationList->clear();

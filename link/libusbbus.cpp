@@ -44,6 +44,13 @@ private:
 
 } // namespace
 
+std::string LibusbBus::versionText() const
+{
+    const libusb_version *version = libusb_get_version();
+    return "libusb " + std::to_string(version->major) + '.' + std::to_string(version->minor)
+           + '.' + std::to_string(version->micro);
+}
+
 int LibusbBus::init()
 {
     return libusb_init(nullptr);

@@ -6,6 +6,7 @@
 class LibusbBus : public UsbBus
 {
 public:
+    std::string versionText() const override;
     int init() override;
     void exit() override;
     long getDeviceList(UsbDevice ***list) override;

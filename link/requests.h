@@ -11,12 +11,23 @@
 // ModuleLink::sendPacket.
 namespace Requests {
 
-inline Packet resourceRead(uint16_t length, uint32_t address)
+// The resource flash and EEPROM read requests: the byte count, then the start address.
+inline Packet readRequest(uint16_t code, uint16_t length, uint32_t address)
 {
-    Packet packet = Packet::withCode(Msg::ResourceRead, 8);
+    Packet packet = Packet::withCode(code, 8);
     packet.put16(2, length);
     packet.put32(4, address);
     return packet;
+}
+
+inline Packet resourceRead(uint16_t length, uint32_t address)
+{
+    return readRequest(Msg::ResourceRead, length, address);
+}
+
+inline Packet eepromRead(uint16_t length, uint32_t address)
+{
+    return readRequest(Msg::EeRead, length, address);
 }
 
 inline Packet sectorErase(uint32_t address)

@@ -221,11 +221,6 @@ void UsbDock::sendParameterRequest(uint16_t configuration, uint16_t parameter)
     sendPacket(Requests::parameterRequest(configuration, parameter));
 }
 
-void UsbDock::cmdRealtimeLoad()
-{
-    sendPacket(Packet::withCode(Msg::LoadInfoRequest, 2));
-}
-
 void UsbDock::cmdPresetSave()
 {
     sendPacket(Packet::withCode(Msg::SaveToDevice, 2));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The program's only way to the USB stack. Every result is a libusb error code
 // (0 or a count on success, LIBUSB_ERROR_* on failure), whichever implementation answers.
@@ -51,6 +52,8 @@ class UsbBus
 {
 public:
     virtual ~UsbBus() = default;
+    // What stands behind the bus, for the About box ("libusb 1.0.26", ...).
+    virtual std::string versionText() const = 0;
     virtual int init() = 0;
     virtual void exit() = 0;
     // Fills *list with a null-terminated array of referenced devices; returns the count.

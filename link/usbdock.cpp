@@ -4,8 +4,11 @@
 
 #include "core/log.h"
 #include "core/operationgate.h"
+#include "diagnostics/diagnostics.h"
+#include "features/featuresettings.h"
 #include "link/usbbus.h"
 #include "link/usblistener.h"
+#include "presets/presetstore.h"
 
 UsbDock::UsbDock(UsbBus *bus, QWidget *parent)
     : QDockWidget(parent)
@@ -22,6 +25,11 @@ UsbDock::UsbDock(UsbBus *bus, QWidget *parent)
         }
     });
     registerCoreRoutes();
+    m_featureSettings = new FeatureSettings(this, this);
+    m_diagnostics = new Diagnostics(this, this);
+    connect(this, &UsbDock::connectionClosed, m_featureSettings, &FeatureSettings::closeDialog);
+    connect(this, &UsbDock::connectionClosed, m_diagnostics, &Diagnostics::closeDialog);
+    m_presets = new PresetStore(this);
     m_listener = new UsbListener(this);
 
     connect(m_ui->scanButton, &QPushButton::clicked, this, &UsbDock::scan);

@@ -12,7 +12,10 @@
 #include <memory>
 #include <vector>
 
+class Diagnostics;
+class FeatureSettings;
 class OperationGate;
+class PresetStore;
 class UsbBus;
 class UsbDeviceHandle;
 class UsbListener;
@@ -49,6 +52,10 @@ public:
     void sendPresetEraseRequest(uint16_t slot);
     void sendParameterRequest(uint16_t configuration, uint16_t parameter);
 
+    // Firmware (protocol/firmware.cpp): an old module or one in its loader can be updated.
+    bool firmwareUpdateAvailable() const;
+    void startFirmwareUpdate();
+
     // Connection (link/connection.cpp).
     void connectionReady();
     bool isConnected() const override { return m_handle != nullptr && !m_linkFailed; }
@@ -68,7 +75,8 @@ public:
     }
     int activeViewHost() const;
     uint16_t firmwareVersion() const { return m_firmwareVersion; }
-    uint32_t presetsWord() const { return m_presetsWord; }
+    uint32_t presetsWord() const;
+    PresetStore *presetStore() const { return m_presets; }
     UsbListener *listener() const { return m_listener; }
 
 Q_SIGNALS:
@@ -159,8 +167,11 @@ private:
     int m_connectedKey = -1;
     UsbListener *m_listener = nullptr;
     std::vector<std::unique_ptr<HostEntry>> m_hosts;
-    uint32_t m_presetsWord = 0;
+    PresetStore *m_presets = nullptr;
     int m_pendingParameterReplies = 0;
     uint16_t m_firmwareVersion = 0;
+    bool m_versionKnown = false; // a version message arrived on this connection
     int m_encoderOrientation = -1;
+    FeatureSettings *m_featureSettings = nullptr;
+    Diagnostics *m_diagnostics = nullptr;
 };

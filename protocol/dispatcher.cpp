@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/waiter.h"
 #include "link/usblistener.h"
+#include "presets/presetstore.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -88,6 +89,7 @@ void UsbDock::onVersion(const Packet &message)
 {
     // Fields beyond a short message read as 0.
     m_firmwareVersion = message.u16(2);
+    m_versionKnown = true;
     appendLine(tr("Version: frm:%1, io:%2 hw:%3 flash:%4 presets:%5")
                    .arg(message.u16(2), 0, 16)
                    .arg(message.u16(4), 0, 16)
@@ -112,7 +114,7 @@ void UsbDock::decideOnVersion(const Packet &message)
     } else if (version > 0x010E) {
         sendPacket(Packet::withCode(Msg::ConfigCountRequest, 2));
         m_resourceMemory.identify(message.u32(8));
-        m_presetsWord = message.u32(12);
+        m_presets->setPresetsWord(message.u32(12));
     } else {
         postToConnection([this] { checkOldFirmware(); });
     }

@@ -37,6 +37,25 @@ bool UsbDock::askEncoderOrientation()
     return true;
 }
 
+bool UsbDock::firmwareUpdateAvailable() const
+{
+    return isConnected() && m_versionKnown
+           && (m_firmwareVersion <= 0x010E || m_firmwareVersion > 0xFEFF);
+}
+
+// The update the version decision offers, asked for again (say after a cancelled question).
+void UsbDock::startFirmwareUpdate()
+{
+    if (!firmwareUpdateAvailable()) {
+        return;
+    }
+    if (m_firmwareVersion > 0xFEFF) {
+        updateFirmware();
+    } else {
+        checkOldFirmware();
+    }
+}
+
 void UsbDock::checkOldFirmware()
 {
     const auto answer = prompts()->information(

@@ -184,6 +184,46 @@ bool SimHosts::setValue(int host, int place, int value)
     return true;
 }
 
+SimHosts::Values SimHosts::values() const
+{
+    Values all;
+    for (const Host &host : m_hosts) {
+        QVector<int> values;
+        for (const SimParameter &parameter : host.parameters) {
+            values.append(parameter.value());
+        }
+        all.append(values);
+    }
+    return all;
+}
+
+void SimHosts::setValues(const Values &values)
+{
+    for (int host = 0; host < m_hosts.size() && host < values.size(); ++host) {
+        QVector<SimParameter> &parameters = m_hosts[host].parameters;
+        for (int place = 0; place < parameters.size() && place < values[host].size(); ++place) {
+            parameters[place].setValue(values[host][place]);
+        }
+    }
+}
+
+SimHosts::Values SimHosts::sampleValues(int view, int shade) const
+{
+    Values all = values();
+    if (view < 0 || view + 1 >= m_hosts.size() || all[0].isEmpty()) {
+        return all;
+    }
+    all[0][0] = view;
+    const QVector<SimParameter> &parameters = m_hosts[view + 1].parameters;
+    for (int place = 0; place < parameters.size(); ++place) {
+        if (parameters[place].typeCode() == SimParameter::TypeColour) {
+            // A step in each of red, green and blue, so the shade shows on every colour.
+            all[view + 1][place] = (all[view + 1][place] + shade * 0x0841) & 0xFFFF;
+        }
+    }
+    return all;
+}
+
 void SimHosts::sendCount()
 {
     SimMessage count = SimMessage::withCode(SimCode::ConfigCount);

@@ -33,6 +33,16 @@ public:
     bool setView(int view);
     bool setValue(int host, int place, int value);
 
+    // Every value of every host, host by host, as a preset slot keeps them.
+    using Values = QVector<QVector<int>>;
+    Values values() const;
+    // Applies a preset's values without reporting them: the module answers the load with
+    // its own message. Places the preset does not hold keep their values.
+    void setValues(const Values &values);
+    // The current values with the view switched and that view's colours shaded, so that
+    // each sample preset of the module looks different.
+    Values sampleValues(int view, int shade) const;
+
 private:
     struct Host {
         int effect = 0;

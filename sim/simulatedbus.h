@@ -38,6 +38,7 @@ public:
     // The next device listing fails with code.
     void failDeviceList(int code);
 
+    std::string versionText() const override { return "simulated bus"; }
     int init() override;
     void exit() override;
     long getDeviceList(UsbDevice ***list) override;

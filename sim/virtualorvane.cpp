@@ -1,9 +1,12 @@
 #include "sim/virtualorvane.h"
 
+#include "sim/simdisplay.h"
+#include "sim/simeeprom.h"
 #include "sim/simfirmware.h"
 #include "sim/simflash.h"
 #include "sim/simhosts.h"
 #include "sim/simmessage.h"
+#include "sim/simpresets.h"
 
 #include <QMutexLocker>
 
@@ -23,9 +26,15 @@ VirtualOrvane::VirtualOrvane(const Setup &setup)
                                                      SimFlash::sizeFor(setup.flashIdentifier) > 0))
     , m_flash(std::make_unique<SimFlash>(core(), setup.flashIdentifier, setup.flashState,
                                          setup.tableEntries))
+    , m_eeprom(std::make_unique<SimEeprom>(core()))
+    , m_display(std::make_unique<SimDisplay>(core(), *m_hosts))
+    , m_presets(std::make_unique<SimPresets>(core(), *m_hosts, int(setup.presetsWord >> 16),
+                                             setup.samplePresets))
 {
     // Further parts of the firmware register here, each with the codes it takes.
-    const QVector<SimHandler *> handlers = {m_firmware.get(), m_hosts.get(), m_flash.get()};
+    const QVector<SimHandler *> handlers = {m_firmware.get(), m_hosts.get(), m_flash.get(),
+                                            m_eeprom.get(), m_display.get(),
+                                            m_presets.get()};
     for (SimHandler *handler : handlers) {
         for (uint16_t code : handler->codes()) {
             m_handlers.insert(code, handler);
@@ -205,6 +214,38 @@ bool VirtualOrvane::setParameterValue(int host, int place, int value)
     return m_hosts->setValue(host, place, value);
 }
 
+// --- Preset slots ---
+
+int VirtualOrvane::presetSlotCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_presets->slotCount();
+}
+
+QByteArray VirtualOrvane::presetName(int slot) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_presets->name(slot);
+}
+
+int VirtualOrvane::presetViewType(int slot) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_presets->viewType(slot);
+}
+
+int VirtualOrvane::presetValue(int slot, int host, int place) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_presets->value(slot, host, place);
+}
+
+bool VirtualOrvane::erasePreset(int slot)
+{
+    QMutexLocker lock(&m_mutex);
+    return m_presets->erase(slot);
+}
+
 // --- Resource flash ---
 
 int VirtualOrvane::flashSize() const
@@ -235,4 +276,45 @@ void VirtualOrvane::setReadPieceSize(int bytes)
 {
     QMutexLocker lock(&m_mutex);
     m_flash->setReadPieceSize(bytes);
+}
+
+// --- EEPROM ---
+
+QByteArray VirtualOrvane::eepromBytes(uint32_t address, int length) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_eeprom->bytes(address, length);
+}
+
+void VirtualOrvane::setEepromBytes(uint32_t address, const QByteArray &bytes)
+{
+    QMutexLocker lock(&m_mutex);
+    m_eeprom->setBytes(address, bytes);
+}
+
+void VirtualOrvane::eraseEeprom()
+{
+    QMutexLocker lock(&m_mutex);
+    m_eeprom->erase();
+}
+
+void VirtualOrvane::setEepromReadPieces(int bytes, bool lastFirst)
+{
+    QMutexLocker lock(&m_mutex);
+    m_eeprom->setReadPieces(bytes, lastFirst);
+}
+
+// --- Screen and load ---
+
+QVector<uint16_t> VirtualOrvane::screen() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_display->screen();
+}
+
+void VirtualOrvane::setLoadFigures(int framesPerSecond, int32_t displayTime, int32_t processingTime,
+                                   int32_t totalTime)
+{
+    QMutexLocker lock(&m_mutex);
+    m_display->setLoadFigures({framesPerSecond, displayTime, processingTime, totalTime});
 }

@@ -13,10 +13,13 @@
 #include <deque>
 #include <memory>
 
+class SimDisplay;
+class SimEeprom;
 class SimFirmware;
 class SimFlash;
 class SimHandler;
 class SimHosts;
+class SimPresets;
 class SimMessage;
 
 // A virtual Orvane: the module's side of every message the program exchanges with it, its
@@ -38,7 +41,10 @@ public:
         uint16_t hardwareVersion = 0x0002;
         // 0xEF4016, 0xBF254A, 0xBF2642: 4 MiB; 0xBF2541, 0xBF2641: 2 MiB; else no flash.
         uint32_t flashIdentifier = 0xEF4016;
-        uint32_t presetsWord = 0x00000020;
+        // The upper 16 bits are the number of preset slots.
+        uint32_t presetsWord = 0x00080020;
+        // A few preset slots start out filled (slots 0, 2 and 5, where they exist).
+        bool samplePresets = true;
         bool hasStatusWord = true;
         uint16_t statusWord = 0x0001;
         // The version the module runs after the loader received a whole accepted image.
@@ -101,6 +107,16 @@ public:
     bool setView(int view);
     bool setParameterValue(int host, int place, int value);
 
+    // Preset slots.
+    int presetSlotCount() const;
+    // The 16 name bytes as stored; null for an empty slot.
+    QByteArray presetName(int slot) const;
+    // The view the slot was stored with; -1 for an empty slot.
+    int presetViewType(int slot) const;
+    // A value the slot holds; -1 for an empty slot or a place it does not hold.
+    int presetValue(int slot, int host, int place) const;
+    bool erasePreset(int slot);
+
     // Resource flash.
     int flashSize() const;
     QByteArray flashBytes(uint32_t address, int length) const;
@@ -108,6 +124,19 @@ public:
     int programmedRecords() const;
     // Read requests are answered in pieces of at most this many bytes (1 to 56, at first 56).
     void setReadPieceSize(int bytes);
+
+    // EEPROM, with the feature settings record at 0x1F88.
+    QByteArray eepromBytes(uint32_t address, int length) const;
+    void setEepromBytes(uint32_t address, const QByteArray &bytes);
+    void eraseEeprom();
+    // Read answers in pieces of that many bytes (1 to 56), the last piece first if asked.
+    void setEepromReadPieces(int bytes, bool lastFirst = false);
+
+    // Screen and load: RGB565 words column by column, pixel (x, y) at x * 240 + y.
+    QVector<uint16_t> screen() const;
+    // Every later load info answer carries these figures.
+    void setLoadFigures(int framesPerSecond, int32_t displayTime, int32_t processingTime,
+                        int32_t totalTime);
 
     // Faults. Open, configuration and claim failures last until set to 0.
     void failOpen(int code);
@@ -192,6 +221,9 @@ private:
     std::unique_ptr<SimFirmware> m_firmware;
     std::unique_ptr<SimHosts> m_hosts;
     std::unique_ptr<SimFlash> m_flash;
+    std::unique_ptr<SimEeprom> m_eeprom;
+    std::unique_ptr<SimDisplay> m_display;
+    std::unique_ptr<SimPresets> m_presets;
     QHash<uint16_t, SimHandler *> m_handlers;
 
     bool m_onBus = false;

@@ -1,10 +1,15 @@
+#include "app/mainwindow.h"
+#include "editors/colorhelperdialog.h"
 #include "editors/hostviewform.h"
 #include "editors/parcolform.h"
 #include "params/effectcatalogue.h"
 #include "params/hostentry.h"
 #include "params/parcol.h"
+#include "tests/support/dockfixture.h"
 
 #include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -75,6 +80,8 @@ char *toString(const Sliders &sliders)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Sliders)
+
 class TestEditors : public QObject
 {
     Q_OBJECT
@@ -95,6 +102,15 @@ private slots:
     void incomingChangeIsEchoedPerChannel();
     void lateDefinitionGetsItsEditor();
     void tintOncePerTurn();
+    void textStaysReadableOnTheTint_data();
+    void textStaysReadableOnTheTint();
+
+    void helperGradient_data();
+    void helperGradient();
+    void helperWithoutSelection();
+    void helperTint();
+    void helperWithoutColours();
+    void helperReachesTheModule();
 };
 
 void TestEditors::colourForm()
@@ -230,7 +246,7 @@ void TestEditors::editorsInPlaceOrder()
     QCOMPARE(second->index, 7);
     QCOMPARE(second->colourTitle(), QString("Ch. B bar color"));
     QCOMPARE(slidersOf(second), (Sliders{0, 0, 62}));
-    QVERIFY(view.findChild<QPushButton *>("colorButton")->isHidden());
+    QVERIFY(!view.findChild<QPushButton *>("colorButton")->isHidden());
 }
 
 void TestEditors::noColourParameters_data()
@@ -371,6 +387,171 @@ void TestEditors::tintOncePerTurn()
     editor.showColour(0xFFFF);
     QCOMPARE(tintOf(&editor), QString("background: rgb(248, 252, 248)"));
     QCOMPARE(changes.count, 1);
+}
+
+void TestEditors::textStaysReadableOnTheTint_data()
+{
+    QTest::addColumn<int>("colour");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("tint");
+    QTest::newRow("black") << 0x0000 << "#ffffff" << "background: rgb(0, 0, 0)";
+    QTest::newRow("navy") << 0x0010 << "#ffffff" << "background: rgb(0, 0, 128)";
+    QTest::newRow("white") << 0xFFFF << "#000000" << "background: rgb(248, 252, 248)";
+    QTest::newRow("mid grey") << 0x8410 << "#000000" << "background: rgb(128, 128, 128)";
+}
+
+// Light text on dark colours, dark on light; the group box keeps the tint alone.
+void TestEditors::textStaysReadableOnTheTint()
+{
+    QFETCH(int, colour);
+    QFETCH(QString, text);
+    QFETCH(QString, tint);
+    ParCol parameter(ParTypeCol | 1);
+    parameter.colour = uint16_t(colour);
+    ParColForm editor(nullptr, 4, &parameter, "Background color");
+    QCOMPARE(tintOf(&editor), tint);
+    auto *group = editor.findChild<QGroupBox *>("groupBox");
+    QCOMPARE(group->palette().color(QPalette::WindowText).name(), text);
+    for (const char *name : {"label", "label_2", "label_3"}) {
+        QCOMPARE(editor.findChild<QLabel *>(name)->styleSheet(), "color: " + text);
+    }
+}
+
+namespace
+{
+
+// A host view of four colours at places 1 to 4 and the helper opened on it.
+class HelperFixture
+{
+public:
+    HelperFixture()
+        : host(6)
+    {
+        for (int place = 1; place <= 4; ++place) {
+            host.colour(place, 0x3000 + place, 0x0000);
+        }
+        view = std::make_unique<HostViewForm>(nullptr, 1, &host.host, nullptr);
+        helper = new ColorHelperDialog(view.get(), &view->editors());
+        list = helper->findChild<QListWidget *>("parList");
+    }
+    void setColour(const char *end, Sliders colour) const
+    {
+        helper->findChild<QSlider *>(QStringLiteral("redSlider%1").arg(end))->setValue(colour.red);
+        helper->findChild<QSlider *>(QStringLiteral("greenSlider%1").arg(end))
+            ->setValue(colour.green);
+        helper->findChild<QSlider *>(QStringLiteral("blueSlider%1").arg(end))
+            ->setValue(colour.blue);
+    }
+    void apply() const { helper->findChild<QPushButton *>("applyButton")->click(); }
+
+    HostFixture host;
+    std::unique_ptr<HostViewForm> view;
+    ColorHelperDialog *helper = nullptr;
+    QListWidget *list = nullptr;
+};
+
+} // namespace
+
+void TestEditors::helperGradient_data()
+{
+    QTest::addColumn<Sliders>("from");
+    QTest::addColumn<Sliders>("to");
+    QTest::addColumn<int>("picked");
+    QTest::addColumn<QVector<int>>("channels"); // of the k-th picked parameter
+    QTest::newRow("rising, short of To")
+        << Sliders{0, 0, 0} << Sliders{63, 63, 63} << 4 << QVector<int>{0, 15, 31, 47};
+    QTest::newRow("falling, truncated towards zero")
+        << Sliders{63, 63, 63} << Sliders{0, 0, 0} << 4 << QVector<int>{63, 48, 32, 16};
+    QTest::newRow("one picked gets From")
+        << Sliders{40, 40, 40} << Sliders{0, 63, 10} << 1 << QVector<int>{40};
+}
+
+// Green keeps its 6-bit value; red and blue lose their lowest bit in the colour word.
+void TestEditors::helperGradient()
+{
+    QFETCH(Sliders, from);
+    QFETCH(Sliders, to);
+    QFETCH(int, picked);
+    QFETCH(QVector<int>, channels);
+    HelperFixture f;
+    QCOMPARE(f.list->count(), 4);
+    f.setColour("From", from);
+    f.setColour("To", to);
+    // Picked last to first: the order of picking is the order of the gradient.
+    for (int k = 0; k < picked; ++k) {
+        f.list->item(3 - k)->setSelected(true);
+    }
+
+    f.apply();
+
+    for (int k = 0; k < 4; ++k) {
+        const int place = f.list->item(3 - k)->data(Qt::UserRole).toInt();
+        const int c = k < picked ? channels.at(k) : 0; // the others stay as they were
+        QCOMPARE(slidersOf(f.view->editors().at(place)), (Sliders{c & ~1, c, c & ~1}));
+    }
+}
+
+void TestEditors::helperWithoutSelection()
+{
+    HelperFixture f;
+    f.setColour("From", {20, 30, 40});
+    QSignalSpy changes(f.view.get(), &HostViewForm::parameterChanged);
+
+    f.apply();
+
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(f.host.colourAt(1)->colour, uint16_t(0));
+}
+
+void TestEditors::helperTint()
+{
+    HelperFixture f;
+    QVERIFY(f.helper->findChild<QGroupBox *>("toGroup")->styleSheet().isEmpty());
+
+    f.helper->findChild<QSlider *>("greenSliderTo")->setValue(10);
+
+    QCOMPARE(f.helper->findChild<QGroupBox *>("toGroup")->styleSheet(),
+             QString("background: rgb(0, 40, 0)"));
+    QVERIFY(f.helper->findChild<QGroupBox *>("fromGroup")->styleSheet().isEmpty());
+}
+
+void TestEditors::helperWithoutColours()
+{
+    HostFixture fixture(3);
+    fixture.define(0, 0x1001, {0, 10, 5});
+    HostViewForm view(nullptr, 1, &fixture.host, nullptr);
+    ColorHelperDialog helper(&view, &view.editors());
+
+    QCOMPARE(helper.findChild<QListWidget *>("parList")->count(), 0);
+}
+
+// The helper opens from the host view's button; what it applies reaches the module.
+void TestEditors::helperReachesTheModule()
+{
+    WindowFixture f;
+    QVERIFY(f.waitReady());
+    QTRY_VERIFY(f.window->hostView());
+    HostViewForm *view = f.window->hostView();
+    view->findChild<QPushButton *>("colorButton")->click();
+    auto *helper = view->findChild<ColorHelperDialog *>();
+    QVERIFY(helper && helper->isVisible());
+    auto *list = helper->findChild<QListWidget *>("parList");
+    QVERIFY(list->count() >= 2);
+    list->item(0)->setSelected(true);
+    list->item(1)->setSelected(true);
+    helper->findChild<QSlider *>("greenSliderFrom")->setValue(8);
+    helper->findChild<QSlider *>("redSliderTo")->setValue(62);
+
+    helper->findChild<QPushButton *>("applyButton")->click();
+
+    for (int row = 0; row < 2; ++row) {
+        const int place = list->item(row)->data(Qt::UserRole).toInt();
+        const uint16_t colour = row == 0 ? 8 << 5 : (31 / 2) << 11 | 4 << 5;
+        QCOMPARE(static_cast<ParColForm *>(view->editors().at(place))->colour(), colour);
+        QTRY_COMPARE(f.module->parameterValue(view->hostIndex(), place), int(colour));
+    }
+    helper->findChild<QPushButton *>("closeButton")->click();
+    QTRY_VERIFY(!view->findChild<ColorHelperDialog *>());
 }
 
 QTEST_MAIN(TestEditors)

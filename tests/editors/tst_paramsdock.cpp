@@ -110,6 +110,8 @@ void TestParamsDock::dockInTheWindow()
     QCOMPARE(dock->objectName(), QStringLiteral("ParametersDock"));
     QCOMPARE(dock->windowTitle(), QStringLiteral("Parameters"));
     QCOMPARE(f.window->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+    // Nothing shows a closed dock again yet.
+    QVERIFY(!dock->features().testFlag(QDockWidget::DockWidgetClosable));
     QVERIFY(dock->shownHosts().isEmpty());
 
     QVERIFY(showsViewHost(f));

@@ -1,0 +1,121 @@
+// The main window's menus: every operation of the program, with the platform's shortcuts.
+#include "mainwindow.h"
+
+#include "app/consoledock.h"
+#include "core/operationgate.h"
+#include "core/prompts.h"
+#include "editors/hostviewform.h"
+#include "link/usbbus.h"
+#include "link/usbdock.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+QAction *MainWindow::addModuleAction(QMenu *menu, const QString &text,
+                                     void (UsbDock::*slot)(), const QKeySequence &shortcut)
+{
+    QAction *action = menu->addAction(text, m_usbDock, slot);
+    action->setShortcut(shortcut);
+    m_moduleActions.append(action);
+    return action;
+}
+
+void MainWindow::buildMenus()
+{
+    QMenu *file = menuBar()->addMenu(tr("&File"));
+    addModuleAction(file, tr("&Load Preset..."), &UsbDock::loadPreset, QKeySequence::Open);
+    addModuleAction(file, tr("&Save Preset..."), &UsbDock::savePreset, QKeySequence::Save);
+    file->addSeparator();
+    addModuleAction(file, tr("&Export Backup..."), &UsbDock::saveAll);
+    addModuleAction(file, tr("&Restore From Backup..."), &UsbDock::loadAll);
+    file->addSeparator();
+    addModuleAction(file, tr("Save Screen S&napshot..."), &UsbDock::snapshot);
+    file->addSeparator();
+    QAction *quit = file->addAction(tr("&Quit"), this, &QWidget::close);
+    quit->setShortcut(QKeySequence::Quit);
+
+    QMenu *device = menuBar()->addMenu(tr("&Device"));
+    QAction *scan = device->addAction(tr("&Scan"), m_usbDock, &UsbDock::scan);
+    scan->setShortcut(QKeySequence::Refresh);
+    m_scanAction = scan;
+    addModuleAction(device, tr("&Load Current Fnctn"), &UsbDock::reloadParams);
+    addModuleAction(device, tr("Save To &Device"), &UsbDock::cmdPresetSave);
+    device->addSeparator();
+    addModuleAction(device, tr("&Presets..."), &UsbDock::openPresets);
+    addModuleAction(device, tr("&Resources..."), &UsbDock::openResources);
+    addModuleAction(device, tr("&Features..."), &UsbDock::openFeatures);
+    addModuleAction(device, tr("Load &Info..."), &UsbDock::realtimeInfo);
+    device->addSeparator();
+    m_firmwareAction = device->addAction(tr("&Update Firmware..."), m_usbDock,
+                                         &UsbDock::startFirmwareUpdate);
+    // Whether an update is on offer depends on the module's version, known only later.
+    connect(device, &QMenu::aboutToShow, this, &MainWindow::updateActionStates);
+
+    QMenu *view = menuBar()->addMenu(tr("&View"));
+    QAction *log = console->toggleViewAction();
+    log->setText(tr("&Log"));
+    view->addAction(log);
+    m_colorHelperAction = view->addAction(tr("&Color Helper"), this, [this] {
+        if (m_hostView) {
+            m_hostView->colorsHelper();
+        }
+    });
+    m_viewMenu = view;
+
+    QMenu *help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(tr("&About Meterdeck"), this, &MainWindow::showAbout);
+    help->addAction(tr("&Device Access..."), this, &MainWindow::showDeviceAccess);
+}
+
+QAction *MainWindow::menuEntry(const QString &menu, const QString &text) const
+{
+    for (QAction *top : menuBar()->actions()) {
+        if (!top->menu() || top->text().remove(QLatin1Char('&')) != menu) {
+            continue;
+        }
+        for (QAction *action : top->menu()->actions()) {
+            if (action->text().remove(QLatin1Char('&')) == text) {
+                return action;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void MainWindow::updateActionStates()
+{
+    const bool free = !m_usbDock->operationGate()->isBusy();
+    const bool usable = m_ready && free;
+    for (QAction *action : qAsConst(m_moduleActions)) {
+        action->setEnabled(usable);
+    }
+    m_restoreAction->setEnabled(usable);
+    m_exportAction->setEnabled(usable);
+    m_scanAction->setEnabled(free);
+    m_firmwareAction->setEnabled(free && m_usbDock->firmwareUpdateAvailable());
+    m_colorHelperAction->setEnabled(usable && m_hostView);
+}
+
+void MainWindow::showAbout()
+{
+    QString text = tr("Meterdeck %1\nQt %2\n%3").arg(QStringLiteral("1.12"),
+                                                     QString::fromLatin1(qVersion()),
+                                                     QString::fromStdString(m_bus->versionText()));
+    const QStringList versions = console->lines().filter(QStringLiteral("Version: "));
+    if (m_usbDock->isConnected() && !versions.isEmpty()) {
+        text += QLatin1Char('\n') + tr("Orvane: %1").arg(versions.last());
+    }
+    prompts()->information(this, tr("About Meterdeck"), text, QMessageBox::Ok,
+                           QMessageBox::NoButton);
+}
+
+void MainWindow::showDeviceAccess()
+{
+    prompts()->information(
+        this, tr("Device Access"),
+        tr("If the Orvane is not found, or the log says \"Failed to connect. Error: -3\", "
+           "see \"Device access on Linux\" in the README: install the udev rule "
+           "70-orvane.rules, then unplug the Orvane, plug it in again and press Scan."),
+        QMessageBox::Ok, QMessageBox::NoButton);
+}

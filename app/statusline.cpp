@@ -1,0 +1,150 @@
+#include "statusline.h"
+
+#include "app/consoledock.h"
+#include "core/operationgate.h"
+#include "link/usbdock.h"
+#include "params/effectcatalogue.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// "1.12" for firmware 0x0112: the two bytes as the module's version line shows them.
+QString firmwareText(uint16_t version)
+{
+    return QStringLiteral("%1.%2").arg(version >> 8, 0, 16).arg(version & 0xFF, 2, 16,
+                                                                QLatin1Char('0'));
+}
+
+} // namespace
+
+StatusLine::StatusLine(QStatusBar *bar, QScrollArea *editorArea, UsbDock *dock,
+                       ConsoleDock *console, QObject *parent)
+    : QObject(parent)
+    , m_bar(bar)
+    , m_editorArea(editorArea)
+    , m_dock(dock)
+{
+    m_text = new QLabel(bar);
+    m_bar->addWidget(m_text, 1);
+    m_connection = new QLabel(bar);
+    m_bar->addPermanentWidget(m_connection);
+    m_busy = new QProgressBar(bar);
+    m_busy->setRange(0, 0); // no steps known: it only shows that something runs
+    m_busy->setMaximumWidth(120);
+    m_busy->hide();
+    m_bar->addPermanentWidget(m_busy);
+
+    // The hint lies on the editor area's viewport, so the area itself stays empty.
+    m_hint = new QLabel(editorArea->viewport());
+    m_hint->setAlignment(Qt::AlignCenter);
+    m_hint->setWordWrap(true);
+    auto *layout = new QVBoxLayout(editorArea->viewport());
+    layout->addWidget(m_hint);
+
+    connect(dock, &UsbDock::connectionChanged, this, &StatusLine::onReady);
+    connect(dock, &UsbDock::hostSelected, this, &StatusLine::onHostSelected);
+    connect(dock->operationGate(), &OperationGate::busyChanged, this, &StatusLine::onBusy);
+    if (console) {
+        console->addLineObserver([this](const QString &line) { onLine(line); });
+    }
+    if (dock->isConnected()) {
+        setText(tr("Connecting..."));
+    } else {
+        showNoModule();
+    }
+}
+
+QString StatusLine::text() const
+{
+    return m_text->text();
+}
+
+QString StatusLine::connection() const
+{
+    return m_connection->text();
+}
+
+QString StatusLine::hint() const
+{
+    return m_hint->isVisibleTo(m_editorArea->viewport()) ? m_hint->text() : QString();
+}
+
+bool StatusLine::isErrorLine(const QString &line)
+{
+    static const char *const marks[] = {"Error", "error", "Failed", "failed", "falied",
+                                        "out of range", "Invalid", "Unknow", "refused",
+                                        "timeout", "did not arrive", "denied"};
+    for (const char *mark : marks) {
+        if (line.contains(QLatin1String(mark))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void StatusLine::setText(const QString &text)
+{
+    m_text->setText(text);
+}
+
+void StatusLine::showNoModule()
+{
+    const QString noModule = tr("No module found: plug in the Orvane and press Scan");
+    setText(noModule);
+    m_connection->clear();
+    m_hint->setText(noModule);
+    m_hint->show();
+}
+
+void StatusLine::onLine(const QString &line)
+{
+    if (line == tr("Device connected")) {
+        setText(tr("Connecting..."));
+        m_hint->hide();
+    } else if (line == tr("Device disconnected")
+               || (line == tr("Scan complete. No connected device.") && !m_dock->isConnected())) {
+        showNoModule();
+    }
+    if (isErrorLine(line)) {
+        m_bar->showMessage(line, ErrorShownMs);
+    }
+}
+
+void StatusLine::onReady(bool ready)
+{
+    if (!ready) {
+        return; // the disconnect's own line says the rest
+    }
+    const auto *box = m_dock->findChild<QComboBox *>(QStringLiteral("devicesBox"));
+    const QString connected = tr("Connected: %1, firmware %2")
+                                  .arg(box ? box->currentText() : QString(),
+                                       firmwareText(m_dock->firmwareVersion()));
+    setText(connected);
+    m_connection->setText(connected);
+    m_hint->hide();
+}
+
+void StatusLine::onHostSelected(int host)
+{
+    const HostEntry *entry = m_dock->host(host);
+    if (entry) {
+        setText(tr("Editing: %1").arg(effectName(entry->effect)));
+    }
+}
+
+void StatusLine::onBusy(bool busy)
+{
+    m_busy->setVisible(busy);
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class ConsoleDock;
+class QLabel;
+class QProgressBar;
+class QScrollArea;
+class QStatusBar;
+class UsbDock;
+
+// Tells the user where the connection stands: the status bar's permanent text (no module,
+// connecting, connected, the view being edited), the last error line of the log for a few
+// seconds, a busy indicator while an operation on the module runs, and the same hint as
+// the status bar in the empty editor area while no module is connected.
+class StatusLine : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum : int { ErrorShownMs = 6000 };
+
+    StatusLine(QStatusBar *bar, QScrollArea *editorArea, UsbDock *dock, ConsoleDock *console,
+               QObject *parent);
+
+    // What the status bar says: the state (no module, connecting, the view being edited),
+    // the connection on its right, and the hint in the empty editor area.
+    QString text() const;
+    QString connection() const;
+    QString hint() const;
+
+    // Whether a log line reports something that went wrong.
+    static bool isErrorLine(const QString &line);
+
+private:
+    void setText(const QString &text);
+    void onLine(const QString &line);
+    void onReady(bool ready);
+    void onHostSelected(int host);
+    void onBusy(bool busy);
+    void showNoModule();
+
+    QStatusBar *m_bar = nullptr;
+    QScrollArea *m_editorArea = nullptr;
+    UsbDock *m_dock = nullptr;
+    QLabel *m_text = nullptr;
+    QLabel *m_connection = nullptr;
+    QLabel *m_hint = nullptr;
+    QProgressBar *m_busy = nullptr;
+};

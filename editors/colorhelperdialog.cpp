@@ -1,0 +1,90 @@
+#include "editors/colorhelperdialog.h"
+#include "ui_colorhelperdialog.h"
+
+#include "editors/parcolform.h"
+
+ColorHelperDialog::ColorHelperDialog(QWidget *parent, const QVector<ParForm *> *editors)
+    : QDialog(parent)
+    , m_ui(new Ui::ColorHelperDialog)
+    , m_editors(editors)
+{
+    m_ui->setupUi(this);
+    for (int i = 0; m_editors && i < m_editors->size(); ++i) {
+        if (const auto *editor = qobject_cast<const ParColForm *>(m_editors->at(i))) {
+            auto *item = new QListWidgetItem(editor->colourTitle(), m_ui->parList);
+            item->setData(Qt::UserRole, i);
+        }
+    }
+    for (QSlider *slider : {m_ui->redSliderFrom, m_ui->greenSliderFrom, m_ui->blueSliderFrom}) {
+        connect(slider, &QSlider::valueChanged, this, &ColorHelperDialog::valueChangeFrom);
+    }
+    for (QSlider *slider : {m_ui->redSliderTo, m_ui->greenSliderTo, m_ui->blueSliderTo}) {
+        connect(slider, &QSlider::valueChanged, this, &ColorHelperDialog::valueChangeTo);
+    }
+    connect(m_ui->applyButton, &QPushButton::clicked, this, &ColorHelperDialog::apply);
+    connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::close);
+}
+
+ColorHelperDialog::~ColorHelperDialog()
+{
+    delete m_ui;
+}
+
+ColorHelperDialog::Channels ColorHelperDialog::channelsOf(const QSlider *red, const QSlider *green,
+                                                          const QSlider *blue)
+{
+    return {red->value(), green->value(), blue->value()};
+}
+
+ColorHelperDialog::Channels ColorHelperDialog::fromColour() const
+{
+    return channelsOf(m_ui->redSliderFrom, m_ui->greenSliderFrom, m_ui->blueSliderFrom);
+}
+
+ColorHelperDialog::Channels ColorHelperDialog::toColour() const
+{
+    return channelsOf(m_ui->redSliderTo, m_ui->greenSliderTo, m_ui->blueSliderTo);
+}
+
+void ColorHelperDialog::tint(QGroupBox *group, const Channels &colour)
+{
+    group->setStyleSheet(QStringLiteral("background: rgb(%1, %2, %3)")
+                             .arg(colour.red * 4)
+                             .arg(colour.green * 4)
+                             .arg(colour.blue * 4));
+}
+
+void ColorHelperDialog::valueChangeFrom()
+{
+    tint(m_ui->fromGroup, fromColour());
+}
+
+void ColorHelperDialog::valueChangeTo()
+{
+    tint(m_ui->toGroup, toColour());
+}
+
+// The k-th of n picked parameters lies k/n of the way from From towards To, so the last
+// one stays short of To wherever the two differ.
+void ColorHelperDialog::apply()
+{
+    const QList<QListWidgetItem *> items = m_ui->parList->selectedItems();
+    const int n = items.size();
+    const Channels from = fromColour();
+    const Channels to = toColour();
+    for (int k = 0; k < n; ++k) {
+        const int index = items.at(k)->data(Qt::UserRole).toInt();
+        if (!m_editors || index < 0 || index >= m_editors->size()) {
+            continue;
+        }
+        auto *editor = qobject_cast<ParColForm *>(m_editors->at(index));
+        if (!editor) {
+            continue;
+        }
+        const int red = from.red + (to.red - from.red) * k / n;
+        const int green = from.green + (to.green - from.green) * k / n;
+        const int blue = from.blue + (to.blue - from.blue) * k / n;
+        editor->showColour(
+            uint16_t(((red << 10) & 0xF800) | ((green << 5) & 0x07E0) | ((blue >> 1) & 0x1F)));
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+#include <QVector>
+
+class ParForm;
+class QGroupBox;
+class QSlider;
+
+namespace Ui
+{
+class ColorHelperDialog;
+}
+
+// Fills several colour parameters of one host with a gradient: the picked parameters get
+// colours stepping from the From colour towards the To colour, through their editors.
+class ColorHelperDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The editor list belongs to the host view, which is the parent and outlives the dialog.
+    ColorHelperDialog(QWidget *parent, const QVector<ParForm *> *editors);
+    ~ColorHelperDialog() override;
+
+public Q_SLOTS:
+    void valueChangeFrom();
+    void valueChangeTo();
+    void apply();
+
+private:
+    struct Channels {
+        int red = 0;
+        int green = 0;
+        int blue = 0;
+    };
+
+    static void tint(QGroupBox *group, const Channels &colour);
+    static Channels channelsOf(const QSlider *red, const QSlider *green, const QSlider *blue);
+    Channels fromColour() const;
+    Channels toColour() const;
+
+    Ui::ColorHelperDialog *m_ui = nullptr;
+    const QVector<ParForm *> *m_editors = nullptr;
+};

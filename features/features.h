@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+#include <cstdint>
+
+class QComboBox;
+class QSpinBox;
+
+namespace Ui
+{
+class Features;
+}
+
+// The features dialog: shows the 16-byte feature settings record and edits it in place.
+// The record belongs to the caller and must outlive the dialog.
+class Features : public QDialog
+{
+    Q_OBJECT
+
+public:
+    Features(uint8_t *record, QWidget *parent = nullptr);
+    ~Features() override;
+
+public Q_SLOTS:
+    // Copies every control into the record.
+    void updateData();
+
+private:
+    void setPinChoice(QComboBox *box, int value);
+    void setTime(QSpinBox *box, int byte, uint8_t replacement);
+    void follow(QComboBox *box);
+    void follow(QSpinBox *box);
+    int pinPair(QComboBox *low, QComboBox *high) const;
+
+    Ui::Features *m_ui = nullptr;
+    uint8_t *m_record = nullptr;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+// An image backup file (.evi): one resource slot's entry and bytes, written with
+// QDataStream's defaults (big-endian): the name as a QString, type, width, height and
+// extra as qint16, then the image bytes as a QByteArray; nothing before or after them.
+struct ImageBackupFile {
+    enum class ReadResult { Read, CannotOpen, Damaged };
+
+    QString name;
+    uint16_t type = 0;
+    uint16_t width = 0;
+    uint16_t height = 0;
+    uint16_t extra = 0;
+    QByteArray data;
+
+    // Written to a temporary file that replaces the old one only when it is complete.
+    bool write(const QString &path) const;
+    // A file that ends early, carries more than the six fields, marks its slot empty or
+    // whose picture does not have width x height pixels is damaged and leaves this as it was.
+    ReadResult read(const QString &path);
+
+    QByteArray encode() const;
+    bool decode(const QByteArray &bytes);
+};

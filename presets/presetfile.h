@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class HostEntry;
+class QSettings;
+class UsbDock;
+
+// A preset file (.evp): INI settings with the values of the global host in the group
+// "global" and those of the active view host in the group "view", each under "par" and
+// the parameter word in decimal; backups add "global/name". The file is edited in a
+// private copy and replaces the old one only once it is complete, so a failed write never
+// leaves a truncated preset behind. Without a path it is a scratch copy in memory.
+class PresetFile
+{
+    Q_DECLARE_TR_FUNCTIONS(PresetFile)
+
+public:
+    enum Result { Ok, CannotOpen, CannotWrite };
+
+    explicit PresetFile(const QString &path = QString());
+    ~PresetFile();
+    PresetFile(const PresetFile &) = delete;
+    PresetFile &operator=(const PresetFile &) = delete;
+
+    // Reads the file as it is; a missing file starts empty. Keys that are not written
+    // again stay in it.
+    Result open();
+    QString name(const QString &fallback) const;
+    // Sends every value the file holds for the global host, then those of the group
+    // "view" to the view host the global values select; returns that host or -1.
+    int apply(UsbDock *dock);
+    // The module's current global and view values, and the slot name unless it is null.
+    void store(const UsbDock &dock, const QString &name = QString());
+    // Writes the file in place of the old one.
+    Result commit();
+    // The file's name without its folder.
+    QString fileName() const;
+
+private:
+    void applyGroup(const QString &group, int host, UsbDock *dock);
+    void storeGroup(const QString &group, const HostEntry *host);
+
+    QString m_path;
+    QTemporaryDir m_scratch;
+    std::unique_ptr<QSettings> m_settings;
+};

@@ -1,0 +1,209 @@
+#include "presets/presetsmanager.h"
+#include "ui_presetsmanager.h"
+
+#include "core/operationgate.h"
+#include "core/prompts.h"
+#include "link/usbdock.h"
+#include "presets/presetstore.h"
+
+#include <QInputDialog>
+#include <QLineEdit>
+
+#include <iterator>
+
+namespace
+{
+constexpr uint8_t EmptyMark = 0xFF;
+constexpr int ViewTypeOffset = 20; // in the message body, after slot index and name
+constexpr int BodyLength = 22;
+} // namespace
+
+PresetsManager::PresetsManager(UsbDock *dock, uint32_t presets)
+    : QDialog(dock)
+    , m_ui(new Ui::PresetsManager)
+    , m_dock(dock)
+    , m_slotCount(PresetStore::slotCountOf(presets))
+{
+    m_ui->setupUi(this);
+    connect(m_ui->slotsTree, &QTreeWidget::currentItemChanged, this, &PresetsManager::slotSelected);
+    connect(m_ui->loadButton, &QPushButton::clicked, this, &PresetsManager::loadSlot);
+    connect(m_ui->storeButton, &QPushButton::clicked, this, &PresetsManager::storeSlot);
+    connect(m_ui->delButton, &QPushButton::clicked, this, &PresetsManager::eraseSlot);
+    connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::close);
+    // While another operation runs on the module the buttons wait for it.
+    connect(dock->operationGate(), &OperationGate::busyChanged, this,
+            &PresetsManager::slotSelected);
+    refresh();
+}
+
+PresetsManager::~PresetsManager()
+{
+    delete m_ui;
+}
+
+void PresetsManager::refresh()
+{
+    QTreeWidget *tree = m_ui->slotsTree;
+    tree->clear();
+    m_states.fill(SlotState::Unknown, m_slotCount);
+    // Every slot has its row from the start, so a reply lands in its slot's row whatever
+    // order the replies come in.
+    for (int slot = 0; slot < m_slotCount; ++slot) {
+        auto *item = new QTreeWidgetItem(tree, {QString::number(slot + 1)});
+        item->setData(0, Qt::UserRole, slot);
+    }
+    slotSelected();
+    for (int slot = 0; slot < m_slotCount; ++slot) {
+        m_dock->sendPresetInfoRequest(uint16_t(slot));
+    }
+}
+
+QString PresetsManager::viewTypeText(int type)
+{
+    static const char *const names[] = {QT_TR_NOOP("Vu"),  QT_TR_NOOP("Osc"), QT_TR_NOOP("Env"),
+                                        QT_TR_NOOP("Spt"), QT_TR_NOOP("Gon"), QT_TR_NOOP("Vua"),
+                                        QT_TR_NOOP("Fcy"), QT_TR_NOOP("Spm")};
+    if (type >= 0 && type < int(std::size(names))) {
+        return tr(names[type]);
+    }
+    return QString::number(type);
+}
+
+void PresetsManager::updateEntry(int slot, const QByteArray &body)
+{
+    QTreeWidgetItem *item = m_ui->slotsTree->topLevelItem(slot);
+    if (slot < 0 || slot >= m_slotCount || !item || body.size() < BodyLength) {
+        return; // no slot of this module
+    }
+    const QByteArray field = body.left(NameLength);
+    const bool empty = uint8_t(field.at(0)) == EmptyMark;
+    const int end = field.indexOf('\0');
+    // Names are Latin-1 both ways, so what was stored comes back unchanged.
+    const QString name = empty ? QString() : QString::fromLatin1(end < 0 ? field : field.left(end));
+    const int type = uint8_t(body.at(ViewTypeOffset)) | (uint8_t(body.at(ViewTypeOffset + 1)) << 8);
+    item->setText(1, name);
+    item->setText(2, empty ? tr("empty") : viewTypeText(type));
+    m_states[slot] = empty ? SlotState::Empty : SlotState::Used;
+    if (item == m_ui->slotsTree->currentItem()) {
+        slotSelected();
+    }
+}
+
+bool PresetsManager::listComplete() const
+{
+    return !m_states.contains(SlotState::Unknown);
+}
+
+QString PresetsManager::slotName(int row) const
+{
+    const QTreeWidgetItem *item = m_ui->slotsTree->topLevelItem(row);
+    return item ? item->text(1) : QString();
+}
+
+bool PresetsManager::slotKnown(int row) const
+{
+    return row >= 0 && row < m_states.size() && m_states[row] != SlotState::Unknown;
+}
+
+bool PresetsManager::slotUsed(int row) const
+{
+    return row >= 0 && row < m_states.size() && m_states[row] == SlotState::Used;
+}
+
+void PresetsManager::slotSelected()
+{
+    m_ui->loadButton->setEnabled(false);
+    m_ui->storeButton->setEnabled(false);
+    m_ui->delButton->setEnabled(false);
+    const int slot = currentSlot();
+    // A slot whose info has not come yet may hold a preset: it offers nothing.
+    if (slot < 0 || m_states[slot] == SlotState::Unknown) {
+        return;
+    }
+    m_ui->storeButton->setEnabled(true);
+    const bool named = !slotName(slot).isEmpty();
+    m_ui->loadButton->setEnabled(named);
+    m_ui->delButton->setEnabled(named);
+}
+
+int PresetsManager::currentSlot() const
+{
+    const QTreeWidgetItem *item = m_ui->slotsTree->currentItem();
+    if (!item || m_dock->operationGate()->isBusy()) {
+        return -1;
+    }
+    const int slot = item->data(0, Qt::UserRole).toInt();
+    return slot >= 0 && slot < m_slotCount ? slot : -1;
+}
+
+void PresetsManager::loadSlot()
+{
+    const int slot = currentSlot();
+    if (slot < 0) {
+        return;
+    }
+    m_dock->sendPresetLoadRequest(uint16_t(slot));
+    m_dock->presetStore()->showInTitle(slotName(slot));
+}
+
+void PresetsManager::storeSlot()
+{
+    const int slot = currentSlot();
+    QString name;
+    if (slot < 0 || !askName(slotName(slot), &name) || currentSlot() != slot) {
+        return;
+    }
+    m_dock->sendPresetStoreRequest(uint16_t(slot), name.toLatin1());
+    m_ui->slotsTree->setCurrentItem(nullptr);
+}
+
+bool PresetsManager::askName(const QString &current, QString *name)
+{
+    QInputDialog input(this);
+    input.setWindowTitle(tr("Preset"));
+    input.setLabelText(tr("Preset Name:"));
+    input.setTextEchoMode(QLineEdit::Normal);
+    input.setTextValue(current);
+    // The module keeps 16 bytes: a longer name is refused as it is typed, not cut later.
+    if (auto *edit = input.findChild<QLineEdit *>()) {
+        edit->setMaxLength(NameLength);
+    }
+    if (prompts()->exec(&input) != QDialog::Accepted) {
+        return false;
+    }
+    *name = input.textValue().left(NameLength);
+    return !name->isEmpty();
+}
+
+void PresetsManager::eraseSlot()
+{
+    const int slot = currentSlot();
+    if (slot < 0) {
+        return;
+    }
+    m_dock->sendPresetEraseRequest(uint16_t(slot));
+    m_ui->slotsTree->setCurrentItem(nullptr);
+}
+
+void PresetsManager::notifyLoaded(int slot)
+{
+    notify(slot, tr("Preset %1 loaded.").arg(slot + 1));
+}
+
+void PresetsManager::notifyStored(int slot)
+{
+    notify(slot, tr("Preset %1 stored.").arg(slot + 1));
+}
+
+void PresetsManager::notifyErased(int slot)
+{
+    notify(slot, tr("Preset %1 deleted.").arg(slot + 1));
+}
+
+void PresetsManager::notify(int slot, const QString &text)
+{
+    if (slot >= 0 && slot < m_slotCount) {
+        m_dock->sendPresetInfoRequest(uint16_t(slot));
+    }
+    prompts()->information(this, tr("Preset"), text, QMessageBox::Ok, QMessageBox::NoButton);
+}

@@ -1,0 +1,205 @@
+#include "presets/presetstore.h"
+
+#include "core/lastusedfolder.h"
+#include "core/log.h"
+#include "core/operationgate.h"
+#include "core/prompts.h"
+#include "core/waiter.h"
+#include "link/usbdock.h"
+#include "presets/presetfile.h"
+#include "presets/presetsmanager.h"
+
+#include <QFileInfo>
+#include <QTimer>
+
+namespace
+{
+constexpr int SlotInfoLength = 26;
+constexpr int SlotInfoBody = 4;
+constexpr int ReplyLength = 4;
+// The module has applied the preset by then; the reload reads what it now uses.
+constexpr int ReloadAfterLoadMs = 200;
+} // namespace
+
+PresetStore::PresetStore(UsbDock *dock)
+    : QObject(dock)
+    , m_dock(dock)
+{
+    registerRoutes();
+    // A module with old firmware never sends its word: nothing of the last one may stay.
+    connect(dock, &UsbDock::connectionClosed, this, [this] {
+        m_presetsWord = 0;
+        m_acknowledged = true;
+    });
+}
+
+void PresetStore::registerRoutes()
+{
+    m_dock->registerRoute(Msg::PresetInfo, SlotInfoLength, [this](Packet &m) { onSlotInfo(m); });
+    m_dock->registerRoute(Msg::PresetLoaded, ReplyLength, [this](Packet &m) {
+        onReply(Msg::PresetLoaded, m.u16(2));
+        QTimer::singleShot(ReloadAfterLoadMs, m_dock, &UsbDock::reloadParams);
+    });
+    m_dock->registerRoute(Msg::PresetStored, ReplyLength,
+                          [this](Packet &m) { onReply(Msg::PresetStored, m.u16(2)); });
+    m_dock->registerRoute(Msg::PresetErased, ReplyLength,
+                          [this](Packet &m) { onReply(Msg::PresetErased, m.u16(2)); });
+}
+
+void PresetStore::setPresetsWord(uint32_t word)
+{
+    m_presetsWord = word;
+    const int announced = int32_t(word) >> 16;
+    if (announced > MaxSlots) {
+        appendLine(tr("Preset slot count %1 refused: at most %2 are supported")
+                       .arg(announced)
+                       .arg(MaxSlots));
+    }
+}
+
+int PresetStore::slotCountOf(uint32_t word)
+{
+    const int count = int32_t(word) >> 16;
+    return count >= 0 && count <= MaxSlots ? count : 0;
+}
+
+void PresetStore::setDialog(PresetsManager *dialog)
+{
+    m_dialog = dialog;
+}
+
+PresetsManager *PresetStore::dialog() const
+{
+    return m_dialog;
+}
+
+void PresetStore::onSlotInfo(const Packet &message)
+{
+    if (m_dialog) {
+        m_dialog->updateEntry(
+            message.u16(2), QByteArray(reinterpret_cast<const char *>(message.data) + SlotInfoBody,
+                                       message.length - SlotInfoBody));
+    }
+}
+
+void PresetStore::onReply(uint16_t code, int slot)
+{
+    if (!m_acknowledged) {
+        m_acknowledged = true; // a bulk operation waits for this one; nothing is shown
+        return;
+    }
+    if (!m_dialog) {
+        return;
+    }
+    // The dialog shows a box for it: never from inside the dispatcher.
+    PresetsManager *dialog = m_dialog;
+    QMetaObject::invokeMethod(
+        dialog,
+        [dialog, code, slot] {
+            if (code == Msg::PresetLoaded) {
+                dialog->notifyLoaded(slot);
+            } else if (code == Msg::PresetStored) {
+                dialog->notifyStored(slot);
+            } else {
+                dialog->notifyErased(slot);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+bool PresetStore::sendAwaited(const Packet &request)
+{
+    m_acknowledged = false;
+    if (!m_dock->sendPacket(request)) {
+        return false;
+    }
+    waitUntil([this] { return m_acknowledged || !m_dock->isConnected(); }, ReplyWaitMs, 1);
+    // A reply that did not come leaves the flag clear, so that it is not shown when it
+    // comes late.
+    return m_acknowledged && m_dock->isConnected();
+}
+
+void PresetStore::showInTitle(const QString &name)
+{
+    if (QWidget *window = m_dock->parentWidget()) {
+        window->setWindowTitle(tr("Meterdeck - %1").arg(name));
+    }
+}
+
+bool PresetStore::hostsReady() const
+{
+    return m_dock->isConnected() && m_dock->activeViewHost() > 0;
+}
+
+void PresetStore::openManager()
+{
+    if (!m_dock->isConnected() || m_dock->operationGate()->isBusy() || m_dialog) {
+        return;
+    }
+    PresetsManager dialog(m_dock, m_presetsWord);
+    // Nothing of a closed connection may be acted on from the dialog.
+    connect(m_dock, &UsbDock::connectionClosed, &dialog, &QDialog::reject);
+    m_dialog = &dialog;
+    prompts()->exec(&dialog);
+    m_dialog = nullptr;
+}
+
+std::unique_ptr<PresetFile> PresetStore::chooseFile(bool saving)
+{
+    const QString title = saving ? tr("Save Preset") : tr("Load Preset");
+    const QString filter = tr("Preset (*.evp)");
+    const QString path = saving
+                             ? prompts()->getSaveFileName(m_dock, title, lastUsedFolder(), filter)
+                             : prompts()->getOpenFileName(m_dock, title, lastUsedFolder(), filter);
+    // The dialog ran the event loop: the module may be gone.
+    if (path.isEmpty() || !hostsReady()) {
+        return nullptr;
+    }
+    lastUsedFolder() = QFileInfo(path).path();
+    auto file = std::make_unique<PresetFile>(path);
+    if (file->open() != PresetFile::Ok) {
+        warn(saving ? tr("Save") : tr("Load"), tr("Cannot open file"));
+        return nullptr;
+    }
+    return file;
+}
+
+void PresetStore::warn(const QString &title, const QString &text)
+{
+    prompts()->warning(m_dock, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void PresetStore::loadPresetFile()
+{
+    const OperationGuard guard(m_dock->operationGate());
+    if (!guard || !hostsReady()) {
+        return;
+    }
+    const std::unique_ptr<PresetFile> file = chooseFile(false);
+    if (!file) {
+        return;
+    }
+    showInTitle(file->fileName());
+    file->apply(m_dock);
+    // Reads back what the module applied and shows the view the file selected.
+    m_dock->reloadParams();
+}
+
+void PresetStore::savePresetFile()
+{
+    const OperationGuard guard(m_dock->operationGate());
+    if (!guard || !hostsReady()) {
+        return;
+    }
+    m_dock->reloadParams();
+    const std::unique_ptr<PresetFile> file = chooseFile(true);
+    if (!file) {
+        return;
+    }
+    file->store(*m_dock);
+    if (file->commit() != PresetFile::Ok) {
+        warn(tr("Save"), tr("Cannot write file"));
+        return;
+    }
+    showInTitle(file->fileName());
+}

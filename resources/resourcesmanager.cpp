@@ -1,0 +1,297 @@
+#include "resources/resourcesmanager.h"
+#include "ui_resourcesmanager.h"
+
+#include "core/lastusedfolder.h"
+#include "core/log.h"
+#include "core/operationgate.h"
+#include "core/prompts.h"
+#include "link/usbdock.h"
+#include "resources/resourcememory.h"
+#include "resources/rgb565image.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QImage>
+
+namespace
+{
+
+constexpr int TableEntries = 128;
+constexpr int MaxSide = 0xFFFF;
+constexpr uint16_t TypeImageTb = 0x0001;
+constexpr uint16_t TypeImageLr = 0x0101;
+
+enum Column : int { Index, Name, Type, Info, Size };
+
+} // namespace
+
+ResourcesManager::ResourcesManager(ResourceMemory *memory, OperationGate *gate, QWidget *parent)
+    : QDialog(parent)
+    , m_ui(new Ui::ResourcesManager)
+    , m_memory(memory)
+    , m_gate(gate)
+{
+    m_ui->setupUi(this);
+    m_ui->formatButton->setEnabled(false);
+    m_ui->addButton->setEnabled(false);
+    m_ui->delButton->setEnabled(false);
+    m_ui->progressBar->hide();
+    m_ui->previewLabel->hide();
+    m_ui->memoryLabel->hide();
+    m_ui->formatsBox->addItem(tr("Slots 127"), TableEntries);
+    m_ui->formatButton->setEnabled(hasMemory() && m_memory->count() != TableEntries);
+    m_ui->spaceBar->setMaximum(m_memory->memorySize());
+
+    connect(m_ui->formatButton, &QPushButton::clicked, this, &ResourcesManager::format);
+    connect(m_ui->slotsTree, &QTreeWidget::currentItemChanged, this,
+            &ResourcesManager::slotSelected);
+    connect(m_ui->addButton, &QPushButton::clicked, this, &ResourcesManager::addSlot);
+    connect(m_ui->delButton, &QPushButton::clicked, this, &ResourcesManager::delSlot);
+    connect(m_ui->saveButton, &QPushButton::clicked, this, &ResourcesManager::save);
+    connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_gate, &OperationGate::busyChanged, this, [this](bool busy) {
+        if (!busy && m_previewPending) {
+            QMetaObject::invokeMethod(this, &ResourcesManager::updatePreview, Qt::QueuedConnection);
+        }
+    });
+    fillSlotList();
+    updateSpace();
+}
+
+ResourcesManager::~ResourcesManager()
+{
+    delete m_ui;
+}
+
+void ResourcesManager::run(UsbDock *dock)
+{
+    ResourcesManager dialog(&dock->resourceMemory(), dock->operationGate(), dock);
+    // The model is cleared with the connection: the dialog must not stay on it.
+    connect(dock, &UsbDock::connectionClosed, &dialog, &QDialog::reject);
+    prompts()->exec(&dialog);
+}
+
+bool ResourcesManager::hasMemory() const
+{
+    return m_memory->memorySize() > 0;
+}
+
+int ResourcesManager::currentSlot() const
+{
+    const QTreeWidgetItem *item = m_ui->slotsTree->currentItem();
+    return item ? item->data(Index, Qt::UserRole).toInt() : -1;
+}
+
+void ResourcesManager::fillSlotList()
+{
+    m_ui->slotsTree->clear();
+    if (!hasMemory()) {
+        // Nothing can be formatted, added or saved; say so instead of failing later.
+        m_ui->memoryLabel->setText(
+            tr("This module has no resource memory that Meterdeck knows: images cannot be "
+               "stored on it."));
+        m_ui->memoryLabel->show();
+        m_ui->saveButton->setEnabled(false);
+    } else if (m_memory->count() == 0) {
+        prompts()->warning(this, tr("Format"), tr("No slotst available. Memory in not formatted!"),
+                           QMessageBox::Ok, QMessageBox::NoButton);
+        m_ui->saveButton->setEnabled(false);
+    } else {
+        for (int slot = 1; slot < m_memory->count(); ++slot) {
+            addRow(slot);
+        }
+        m_ui->saveButton->setEnabled(m_memory->isModified());
+    }
+    m_ui->addButton->setEnabled(false);
+    m_ui->delButton->setEnabled(false);
+    updateButtons();
+}
+
+void ResourcesManager::addRow(int slot)
+{
+    const ResourceSlotEntry entry = m_memory->entry(slot);
+    auto *item = new QTreeWidgetItem(m_ui->slotsTree);
+    item->setData(Index, Qt::UserRole, slot);
+    item->setText(Index, QString::number(slot));
+    if (entry.isEmpty()) {
+        item->setText(Type, tr("Empty"));
+        item->setText(Size, QString::number(0));
+        return;
+    }
+    item->setText(Name, QString::fromUtf8(entry.name));
+    item->setText(Type, ResourceMemory::typeName(entry.type));
+    if (entry.type == TypeImageTb || entry.type == TypeImageLr) {
+        item->setText(Info, tr("%1x%2 16bpp").arg(entry.width).arg(entry.height));
+    }
+    item->setText(Size, QString::number(entry.size));
+}
+
+void ResourcesManager::updateButtons()
+{
+    const int slot = currentSlot();
+    if (slot < 0) {
+        return;
+    }
+    const bool empty = m_memory->entry(slot).isEmpty();
+    m_ui->addButton->setEnabled(empty && hasMemory());
+    m_ui->delButton->setEnabled(!empty);
+}
+
+void ResourcesManager::updateSpace()
+{
+    if (!hasMemory()) {
+        // A range of 0..0 would make the bar run as a busy indicator.
+        m_ui->spaceBar->setRange(0, 1);
+        m_ui->spaceBar->setValue(0);
+        return;
+    }
+    const int used = m_memory->usedBytes();
+    if (m_memory->memorySize() >= used) {
+        m_ui->spaceBar->setValue(used);
+        return;
+    }
+    prompts()->warning(this, tr("Memory"), tr("Memory is full! Save will fail."), QMessageBox::Ok,
+                       QMessageBox::NoButton);
+    m_ui->spaceBar->setValue(m_memory->memorySize());
+}
+
+void ResourcesManager::slotSelected()
+{
+    m_ui->addButton->setEnabled(false);
+    m_ui->delButton->setEnabled(false);
+    QMetaObject::invokeMethod(this, &ResourcesManager::updatePreview, Qt::QueuedConnection);
+    updateButtons();
+}
+
+void ResourcesManager::format()
+{
+    const OperationGuard guard(m_gate);
+    if (!guard) {
+        return;
+    }
+    if (m_memory->count() != 0 &&
+        prompts()->warning(
+            this, tr("Format"), tr("All stored data will be lost. Do you want to continue?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton) != QMessageBox::Yes) {
+        return;
+    }
+    m_memory->format(m_ui->formatsBox->currentData().toInt());
+    m_ui->formatButton->setEnabled(false);
+    fillSlotList();
+    updateSpace();
+}
+
+void ResourcesManager::addSlot()
+{
+    const int slot = currentSlot();
+    const OperationGuard guard(m_gate);
+    if (slot < 0 || !guard) {
+        return;
+    }
+    const QString file =
+        prompts()->getOpenFileName(this, tr("Open Resource File"), lastUsedFolder(),
+                                   tr("Images (*.png *.gif *.bmp *.jpg *.jpeg)"));
+    if (file.isEmpty()) {
+        return;
+    }
+    const QFileInfo info(file);
+    lastUsedFolder() = info.absolutePath();
+    const QImage image(file);
+    // A slot entry holds width and height in 16 bits each.
+    if (image.isNull() || image.width() > MaxSide || image.height() > MaxSide ||
+        int64_t(image.width()) * image.height() * 2 > INT32_MAX) {
+        prompts()->critical(this, tr("Resource File"), tr("Cannot read that file format"),
+                            QMessageBox::Ok, QMessageBox::NoButton);
+        return;
+    }
+    const QByteArray pixels = Rgb565Image::fromImage(image);
+    m_memory->setSlot(slot, TypeImageTb, image.width(), image.height(), 0,
+                      info.baseName().toLatin1(),
+                      reinterpret_cast<const uint8_t *>(pixels.constData()), pixels.size());
+    fillSlotList();
+    updateSpace();
+}
+
+void ResourcesManager::delSlot()
+{
+    const int slot = currentSlot();
+    const OperationGuard guard(m_gate);
+    if (slot < 0 || !guard) {
+        return;
+    }
+    m_memory->clearSlot(slot);
+    fillSlotList();
+    updateSpace();
+}
+
+void ResourcesManager::save()
+{
+    const OperationGuard guard(m_gate);
+    if (!guard) {
+        return;
+    }
+    const int result = m_memory->save(m_ui->progressBar);
+    if (result < 0) {
+        prompts()->critical(this, tr("Resource"), tr("Save falied with code %1").arg(result),
+                            QMessageBox::Ok, QMessageBox::NoButton);
+    }
+    fillSlotList();
+}
+
+void ResourcesManager::updatePreview()
+{
+    const int slot = currentSlot();
+    if (slot < 0) {
+        return;
+    }
+    if (m_memory->entry(slot).type != TypeImageTb) {
+        m_ui->previewLabel->hide();
+        return;
+    }
+    const OperationGuard guard(m_gate);
+    m_previewPending = !guard;
+    if (!guard) {
+        return;
+    }
+    if (!m_memory->readSlot(slot, m_ui->progressBar)) {
+        appendLine(tr("Resource read timeout"));
+        m_ui->previewLabel->hide();
+        return;
+    }
+    // The user may have moved on while the slot was read; the new row's preview follows.
+    if (currentSlot() == slot) {
+        showPreview(slot);
+    }
+}
+
+void ResourcesManager::showPreview(int slot)
+{
+    const ResourceSlotEntry entry = m_memory->entry(slot);
+    const QImage image =
+        Rgb565Image::toImage(m_memory->imageData(slot), int(entry.size), entry.width, entry.height);
+    m_ui->previewLabel->setPixmap(QPixmap::fromImage(image));
+    m_ui->previewLabel->show();
+}
+
+void ResourcesManager::closeEvent(QCloseEvent *event)
+{
+    // The running operation must end first; its wait is still on the stack.
+    if (m_gate->isBusy()) {
+        event->ignore();
+        return;
+    }
+    if (m_memory->isModified()) {
+        const auto answer = prompts()->warning(
+            this, tr("Save"), tr("There are unsaved modifications."),
+            QMessageBox::Save | QMessageBox::Close | QMessageBox::Cancel, QMessageBox::Save);
+        if (answer == QMessageBox::Save) {
+            save();
+        } else if (answer == QMessageBox::Close) {
+            m_memory->reload();
+        } else {
+            event->ignore();
+            return;
+        }
+    }
+    QDialog::closeEvent(event);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+
+class OperationGate;
+class QTreeWidgetItem;
+class ResourceMemory;
+class UsbDock;
+
+namespace Ui
+{
+class ResourcesManager;
+}
+
+// The resources dialog: lists every slot of the resource memory, formats it, adds pictures
+// to empty slots, empties slots, previews images and writes all changes to the module.
+// It edits the model only; the module changes when the user saves.
+class ResourcesManager : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Operations on the module (and edits of the model while one runs) go through the gate.
+    ResourcesManager(ResourceMemory *memory, OperationGate *gate, QWidget *parent = nullptr);
+    ~ResourcesManager() override;
+
+    // Runs the dialog on the dock's resource memory until it is closed or the connection is.
+    static void run(UsbDock *dock);
+
+public Q_SLOTS:
+    void format();
+    void slotSelected();
+    void addSlot();
+    void delSlot();
+    void save();
+    void updatePreview();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void fillSlotList();
+    void addRow(int slot);
+    void updateButtons();
+    void updateSpace();
+    void showPreview(int slot);
+    bool hasMemory() const;
+    // The slot of the current row, or -1 without one.
+    int currentSlot() const;
+
+    Ui::ResourcesManager *m_ui = nullptr;
+    ResourceMemory *m_memory = nullptr;
+    OperationGate *m_gate = nullptr;
+    // A preview asked for while another operation ran; it follows once that is done.
+    bool m_previewPending = false;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+#include <cstdint>
+
+// The module's pixel format: RGB565 words, little-endian, column by column, so that the
+// word of pixel (x, y) is at byte 2 * (x * height + y). Resource images and the screen
+// are both stored this way.
+namespace Rgb565Image
+{
+
+// A 16-bit image of the pixels; pixels beyond the given bytes stay black.
+QImage toImage(const uint8_t *bytes, int byteCount, int width, int height);
+// The picture's pixels, each colour cut to its top 5, 6 and 5 bits; alpha is ignored.
+QByteArray fromImage(const QImage &image);
+
+} // namespace Rgb565Image

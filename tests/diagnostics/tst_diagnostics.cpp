@@ -1,0 +1,228 @@
+// Load info and snapshot against the virtual module, and the window's entries to them.
+#include "app/mainwindow.h"
+#include "core/lastusedfolder.h"
+#include "editors/hostviewform.h"
+#include "editors/parcolform.h"
+#include "link/usbdock.h"
+#include "tests/support/dockfixture.h"
+#include "tests/support/scriptedprompts.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace
+{
+
+constexpr uint16_t LoadInfoRequest = 0x000B;
+constexpr uint16_t SnapshotData = 0x020A;
+constexpr int Width = 320;
+constexpr int Height = 240;
+
+// The picture's pixels as the module's RGB565 words, column by column.
+QVector<uint16_t> wordsOf(const QImage &image)
+{
+    QVector<uint16_t> words;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb pixel = image.pixel(x, y);
+            words << uint16_t((qRed(pixel) >> 3) << 11 | (qGreen(pixel) >> 2) << 5 |
+                              qBlue(pixel) >> 3);
+        }
+    }
+    return words;
+}
+
+QByteArray chunk(int index)
+{
+    QByteArray message = QByteArray::fromHex("0a02");
+    message += char(index & 0xFF);
+    message += char(index >> 8);
+    return message + QByteArray(60, char(0x55));
+}
+
+class ReadyDock : public DockFixture
+{
+public:
+    ReadyDock() { QVERIFY(waitReady()); }
+};
+
+// Takes a snapshot into a file of the folder; the picture, or a null one.
+QImage takeSnapshot(UsbDock *dock, ScriptedPrompts &prompts, const QString &path)
+{
+    prompts.expectFile("save", "Save Image", path);
+    dock->snapshot();
+    return QImage(path);
+}
+
+} // namespace
+
+class TestDiagnostics : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadInfoText_data();
+    void loadInfoText();
+    void loadInfoCycle();
+    void snapshotSaved_data();
+    void snapshotSaved();
+    void snapshotIncomplete();
+    void colourEditChangesSnapshot();
+    void windowEntries();
+};
+
+void TestDiagnostics::loadInfoText_data()
+{
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("shares") << 10000 << "Fps:57\nDisplay:12.3%\nProcess:5.7%";
+    QTest::newRow("nothing measured") << 0 << "Fps:57\nDisplay:-\nProcess:-";
+}
+
+void TestDiagnostics::loadInfoText()
+{
+    QFETCH(int, total);
+    QFETCH(QString, text);
+    ReadyDock f;
+    f.module->setLoadFigures(57, 1234, 567, total);
+    ScriptedPrompts prompts;
+    QString shown;
+    prompts.expectDialog("Load info", [&](QDialog *dialog) {
+        auto *label = dialog->findChild<QLabel *>();
+        [[maybe_unused]] const bool done =
+            QTest::qWaitFor([label] { return !label->text().isEmpty(); });
+        shown = label->text();
+        return int(QDialog::Rejected);
+    });
+
+    f.dock->realtimeInfo();
+
+    QCOMPARE(shown, text);
+}
+
+// Asked once a second while open; closing takes the timer with it; opening again starts
+// a new cycle; a second dialog does not open while one is.
+void TestDiagnostics::loadInfoCycle()
+{
+    ReadyDock f;
+    ScriptedPrompts prompts;
+    QPointer<QTimer> timer;
+    bool timed = false;
+    prompts.expectDialog("Load info", [&](QDialog *dialog) {
+        timer = dialog->findChild<QTimer *>();
+        timed = timer && timer->isActive();
+        f.dock->realtimeInfo(); // refused: no second dialog is asked for
+        [[maybe_unused]] const bool done =
+            QTest::qWaitFor([&] { return f.module->sentByProgram(LoadInfoRequest).size() >= 2; });
+        return int(QDialog::Rejected);
+    });
+
+    f.dock->realtimeInfo();
+    QVERIFY(f.module->sentByProgram(LoadInfoRequest).size() >= 2);
+    QVERIFY(timed);
+    QVERIFY(timer.isNull());
+    const int asked = f.module->sentByProgram(LoadInfoRequest).size();
+
+    QString reopened;
+    prompts.expectDialog("Load info", [&](QDialog *dialog) {
+        auto *label = dialog->findChild<QLabel *>();
+        [[maybe_unused]] const bool done =
+            QTest::qWaitFor([label] { return !label->text().isEmpty(); });
+        reopened = label->text();
+        return int(QDialog::Rejected);
+    });
+    f.dock->realtimeInfo();
+
+    QVERIFY(f.module->sentByProgram(LoadInfoRequest).size() > asked);
+    QVERIFY(reopened.startsWith("Fps:"));
+}
+
+void TestDiagnostics::snapshotSaved_data()
+{
+    QTest::addColumn<bool>("duplicated");
+    QTest::newRow("chunks out of order") << false;
+    QTest::newRow("every chunk twice") << true;
+}
+
+void TestDiagnostics::snapshotSaved()
+{
+    QFETCH(bool, duplicated);
+    ReadyDock f;
+    if (duplicated) {
+        f.module->duplicateReplies(SnapshotData);
+    }
+    QTemporaryDir folder;
+    ScriptedPrompts prompts;
+
+    const QImage picture = takeSnapshot(f.dock, prompts, folder.filePath("screen.png"));
+
+    QCOMPARE(picture.size(), QSize(Width, Height));
+    QVERIFY(wordsOf(picture) == f.module->screen());
+    QCOMPARE(lastUsedFolder(), folder.path());
+}
+
+// Duplicates and a stray chunk make up the count, but ten chunks never come: nothing is
+// saved and the box names the chunks missing.
+void TestDiagnostics::snapshotIncomplete()
+{
+    ReadyDock f;
+    f.module->dropReplies(SnapshotData, 2550);
+    f.module->duplicateReplies(SnapshotData);
+    f.module->queueMessage(chunk(2560));
+    ScriptedPrompts prompts;
+    prompts.expectButton("critical", "Snapshot", QMessageBox::Ok);
+
+    f.dock->snapshot();
+
+    QCOMPARE(prompts.records.last().text, QString("Snapshot failed. Err code: 10"));
+}
+
+void TestDiagnostics::colourEditChangesSnapshot()
+{
+    WindowFixture f;
+    QVERIFY(f.waitReady());
+    QTRY_VERIFY(f.window->hostView());
+    QTemporaryDir folder;
+    ScriptedPrompts prompts;
+    const QImage before = takeSnapshot(f.dock(), prompts, folder.filePath("before.png"));
+
+    auto *editor = f.window->hostView()->findChild<ParColForm *>();
+    const uint16_t colour = editor->colour() ^ 0xF81F;
+    editor->showColour(colour);
+    const int host = f.window->hostView()->hostIndex();
+    QTRY_COMPARE(f.module->parameterValue(host, editor->index), int(colour));
+    const QImage after = takeSnapshot(f.dock(), prompts, folder.filePath("after.png"));
+
+    QVERIFY(wordsOf(after) != wordsOf(before));
+    QVERIFY(wordsOf(after) == f.module->screen());
+}
+
+// The tools are offered once the module is ready, and not while an operation runs.
+void TestDiagnostics::windowEntries()
+{
+    WindowFixture f;
+    QAction *snapshot = f.window->menuEntry("File", "Save Screen Snapshot...");
+    QAction *resources = f.window->menuEntry("Device", "Resources...");
+    QVERIFY(snapshot && resources);
+    QVERIFY(!snapshot->isEnabled());
+    QVERIFY(f.waitReady());
+    QTRY_VERIFY(snapshot->isEnabled());
+
+    ScriptedPrompts prompts;
+    prompts.expectFile("save", "Save Image", QString()); // cancelled
+    bool enabledMeanwhile = true;
+    QTimer::singleShot(0, this, [&] { enabledMeanwhile = resources->isEnabled(); });
+    snapshot->trigger();
+
+    QVERIFY(!enabledMeanwhile);
+    QVERIFY(resources->isEnabled());
+}
+
+QTEST_MAIN(TestDiagnostics)
+#include "tst_diagnostics.moc"

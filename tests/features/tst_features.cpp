@@ -1,0 +1,234 @@
+// The features cycle end to end: the record read from the virtual module's EEPROM, shown
+// and edited in the dialog, and written back.
+#include "features/featuresettings.h"
+#include "link/usbdock.h"
+#include "tests/support/dockfixture.h"
+#include "tests/support/scriptedprompts.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+namespace
+{
+
+constexpr uint32_t Record = 0x1F88;
+constexpr uint16_t EeRead = 0x000C;
+constexpr uint16_t EeWrite = 0x000D;
+const QString Title = QStringLiteral("Features");
+
+QString shown(QDialog *dialog, const char *name)
+{
+    if (auto *box = dialog->findChild<QComboBox *>(name)) {
+        return box->currentText();
+    }
+    return QString::number(dialog->findChild<QSpinBox *>(name)->value());
+}
+
+// Sets a combo box to an item or a spin box to a value.
+void change(QDialog *dialog, const QString &name, int value)
+{
+    if (auto *box = dialog->findChild<QComboBox *>(name)) {
+        box->setCurrentIndex(value);
+    } else {
+        dialog->findChild<QSpinBox *>(name)->setValue(value);
+    }
+}
+
+QByteArray eeReadData(uint32_t address, const QByteArray &bytes)
+{
+    QByteArray message = QByteArray::fromHex("0c02");
+    message += char(bytes.size());
+    message += '\0';
+    for (int i = 0; i < 4; ++i) {
+        message += char(address >> (8 * i));
+    }
+    return message + bytes;
+}
+
+// A dock connected to a module whose connection is ready.
+class ReadyDock : public DockFixture
+{
+public:
+    explicit ReadyDock(const VirtualOrvane::Setup &setup = {})
+        : DockFixture(setup)
+    {
+        QVERIFY(waitReady());
+    }
+    QByteArray record() const { return module->eepromBytes(Record, 16); }
+};
+
+} // namespace
+
+class TestFeatures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void erasedRecord_data();
+    void erasedRecord();
+    void recordInPieces_data();
+    void recordInPieces();
+    void repliesOutsideTheWindow();
+    void oldFirmwareRefused();
+    void timeouts_data();
+    void timeouts();
+};
+
+void TestFeatures::erasedRecord_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QByteArray>("written");
+
+    const QByteArray erased(16, char(0xFF));
+    // Only the adjustments made on opening: touch 3 becomes 2, the times out of range.
+    QTest::newRow("saved untouched")
+        << QString() << 0 << int(QDialog::Accepted)
+        << QByteArray::fromHex("bf ff ff 05 ff ff ff ff ff 00 00 ff ff ff ff ff");
+    // Every field is rewritten from its control: pins "None" become 8, bit 7 of byte 1 stays.
+    QTest::newRow("one change") << "logoTimeoutBox" << 6 << int(QDialog::Accepted)
+                                << QByteArray::fromHex(
+                                       "bf ff 88 06 88 88 88 88 88 00 00 08 ff ff ff ff");
+    QTest::newRow("last used") << "lastPresetBox" << 0 << int(QDialog::Accepted)
+                               << QByteArray::fromHex(
+                                      "80 ff 88 05 88 88 88 88 88 00 00 08 ff ff ff ff");
+    QTest::newRow("closed") << "sampleRateBox" << 0 << int(QDialog::Rejected) << erased;
+}
+
+void TestFeatures::erasedRecord()
+{
+    QFETCH(QString, control);
+    QFETCH(int, value);
+    QFETCH(int, result);
+    QFETCH(QByteArray, written);
+    ReadyDock f;
+    f.module->eraseEeprom();
+    ScriptedPrompts prompts;
+    QStringList seen;
+    prompts.expectDialog(Title, [&](QDialog *dialog) {
+        for (const char *name :
+             {"lastPresetBox", "tsInterfaceBox", "saverTimeoutBox", "saverThresholdBox",
+              "sampleRateBox", "logoHoldLowBox", "logoHoldHighBox", "buttonNextBox",
+              "buttonPrevBox", "buttonCsrcBox", "encoderABox", "encoderBBox", "navBinBox0",
+              "navBinBox5", "logoTimeoutBox", "nameTimeBox", "presetTimeBox"}) {
+            seen << shown(dialog, name);
+        }
+        if (!control.isEmpty()) {
+            change(dialog, control, value);
+        }
+        dialog->findChild<QPushButton *>(result == QDialog::Accepted ? "saveButton" : "closeButton")
+            ->click();
+        return dialog->result();
+    });
+
+    f.dock->openFeatures();
+
+    QCOMPARE(seen,
+             (QStringList{"First preset", "Enabled", "Disabled", "-54 dB", "48 KHz", "None", "None",
+                          "None", "None", "None", "None", "None", "None", "None", "5", "0", "0"}));
+    QCOMPARE(f.record().toHex(), written.toHex());
+    QCOMPARE(f.module->sentByProgram(EeWrite).size(), result == QDialog::Accepted ? 1 : 0);
+}
+
+void TestFeatures::recordInPieces_data()
+{
+    QTest::addColumn<int>("piece");
+    QTest::addColumn<bool>("lastFirst");
+    QTest::newRow("two pieces of 8") << 8 << false;
+    QTest::newRow("last piece first") << 8 << true;
+    QTest::newRow("byte by byte, last first") << 1 << true;
+}
+
+// The record is shown only once every byte arrived, whatever order the pieces come in.
+void TestFeatures::recordInPieces()
+{
+    QFETCH(int, piece);
+    QFETCH(bool, lastFirst);
+    ReadyDock f;
+    const QByteArray stored = QByteArray::fromHex("3fd38805103288888814000bffffffff");
+    f.module->setEepromBytes(Record, stored);
+    f.module->setEepromReadPieces(piece, lastFirst);
+    ScriptedPrompts prompts;
+    prompts.expectDialog(Title, [](QDialog *dialog) {
+        dialog->findChild<QPushButton *>("saveButton")->click();
+        return dialog->result();
+    });
+
+    f.dock->openFeatures();
+
+    // Written back as read: a byte that never came would be written as 0.
+    QCOMPARE(f.record().toHex(), stored.toHex());
+    const QVector<QByteArray> requests = f.module->sentByProgram(EeRead);
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().toHex(), QByteArray("0c001000881f0000"));
+    QVERIFY(!f.lines().join('\n').contains("EE read out of range"));
+}
+
+void TestFeatures::repliesOutsideTheWindow()
+{
+    ReadyDock f;
+    ScriptedPrompts prompts;
+    prompts.expectDialog(Title, [](QDialog *) { return int(QDialog::Rejected); });
+    // Handled while the read waits: the 16 bytes after the record are not part of it.
+    f.module->queueMessage(eeReadData(Record + 16, QByteArray(16, 'x')));
+
+    f.dock->openFeatures();
+    f.module->queueMessage(eeReadData(Record, QByteArray(16, 'y')));
+
+    QTRY_VERIFY(f.hasLine("EE read out of range 8088 (16)"));
+    QTRY_VERIFY(f.hasLine("EE read out of range 8072 (16)"));
+}
+
+void TestFeatures::oldFirmwareRefused()
+{
+    VirtualOrvane::Setup setup;
+    setup.firmwareVersion = 0x0101;
+    DockFixture f(setup);
+    ScriptedPrompts prompts;
+    prompts.expectButton("information", "Firmware", QMessageBox::No);
+    QTRY_COMPARE(prompts.quitCalls, 1);
+    prompts.expectButton("critical", Title, QMessageBox::Ok);
+
+    f.dock->openFeatures();
+
+    QCOMPARE(prompts.records.last().text,
+             QString("Features control is avaible since module firmware version 1.2"));
+    QVERIFY(f.module->sentByProgram(EeRead).isEmpty());
+}
+
+void TestFeatures::timeouts_data()
+{
+    QTest::addColumn<quint16>("silent");
+    QTest::addColumn<bool>("dialogShown");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("read") << quint16(0x020C) << false << "Features read timeout";
+    QTest::newRow("write") << quint16(0x020D) << true << "Features write timeout";
+}
+
+void TestFeatures::timeouts()
+{
+    QFETCH(quint16, silent);
+    QFETCH(bool, dialogShown);
+    QFETCH(QString, text);
+    ReadyDock f;
+    f.module->dropReplies(silent);
+    ScriptedPrompts prompts;
+    if (dialogShown) {
+        prompts.expectDialog(Title, [](QDialog *dialog) {
+            dialog->findChild<QPushButton *>("saveButton")->click();
+            return dialog->result();
+        });
+    }
+    prompts.expectButton("critical", Title, QMessageBox::Ok);
+
+    f.dock->openFeatures();
+
+    QCOMPARE(prompts.records.last().text, text);
+}
+
+QTEST_MAIN(TestFeatures)
+#include "tst_features.moc"

@@ -1,0 +1,287 @@
+// Preset files (.evp) through the dock's slots on the virtual module, and the image backup
+// file format (.evi).
+#include "app/mainwindow.h"
+#include "core/lastusedfolder.h"
+#include "editors/hostviewform.h"
+#include "link/usbdock.h"
+#include "params/hostentry.h"
+#include "presets/imagebackupfile.h"
+#include "tests/support/dockfixture.h"
+#include "tests/support/scriptedprompts.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+
+constexpr uint16_t ParameterValue = 0x0013;
+constexpr int ColourValue = 0x1234;
+
+// A window whose module is ready, with the editor of the active view host shown.
+class ReadyWindow : public WindowFixture
+{
+public:
+    ReadyWindow()
+    {
+        ready =
+            waitReady() && QTest::qWaitFor([this] { return window->hostView() != nullptr; }, 5000);
+    }
+
+    int wordAt(int host, int place) const { return dock()->host(host)->parameter(place)->word; }
+    QString key(const QString &group, int host, int place) const
+    {
+        return QStringLiteral("%1/par%2").arg(group).arg(wordAt(host, place));
+    }
+
+    bool ready = false;
+};
+
+// Parameter value messages the program sent for a host.
+int valuesSentFor(const VirtualOrvane *module, int host)
+{
+    int count = 0;
+    for (const QByteArray &message : module->sentByProgram(ParameterValue)) {
+        count += message.size() >= 4 && uchar(message[2]) == host ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
+
+class TestPresetFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void savePresetWritesGlobalAndViewValues();
+    void savingOverAFileKeepsItsOtherKeys();
+    void loadPreset_data();
+    void loadPreset();
+    void unusableFiles_data();
+    void unusableFiles();
+    void imageFileWorkedExample();
+    void damagedImageFiles_data();
+    void damagedImageFiles();
+};
+
+void TestPresetFile::savePresetWritesGlobalAndViewValues()
+{
+    ReadyWindow f;
+    QVERIFY(f.ready);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mine.evp"));
+    const int view = f.dock()->activeViewHost();
+    const int colour = firstColourPlace(f.dock()->host(view));
+    f.module->setParameterValue(view, colour, ColourValue);
+    {
+        ScriptedPrompts prompts;
+        prompts.expectFile(QStringLiteral("save"), QStringLiteral("Save Preset"), path);
+        f.dock()->savePreset();
+    }
+    QSettings file(path, QSettings::IniFormat);
+    // The reload before the dialog read the value the module has now.
+    QCOMPARE(file.value(f.key(QStringLiteral("view"), view, colour)).toInt(), ColourValue);
+    QCOMPARE(file.value(f.key(QStringLiteral("global"), 0, 0)).toInt(), view - 1);
+    QCOMPARE(file.childGroups(), QStringList({"global", "view"}));
+    file.beginGroup(QStringLiteral("global"));
+    QCOMPARE(file.childKeys().size(), f.dock()->host(0)->size());
+    file.endGroup();
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Meterdeck - mine.evp"));
+    QCOMPARE(lastUsedFolder(), folder.path());
+}
+
+void TestPresetFile::savingOverAFileKeepsItsOtherKeys()
+{
+    ReadyWindow f;
+    QVERIFY(f.ready);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("old.evp"));
+    {
+        QSettings old(path, QSettings::IniFormat);
+        old.setValue(QStringLiteral("view/par4095"), 7); // a view of other parameter words
+        old.setValue(QStringLiteral("global/name"), QStringLiteral("Kept"));
+    }
+    ScriptedPrompts prompts;
+    prompts.expectFile(QStringLiteral("save"), QStringLiteral("Save Preset"), path);
+    f.dock()->savePreset();
+    QSettings file(path, QSettings::IniFormat);
+    QCOMPARE(file.value(QStringLiteral("view/par4095")).toInt(), 7);
+    QCOMPARE(file.value(QStringLiteral("global/name")).toString(), QStringLiteral("Kept"));
+    QVERIFY(file.contains(f.key(QStringLiteral("global"), 0, 0)));
+}
+
+void TestPresetFile::loadPreset_data()
+{
+    QTest::addColumn<int>("view");         // view selector in the file; -1: none
+    QTest::addColumn<bool>("named");       // a backup file's global/name
+    QTest::addColumn<bool>("unknownOnly"); // only words no parameter has
+
+    QTest::newRow("empty global group") << -1 << false << false;
+    QTest::newRow("another view") << 3 << false << false;
+    QTest::newRow("the same view") << 0 << false << false;
+    QTest::newRow("backup file with a name") << 6 << true << false;
+    QTest::newRow("unknown words") << -1 << false << true;
+}
+
+void TestPresetFile::loadPreset()
+{
+    QFETCH(int, view);
+    QFETCH(bool, named);
+    QFETCH(bool, unknownOnly);
+    ReadyWindow f;
+    QVERIFY(f.ready);
+    const int before = f.module->viewMode();
+    const int target = view >= 0 ? view + 1 : before + 1;
+    const int colour = firstColourPlace(f.dock()->host(target));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("in.evp"));
+    {
+        QSettings file(path, QSettings::IniFormat);
+        if (view >= 0) {
+            file.setValue(f.key(QStringLiteral("global"), 0, 0), view);
+        }
+        if (named) {
+            file.setValue(QStringLiteral("global/name"), QStringLiteral("Slot name"));
+        }
+        if (unknownOnly) {
+            file.setValue(QStringLiteral("global/par65535"), 1);
+            file.setValue(QStringLiteral("view/par4095"), 1);
+        } else {
+            file.setValue(f.key(QStringLiteral("view"), target, colour), ColourValue);
+        }
+    }
+    f.module->clearTrace();
+    ScriptedPrompts prompts;
+    prompts.expectFile(QStringLiteral("open"), QStringLiteral("Load Preset"), path);
+    f.dock()->loadPreset();
+
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Meterdeck - in.evp"));
+    QCOMPARE(valuesSentFor(f.module, 0), view >= 0 ? 1 : 0);
+    if (unknownOnly) {
+        QCOMPARE(f.module->sentByProgram(ParameterValue).size(), 0);
+        return;
+    }
+    QCOMPARE(f.module->viewMode(), view >= 0 ? view : before);
+    QCOMPARE(f.module->parameterValue(target, colour), ColourValue);
+    // The editor follows the view the file selects.
+    QTRY_VERIFY(f.window->hostView() && f.window->hostView()->hostIndex() == target);
+}
+
+void TestPresetFile::unusableFiles_data()
+{
+    QTest::addColumn<bool>("saving");
+    QTest::addColumn<QString>("place"); // what is where the file should be
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("load a folder") << false << "folder"
+                                   << "Cannot open file";
+    QTest::newRow("load broken INI") << false << "broken"
+                                     << "Cannot open file";
+    QTest::newRow("save over a folder") << true << "folder"
+                                        << "Cannot open file";
+    QTest::newRow("save under a file") << true << "under file"
+                                       << "Cannot write file";
+}
+
+void TestPresetFile::unusableFiles()
+{
+    QFETCH(bool, saving);
+    QFETCH(QString, place);
+    QFETCH(QString, text);
+    ReadyWindow f;
+    QVERIFY(f.ready);
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("p.evp"));
+    if (place == QLatin1String("folder")) {
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("p.evp")));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[global\npar1=2\n");
+        if (place == QLatin1String("under file")) {
+            path += QStringLiteral("/p.evp");
+        }
+    }
+    f.module->clearTrace();
+    const QString title = f.window->windowTitle();
+    ScriptedPrompts prompts;
+    prompts.expectFile(saving ? QStringLiteral("save") : QStringLiteral("open"),
+                       saving ? QStringLiteral("Save Preset") : QStringLiteral("Load Preset"),
+                       path);
+    prompts.expectButton(QStringLiteral("warning"),
+                         saving ? QStringLiteral("Save") : QStringLiteral("Load"), QMessageBox::Ok);
+    saving ? f.dock()->savePreset() : f.dock()->loadPreset();
+    QCOMPARE(prompts.records.last().text, text);
+    QCOMPARE(f.window->windowTitle(), title);
+    QCOMPARE(f.module->sentByProgram(ParameterValue).size(), 0);
+}
+
+void TestPresetFile::imageFileWorkedExample()
+{
+    ImageBackupFile image;
+    image.name = QStringLiteral("bg");
+    image.type = 0x0001;
+    image.width = 320;
+    image.height = 240;
+    image.data = QByteArray(2 * 320 * 240, '\x5A');
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("image5.evi"));
+    QVERIFY(image.write(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.size(), 153600 + 20);
+    QCOMPARE(bytes.left(20).toHex(' '), QByteArray("00 00 00 04 00 62 00 67 00 01 01 40 00 f0 "
+                                                   "00 00 00 02 58 00"));
+    QCOMPARE(bytes.mid(20), image.data);
+
+    ImageBackupFile back;
+    QCOMPARE(back.read(path), ImageBackupFile::ReadResult::Read);
+    QCOMPARE(back.name, image.name);
+    QCOMPARE(back.width, image.width);
+    QCOMPARE(back.data, image.data);
+}
+
+void TestPresetFile::damagedImageFiles_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("ends early") << "cut";
+    QTest::newRow("trailing bytes") << "trailing";
+    QTest::newRow("fewer pixels than width x height") << "pixels";
+    QTest::newRow("empty slot type") << "empty type";
+    QTest::newRow("name count beyond the file") << "name";
+}
+
+void TestPresetFile::damagedImageFiles()
+{
+    QFETCH(QString, damage);
+    ImageBackupFile image;
+    image.name = QStringLiteral("Caf\u00e9");
+    image.type = damage == QLatin1String("empty type") ? 0xFFFF : 0x0101;
+    image.width = 4;
+    image.height = 3;
+    image.data = QByteArray(damage == QLatin1String("pixels") ? 22 : 24, '\x11');
+    QByteArray bytes = image.encode();
+    if (damage == QLatin1String("cut")) {
+        bytes.chop(1);
+    } else if (damage == QLatin1String("trailing")) {
+        bytes += '\0';
+    } else if (damage == QLatin1String("name")) {
+        bytes[0] = '\x7F';
+    }
+    ImageBackupFile read;
+    read.name = QStringLiteral("untouched");
+    QVERIFY(!read.decode(bytes));
+    QCOMPARE(read.name, QStringLiteral("untouched"));
+    // The same picture whole reads back, its Latin-1 name included.
+    image.type = 0x0101;
+    image.data.resize(24);
+    QVERIFY(read.decode(image.encode()));
+    QCOMPARE(read.name, QStringLiteral("Caf\u00e9"));
+}
+
+QTEST_MAIN(TestPresetFile)
+#include "tst_presetfile.moc"

@@ -1,0 +1,347 @@
+// The presets dialog and the dock's handling of the preset replies, on the virtual module.
+#include "core/operationgate.h"
+#include "link/requests.h"
+#include "link/usbdock.h"
+#include "presets/presetsmanager.h"
+#include "presets/presetstore.h"
+#include "tests/support/dockfixture.h"
+#include "tests/support/scriptedprompts.h"
+
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace
+{
+
+enum Code : uint16_t {
+    InfoRequest = 0x0006,
+    StoreRequest = 0x0008,
+    Info = 0x0206,
+    Loaded = 0x0207,
+    ParameterRequest = 0x0012,
+};
+
+VirtualOrvane::Setup withSlots(int count, bool samples = true)
+{
+    VirtualOrvane::Setup setup;
+    setup.presetsWord = uint32_t(count) << 16 | 0x20;
+    setup.samplePresets = samples;
+    return setup;
+}
+
+// A preset slot info message as the module sends it.
+QByteArray infoMessage(int slot, const QByteArray &name, int viewType)
+{
+    QByteArray message = QByteArray::fromHex("0602");
+    message += char(slot);
+    message += char(slot >> 8);
+    message += name.leftJustified(16, '\0', true);
+    message += QByteArray(4, '\0');
+    message += char(viewType);
+    message += char(viewType >> 8);
+    return message;
+}
+
+// The dialog, built as the dock builds it and receiving the replies, without exec().
+class Dialog
+{
+public:
+    explicit Dialog(DockFixture &f)
+        : dialog(f.dock, f.dock->presetsWord())
+        , tree(dialog.findChild<QTreeWidget *>(QStringLiteral("slotsTree")))
+        , load(dialog.findChild<QPushButton *>(QStringLiteral("loadButton")))
+        , store(dialog.findChild<QPushButton *>(QStringLiteral("storeButton")))
+        , erase(dialog.findChild<QPushButton *>(QStringLiteral("delButton")))
+    {
+        f.dock->presetStore()->setDialog(&dialog);
+    }
+
+    QString text(int row, int column) const { return tree->topLevelItem(row)->text(column); }
+    void select(int row) { tree->setCurrentItem(tree->topLevelItem(row)); }
+    // Which of load, store, delete are enabled, as "LSD" with "-" for a disabled one.
+    QString buttons() const
+    {
+        return QString(load->isEnabled() ? "L" : "-") + (store->isEnabled() ? "S" : "-") +
+               (erase->isEnabled() ? "D" : "-");
+    }
+
+    PresetsManager dialog;
+    QTreeWidget *tree = nullptr;
+    QPushButton *load = nullptr;
+    QPushButton *store = nullptr;
+    QPushButton *erase = nullptr;
+};
+
+} // namespace
+
+class TestPresetsManager : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void listsEverySlotOfTheModule();
+    void slotInfo_data();
+    void slotInfo();
+    void repliesLandInTheRowOfTheirSlot();
+    void storeSendsTheNameAndShowsTheReply_data();
+    void storeSendsTheNameAndShowsTheReply();
+    void loadAndDeleteShowTheirReplies();
+    void flagClearSwallowsOneReply();
+    void loadedMessageReloadsParameters();
+    void buttonsWaitForARunningOperation();
+    void absurdSlotCountOffersNoSlots();
+    void closingTheConnectionRejectsTheDialog();
+};
+
+void TestPresetsManager::listsEverySlotOfTheModule()
+{
+    DockFixture f;
+    QVERIFY(f.waitReady());
+    Dialog d(f);
+    QCOMPARE(d.tree->topLevelItemCount(), 8);
+    QTRY_VERIFY(d.dialog.listComplete());
+    QCOMPARE(d.text(0, 0), QStringLiteral("1"));
+    QCOMPARE(d.text(0, 1), QStringLiteral("Classic VU"));
+    QCOMPARE(d.text(0, 2), QStringLiteral("Vu"));
+    QCOMPARE(d.text(2, 1), QStringLiteral("Night Spectrum"));
+    QCOMPARE(d.text(2, 2), QStringLiteral("Spt"));
+    QCOMPARE(d.text(5, 2), QStringLiteral("Osc"));
+    QCOMPARE(d.text(7, 0), QStringLiteral("8"));
+    QCOMPARE(d.text(7, 2), QStringLiteral("empty"));
+    QCOMPARE(d.buttons(), QStringLiteral("---"));
+    QCOMPARE(d.dialog.windowTitle(), QStringLiteral("Presets"));
+}
+
+void TestPresetsManager::slotInfo_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<int>("viewType");
+    QTest::addColumn<QString>("shownName");
+    QTest::addColumn<QString>("shownType");
+    QTest::addColumn<QString>("buttons");
+
+    QTest::newRow("first byte 0xFF") << QByteArray(16, '\xFF') << 0xFFFF << ""
+                                     << "empty"
+                                     << "-S-";
+    QTest::newRow("empty name") << QByteArray() << 2 << ""
+                                << "Env"
+                                << "-S-";
+    QTest::newRow("view type 9") << QByteArray("Nine") << 9 << "Nine"
+                                 << "9"
+                                 << "LSD";
+    QTest::newRow("16 bytes, no terminator")
+        << QByteArray("ABCDEFGHIJKLMNOP") << 7 << "ABCDEFGHIJKLMNOP"
+        << "Spm"
+        << "LSD";
+    QTest::newRow("Latin-1 name") << QByteArray("Caf\xE9") << 5 << "Caf\u00e9"
+                                  << "Vua"
+                                  << "LSD";
+}
+
+void TestPresetsManager::slotInfo()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(int, viewType);
+    QFETCH(QString, shownName);
+    QFETCH(QString, shownType);
+    QFETCH(QString, buttons);
+    DockFixture f(withSlots(3));
+    QVERIFY(f.waitReady());
+    f.module->dropReplies(Info);
+    Dialog d(f);
+    d.select(1);
+    QCOMPARE(d.buttons(), QStringLiteral("---")); // nothing is known of the slot yet
+    QVERIFY(f.module->queueMessage(infoMessage(1, name, viewType)));
+    QTRY_COMPARE(d.text(1, 2), shownType);
+    QCOMPARE(d.text(1, 1), shownName);
+    QCOMPARE(d.buttons(), buttons);
+}
+
+void TestPresetsManager::repliesLandInTheRowOfTheirSlot()
+{
+    DockFixture f(withSlots(4));
+    QVERIFY(f.waitReady());
+    f.module->dropReplies(Info);
+    Dialog d(f);
+    for (int slot : {3, 9, 4, 0}) {
+        QVERIFY(f.module->queueMessage(infoMessage(slot, "Slot" + QByteArray::number(slot), 1)));
+    }
+    QTRY_COMPARE(d.text(0, 1), QStringLiteral("Slot0"));
+    QCOMPARE(d.text(3, 1), QStringLiteral("Slot3"));
+    QCOMPARE(d.tree->topLevelItemCount(), 4);
+    QCOMPARE(d.text(1, 1), QString());
+    QVERIFY(!d.dialog.listComplete());
+    QVERIFY(f.module->queueMessage(infoMessage(2, "Slot2", 1)));
+    QVERIFY(f.module->queueMessage(infoMessage(1, QByteArray(16, '\xFF'), 1)));
+    QTRY_VERIFY(d.dialog.listComplete());
+    QCOMPARE(d.text(2, 1), QStringLiteral("Slot2"));
+    QCOMPARE(d.text(1, 2), QStringLiteral("empty"));
+}
+
+void TestPresetsManager::storeSendsTheNameAndShowsTheReply_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("16 characters, no terminator")
+        << "Sixteen chars!!!" << QByteArray("Sixteen chars!!!");
+    QTest::newRow("longer names stop at 16")
+        << "Seventeen chars!!" << QByteArray("Seventeen chars!");
+    QTest::newRow("Latin-1") << "Caf\u00e9" << QByteArray("Caf\xE9", 4).leftJustified(16, '\0');
+}
+
+void TestPresetsManager::storeSendsTheNameAndShowsTheReply()
+{
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, sent);
+    DockFixture f(withSlots(3));
+    QVERIFY(f.waitReady());
+    Dialog d(f);
+    QTRY_VERIFY(d.dialog.listComplete());
+    d.select(1);
+    QCOMPARE(d.buttons(), QStringLiteral("-S-"));
+    ScriptedPrompts prompts;
+    int limit = 0;
+    QString label;
+    prompts.expectDialog(QStringLiteral("Preset"), [&](QDialog *dialog) {
+        auto *input = static_cast<QInputDialog *>(dialog);
+        label = input->labelText();
+        QLineEdit *edit = input->findChild<QLineEdit *>();
+        limit = edit->maxLength();
+        edit->setText(typed);
+        return int(QDialog::Accepted);
+    });
+    prompts.expectButton(QStringLiteral("information"), QStringLiteral("Preset"), QMessageBox::Ok);
+    d.store->click();
+    QCOMPARE(label, QStringLiteral("Preset Name:"));
+    QCOMPARE(limit, 16);
+    QCOMPARE(d.tree->currentItem(), nullptr);
+    const QVector<QByteArray> requests = f.module->sentByProgram(StoreRequest);
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests[0].size(), 20);
+    QCOMPARE(requests[0].mid(4), sent);
+    QTRY_COMPARE(prompts.records.size(), 2);
+    QCOMPARE(prompts.records[1].text, QStringLiteral("Preset 2 stored."));
+    // The row shows the name the module now holds, as it was typed.
+    QTRY_COMPARE(d.text(1, 1), typed.left(16));
+    QCOMPARE(f.module->presetName(1), sent);
+}
+
+void TestPresetsManager::loadAndDeleteShowTheirReplies()
+{
+    DockFixture f;
+    QVERIFY(f.waitReady());
+    Dialog d(f);
+    QTRY_VERIFY(d.dialog.listComplete());
+    ScriptedPrompts prompts;
+    prompts.expectButton(QStringLiteral("information"), QStringLiteral("Preset"), QMessageBox::Ok);
+    prompts.expectButton(QStringLiteral("information"), QStringLiteral("Preset"), QMessageBox::Ok);
+    d.select(2);
+    d.load->click();
+    QTRY_COMPARE(prompts.records.size(), 1);
+    QCOMPARE(prompts.records[0].text, QStringLiteral("Preset 3 loaded."));
+    QCOMPARE(f.module->viewMode(), 3);
+    QCOMPARE(d.tree->currentItem(), d.tree->topLevelItem(2)); // the selection stays
+    // The reload after the load moves the dock to the view the preset selected.
+    QTRY_COMPARE(f.dock->activeViewHost(), 4);
+
+    d.erase->click();
+    QTRY_COMPARE(prompts.records.size(), 2);
+    QCOMPARE(prompts.records[1].text, QStringLiteral("Preset 3 deleted."));
+    QTRY_COMPARE(d.text(2, 2), QStringLiteral("empty"));
+    QCOMPARE(f.module->presetName(2), QByteArray());
+}
+
+void TestPresetsManager::flagClearSwallowsOneReply()
+{
+    DockFixture f(withSlots(3));
+    QVERIFY(f.waitReady());
+    Dialog d(f);
+    QTRY_VERIFY(d.dialog.listComplete());
+    ScriptedPrompts prompts;
+    // A bulk operation's request: its reply sets the flag again and shows nothing.
+    QVERIFY(f.dock->presetStore()->sendAwaited(Requests::presetStore(1, "Quiet")));
+    QCOMPARE(f.module->presetName(1).left(5), QByteArray("Quiet"));
+    QTest::qWait(20);
+    QCOMPARE(prompts.records.size(), 0);
+    // The next one is the user's and shows its box.
+    prompts.expectButton(QStringLiteral("information"), QStringLiteral("Preset"), QMessageBox::Ok);
+    f.dock->sendPresetStoreRequest(1, "Loud");
+    QTRY_COMPARE(prompts.records.size(), 1);
+    QCOMPARE(prompts.records[0].text, QStringLiteral("Preset 2 stored."));
+}
+
+void TestPresetsManager::loadedMessageReloadsParameters()
+{
+    DockFixture f;
+    QVERIFY(f.waitReady());
+    QTRY_VERIFY(f.dock->activeViewHost() > 0);
+    QTest::qWait(300); // the start-up reload is over
+    f.module->clearTrace();
+    // No dialog is open: the reload comes all the same.
+    QVERIFY(f.module->queueMessage(QByteArray::fromHex("07020500")));
+    QTRY_VERIFY(!f.module->sentByProgram(ParameterRequest).isEmpty());
+    QCOMPARE(f.module->sentByProgram(InfoRequest).size(), 0);
+}
+
+void TestPresetsManager::buttonsWaitForARunningOperation()
+{
+    DockFixture f(withSlots(3));
+    QVERIFY(f.waitReady());
+    Dialog d(f);
+    QTRY_VERIFY(d.dialog.listComplete());
+    d.select(0);
+    QCOMPARE(d.buttons(), QStringLiteral("LSD"));
+    {
+        const OperationGuard operation(f.dock->operationGate());
+        QCOMPARE(d.buttons(), QStringLiteral("---"));
+        d.dialog.loadSlot();
+        d.dialog.eraseSlot();
+    }
+    QCOMPARE(d.buttons(), QStringLiteral("LSD"));
+    QTest::qWait(20);
+    QCOMPARE(f.module->sentByProgram(0x0007).size() + f.module->sentByProgram(0x0009).size(), 0);
+}
+
+void TestPresetsManager::absurdSlotCountOffersNoSlots()
+{
+    DockFixture f(withSlots(2000));
+    QVERIFY(f.waitReady());
+    QVERIFY(
+        f.hasLine(QStringLiteral("Preset slot count 2000 refused: at most 1024 are supported")));
+    f.module->clearTrace();
+    Dialog d(f);
+    QCOMPARE(d.dialog.slotCount(), 0);
+    QCOMPARE(d.tree->topLevelItemCount(), 0);
+    QCOMPARE(f.module->sentByProgram(InfoRequest).size(), 0);
+}
+
+void TestPresetsManager::closingTheConnectionRejectsTheDialog()
+{
+    DockFixture f;
+    QVERIFY(f.waitReady());
+    ScriptedPrompts prompts;
+    int rows = -1;
+    bool listed = false;
+    bool rejected = false;
+    prompts.expectDialog(QStringLiteral("Presets"), [&](QDialog *dialog) {
+        listed =
+            QTest::qWaitFor([&] { return static_cast<PresetsManager *>(dialog)->listComplete(); });
+        rows = dialog->findChild<QTreeWidget *>(QStringLiteral("slotsTree"))->topLevelItemCount();
+        dialog->setResult(QDialog::Accepted);
+        f.dock->closeUsb();
+        rejected = dialog->result() == QDialog::Rejected;
+        return dialog->result();
+    });
+    f.dock->openPresets();
+    QVERIFY(listed);
+    QCOMPARE(rows, 8);
+    QVERIFY(rejected);
+    QCOMPARE(f.dock->presetStore()->dialog(), nullptr);
+    QCOMPARE(f.dock->presetsWord(), uint32_t(0));
+}
+
+QTEST_MAIN(TestPresetsManager)
+#include "tst_presetsmanager.moc"

@@ -1,0 +1,445 @@
+// The resources dialog on the dock's resource memory and the virtual module's flash.
+#include "core/operationgate.h"
+#include "link/usbdock.h"
+#include "resources/resourcememory.h"
+#include "resources/resourcesmanager.h"
+#include "sim/simsamples.h"
+#include "tests/support/dockfixture.h"
+#include "tests/support/scriptedprompts.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace
+{
+
+constexpr uint32_t TwoMiBChip = 0xBF2541;
+const QString Title = QStringLiteral("Resources");
+
+// The dialog's controls, found by their object names.
+struct Controls {
+    explicit Controls(QDialog *d)
+        : dialog(qobject_cast<ResourcesManager *>(d))
+        , tree(d->findChild<QTreeWidget *>("slotsTree"))
+    {
+    }
+    QPushButton *button(const char *name) const { return dialog->findChild<QPushButton *>(name); }
+    QLabel *label(const char *name) const { return dialog->findChild<QLabel *>(name); }
+    // Makes the slot's row current and lets its preview run.
+    void choose(int slot) const
+    {
+        tree->setCurrentItem(tree->topLevelItem(slot - 1));
+        QCoreApplication::processEvents();
+    }
+    QStringList row(int slot) const
+    {
+        QStringList texts;
+        for (int column = 0; column < 5; ++column) {
+            texts << tree->topLevelItem(slot - 1)->text(column);
+        }
+        return texts;
+    }
+
+    ResourcesManager *dialog = nullptr;
+    QTreeWidget *tree = nullptr;
+};
+
+// A dock on a module with that resource flash, its connection ready.
+class ReadyDock : public DockFixture
+{
+public:
+    explicit ReadyDock(uint32_t flashIdentifier = 0xEF4016,
+                       VirtualOrvane::FlashState state = VirtualOrvane::FlashState::Formatted)
+        : DockFixture(setup(flashIdentifier, state))
+    {
+        QVERIFY(waitReady());
+    }
+    static VirtualOrvane::Setup setup(uint32_t flashIdentifier, VirtualOrvane::FlashState state)
+    {
+        VirtualOrvane::Setup setup;
+        setup.flashIdentifier = flashIdentifier;
+        setup.flashState = state;
+        return setup;
+    }
+    ResourceMemory &memory() const { return dock->resourceMemory(); }
+    // The next resources dialog runs the script, which acts in it; queue it before the
+    // prompts that come from inside the dialog.
+    static void expectDialog(ScriptedPrompts &prompts, std::function<void(Controls &)> script)
+    {
+        prompts.expectDialog(Title, [script](QDialog *dialog) {
+            Controls controls(dialog);
+            script(controls);
+            return int(QDialog::Accepted);
+        });
+    }
+};
+
+QString writePicture(const QTemporaryDir &folder, const QString &name, const QImage &image)
+{
+    const QString path = folder.filePath(name);
+    image.save(path);
+    return path;
+}
+
+// Six pixels whose channels use all 8 bits, different in every column and row.
+QImage fullColourPicture()
+{
+    QImage image(2, 3, QImage::Format_RGB32);
+    const QRgb pixels[2][3] = {{0xFFFFFF, 0x874321, 0x070307}, {0xF8FCF8, 0x080408, 0xFF0000}};
+    for (int x = 0; x < 2; ++x) {
+        for (int y = 0; y < 3; ++y) {
+            image.setPixel(x, y, pixels[x][y]);
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+class TestResourcesManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void slotList();
+    void preview_data();
+    void preview();
+    void addPicture_data();
+    void addPicture();
+    void refusedPictures_data();
+    void refusedPictures();
+    void format_data();
+    void format();
+    void failedSave();
+    void closeWithChanges_data();
+    void closeWithChanges();
+    void editsWaitForTheRunningSave();
+    void withoutResourceMemory();
+};
+
+// The sample images are listed, an empty row enables only Add, a used one only Delete.
+void TestResourcesManager::slotList()
+{
+    ReadyDock f;
+    ScriptedPrompts prompts;
+    f.expectDialog(prompts, [](Controls &c) {
+        QCOMPARE(c.tree->topLevelItemCount(), 127);
+        QCOMPARE(c.row(1), (QStringList{"1", "Gradient", "Image TB", "320x240 16bpp", "153600"}));
+        QCOMPARE(c.row(4), (QStringList{"4", "", "Empty", "", "0"}));
+        QCOMPARE(c.dialog->findChild<QComboBox *>("formatsBox")->currentData().toInt(), 128);
+        QVERIFY(!c.button("formatButton")->isEnabled());
+        QVERIFY(!c.button("saveButton")->isEnabled());
+        QCOMPARE(c.dialog->findChild<QProgressBar *>("spaceBar")->styleSheet(),
+                 QString("* {\nborder: 1px solid grey;\ntext-align: right;\nmargin-right: 30px;\n"
+                         "}\n\n::chunk {\n     background-color: #05B8CC;\n }\n"));
+        c.choose(4);
+        QVERIFY(c.button("addButton")->isEnabled());
+        QVERIFY(!c.button("delButton")->isEnabled());
+        c.choose(1);
+        QVERIFY(!c.button("addButton")->isEnabled());
+        QVERIFY(c.button("delButton")->isEnabled());
+    });
+    f.dock->openResources();
+}
+
+void TestResourcesManager::preview_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("Image TB") << 0x0001 << true;
+    QTest::newRow("Image LR") << 0x0101 << false;
+}
+
+// The stored bytes of the sample "Peak" make the preview; an "Image LR" one has none.
+void TestResourcesManager::preview()
+{
+    QFETCH(int, type);
+    QFETCH(bool, shown);
+    ReadyDock f;
+    const SimSamples::Image peak = SimSamples::Peak;
+    const QByteArray pixels = SimSamples::pixels(peak);
+    if (type != 0x0001) {
+        f.memory().setSlot(peak.slot, type, peak.width, peak.height, 0, "Sideways",
+                           reinterpret_cast<const uint8_t *>(pixels.constData()), pixels.size());
+    }
+    ScriptedPrompts prompts;
+    QImage previewed;
+    bool visible = false;
+    QString info;
+    f.expectDialog(prompts, [&](Controls &c) {
+        c.choose(peak.slot);
+        info = c.row(peak.slot).at(3);
+        visible = !c.label("previewLabel")->isHidden();
+        previewed = c.label("previewLabel")->pixmap(Qt::ReturnByValue).toImage();
+    });
+    f.dock->openResources();
+
+    QCOMPARE(info, QString("8x20 16bpp"));
+    QCOMPARE(visible, shown);
+    if (!shown) {
+        return;
+    }
+    QCOMPARE(previewed.size(), QSize(peak.width, peak.height));
+    for (int x = 0; x < peak.width; ++x) {
+        for (int y = 0; y < peak.height; ++y) {
+            const int at = 2 * (x * peak.height + y);
+            const uint16_t word = uint16_t(uchar(pixels[at]) | uchar(pixels[at + 1]) << 8);
+            const QRgb rgb = previewed.pixel(x, y);
+            QCOMPARE(uint16_t((qRed(rgb) >> 3) << 11 | (qGreen(rgb) >> 2) << 5 | qBlue(rgb) >> 3),
+                     word);
+        }
+    }
+}
+
+void TestResourcesManager::addPicture_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("long name") << "logo_background_large.png"
+                               << "logo_background_";
+    QTest::newRow("dots in the name") << "my.logo.png"
+                                      << "my";
+}
+
+// The picture lands in the chosen slot in the module's pixel format, and a save puts
+// exactly those bytes into the module's flash.
+void TestResourcesManager::addPicture()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    ReadyDock f;
+    QTemporaryDir folder;
+    const QString path = writePicture(folder, file, fullColourPicture());
+    ScriptedPrompts prompts;
+    QStringList row;
+    bool saveEnabled = false;
+    f.expectDialog(prompts, [&](Controls &c) {
+        c.choose(5);
+        c.button("addButton")->click();
+        row = c.row(5);
+        saveEnabled = c.button("saveButton")->isEnabled();
+        c.button("saveButton")->click();
+    });
+    prompts.expectFile("open", "Open Resource File", path);
+    f.dock->openResources();
+
+    QCOMPARE(row, (QStringList{"5", name, "Image TB", "2x3 16bpp", "12"}));
+    QVERIFY(saveEnabled);
+    const ResourceSlotEntry entry = f.memory().entry(5);
+    QCOMPARE(entry.name, name.toLatin1());
+    QVERIFY(!f.memory().isModified());
+    // Column by column, each colour cut to its top 5, 6 and 5 bits.
+    const QByteArray expected = QByteArray::fromHex("ffff 0482 0000 ffff 2108 00f8");
+    QCOMPARE(f.module->flashBytes(entry.address, 12).toHex(), expected.toHex());
+    QCOMPARE(f.module->flashBytes(5 * 32, 8).toHex(), QByteArray("0100020003000000"));
+}
+
+void TestResourcesManager::refusedPictures_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("size"); // empty: not a picture at all
+    QTest::newRow("not a picture") << "notes.png" << QSize();
+    QTest::newRow("wider than a slot entry holds") << "wide.png" << QSize(65536, 1);
+}
+
+void TestResourcesManager::refusedPictures()
+{
+    QFETCH(QString, file);
+    QFETCH(QSize, size);
+    ReadyDock f;
+    QTemporaryDir folder;
+    QString path = folder.filePath(file);
+    if (size.isEmpty()) {
+        QFile text(path);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("not a picture");
+    } else {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        path = writePicture(folder, file, image);
+    }
+    ScriptedPrompts prompts;
+    QString type;
+    f.expectDialog(prompts, [&](Controls &c) {
+        c.choose(5);
+        c.button("addButton")->click();
+        type = c.row(5).at(2);
+    });
+    prompts.expectFile("open", "Open Resource File", path);
+    prompts.expectButton("critical", "Resource File", QMessageBox::Ok);
+    f.dock->openResources();
+
+    QCOMPARE(prompts.records.last().text, QString("Cannot read that file format"));
+    QCOMPARE(type, QString("Empty"));
+    QVERIFY(!f.memory().isModified());
+}
+
+void TestResourcesManager::format_data()
+{
+    QTest::addColumn<bool>("formatted");
+    QTest::addColumn<int>("answer"); // to the question; NoButton: none comes
+    QTest::addColumn<bool>("done");
+    QTest::newRow("unformatted: no question") << false << int(QMessageBox::NoButton) << true;
+    QTest::newRow("formatted: asked, yes") << true << int(QMessageBox::Yes) << true;
+    QTest::newRow("formatted: asked, no") << true << int(QMessageBox::No) << false;
+}
+
+void TestResourcesManager::format()
+{
+    QFETCH(bool, formatted);
+    QFETCH(int, answer);
+    QFETCH(bool, done);
+    ReadyDock f(0xEF4016, formatted ? VirtualOrvane::FlashState::Formatted
+                                    : VirtualOrvane::FlashState::Unformatted);
+    ScriptedPrompts prompts;
+    if (!formatted) {
+        // Said while the dialog is built.
+        prompts.expectButton("warning", "Format", QMessageBox::Ok);
+    }
+    bool buttonBefore = false;
+    int rows = 0;
+    f.expectDialog(prompts, [&](Controls &c) {
+        buttonBefore = c.button("formatButton")->isEnabled();
+        c.dialog->format();
+        rows = c.tree->topLevelItemCount();
+    });
+    if (answer != QMessageBox::NoButton) {
+        prompts.expectButton("warning", "Format", QMessageBox::StandardButton(answer));
+    }
+    f.dock->openResources();
+
+    QCOMPARE(buttonBefore, !formatted);
+    QCOMPARE(rows, 127);
+    QCOMPARE(f.memory().entry(1).isEmpty(), done);
+    QCOMPARE(f.memory().isModified(), done);
+}
+
+// Too big for the memory: the warning, then a save that fails; the picture stays and Save
+// stays on. Choosing Save on closing closes even though that save fails again.
+void TestResourcesManager::failedSave()
+{
+    ReadyDock f(TwoMiBChip);
+    QTemporaryDir folder;
+    QImage big(1100, 1000, QImage::Format_RGB32);
+    big.fill(Qt::blue);
+    ScriptedPrompts prompts;
+    bool saveEnabled = false;
+    QString type;
+    bool closed = false;
+    f.expectDialog(prompts, [&](Controls &c) {
+        c.choose(5);
+        c.button("addButton")->click();
+        c.button("saveButton")->click();
+        saveEnabled = c.button("saveButton")->isEnabled();
+        type = c.row(5).at(2);
+        closed = c.dialog->close();
+    });
+    prompts.expectFile("open", "Open Resource File", writePicture(folder, "big.png", big));
+    prompts.expectButton("warning", "Memory", QMessageBox::Ok);
+    prompts.expectButton("critical", "Resource", QMessageBox::Ok);
+    prompts.expectButton("warning", "Save", QMessageBox::Save);
+    prompts.expectButton("critical", "Resource", QMessageBox::Ok);
+    f.dock->openResources();
+
+    QCOMPARE(prompts.records.at(3).text, QString("Save falied with code -2"));
+    QVERIFY(saveEnabled);
+    QCOMPARE(type, QString("Image TB"));
+    QVERIFY(closed);
+    QVERIFY(f.memory().isModified());
+}
+
+void TestResourcesManager::closeWithChanges_data()
+{
+    QTest::addColumn<int>("answer"); // NoButton: the Close button instead of the window's
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("keptOnModule"); // slot 1 still on the module's table
+    QTest::addColumn<bool>("keptInModel");
+    QTest::newRow("save") << int(QMessageBox::Save) << true << false << false;
+    QTest::newRow("close discards") << int(QMessageBox::Close) << true << true << true;
+    QTest::newRow("cancel stays") << int(QMessageBox::Cancel) << false << true << false;
+    QTest::newRow("close button keeps the edit")
+        << int(QMessageBox::NoButton) << true << true << false;
+}
+
+void TestResourcesManager::closeWithChanges()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(bool, keptOnModule);
+    QFETCH(bool, keptInModel);
+    ReadyDock f;
+    const QByteArray entryOnModule = f.module->flashBytes(32, 32);
+    ScriptedPrompts prompts;
+    bool wasClosed = false;
+    f.expectDialog(prompts, [&](Controls &c) {
+        c.choose(1);
+        c.button("delButton")->click();
+        if (answer == QMessageBox::NoButton) {
+            c.button("closeButton")->click();
+            wasClosed = c.dialog->result() == QDialog::Accepted;
+        } else {
+            wasClosed = c.dialog->close();
+        }
+    });
+    if (answer != QMessageBox::NoButton) {
+        prompts.expectButton("warning", "Save", QMessageBox::StandardButton(answer));
+    }
+    f.dock->openResources();
+
+    QCOMPARE(wasClosed, closed);
+    QCOMPARE(f.module->flashBytes(32, 32) == entryOnModule, keptOnModule);
+    // Discarding re-reads the table from the module.
+    QTRY_COMPARE(!f.memory().entry(1).isEmpty(), keptInModel);
+}
+
+// Clicks that would change the model while a save waits on the module do nothing.
+void TestResourcesManager::editsWaitForTheRunningSave()
+{
+    ReadyDock f;
+    const QByteArray image(64, char(0x11));
+    f.memory().setSlot(6, 1, 4, 8, 0, "Added", reinterpret_cast<const uint8_t *>(image.constData()),
+                       image.size());
+    ScriptedPrompts prompts;
+    bool busy = false;
+    f.expectDialog(prompts, [&](Controls &c) {
+        c.choose(1);
+        QTimer::singleShot(0, c.dialog, [&] {
+            busy = f.dock->operationGate()->isBusy();
+            c.button("delButton")->click();
+            c.dialog->format();
+        });
+        c.button("saveButton")->click();
+    });
+    f.dock->openResources();
+
+    QVERIFY(busy);
+    QCOMPARE(f.memory().entry(1).name, QByteArray("Gradient"));
+    QCOMPARE(f.memory().entry(6).name, QByteArray("Added"));
+    QVERIFY(!f.memory().isModified());
+}
+
+// A module whose flash is not known: the dialog says so and offers nothing to change.
+void TestResourcesManager::withoutResourceMemory()
+{
+    ReadyDock f(0x123456);
+    ScriptedPrompts prompts;
+    f.expectDialog(prompts, [](Controls &c) {
+        QCOMPARE(c.tree->topLevelItemCount(), 0);
+        QVERIFY(!c.label("memoryLabel")->isHidden());
+        QVERIFY(!c.label("memoryLabel")->text().isEmpty());
+        for (const char *name : {"formatButton", "addButton", "delButton", "saveButton"}) {
+            QVERIFY2(!c.button(name)->isEnabled(), name);
+        }
+    });
+    f.dock->openResources();
+}
+
+QTEST_MAIN(TestResourcesManager)
+#include "tst_resourcesmanager.moc"
