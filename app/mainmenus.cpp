@@ -61,6 +61,9 @@ void MainWindow::buildMenus()
             m_hostView->colorsHelper();
         }
     });
+    QAction *parameters = m_parametersDock->toggleViewAction();
+    parameters->setText(tr("&Parameters"));
+    view->addAction(parameters);
     m_viewMenu = view;
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
