@@ -65,6 +65,7 @@ void SimHotplug::run()
         int changeInMs = -1;
         for (const UsbHotplugEvent &event : changes(&changeInMs)) {
             m_callback(event);
+            ++m_reports;
         }
         lock.relock();
         if (m_poked || m_stopping) {

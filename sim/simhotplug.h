@@ -5,13 +5,15 @@
 #include <QMutex>
 #include <QWaitCondition>
 
+#include <atomic>
 #include <functional>
 #include <thread>
 #include <vector>
 
 // The simulated bus's hotplug reports. A thread of its own compares what is on the bus with
 // what it reported last, whenever something may have changed (poke()) or a restarting
-// module is due back, and reports the difference, departures first, as libusb would.
+// module is due back, and reports the difference, departures first, as libusb would. A device
+// that came and went between two looks is not reported at all.
 class SimHotplug
 {
 public:
@@ -37,6 +39,8 @@ public:
     void stop();
     // Something may have changed. Takes only a lock of its own, so any caller may poke.
     void poke();
+    // Events handed to the callback so far.
+    int reports() const { return m_reports; }
 
 private:
     void run();
@@ -53,5 +57,6 @@ private:
     QWaitCondition m_wake;
     bool m_poked = false;
     bool m_stopping = false;
+    std::atomic<int> m_reports{0};
     std::thread m_thread;
 };

@@ -41,6 +41,8 @@ public:
     void failDeviceList(int code);
     // Without hotplug support (as on some platforms) the program has only its scans.
     void setHotplugSupported(bool supported);
+    // Arrivals and departures reported so far: a test waits for them, then for their delivery.
+    int hotplugReports() const { return m_hotplug.reports(); }
 
     int init() override;
     void exit() override;
