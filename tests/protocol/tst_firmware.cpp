@@ -6,6 +6,7 @@
 #include "tests/support/dockfixture.h"
 #include "tests/support/scriptedprompts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +41,8 @@ private Q_SLOTS:
     void chunkReplyWithLengthBitsIsAccepted();
     void cancelledOrientationIsAskedAgain();
     void replyInFlightIsNotTakenForTheFirstAnswer();
+    void imagesFolderOfABuildOrAnInstall_data();
+    void imagesFolderOfABuildOrAnInstall();
 
 private:
     VirtualOrvane::Setup setup(uint16_t firmware) const;
@@ -261,6 +264,30 @@ void TestFirmware::replyInFlightIsNotTakenForTheFirstAnswer()
     QTRY_COMPARE(module->sectorWrites(), 50);
     QCOMPARE(module->goodStatusAcks(), 1);
     QCOMPARE(module->receivedImage(), m_left);
+}
+
+void TestFirmware::imagesFolderOfABuildOrAnInstall_data()
+{
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QString>("expected");
+    const QString beside = QStringLiteral("bin/firmware");
+    const QString installed = QStringLiteral("share/meterdeck/firmware");
+    QTest::newRow("build tree") << QStringList{beside} << beside;
+    QTest::newRow("installed") << QStringList{installed} << installed;
+    QTest::newRow("both") << QStringList{beside, installed} << beside;
+    QTest::newRow("neither: named beside") << QStringList() << beside;
+}
+
+void TestFirmware::imagesFolderOfABuildOrAnInstall()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(QString, expected);
+    const QTemporaryDir prefix;
+    for (const QString &folder : folders) {
+        QVERIFY(QDir(prefix.path()).mkpath(folder));
+    }
+    QCOMPARE(FirmwareImages::folderFor(prefix.filePath(QStringLiteral("bin"))),
+             prefix.filePath(expected));
 }
 
 QTEST_MAIN(TestFirmware)
