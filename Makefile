@@ -52,7 +52,7 @@ test-qt6:
 deb:
 	@scripts/install-deps.sh package
 	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DMD_QT_MAJOR=6 \
-	    -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF
+	    -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
 	cmake --build $(DEB_BUILD) -j $(JOBS) --target meterdeck
 	cd $(DEB_BUILD) && cpack -G DEB
 

@@ -11,6 +11,8 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStringLiteral("fusion"));
     lastUsedFolder() = QDir::homePath();
     QApplication app(argc, argv);
+    // Ties the window to its desktop entry, for the icon and the name the desktop shows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("meterdeck"));
     LibusbBus bus;
     int result = 0;
     {
