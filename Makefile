@@ -7,7 +7,7 @@ QT6_BUILD  ?= build-qt6
 DEB_BUILD  ?= build-deb
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps demo test test-sanitize test-qt6 deb check-package bench clean
+.PHONY: all deps demo test test-sanitize test-qt6 deb check-package check-deb-install bench clean
 
 all: $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
@@ -58,6 +58,10 @@ deb:
 
 check-package: deb
 	scripts/check-package.sh $(DEB_BUILD)
+
+# As root: apt installs the package into a fresh Debian 12 made with debootstrap.
+check-deb-install: deb
+	scripts/check-deb-install.sh $(DEB_BUILD)/meterdeck_*.deb
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(QT6_BUILD) $(DEB_BUILD)

@@ -74,7 +74,8 @@ void UsbDock::watchBus()
         return;
     }
     // The bus calls from its own thread: the event reaches the dock queued. The dock ends
-    // the watch before it goes, and events still queued for it go with it.
+    // the watch before it goes, and events still queued for it go with it. A watch that
+    // cannot be registered leaves the scans, as without hotplug.
     m_bus->registerHotplug(UsbLink::VendorId, UsbLink::ProductId,
                            [this](const UsbHotplugEvent &event) {
                                QMetaObject::invokeMethod(

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the package with apt into a fresh minimal Debian 12 (debootstrap) and checks that
 # the program's libraries all resolve there and that it starts. Needs root, debootstrap and
-# a Debian mirror (the first one in this machine's apt sources unless MIRROR is set). The
+# a Debian mirror (the first in this machine's apt sources unless MIRROR is set). The
 # root is deleted afterwards. Usage: check-deb-install.sh PACKAGE.deb
 set -euo pipefail
 deb="$(realpath "${1:?usage: $0 PACKAGE.deb}")"
-mirror="${MIRROR:-$(grep -rhoE '^(URIs:|deb) +[^ ]+' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null |
-    awk '{print $2}' | grep -v security | head -n1)}"
+mirror="${MIRROR:-$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
+    /etc/apt/sources.list.d/*.sources 2>/dev/null | grep -oE '^(URIs:|deb) +[^ ]+/debian/?$' |
+    awk '{print $2}' | head -n1 || true)}"
+[ -n "$mirror" ] || { echo "No Debian mirror in the apt sources; set MIRROR." >&2; exit 1; }
 root="$(mktemp -d)"
 cleanup() {
     umount "$root/proc" 2>/dev/null || true

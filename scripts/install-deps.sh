@@ -9,7 +9,7 @@ set -euo pipefail
 common=(make cmake g++ pkg-config libusb-1.0-0-dev umockdev libumockdev-dev)
 qt5=(qtbase5-dev qtbase5-dev-tools libqt5test5)
 qt6=(qt6-base-dev)
-package=(dpkg-dev file fakeroot lintian desktop-file-utils appstream)
+package=(dpkg-dev file fakeroot lintian desktop-file-utils appstream debootstrap)
 
 case "${1:-qt5}" in
     qt5) packages=("${common[@]}" "${qt5[@]}") ;;
