@@ -42,6 +42,7 @@ struct DemoOptions
     bool log = false;
     double quitAfter = 0;
     double touchEvery = 0;
+    double replugEvery = 0;
     QString screenshot;
     QString firmware = QStringLiteral("current");
     QString flash = QStringLiteral("formatted");
@@ -74,12 +75,19 @@ bool parseOptions(const QCoreApplication &app, DemoOptions *options)
         QStringLiteral("touch-every"),
         QCoreApplication::translate("demo", "Switch the module's view every SECONDS."),
         QStringLiteral("SECONDS"));
-    parser.addOptions({log, quitAfter, screenshot, firmware, flash, touch});
+    const QCommandLineOption replug(
+        QStringLiteral("replug-every"),
+        QCoreApplication::translate("demo",
+                                    "Unplug the module every SECONDS, and plug it in again "
+                                    "SECONDS later."),
+        QStringLiteral("SECONDS"));
+    parser.addOptions({log, quitAfter, screenshot, firmware, flash, touch, replug});
     parser.process(app);
 
     options->log = parser.isSet(log);
     options->quitAfter = parser.value(quitAfter).toDouble();
     options->touchEvery = parser.value(touch).toDouble();
+    options->replugEvery = parser.value(replug).toDouble();
     options->screenshot = parser.value(screenshot);
     options->firmware = parser.value(firmware);
     options->flash = parser.value(flash);
@@ -153,6 +161,18 @@ int main(int argc, char *argv[])
         if (options.touchEvery > 0) {
             QObject::connect(&touchTimer, &QTimer::timeout, [module] { module->touch(); });
             touchTimer.start(int(options.touchEvery * 1000));
+        }
+        // The cable, as a user would pull it and put it back: the program follows on its own.
+        QTimer replugTimer;
+        if (options.replugEvery > 0) {
+            QObject::connect(&replugTimer, &QTimer::timeout, [&bus, module] {
+                if (module->isOnBus()) {
+                    bus.unplug(module);
+                } else {
+                    bus.replug(module);
+                }
+            });
+            replugTimer.start(int(options.replugEvery * 1000));
         }
         if (options.quitAfter > 0) {
             QTimer::singleShot(int(options.quitAfter * 1000), &window, [&window, &options] {

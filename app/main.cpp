@@ -14,6 +14,8 @@ int main(int argc, char *argv[])
     // Names the settings that keep the window's layout and the last-used folder.
     QCoreApplication::setOrganizationName(QStringLiteral("Meterdeck"));
     QCoreApplication::setApplicationName(QStringLiteral("Meterdeck"));
+    // Ties the window to its desktop entry, for the icon and the name the desktop shows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("meterdeck"));
     LibusbBus bus;
     int result = 0;
     {

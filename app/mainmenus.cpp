@@ -6,6 +6,7 @@
 #include "core/prompts.h"
 #include "editors/hostviewform.h"
 #include "link/usbbus.h"
+#include "editors/parametersdock.h"
 #include "link/usbdock.h"
 
 #include <QAction>
@@ -53,9 +54,18 @@ void MainWindow::buildMenus()
     connect(device, &QMenu::aboutToShow, this, &MainWindow::updateActionStates);
 
     QMenu *view = menuBar()->addMenu(tr("&View"));
-    QAction *log = console->toggleViewAction();
-    log->setText(tr("&Log"));
-    view->addAction(log);
+    // An action of our own: the dock's toggle action follows its closable feature, which the
+    // console does not have.
+    QAction *log = view->addAction(tr("&Log"));
+    log->setCheckable(true);
+    log->setChecked(!console->isHidden());
+    connect(log, &QAction::toggled, console, &QWidget::setVisible);
+    connect(console, &QDockWidget::visibilityChanged, log, [log](bool visible) {
+        if (!visible && !console->isHidden()) {
+            return; // only tabbed away behind another dock
+        }
+        log->setChecked(visible);
+    });
     m_colorHelperAction = view->addAction(tr("&Color Helper"), this, [this] {
         if (m_hostView) {
             m_hostView->colorsHelper();

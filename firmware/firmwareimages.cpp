@@ -16,7 +16,15 @@ QString FirmwareImages::folder()
     if (!folderOverride().isEmpty()) {
         return folderOverride();
     }
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/firmware");
+    return folderFor(QCoreApplication::applicationDirPath());
+}
+
+QString FirmwareImages::folderFor(const QString &applicationDir)
+{
+    const QString beside = applicationDir + QStringLiteral("/firmware");
+    const QString installed =
+        QDir::cleanPath(applicationDir + QStringLiteral("/../share/meterdeck/firmware"));
+    return !QDir(beside).exists() && QDir(installed).exists() ? installed : beside;
 }
 
 void FirmwareImages::setFolder(const QString &folder)

@@ -5,7 +5,8 @@
 #include <QString>
 
 // The two firmware images, one per encoder orientation. They are files in a folder
-// "firmware" next to the executable, sent to the module unchanged.
+// "firmware" next to the executable or, for an installed program, in share/meterdeck/firmware
+// of its prefix; they are sent to the module unchanged.
 class FirmwareImages
 {
     Q_DECLARE_TR_FUNCTIONS(FirmwareImages)
@@ -15,6 +16,9 @@ public:
     enum : int { ImageSize = 204800, SectorSize = 4096, SectorCount = 50 };
 
     static QString folder();
+    // The folder for a program in applicationDir: "firmware" beside it when that exists,
+    // else the installed one when that exists, else "firmware" beside it.
+    static QString folderFor(const QString &applicationDir);
     // Points the lookup at another folder (the demo and the tests bring their own images).
     static void setFolder(const QString &folder);
     static QString fileName(int orientation);

@@ -68,6 +68,43 @@ void UsbDock::scan()
     }
 }
 
+void UsbDock::watchBus()
+{
+    if (!m_bus->hasHotplug()) {
+        return;
+    }
+    // The bus calls from its own thread: the event reaches the dock queued. The dock ends
+    // the watch before it goes, and events still queued for it go with it. A watch that
+    // cannot be registered leaves the scans, as without hotplug.
+    m_bus->registerHotplug(UsbLink::VendorId, UsbLink::ProductId,
+                           [this](const UsbHotplugEvent &event) {
+                               QMetaObject::invokeMethod(
+                                   this, [this, event] { onHotplug(event); },
+                                   Qt::QueuedConnection);
+                           });
+}
+
+void UsbDock::onHotplug(const UsbHotplugEvent &event)
+{
+    if (event.arrived) {
+        // As if the user pressed Scan; a module already connected stays.
+        if (!m_handle) {
+            scan();
+        }
+        return;
+    }
+    if (m_handle && deviceKey(event.busNumber, event.address) == m_connectedKey) {
+        closeUsb();
+    }
+}
+
+void UsbDock::onListenerError()
+{
+    if (m_listener->readFailed()) {
+        closeUsb();
+    }
+}
+
 void UsbDock::clearDeviceList()
 {
     m_ui->devicesBox->clear();

@@ -42,6 +42,17 @@ private:
     libusb_device_handle *m_handle = nullptr;
 };
 
+int LIBUSB_CALL onHotplug(libusb_context *, libusb_device *device, libusb_hotplug_event event,
+                          void *bus)
+{
+    UsbHotplugEvent hotplug;
+    hotplug.arrived = event == LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED;
+    hotplug.busNumber = libusb_get_bus_number(device);
+    hotplug.address = libusb_get_device_address(device);
+    static_cast<const LibusbBus *>(bus)->notify(hotplug);
+    return 0; // stay registered
+}
+
 } // namespace
 
 std::string LibusbBus::versionText() const
@@ -49,6 +60,11 @@ std::string LibusbBus::versionText() const
     const libusb_version *version = libusb_get_version();
     return "libusb " + std::to_string(version->major) + '.' + std::to_string(version->minor)
            + '.' + std::to_string(version->micro);
+}
+
+LibusbBus::~LibusbBus()
+{
+    deregisterHotplug();
 }
 
 int LibusbBus::init()
@@ -118,5 +134,57 @@ void LibusbBus::close(UsbDeviceHandle *handle)
     if (auto *libusbHandle = static_cast<LibusbHandle *>(handle)) {
         libusb_close(libusbHandle->raw());
         delete libusbHandle;
+    }
+}
+
+bool LibusbBus::hasHotplug()
+{
+    return libusb_has_capability(LIBUSB_CAP_HAS_HOTPLUG) != 0;
+}
+
+int LibusbBus::registerHotplug(uint16_t vendor, uint16_t product, UsbHotplugCallback callback)
+{
+    deregisterHotplug();
+    m_hotplugCallback = std::move(callback);
+    const int result = libusb_hotplug_register_callback(
+        nullptr, LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED | LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT,
+        LIBUSB_HOTPLUG_NO_FLAGS, vendor, product, LIBUSB_HOTPLUG_MATCH_ANY, onHotplug, this,
+        &m_hotplugHandle);
+    if (result != LIBUSB_SUCCESS) {
+        m_hotplugCallback = nullptr;
+        return result;
+    }
+    m_watching = true;
+    m_handlingEvents = true;
+    m_eventThread = std::thread(&LibusbBus::handleEvents, this);
+    return LIBUSB_SUCCESS;
+}
+
+void LibusbBus::deregisterHotplug()
+{
+    if (!m_watching) {
+        return;
+    }
+    m_handlingEvents = false;
+    libusb_hotplug_deregister_callback(nullptr, m_hotplugHandle);
+    libusb_interrupt_event_handler(nullptr);
+    m_eventThread.join();
+    m_watching = false;
+    m_hotplugCallback = nullptr;
+}
+
+void LibusbBus::notify(const UsbHotplugEvent &event) const
+{
+    if (m_hotplugCallback) {
+        m_hotplugCallback(event);
+    }
+}
+
+// Hotplug callbacks run where libusb's events are handled: here, off the GUI thread. The
+// blocking call returns on every event, and at once after libusb_interrupt_event_handler.
+void LibusbBus::handleEvents()
+{
+    while (m_handlingEvents) {
+        libusb_handle_events_completed(nullptr, nullptr);
     }
 }

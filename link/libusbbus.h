@@ -2,10 +2,16 @@
 
 #include "link/usbbus.h"
 
+#include <atomic>
+#include <thread>
+
 // The bus of real hardware: each call maps to one libusb call on the default context.
+// While a hotplug watch is registered, a thread of its own handles libusb's events.
 class LibusbBus : public UsbBus
 {
 public:
+    ~LibusbBus() override;
+
     std::string versionText() const override;
     int init() override;
     void exit() override;
@@ -18,4 +24,20 @@ public:
     void unrefDevice(UsbDevice *device) override;
     int open(UsbDevice *device, UsbDeviceHandle **handle) override;
     void close(UsbDeviceHandle *handle) override;
+
+    bool hasHotplug() override;
+    int registerHotplug(uint16_t vendor, uint16_t product, UsbHotplugCallback callback) override;
+    void deregisterHotplug() override;
+
+    // Called by libusb's hotplug callback.
+    void notify(const UsbHotplugEvent &event) const;
+
+private:
+    void handleEvents();
+
+    UsbHotplugCallback m_hotplugCallback;
+    int m_hotplugHandle = 0;
+    bool m_watching = false;
+    std::atomic<bool> m_handlingEvents{false};
+    std::thread m_eventThread;
 };

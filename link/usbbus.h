@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The program's only way to the USB stack. Every result is a libusb error code
@@ -30,6 +31,18 @@ struct UsbDeviceDescriptor
     uint16_t idVendor = 0;
     uint16_t idProduct = 0;
 };
+
+// A device of the watched vendor and product arrived on the bus or left it.
+struct UsbHotplugEvent
+{
+    bool arrived = false;
+    uint8_t busNumber = 0;
+    uint8_t address = 0;
+};
+
+// Runs on a thread of the bus (with libusb, whichever thread handles its events, which may
+// be inside a transfer): it only hands the event over, queued, and never calls the bus.
+using UsbHotplugCallback = std::function<void(const UsbHotplugEvent &)>;
 
 // An opaque device of the bus; only the bus that listed it knows what it is.
 struct UsbDevice;
@@ -67,4 +80,13 @@ public:
     virtual int open(UsbDevice *device, UsbDeviceHandle **handle) = 0;
     // Closes and frees the handle.
     virtual void close(UsbDeviceHandle *handle) = 0;
+
+    // Whether the bus reports arrivals and departures; without, only a scan finds changes.
+    virtual bool hasHotplug() = 0;
+    // One watch per bus, for devices with this vendor and product; devices already present
+    // are not reported. Returns 0 or an error code.
+    virtual int registerHotplug(uint16_t vendor, uint16_t product,
+                                UsbHotplugCallback callback) = 0;
+    // Once it returns, the callback runs no more.
+    virtual void deregisterHotplug() = 0;
 };

@@ -44,16 +44,19 @@ UsbDock::UsbDock(UsbBus *bus, QWidget *parent)
     m_ui->configurationList->hide();
 
     connect(m_listener, &UsbListener::newData, this, &UsbDock::newData, Qt::QueuedConnection);
-    connect(m_listener, &UsbListener::ioError, this, &UsbDock::closeUsb, Qt::QueuedConnection);
+    connect(m_listener, &UsbListener::ioError, this, &UsbDock::onListenerError,
+            Qt::QueuedConnection);
 
     if (m_bus->init() < 0) {
         appendLine(tr("Error in usb communication init"));
     }
+    watchBus();
     scan();
 }
 
 UsbDock::~UsbDock()
 {
+    m_bus->deregisterHotplug();
     clearDeviceList();
     if (m_handle) {
         disconnectDevice();

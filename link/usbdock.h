@@ -20,6 +20,7 @@ class UsbBus;
 class UsbDeviceHandle;
 class UsbListener;
 struct UsbDevice;
+struct UsbHotplugEvent;
 
 namespace Ui {
 class UsbDock;
@@ -115,6 +116,13 @@ private:
     void disconnectDevice();
     void clearDeviceList();
     void explainOpenFailure(int error);
+    // Where the bus reports arrivals and departures, the module is connected when it is
+    // plugged in and let go when it leaves, without a scan; the scans remain the fallback.
+    void watchBus();
+    void onHotplug(const UsbHotplugEvent &event);
+    // A read error of the receive thread; one reported before the connection it belonged
+    // to closed must not close the next.
+    void onListenerError();
     // A transfer failed: later sends do nothing, and the connection closes from the event
     // loop, so that nothing is destroyed under the caller of the send.
     void failLink();

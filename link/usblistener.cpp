@@ -16,6 +16,7 @@ void UsbListener::startListening(UsbDeviceHandle *handle)
     m_handle = handle;
     // Set before the thread runs, so that a stop() right after the start is never lost.
     m_running = true;
+    m_readFailed = false;
     start(QThread::TimeCriticalPriority);
 }
 
@@ -159,6 +160,7 @@ void UsbListener::readOnce(uint8_t *buffer)
         return;
     }
     qDebug("io error %d", result);
+    m_readFailed = true;
     Q_EMIT ioError();
     // A failed link fails at once; pause like an idle read until the dock stops us.
     msleep(ReadTimeoutMs);

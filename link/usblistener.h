@@ -28,6 +28,9 @@ public:
     // discards what is still queued: it belonged to the connection that ended.
     void startListening(UsbDeviceHandle *handle);
     void stop();
+    // Whether a read failed since the last start: ioError() is queued, and may still be
+    // delivered after the connection it belonged to was closed and another one opened.
+    bool readFailed() const { return m_readFailed; }
 
     Packet *peekMessage();
     void popMessage();
@@ -62,4 +65,5 @@ private:
     int m_readIndex = 0;
     int m_writeIndex = 0;
     std::atomic<bool> m_running{false};
+    std::atomic<bool> m_readFailed{false};
 };

@@ -4,6 +4,7 @@
 
 #include "core/log.h"
 #include "core/operationgate.h"
+#include "core/qtcompat.h"
 #include "core/waiter.h"
 #include "params/effectcatalogue.h"
 #include "params/parenum.h"
@@ -255,6 +256,7 @@ void UsbDock::updateSelectedHosts()
     for (int row = 0; row < list->count(); ++row) {
         const bool marked = row == 0 || row == active;
         // The heaviest weight Qt offers marks the global and the active view host.
-        list->item(row)->setFont(marked ? QFont(QString(), 10, QFont::Black, false) : QFont());
+        list->item(row)->setFont(
+            marked ? QFont(QString(), 10, QtCompat::HeaviestFontWeight, false) : QFont());
     }
 }

@@ -1,11 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, the demo and the tests need: the one list
-# and the one install routine behind ./demo.sh, ./test.sh and `make deps`.
+# Installs the Debian packages that building, the demo, the tests and the package need: the
+# one list and the one install routine behind ./demo.sh, ./test.sh and the Makefile.
+# Usage: install-deps.sh [qt5|qt6|package]   (qt5, the default: build, demo and tests on Qt 5;
+# qt6: the same on Qt 6; package: what `make deb` and its checks need on top of Qt 6).
 # Only what is missing is installed: as root directly, otherwise through sudo.
 set -euo pipefail
 
-packages=(make cmake g++ pkg-config qtbase5-dev qtbase5-dev-tools libqt5test5 libusb-1.0-0-dev
-          umockdev libumockdev-dev)
+common=(make cmake g++ pkg-config libusb-1.0-0-dev umockdev libumockdev-dev)
+qt5=(qtbase5-dev qtbase5-dev-tools libqt5test5)
+qt6=(qt6-base-dev)
+package=(dpkg-dev file fakeroot lintian desktop-file-utils appstream debootstrap)
+
+case "${1:-qt5}" in
+    qt5) packages=("${common[@]}" "${qt5[@]}") ;;
+    qt6) packages=("${common[@]}" "${qt6[@]}") ;;
+    package) packages=("${common[@]}" "${qt6[@]}" "${package[@]}") ;;
+    *) echo "usage: $0 [qt5|qt6|package]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -6,10 +6,14 @@
 
 #include <QMutexLocker>
 
-SimulatedBus::SimulatedBus() = default;
+SimulatedBus::SimulatedBus()
+    : m_hotplug([this](int *changeInMs) { return survey(changeInMs); })
+{
+}
 
 SimulatedBus::~SimulatedBus()
 {
+    m_hotplug.stop();
     // Whatever the program still holds goes with the bus.
     for (SimDeviceHandle *handle : m_handles) {
         delete handle;
@@ -24,8 +28,11 @@ VirtualOrvane *SimulatedBus::plugIn(const VirtualOrvane::Setup &setup)
     QMutexLocker lock(&m_mutex);
     Entry entry;
     entry.module = std::make_unique<VirtualOrvane>(setup);
+    // A module that leaves on its own (a restart) is noticed at once.
+    entry.module->setLeaveObserver([this] { m_hotplug.poke(); });
     m_entries.push_back(std::move(entry));
     appearLocked(m_entries.back());
+    m_hotplug.poke();
     return m_entries.back().module.get();
 }
 
@@ -35,6 +42,7 @@ void SimulatedBus::unplug(VirtualOrvane *module)
     if (entryOf(module)) {
         module->leave();
         refreshLocked();
+        m_hotplug.poke();
     }
 }
 
@@ -45,6 +53,7 @@ void SimulatedBus::replug(VirtualOrvane *module)
     Entry *entry = entryOf(module);
     if (entry && !entry->device) {
         appearLocked(*entry);
+        m_hotplug.poke();
     }
 }
 
@@ -54,6 +63,7 @@ void SimulatedBus::addForeignDevice(uint16_t vendor, uint16_t product)
     Entry entry;
     entry.device = newDeviceLocked(nullptr, vendor, product);
     m_entries.push_back(std::move(entry));
+    m_hotplug.poke();
 }
 
 void SimulatedBus::failDescriptor(VirtualOrvane *module, int code)
@@ -62,6 +72,11 @@ void SimulatedBus::failDescriptor(VirtualOrvane *module, int code)
     if (entryOf(module)) {
         module->setDescriptorFailure(code);
     }
+}
+
+void SimulatedBus::setHotplugSupported(bool supported)
+{
+    m_hotplugSupported = supported;
 }
 
 void SimulatedBus::failDeviceList(int code)
@@ -115,6 +130,7 @@ UsbDevice *SimulatedBus::newDeviceLocked(VirtualOrvane *module, uint16_t vendor,
     device->descriptor.idVendor = vendor;
     device->descriptor.idProduct = product;
     device->module = module;
+    device->serial = m_nextSerial++;
     // USB addresses run up to 127.
     m_nextAddress = m_nextAddress >= 127 ? FirstAddress : m_nextAddress + 1;
     m_devices.insert(device);
@@ -127,6 +143,26 @@ void SimulatedBus::unrefLocked(UsbDevice *device)
         m_devices.erase(device);
         delete device;
     }
+}
+
+std::vector<SimHotplug::Present> SimulatedBus::survey(int *changeInMs)
+{
+    QMutexLocker lock(&m_mutex);
+    refreshLocked();
+    std::vector<SimHotplug::Present> present;
+    *changeInMs = -1;
+    for (const Entry &entry : m_entries) {
+        if (const UsbDevice *device = entry.device) {
+            present.push_back({device->serial, device->busNumber, device->address,
+                               device->descriptor.idVendor, device->descriptor.idProduct});
+            continue;
+        }
+        const int returnInMs = entry.module ? entry.module->returnInMs() : -1;
+        if (returnInMs >= 0 && (*changeInMs < 0 || returnInMs < *changeInMs)) {
+            *changeInMs = returnInMs;
+        }
+    }
+    return present;
 }
 
 int SimulatedBus::init()
@@ -274,4 +310,23 @@ int SimulatedBus::transferOut(SimDeviceHandle *handle, const unsigned char *data
         *transferred += count;
     }
     return UsbError::Success;
+}
+
+bool SimulatedBus::hasHotplug()
+{
+    return m_hotplugSupported;
+}
+
+int SimulatedBus::registerHotplug(uint16_t vendor, uint16_t product, UsbHotplugCallback callback)
+{
+    if (!m_hotplugSupported) {
+        return UsbError::NotSupported;
+    }
+    m_hotplug.start(vendor, product, std::move(callback));
+    return UsbError::Success;
+}
+
+void SimulatedBus::deregisterHotplug()
+{
+    m_hotplug.stop();
 }

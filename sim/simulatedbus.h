@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/usbbus.h"
+#include "sim/simhotplug.h"
 #include "sim/virtualorvane.h"
 
 #include <QMutex>
@@ -13,7 +14,8 @@ class SimDeviceHandle;
 
 // A USB bus with virtual modules on it, behind the same interface as the real one. Bus 1;
 // every appearance of a device gets the next address, from 5 upward. A module that
-// restarts leaves the bus and is listed again once its restart delay has passed.
+// restarts leaves the bus and is listed again once its restart delay has passed. Arrivals and
+// departures are reported like libusb's hotplug events, unless the bus is told it has none.
 class SimulatedBus : public UsbBus
 {
 public:
@@ -37,6 +39,10 @@ public:
     void failDescriptor(VirtualOrvane *module, int code);
     // The next device listing fails with code.
     void failDeviceList(int code);
+    // Without hotplug support (as on some platforms) the program has only its scans.
+    void setHotplugSupported(bool supported);
+    // Arrivals and departures reported so far: a test waits for them, then for their delivery.
+    int hotplugReports() const { return m_hotplug.reports(); }
 
     std::string versionText() const override { return "simulated bus"; }
     int init() override;
@@ -50,6 +56,9 @@ public:
     void unrefDevice(UsbDevice *device) override;
     int open(UsbDevice *device, UsbDeviceHandle **handle) override;
     void close(UsbDeviceHandle *handle) override;
+    bool hasHotplug() override;
+    int registerHotplug(uint16_t vendor, uint16_t product, UsbHotplugCallback callback) override;
+    void deregisterHotplug() override;
 
     // The one path of every bulk transfer: OUT transfers are cut into packets of 64 bytes,
     // each one message; IN reads take what the module has queued.
@@ -67,6 +76,7 @@ private:
     void refreshLocked();
     UsbDevice *newDeviceLocked(VirtualOrvane *module, uint16_t vendor, uint16_t product);
     void unrefLocked(UsbDevice *device);
+    std::vector<SimHotplug::Present> survey(int *changeInMs);
     int transferOut(SimDeviceHandle *handle, const unsigned char *data, int length,
                     int *transferred);
 
@@ -76,4 +86,8 @@ private:
     std::set<SimDeviceHandle *> m_handles;
     int m_nextAddress = FirstAddress;
     int m_listFailure = 0;
+    uint64_t m_nextSerial = 1;
+    bool m_hotplugSupported = true;
+    // Last, so that its thread ends before anything it surveys goes.
+    SimHotplug m_hotplug;
 };

@@ -16,4 +16,5 @@ struct UsbDevice {
     UsbDeviceDescriptor descriptor;
     VirtualOrvane *module = nullptr; // null for a foreign device
     int appearance = 0;
+    uint64_t serial = 0; // tells this stay from any other, whatever its address
 };

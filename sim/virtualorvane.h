@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 
 class SimDisplay;
@@ -191,6 +192,11 @@ private:
     void arrive(int address);
     void leave();
     bool returnDue() const;
+    // Milliseconds until a module away after a restart is due back; -1 when it is not away
+    // for a while.
+    int returnInMs() const;
+    // Called, under the module's lock, whenever the module leaves the bus.
+    void setLeaveObserver(std::function<void()> observer);
     int appearance() const;
     int descriptorResult() const;
     void setDescriptorFailure(int code);
@@ -231,6 +237,7 @@ private:
     int m_appearance = 0;
     int m_returnDelayMs = -1;
     QElapsedTimer m_awayClock;
+    std::function<void()> m_leaveObserver;
 
     std::deque<Outgoing> m_inQueue;
     bool m_inHalted = false;

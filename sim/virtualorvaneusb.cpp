@@ -207,6 +207,9 @@ void VirtualOrvane::leaveLocked(int returnDelayMs)
     m_inHalted = false;
     m_inStalledForGood = false;
     m_inReady.wakeAll();
+    if (m_leaveObserver) {
+        m_leaveObserver();
+    }
 }
 
 // --- The bus's side ---
@@ -233,6 +236,21 @@ bool VirtualOrvane::returnDue() const
 {
     QMutexLocker lock(&m_mutex);
     return !m_onBus && m_returnDelayMs >= 0 && m_awayClock.elapsed() >= m_returnDelayMs;
+}
+
+int VirtualOrvane::returnInMs() const
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_onBus || m_returnDelayMs < 0) {
+        return -1;
+    }
+    return int(qMax<qint64>(0, m_returnDelayMs - m_awayClock.elapsed()));
+}
+
+void VirtualOrvane::setLeaveObserver(std::function<void()> observer)
+{
+    QMutexLocker lock(&m_mutex);
+    m_leaveObserver = std::move(observer);
 }
 
 int VirtualOrvane::appearance() const

@@ -1,6 +1,7 @@
 // The shell: the console, the main window and the road from start-up to a live edit.
 #include "app/consoledock.h"
 #include "app/mainwindow.h"
+#include "core/qtcompat.h"
 #include "editors/hostviewform.h"
 #include "editors/parcolform.h"
 #include "link/usbbus.h"
@@ -219,9 +220,9 @@ void TestApp::reloadFollowsTheViewSwitchedOnTheModule()
     auto *list = f.dock()->findChild<QListWidget *>(QStringLiteral("configurationList"));
     QCOMPARE(list->currentRow(), after);
     QVERIFY(f.window->hostView());
-    QCOMPARE(list->item(after)->font().weight(), int(QFont::Black));
-    QCOMPARE(list->item(0)->font().weight(), int(QFont::Black));
-    QCOMPARE(list->item(before)->font().weight(), QFont().weight());
+    QCOMPARE(int(list->item(after)->font().weight()), QtCompat::HeaviestFontWeight);
+    QCOMPARE(int(list->item(0)->font().weight()), QtCompat::HeaviestFontWeight);
+    QCOMPARE(int(list->item(before)->font().weight()), int(QFont().weight()));
 }
 
 void TestApp::unplugRemovesTheEditor()

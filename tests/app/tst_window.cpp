@@ -149,6 +149,8 @@ void TestWindow::errorLinesShowInTheStatusBar()
 void TestWindow::logOpensOnDemand()
 {
     WindowFixture f({}, DockFixture::Plug::Nothing);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window));
     QVERIFY(console->isHidden());
     QCOMPARE(f.window->dockWidgetArea(console), Qt::BottomDockWidgetArea);
     QAction *log = entry(f.window, QStringLiteral("View"), QStringLiteral("Log"));

@@ -16,6 +16,7 @@
 #include "params/paruint.h"
 #include "tests/support/dockfixture.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -110,8 +111,16 @@ void TestParamsDock::dockInTheWindow()
     QCOMPARE(dock->objectName(), QStringLiteral("ParametersDock"));
     QCOMPARE(dock->windowTitle(), QStringLiteral("Parameters"));
     QCOMPARE(f.window->dockWidgetArea(dock), Qt::RightDockWidgetArea);
-    // Nothing shows a closed dock again yet.
-    QVERIFY(!dock->features().testFlag(QDockWidget::DockWidgetClosable));
+    // View > Parameters closes it and shows it again.
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window));
+    QAction *toggle = f.window->menuEntry(QStringLiteral("View"), QStringLiteral("Parameters"));
+    QVERIFY(toggle);
+    QVERIFY(!dock->isHidden());
+    toggle->trigger();
+    QVERIFY(dock->isHidden());
+    toggle->trigger();
+    QVERIFY(!dock->isHidden());
     QVERIFY(dock->shownHosts().isEmpty());
 
     QVERIFY(showsViewHost(f));

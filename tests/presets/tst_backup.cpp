@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -181,7 +182,19 @@ void TestBackup::restorePutsTheFolderBack()
     DockFixture f(threeSlots(false));
     QVERIFY(f.waitReady());
     QCOMPARE(f.dock->resourceMemory().count(), 0);
-    QTRY_VERIFY(f.dock->activeViewHost() > 0); // the hosts come after the table here
+    // The hosts come after the table here: wait until every parameter is defined, as it is
+    // long before a user could choose a folder.
+    QTRY_VERIFY(f.dock->activeViewHost() > 0);
+    QTRY_VERIFY([&] {
+        for (int host = 0; host < f.dock->hostCount(); ++host) {
+            for (int place = 0; place < f.dock->host(host)->size(); ++place) {
+                if (!f.dock->host(host)->parameter(place)) {
+                    return false;
+                }
+            }
+        }
+        return f.dock->hostCount() > 0;
+    }());
     run(f.dock, true, folder.path(), QStringLiteral("information"));
 
     QCOMPARE(f.lines().filter(QStringLiteral("Restore ")),
@@ -314,7 +327,8 @@ void TestBackup::oneOperationAtATime()
     // From inside the backup's waits: nothing may start another operation on the module.
     // Entries that start nothing on the module stay enabled: the menus, quitting, help.
     const QStringList harmless = {QStringLiteral("Quit"), QStringLiteral("About Meterdeck"),
-                                  QStringLiteral("Device Access..."), QStringLiteral("Log")};
+                                  QStringLiteral("Device Access..."), QStringLiteral("Log"),
+                                  QStringLiteral("Parameters")};
     QTimer::singleShot(50, f.window, [&] {
         for (QAction *action : actions) {
             const QString text = action->text().remove(QLatin1Char('&'));

@@ -1,4 +1,5 @@
 // Enumerating the module's configurations and keeping the parameters in step.
+#include "core/qtcompat.h"
 #include "link/usbdock.h"
 #include "params/effectcatalogue.h"
 #include "params/parcol.h"
@@ -94,7 +95,7 @@ void TestConfigurations::enumeratesEveryHostAndParameter()
     QVERIFY(dynamic_cast<ParEnum *>(f.dock->host(0)->parameter(0)));
     // The first view is shown, and the global and active rows are marked.
     QCOMPARE(listOf(f.dock)->currentRow(), f.module->viewMode() + 1);
-    QCOMPARE(listOf(f.dock)->item(0)->font().weight(), int(QFont::Black));
+    QCOMPARE(int(listOf(f.dock)->item(0)->font().weight()), QtCompat::HeaviestFontWeight);
 }
 
 void TestConfigurations::rejectedMessages_data()
@@ -198,8 +199,8 @@ void TestConfigurations::settingTheViewOnlyMarksRows()
     f.dock->cmdParSet(0, 0);
     QCOMPARE(f.module->sentByProgram(0x0013), QVector<QByteArray>{QByteArray::fromHex("13000000000004")});
     QCOMPARE(listOf(f.dock)->currentRow(), shown);
-    QCOMPARE(listOf(f.dock)->item(5)->font().weight(), int(QFont::Black));
-    QCOMPARE(listOf(f.dock)->item(shown)->font().weight(), QFont().weight());
+    QCOMPARE(int(listOf(f.dock)->item(5)->font().weight()), QtCompat::HeaviestFontWeight);
+    QCOMPARE(int(listOf(f.dock)->item(shown)->font().weight()), int(QFont().weight()));
     QTRY_COMPARE(f.module->viewMode(), 4);
 }
 
@@ -243,12 +244,12 @@ void TestConfigurations::lastInfoMarksRowsAfterAPause()
     QTest::qWait(250);
     f.module->setView(2); // only the value changes: the rows keep their marks
     QTRY_COMPARE(static_cast<ParEnum *>(f.dock->host(0)->parameter(0))->value, 2);
-    QCOMPARE(list->item(3)->font().weight(), QFont().weight());
+    QCOMPARE(int(list->item(3)->font().weight()), int(QFont().weight()));
 
     // The info message of the last configuration schedules the marking.
     f.module->queueMessage(message(0x0211, {8, 0x107, 18}));
-    QTRY_COMPARE(list->item(3)->font().weight(), int(QFont::Black));
-    QCOMPARE(list->item(1)->font().weight(), QFont().weight());
+    QTRY_COMPARE(int(list->item(3)->font().weight()), QtCompat::HeaviestFontWeight);
+    QCOMPARE(int(list->item(1)->font().weight()), int(QFont().weight()));
 }
 
 void TestConfigurations::shortPayloadsAreRejected_data()

@@ -6,6 +6,7 @@
 #include "tests/support/dockfixture.h"
 #include "tests/support/scriptedprompts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +30,7 @@ class TestFirmware : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
+    void oldFirmwareIsReplacedEndToEnd_data();
     void oldFirmwareIsReplacedEndToEnd();
     void refusals_data();
     void refusals();
@@ -39,6 +41,8 @@ private Q_SLOTS:
     void chunkReplyWithLengthBitsIsAccepted();
     void cancelledOrientationIsAskedAgain();
     void replyInFlightIsNotTakenForTheFirstAnswer();
+    void imagesFolderOfABuildOrAnInstall_data();
+    void imagesFolderOfABuildOrAnInstall();
 
 private:
     VirtualOrvane::Setup setup(uint16_t firmware) const;
@@ -74,17 +78,39 @@ VirtualOrvane::Setup TestFirmware::setup(uint16_t firmware) const
     return result;
 }
 
+void TestFirmware::oldFirmwareIsReplacedEndToEnd_data()
+{
+    QTest::addColumn<bool>("hotplug");
+    QTest::newRow("hotplug") << true;
+    QTest::newRow("no hotplug") << false;
+}
+
 void TestFirmware::oldFirmwareIsReplacedEndToEnd()
 {
+    QFETCH(bool, hotplug);
     ScriptedPrompts prompts;
     prompts.expectButton(QStringLiteral("information"), Firmware, QMessageBox::Yes);
     prompts.expectItem(Firmware, QStringLiteral("Encoder on the Left"));
     prompts.expectButton(QStringLiteral("information"), Firmware, QMessageBox::Ok);
-    DockFixture f(setup(0x0100));
+    DockFixture f(setup(0x0100), DockFixture::Plug::Module,
+                  hotplug ? DockFixture::Hotplug::Reported : DockFixture::Hotplug::Missing);
     f.module->holdDisplay(true);
 
-    // Restart, rescan after 5 s, the loader takes the image, restart, rescan after 5 s.
+    // Restart, the loader takes the image, restart: each return to the bus is found by the
+    // arrival it raises, or else by the rescan 5 s after the restart request.
     QTRY_VERIFY_WITH_TIMEOUT(f.waitReady(0), 16000);
+    const QString scanning = QStringLiteral("Scan for devices...");
+    QCOMPARE(f.countLines(scanning), 3);
+    if (hotplug) {
+        // The two rescans still come, after the module was back, and change nothing.
+        QTRY_COMPARE_WITH_TIMEOUT(f.countLines(scanning), 5, 12000);
+        QCOMPARE(f.lines().mid(f.lines().size() - 4),
+                 QStringList({scanning, QStringLiteral("Scan complete. Found 1 device."), scanning,
+                              QStringLiteral("Scan complete. Found 1 device.")}));
+        QVERIFY(f.dock->isConnected());
+    }
+    QCOMPARE(f.countLines(QStringLiteral("Device connected")), 3);
+    QCOMPARE(f.countLines(QStringLiteral("Device disconnected")), 2);
     QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
     QCOMPARE(prompts.records[1].text, QStringLiteral("Which orientation do you prefer for your Orvane?"));
     QCOMPARE(f.module->receivedImage(), m_left);
@@ -238,6 +264,30 @@ void TestFirmware::replyInFlightIsNotTakenForTheFirstAnswer()
     QTRY_COMPARE(module->sectorWrites(), 50);
     QCOMPARE(module->goodStatusAcks(), 1);
     QCOMPARE(module->receivedImage(), m_left);
+}
+
+void TestFirmware::imagesFolderOfABuildOrAnInstall_data()
+{
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QString>("expected");
+    const QString beside = QStringLiteral("bin/firmware");
+    const QString installed = QStringLiteral("share/meterdeck/firmware");
+    QTest::newRow("build tree") << QStringList{beside} << beside;
+    QTest::newRow("installed") << QStringList{installed} << installed;
+    QTest::newRow("both") << QStringList{beside, installed} << beside;
+    QTest::newRow("neither: named beside") << QStringList() << beside;
+}
+
+void TestFirmware::imagesFolderOfABuildOrAnInstall()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(QString, expected);
+    const QTemporaryDir prefix;
+    for (const QString &folder : folders) {
+        QVERIFY(QDir(prefix.path()).mkpath(folder));
+    }
+    QCOMPARE(FirmwareImages::folderFor(prefix.filePath(QStringLiteral("bin"))),
+             prefix.filePath(expected));
 }
 
 QTEST_MAIN(TestFirmware)

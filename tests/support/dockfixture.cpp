@@ -37,8 +37,9 @@ PromptGuard::PromptGuard()
 
 PromptGuard::~PromptGuard() = default;
 
-DockFixture::DockFixture(const VirtualOrvane::Setup &setup, Plug plug)
+DockFixture::DockFixture(const VirtualOrvane::Setup &setup, Plug plug, Hotplug hotplug)
 {
+    bus.setHotplugSupported(hotplug == Hotplug::Reported);
     if (plug == Plug::Module) {
         module = bus.plugIn(setup);
     }
@@ -64,6 +65,16 @@ QStringList DockFixture::lines() const
 bool DockFixture::waitReady(int timeoutMs)
 {
     return waitForReady(*changes, timeoutMs);
+}
+
+bool DockFixture::deliverHotplug(int count)
+{
+    if (!QTest::qWaitFor([this, count] { return bus.hotplugReports() >= count; })) {
+        return false;
+    }
+    // Each report was posted to the dock before it was counted.
+    QCoreApplication::sendPostedEvents(dock);
+    return bus.hotplugReports() == count;
 }
 
 WindowFixture::WindowFixture(const VirtualOrvane::Setup &setup, DockFixture::Plug plug)

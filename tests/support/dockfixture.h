@@ -32,8 +32,10 @@ class DockFixture
 {
 public:
     enum class Plug { Module, Nothing };
+    enum class Hotplug { Reported, Missing };
 
-    explicit DockFixture(const VirtualOrvane::Setup &setup = {}, Plug plug = Plug::Module);
+    explicit DockFixture(const VirtualOrvane::Setup &setup = {}, Plug plug = Plug::Module,
+                         Hotplug hotplug = Hotplug::Reported);
     ~DockFixture();
 
 private:
@@ -45,6 +47,9 @@ public:
     int countLines(const QString &line) const { return lines().count(line); }
     // Waits until the connection became ready (connectionChanged(true)).
     bool waitReady(int timeoutMs = 5000);
+    // Waits until the bus has reported count arrivals and departures in all, and the dock
+    // has handled them.
+    bool deliverHotplug(int count);
 
     SimulatedBus bus;
     VirtualOrvane *module = nullptr;

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void parameterEditReachesTheModule();
     void emptyReadTimesOutAndLeavesTheEndpointUsable();
     void unplugDisconnectsOnce();
+    void arrivalConnectsWithoutAScan();
 
 private:
     UsbDeviceHandle *openModule();
@@ -229,6 +230,29 @@ void TestLibusbBus::unplugDisconnectsOnce()
     // libusb saw the device leave.
     m_dock->scan();
     QCOMPARE(lines().last(), QStringLiteral("Scan complete. No connected device."));
+}
+
+// libusb learns of the arrival from umockdev's uevent and reports it through its hotplug
+// callback, on the bus's event thread.
+void TestLibusbBus::arrivalConnectsWithoutAScan()
+{
+    m_testbed.reset();
+    m_testbed = std::make_unique<UsbTestbed>(UsbTestbed::Plug::Later);
+    QVERIFY2(m_testbed->error().isEmpty(), qPrintable(m_testbed->error()));
+    if (!m_libusb.hasHotplug()) {
+        QSKIP("libusb reports no hotplug support here: only the scans find the module");
+    }
+    startDock();
+    QCOMPARE(lines().last(), QStringLiteral("Scan complete. No connected device."));
+
+    m_testbed->plugIn();
+    QTRY_VERIFY_WITH_TIMEOUT(becameReady(), ReadyTimeoutMs);
+    QCOMPARE(lines().count(QStringLiteral("Scan for devices...")), 2);
+    QCOMPARE(lines().count(QStringLiteral("Device connected")), 1);
+
+    m_testbed->unplug();
+    QTRY_VERIFY(!m_dock->isConnected());
+    QCOMPARE(lines().count(QStringLiteral("Device disconnected")), 1);
 }
 
 QTEST_MAIN(TestLibusbBus)

@@ -89,7 +89,7 @@ void release(UMockdevIoctlData *data)
 
 } // namespace
 
-UsbTestbed::UsbTestbed()
+UsbTestbed::UsbTestbed(Plug plug)
     : m_sysPath(QStringLiteral("/sys/devices/pci0000:00/0000:00:14.0/usb1/1-1"))
 {
     m_module = m_bus.plugIn();
@@ -103,15 +103,34 @@ UsbTestbed::UsbTestbed()
         m_error = QStringLiteral("the virtual module could not be opened");
         return;
     }
+    m_testbed = umockdev_testbed_new();
+    // Only meaningful once the testbed exists.
+    m_mocked = umockdev_in_mock_environment();
+    if (!m_mocked) {
+        m_error = QStringLiteral("not running under umockdev's preload library");
+        return;
+    }
+    m_handler = umockdev_ioctl_base_new();
+    g_signal_connect_after(m_handler, "handle-ioctl", G_CALLBACK(onIoctl), this);
+    if (plug == Plug::Now) {
+        attach();
+    }
+}
 
+void UsbTestbed::plugIn()
+{
+    if (m_mocked && m_error.isEmpty() && !m_pump.joinable()) {
+        attach();
+    }
+}
+
+void UsbTestbed::attach()
+{
     // The handler must be attached before the device exists, or libusb's open of the node
     // misses it.
     const QString node = QStringLiteral("/dev/bus/usb/%1/%2")
                              .arg(int(busNumber()), 3, 10, QLatin1Char('0'))
                              .arg(int(m_address), 3, 10, QLatin1Char('0'));
-    m_testbed = umockdev_testbed_new();
-    m_handler = umockdev_ioctl_base_new();
-    g_signal_connect_after(m_handler, "handle-ioctl", G_CALLBACK(onIoctl), this);
     GError *failure = nullptr;
     if (!umockdev_testbed_attach_ioctl(m_testbed, node.toUtf8().constData(), m_handler, &failure) ||
         !umockdev_testbed_add_from_string(
@@ -119,12 +138,6 @@ UsbTestbed::UsbTestbed()
             &failure)) {
         m_error = QString::fromUtf8(failure->message);
         g_error_free(failure);
-        return;
-    }
-    // Only meaningful once the testbed exists.
-    m_mocked = umockdev_in_mock_environment();
-    if (!m_mocked) {
-        m_error = QStringLiteral("not running under umockdev's preload library");
         return;
     }
     gchar *root = umockdev_testbed_get_root_dir(m_testbed);

@@ -26,7 +26,9 @@ typedef struct _UMockdevIoctlData UMockdevIoctlData;
 class UsbTestbed
 {
 public:
-    UsbTestbed();
+    enum class Plug { Now, Later };
+
+    explicit UsbTestbed(Plug plug = Plug::Now);
     ~UsbTestbed();
     UsbTestbed(const UsbTestbed &) = delete;
     UsbTestbed &operator=(const UsbTestbed &) = delete;
@@ -40,6 +42,8 @@ public:
     uint8_t busNumber() const { return SimulatedBus::BusNumber; }
     uint8_t address() const { return m_address; }
 
+    // With Plug::Later: the device appears in the testbed (an add uevent).
+    void plugIn();
     // The module leaves the bus: pending URBs fail with -ESHUTDOWN, later requests with
     // ENODEV, and the device disappears from the testbed (a remove uevent).
     void unplug();
@@ -52,6 +56,7 @@ private:
         int length = 0;
     };
 
+    void attach();
     static int onIoctl(UMockdevIoctlBase *handler, UMockdevIoctlClient *client, void *self);
     void handleIoctl(UMockdevIoctlClient *client);
     void submit(UMockdevIoctlClient *client);

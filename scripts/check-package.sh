@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Checks what `cmake --install` puts in place and the Debian package made from the same
+# build: every file present and nothing of the demo or the tests, the udev rule naming only
+# the Orvane, the desktop entry and the metainfo valid, the package's dependencies generated
+# and lintian without errors. Usage: check-package.sh BUILD_DIR (configured with prefix /usr).
+set -euo pipefail
+build="${1:?usage: $0 BUILD_DIR}"
+deb="$(ls "$build"/meterdeck_*.deb)"
+stage="$(mktemp -d)"
+trap 'rm -rf "$stage"' EXIT
+passes=0
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; passes=$((passes + 1)); }
+
+DESTDIR="$stage/tree" cmake --install "$build" >/dev/null
+tree="$stage/tree"
+expected=(
+    usr/bin/meterdeck
+    usr/lib/udev/rules.d/70-orvane.rules
+    usr/share/applications/meterdeck.desktop
+    usr/share/icons/hicolor/scalable/apps/meterdeck.svg
+    usr/share/metainfo/meterdeck.metainfo.xml
+    usr/share/man/man1/meterdeck.1.gz
+    usr/share/meterdeck/firmware/README
+    usr/share/doc/meterdeck/copyright
+    usr/share/doc/meterdeck/changelog.gz
+)
+for file in "${expected[@]}"; do
+    [ -f "$tree/$file" ] && pass "installed $file" || fail "not installed: $file"
+done
+[ -x "$tree/usr/bin/meterdeck" ] || fail "usr/bin/meterdeck is not executable"
+(cd "$tree" && find . -type f | sed 's|^\./||' | sort) >"$stage/installed"
+printf '%s\n' "${expected[@]}" | sort >"$stage/expected"
+if diff -u "$stage/expected" "$stage/installed"; then
+    pass "nothing else installed (no demo, no tests)"
+else
+    fail "the install tree differs from the list above"
+fi
+
+# The rule opens this one device and nothing else.
+rules="$(grep -v '^[[:space:]]*\(#\|$\)' "$tree/usr/lib/udev/rules.d/70-orvane.rules")"
+if [ -n "$rules" ] &&
+    ! grep -v 'ATTR{idVendor}=="04d8", ATTR{idProduct}=="3101"' <<<"$rules" | grep -q . &&
+    [ "$(grep -o 'idVendor}=="[^"]*"\|idProduct}=="[^"]*"' <<<"$rules" | sort -u | wc -l)" -eq 2 ]; then
+    pass "the udev rule names only 04d8:3101"
+else
+    fail "the udev rule matches more than 04d8:3101"
+fi
+
+desktop="$tree/usr/share/applications/meterdeck.desktop"
+desktop-file-validate "$desktop" && pass "desktop entry validates" || fail "desktop entry"
+grep -qx 'Exec=meterdeck' "$desktop" && grep -qx 'Icon=meterdeck' "$desktop" &&
+    grep -qx 'Categories=Utility;HardwareSettings;' "$desktop" &&
+    pass "desktop entry starts meterdeck with its icon, under Utility" ||
+    fail "desktop entry's Exec, Icon or Categories"
+if command -v appstreamcli >/dev/null; then
+    # The id is not reverse-DNS until the project has a domain of its own.
+    appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info \
+        "$tree/usr/share/metainfo/meterdeck.metainfo.xml" && pass "metainfo validates" ||
+        fail "metainfo"
+else
+    echo "skip: appstreamcli is not installed; metainfo not validated"
+fi
+
+# The package holds the same files, with generated dependencies and the udev reload.
+dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {sub(/^\.\//, "", $6); print $6}' | sort \
+    >"$stage/packaged"
+diff -u "$stage/installed" "$stage/packaged" && pass "the package holds the install tree" ||
+    fail "the package's files differ from the install tree"
+depends="$(dpkg-deb --field "$deb" Depends)"
+for library in libusb-1.0-0 libqt6widgets6 libc6; do
+    grep -q "$library" <<<"$depends" && pass "depends on $library" ||
+        fail "no dependency on $library: $depends"
+done
+dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./postinst | grep -q 'udevadm control --reload-rules' &&
+    pass "postinst reloads the udev rules" || fail "postinst does not reload the udev rules"
+lintian --fail-on error "$deb" && pass "lintian: no errors" || fail "lintian reports errors"
+
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
