@@ -2,15 +2,20 @@
 # CTEST_ARGS go to ctest in `make test`.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps demo test test-sanitize bench clean
+.PHONY: all deps deps-checks demo test test-sanitize bench clean fuzz
 
 all: $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
 
 deps:
 	@scripts/install-deps.sh
+
+deps-checks:
+	@scripts/install-deps.sh checks
 
 $(BUILD)/Makefile: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -37,5 +42,15 @@ test-sanitize: deps $(ASAN_BUILD)/Makefile
 	    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    ctest --output-on-failure -j $(JOBS)
 
+# Every fuzz target of fuzz/ at once for FUZZ_SECONDS each (clang, ASan, UBSan); a finding
+# fails it and leaves its reproducer in $(FUZZ_BUILD)/fuzz/runs/<target>/.
+$(FUZZ_BUILD)/Makefile: | deps deps-checks
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	    -DCMAKE_CXX_COMPILER=clang++ -DMD_FUZZ=ON -DBUILD_TESTING=OFF
+
+fuzz: deps deps-checks $(FUZZ_BUILD)/Makefile
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-targets
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
