@@ -4,9 +4,12 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+TSAN_BUILD ?= build-tsan
+# A ctest regex that narrows `make test-tsan` to some suites.
+TSAN_TESTS ?= .
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps deps-checks demo test test-sanitize bench clean fuzz
+.PHONY: all deps deps-checks demo test test-sanitize test-tsan bench clean fuzz
 
 all: $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
@@ -42,6 +45,16 @@ test-sanitize: deps $(ASAN_BUILD)/Makefile
 	    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    ctest --output-on-failure -j $(JOBS)
 
+# The suites under ThreadSanitizer (clang); tsan/'s shim makes Qt's locks visible to it and
+# any report fails the suite it comes from.
+$(TSAN_BUILD)/Makefile: | deps deps-checks
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	    -DCMAKE_CXX_COMPILER=clang++ -DMD_TSAN=ON
+
+test-tsan: deps deps-checks $(TSAN_BUILD)/Makefile
+	cmake --build $(TSAN_BUILD) -j $(JOBS)
+	cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+
 # Every fuzz target of fuzz/ at once for FUZZ_SECONDS each (clang, ASan, UBSan); a finding
 # fails it and leaves its reproducer in $(FUZZ_BUILD)/fuzz/runs/<target>/.
 $(FUZZ_BUILD)/Makefile: | deps deps-checks
@@ -53,4 +66,4 @@ fuzz: deps deps-checks $(FUZZ_BUILD)/Makefile
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)
