@@ -191,7 +191,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     const bool verbose = getenv("MD_FUZZ_VERBOSE") != nullptr;
     qInstallMessageHandler(verbose ? nullptr : quietMessages);
     if (verbose) {
-        setLogSink([](const QString &line) { printf("log: %s\n", qPrintable(line)); });
+        setLogSink([](const QString &line) {
+            printf("log: %s\n", qPrintable(line));
+            fflush(stdout);
+        });
     }
     static int appArgc = 1;
     static char *appArgv[] = {(*argv)[0], nullptr};
