@@ -57,7 +57,7 @@ struct Harness
     void store(const QByteArray &read)
     {
         // An exact copy on the heap: reading one byte past the read is a finding.
-        std::unique_ptr<uint8_t[]> exact(new uint8_t[size_t(read.size()) + 1]);
+        std::unique_ptr<uint8_t[]> exact(new uint8_t[size_t(read.size())]);
         memcpy(exact.get(), read.constData(), size_t(read.size()));
         const std::vector<QByteArray> expected = model.cut(read);
         const bool wasEmpty = model.queued.empty();

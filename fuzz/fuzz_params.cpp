@@ -35,7 +35,7 @@ struct Payload
 {
     explicit Payload(const QByteArray &bytes)
         : size(bytes.size())
-        , data(new uint8_t[size_t(std::max(size, 1))])
+        , data(new uint8_t[size_t(size)])
     {
         memcpy(data.get(), bytes.constData(), size_t(size));
     }

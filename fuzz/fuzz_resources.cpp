@@ -8,7 +8,9 @@
 // byte (modulo 8: read data, header, table entry, set slot, clear slot, format, read slot,
 // save) and its operands.
 #include "fuzz/fuzzsupport.h"
+#include "core/operationgate.h"
 #include "core/waiter.h"
+#include "link/modulelink.h"
 #include "resources/resourcememory.h"
 
 #include <QCoreApplication>
@@ -24,17 +26,59 @@ constexpr uint32_t Chips[] = {0xEF4016, 0xBF2541, 0x00C0FFEE};
 // The bytes of one read-data message, on the heap at exactly their length.
 void deliver(ResourceMemory &memory, uint32_t address, const QByteArray &bytes)
 {
-    std::unique_ptr<uint8_t[]> exact(new uint8_t[size_t(bytes.size()) + 1]);
+    std::unique_ptr<uint8_t[]> exact(new uint8_t[size_t(bytes.size())]);
     memcpy(exact.get(), bytes.constData(), size_t(bytes.size()));
     memory.onReadData(address, exact.get(), bytes.size());
 }
+
+void later(std::function<void()> step)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [step = std::move(step)] {
+            step();
+            wakeWaiters();
+        },
+        Qt::QueuedConnection);
+}
+
+class AckingLink : public ModuleLink
+{
+public:
+    ResourceMemory *memory = nullptr;
+
+    bool isConnected() const override { return true; }
+    bool sendPacket(const Packet &packet) override
+    {
+        if ((packet.code() & Msg::CodeMask) == Msg::SectorErase) {
+            later([this] { memory->onEraseAck(); });
+        }
+        return true;
+    }
+    void sendFlashData(uint32_t, const uint8_t *, int length, int &pendingRecords) override
+    {
+        for (int sent = 0; sent < length; sent += 56) {
+            ++pendingRecords;
+            later([this] { memory->onWriteAck(); });
+        }
+    }
+    int sendEepromData(uint32_t, const uint8_t *, int) override { return 0; }
+    bool transact(const Packet &, Packet &) override { return false; }
+    void registerRoute(uint16_t, int, Handler) override {}
+    OperationGate *operationGate() override { return &m_gate; }
+    QWidget *dialogParent() override { return nullptr; }
+
+private:
+    OperationGate m_gate;
+};
 
 class Harness
 {
 public:
     explicit Harness(uint32_t chip)
-        : memory(nullptr, [this] { ++ready; })
+        : memory(&link, [this] { ++ready; })
     {
+        link.memory = &memory;
         memory.identify(chip);
     }
 
@@ -136,13 +180,7 @@ private:
         for (int i = 0; i < count; ++i) {
             const uint32_t address = this->address(input);
             const QByteArray bytes = input.bytes(input.u8() % 72);
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [this, address, bytes] {
-                    deliver(memory, address, bytes);
-                    wakeWaiters();
-                },
-                Qt::QueuedConnection);
+            later([this, address, bytes] { deliver(memory, address, bytes); });
         }
     }
 
@@ -153,9 +191,10 @@ private:
         int64_t end;
     };
 
-    // Placement: the images a save gave an address start on a sector above the table, fit
-    // the memory and overlap no other image placed with them; when a save moved stored
-    // images too, no two images overlap at all.
+    // Placement, once a save succeeded: the table is the one the images were placed in (no
+    // entry changed under the save), the images it gave an address start on a sector above
+    // the table, fit the memory and overlap no other image placed with them; when it moved
+    // stored images too, no two images overlap at all.
     void save()
     {
         std::vector<ResourceSlotEntry> before;
@@ -163,10 +202,10 @@ private:
             before.push_back(memory.entry(slot));
         }
         const int result = memory.save();
-        if (result == ResourceMemory::DoesNotFit || result == ResourceMemory::CompactionReadFailed
-            || memory.count() != int(before.size())) {
+        if (result != ResourceMemory::Saved) {
             return;
         }
+        FUZZ_CHECK(memory.count() == int(before.size()));
         bool moved = false;
         std::vector<Range> placed;
         for (int slot = 1; slot < memory.count(); ++slot) {
@@ -175,7 +214,7 @@ private:
             if (now.isEmpty()) {
                 continue;
             }
-            FUZZ_CHECK(now.size == was.size);
+            FUZZ_CHECK(now.size == was.size && now.type == was.type);
             if (was.address != 0 && now.address != was.address) {
                 moved = true;
             }
@@ -227,6 +266,7 @@ private:
     }
 
 public:
+    AckingLink link;
     ResourceMemory memory;
     int ready = 0;
 };
