@@ -189,7 +189,8 @@ QByteArray conversation(uint16_t firmware, uint32_t flash)
                  + message(Msg::ConfigInfo, Bytes().u16(1).u16(0x101).u16(5)));
     // Host 0: the view selector and a colour; host 1: one parameter of every kind.
     out += piece(message(Msg::ParameterDefinition, Bytes().u16(0).u16(0).u16(0x2001).u8(2).u8(0))
-                 + message(Msg::ParameterDefinition, Bytes().u16(0).u16(1).u16(0x3002).u16(0xF800)));
+                 + message(Msg::ParameterDefinition,
+                           Bytes().u16(0).u16(1).u16(0x3002).u16(0xF800)));
     out += piece(message(Msg::ParameterDefinition,
                          Bytes().u16(1).u16(0).u16(0x1003).u16(0xFFF6).u16(10).u16(3))
                  + message(Msg::ParameterDefinition,
@@ -197,7 +198,8 @@ QByteArray conversation(uint16_t firmware, uint32_t flash)
     out += piece(message(Msg::ParameterDefinition,
                          Bytes().u16(1).u16(2).u16(0x4005).u16(1).u16(1).u16(320).u16(240).u16(0))
                  + message(Msg::ParameterDefinition, Bytes().u16(1).u16(3).u16(0x2006).u8(4).u8(1))
-                 + message(Msg::ParameterDefinition, Bytes().u16(1).u16(4).u16(0x3007).u16(0x07E0)));
+                 + message(Msg::ParameterDefinition,
+                           Bytes().u16(1).u16(4).u16(0x3007).u16(0x07E0)));
     out += piece(message(Msg::ParameterValue, Bytes().u16(0).u16(0).u8(1))
                  + message(Msg::ParameterValue, Bytes().u16(1).u16(0).u16(0xFFFB))
                  + message(Msg::ParameterValue, Bytes().u16(1).u16(4).u16(0x001F)));

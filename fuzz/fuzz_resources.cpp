@@ -279,7 +279,8 @@ const Fuzz::SeedRegistration seeds([] {
     };
     // A table of 8 entries: the header, two images, empty slots.
     const QByteArray header = Bytes().u8(1).u8(0).u8(0).u8(8).u8(0).add(QByteArray(10, '\0'));
-    const QByteArray table = header + entry(1, 0x0001, 0x1000, 5000) + entry(2, 0x0101, 0x3000, 100);
+    const QByteArray table = header + entry(1, 0x0001, 0x1000, 5000)
+                             + entry(2, 0x0101, 0x3000, 100);
     // Slot 3 gets a new image; slot 2 is read back in two pieces while the read waits.
     const QByteArray setSlot = Bytes().u8(3).u8(3).u16(0x0001).u16(400).u8(4).add("dial");
     const QByteArray readSlot = Bytes().u8(6).u8(2).u8(2)

@@ -17,7 +17,8 @@ while read -r target; do
     mkdir -p "$corpus" "$out/$target"
     "$build/fuzz/$target" --write-seeds="$corpus" >/dev/null
     inputs=("$corpus")
-    [ -d "$source_dir/fuzz/regressions/$target" ] && inputs+=("$source_dir/fuzz/regressions/$target")
+    kept=$source_dir/fuzz/regressions/$target
+    [ -d "$kept" ] && inputs+=("$kept")
     # Flags of the target's own, one a line, in fuzz/<target>.options.
     flags=()
     if [ -f "$source_dir/fuzz/$target.options" ]; then
@@ -36,7 +37,7 @@ status=0
 for i in "${!pids[@]}"; do
     target=${names[$i]}
     if wait "${pids[$i]}"; then
-        runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/$target.log" | grep -o '[0-9]*$' || true)
+        runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/$target.log")
         echo "$target: no finding in ${runs:-?} inputs"
     else
         status=1

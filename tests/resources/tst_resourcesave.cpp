@@ -317,8 +317,8 @@ void TestResourceSave::tableEntryArrivingDuringTheSaveEndsIt()
     QCOMPARE(memory.count(), 4);
 
     const QByteArray image = pattern(100, 3);
-    QVERIFY(memory.setSlot(1, 1, 1, 50, 0, "New", reinterpret_cast<const uint8_t *>(image.constData()),
-                           image.size()));
+    QVERIFY(memory.setSlot(1, 1, 1, 50, 0, "New",
+                           reinterpret_cast<const uint8_t *>(image.constData()), image.size()));
     const QByteArray late = tableEntry(1, Sector, 5000); // where slot 1 is placed
     AckingLink::later([&] {
         memory.onReadData(64, reinterpret_cast<const uint8_t *>(late.constData()), 32);
