@@ -5,15 +5,24 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 QT6_BUILD  ?= build-qt6
 DEB_BUILD  ?= build-deb
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+TSAN_BUILD ?= build-tsan
+# A ctest regex that narrows `make test-tsan` to some suites.
+TSAN_TESTS ?= .
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps demo test test-sanitize test-qt6 deb check-package check-deb-install bench clean
+.PHONY: all deps deps-checks demo test test-sanitize test-qt6 test-tsan deb check-package \
+        check-deb-install bench fuzz clean
 
 all: $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
 
 deps:
 	@scripts/install-deps.sh
+
+deps-checks:
+	@scripts/install-deps.sh checks
 
 $(BUILD)/Makefile: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMD_QT_MAJOR=5
@@ -63,5 +72,26 @@ check-package: deb
 check-deb-install: deb
 	scripts/check-deb-install.sh $(DEB_BUILD)/meterdeck_*.deb
 
+
+# The suites under ThreadSanitizer (clang); tsan/'s shim makes Qt's locks visible to it and
+# any report fails the suite it comes from.
+$(TSAN_BUILD)/Makefile: | deps deps-checks
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	    -DCMAKE_CXX_COMPILER=clang++ -DMD_TSAN=ON -DMD_QT_MAJOR=5
+
+test-tsan: deps deps-checks $(TSAN_BUILD)/Makefile
+	cmake --build $(TSAN_BUILD) -j $(JOBS)
+	cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+
+# Every fuzz target of fuzz/ at once for FUZZ_SECONDS each (clang, ASan, UBSan); a finding
+# fails it and leaves its reproducer in $(FUZZ_BUILD)/fuzz/runs/<target>/.
+$(FUZZ_BUILD)/Makefile: | deps deps-checks
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	    -DCMAKE_CXX_COMPILER=clang++ -DMD_FUZZ=ON -DBUILD_TESTING=OFF -DMD_QT_MAJOR=5
+
+fuzz: deps deps-checks $(FUZZ_BUILD)/Makefile
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-targets
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(QT6_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(QT6_BUILD) $(DEB_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -13,6 +14,12 @@ constexpr int FallbackFloorMs = 10;
 
 int g_depth = 0;
 std::vector<QEventLoop *> g_waits;
+double g_timeScale = 1.0;
+
+int scaled(int ms)
+{
+    return int(std::lround(std::max(ms, 0) * g_timeScale));
+}
 
 } // namespace
 
@@ -24,6 +31,16 @@ NestedLoop::NestedLoop()
 NestedLoop::~NestedLoop()
 {
     --g_depth;
+}
+
+void setWaitTimeScale(double scale)
+{
+    g_timeScale = std::max(scale, 0.0);
+}
+
+double waitTimeScale()
+{
+    return g_timeScale;
 }
 
 int nestedLoopDepth()
@@ -46,9 +63,9 @@ bool waitUntil(const std::function<bool()> &done, int limitMs, int sliceMs)
     }
     QTimer limit;
     limit.setSingleShot(true);
-    limit.start(std::max(limitMs, 0));
+    limit.start(scaled(limitMs));
     QTimer fallback;
-    fallback.start(std::max(sliceMs, FallbackFloorMs));
+    fallback.start(scaled(std::max(sliceMs, FallbackFloorMs)));
 
     QEventLoop loop;
     QObject::connect(&fallback, &QTimer::timeout, &loop, &QEventLoop::quit);

@@ -9,6 +9,12 @@
 // milliseconds) checks as a fallback. Returns done() at the end.
 bool waitUntil(const std::function<bool()> &done, int limitMs, int sliceMs);
 
+// Multiplies the limit and the slice of every wait from now on; 1 unless changed. A harness
+// that plays the module with made-up bytes sets it near 0, so that a wait for an answer that
+// never comes costs a turn of the event loop instead of seconds.
+void setWaitTimeScale(double scale);
+double waitTimeScale();
+
 // Tells the running waits to look at their conditions again (the dispatcher calls it after
 // every message it handled).
 void wakeWaiters();

@@ -135,6 +135,8 @@ void ResourceMemory::onTableEntry(uint32_t address, const uint8_t *data)
     }
     m_entryMissing[size_t(index)] = false;
     memcpy(m_table.data() + index * EntrySize, data, EntrySize);
+    // A read or a save waiting meanwhile worked on the table without this entry.
+    ++m_generation;
     --m_openTableRequests;
     if (--m_pendingTableReads == 0) {
         endTableLoad();

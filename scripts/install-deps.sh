@@ -4,18 +4,22 @@
 # Usage: install-deps.sh [qt5|qt6|package]   (qt5, the default: build, demo and tests on Qt 5;
 # qt6: the same on Qt 6; package: what `make deb` and its checks need on top of Qt 6).
 # Only what is missing is installed: as root directly, otherwise through sudo.
+# `install-deps.sh checks` installs what the fuzz and ThreadSanitizer runs need besides.
 set -euo pipefail
 
 common=(make cmake g++ pkg-config libusb-1.0-0-dev umockdev libumockdev-dev)
 qt5=(qtbase5-dev qtbase5-dev-tools libqt5test5)
 qt6=(qt6-base-dev)
 package=(dpkg-dev file fakeroot lintian desktop-file-utils appstream debootstrap)
+# clang with its sanitizer runtimes (libFuzzer, TSan) and llvm-symbolizer for the reports.
+checks=(clang libclang-rt-14-dev llvm)
 
 case "${1:-qt5}" in
     qt5) packages=("${common[@]}" "${qt5[@]}") ;;
     qt6) packages=("${common[@]}" "${qt6[@]}") ;;
     package) packages=("${common[@]}" "${qt6[@]}" "${package[@]}") ;;
-    *) echo "usage: $0 [qt5|qt6|package]" >&2; exit 2 ;;
+    checks) packages=("${checks[@]}") ;;
+    *) echo "usage: $0 [qt5|qt6|package|checks]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -3,6 +3,9 @@
 #include "link/usbbus.h"
 #include "tests/resources/resourcefixture.h"
 
+#include "core/operationgate.h"
+#include "core/waiter.h"
+#include "link/modulelink.h"
 #include "sim/simsamples.h"
 
 #include <QProgressBar>
@@ -11,6 +14,65 @@
 #include <map>
 
 using namespace ResourceTest;
+
+namespace {
+
+// A module that acknowledges every sector erase and flash data record from the event loop
+// and answers nothing else: the table arrives only as a test hands it over.
+class AckingLink : public ModuleLink
+{
+public:
+    ResourceMemory *memory = nullptr;
+
+    bool isConnected() const override { return true; }
+    bool sendPacket(const Packet &packet) override
+    {
+        if ((packet.code() & Msg::CodeMask) == Msg::SectorErase) {
+            later([this] { memory->onEraseAck(); });
+        }
+        return true;
+    }
+    void sendFlashData(uint32_t, const uint8_t *, int length, int &pendingRecords) override
+    {
+        for (int sent = 0; sent < length; sent += 56) {
+            ++pendingRecords;
+            later([this] { memory->onWriteAck(); });
+        }
+    }
+    int sendEepromData(uint32_t, const uint8_t *, int) override { return 0; }
+    bool transact(const Packet &, Packet &) override { return false; }
+    void registerRoute(uint16_t, int, Handler) override {}
+    OperationGate *operationGate() override { return &gate; }
+    QWidget *dialogParent() override { return nullptr; }
+
+    static void later(std::function<void()> step)
+    {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [step] {
+                step();
+                wakeWaiters();
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    OperationGate gate;
+};
+
+QByteArray tableEntry(uint16_t type, uint32_t address, uint32_t size)
+{
+    QByteArray entry(32, '\0');
+    entry[0] = char(type);
+    entry[1] = char(type >> 8);
+    for (int i = 0; i < 4; ++i) {
+        entry[8 + i] = char(address >> (8 * i));
+        entry[12 + i] = char(size >> (8 * i));
+    }
+    return entry;
+}
+
+} // namespace
 
 class TestResourceSave : public QObject
 {
@@ -26,6 +88,7 @@ private Q_SLOTS:
     void failedCompactionChangesNothing_data();
     void failedCompactionChangesNothing();
     void failedSendEndsTheSaveWithoutPullingTheModelAway();
+    void tableEntryArrivingDuringTheSaveEndsIt();
 };
 
 void TestResourceSave::saveWritesTableAndImages()
@@ -231,6 +294,38 @@ void TestResourceSave::failedSendEndsTheSaveWithoutPullingTheModelAway()
     QCOMPARE(result, int(ResourceMemory::ImageEraseTimeout));
     QTRY_COMPARE(f.countLines(QStringLiteral("Device disconnected")), 1);
     QCOMPARE(f.memory().count(), 0);
+}
+
+// A save started while the slot table is still loading: an entry that arrives during its
+// waits changes the table the images were placed in (here it names a stored image where the
+// new one went), so the save must stop rather than write over that image and a table in
+// which both share a place.
+void TestResourceSave::tableEntryArrivingDuringTheSaveEndsIt()
+{
+    AckingLink link;
+    ResourceMemory memory(&link, nullptr);
+    link.memory = &memory;
+    memory.identify(FourMiBChip);
+    QByteArray header(16, '\xFF');
+    header[0] = 0;
+    header[1] = 0;
+    header[2] = 4; // entries, the header's own included
+    header[3] = 0;
+    header[4] = 32;
+    header[5] = 0;
+    memory.onReadData(0, reinterpret_cast<const uint8_t *>(header.constData()), 16);
+    QCOMPARE(memory.count(), 4);
+
+    const QByteArray image = pattern(100, 3);
+    QVERIFY(memory.setSlot(1, 1, 1, 50, 0, "New",
+                           reinterpret_cast<const uint8_t *>(image.constData()), image.size()));
+    const QByteArray late = tableEntry(1, Sector, 5000); // where slot 1 is placed
+    AckingLink::later([&] {
+        memory.onReadData(64, reinterpret_cast<const uint8_t *>(late.constData()), 32);
+    });
+
+    QVERIFY(memory.save() != ResourceMemory::Saved);
+    QVERIFY(memory.isModified());
 }
 
 QTEST_MAIN(TestResourceSave)
