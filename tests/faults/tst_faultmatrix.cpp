@@ -39,6 +39,7 @@ enum Code : uint16_t {
     PresetInfoRequest = 0x0006,
     SnapshotRequest = 0x000A,
     EeRead = 0x000C,
+    ConfigCountRequest = 0x0010,
     FirmwareChunk = 0x01F0,
     ReadData = 0x0203,
     FlashAck = 0x0204,
@@ -76,6 +77,8 @@ enum class Fault {
     FailIn,
 };
 
+constexpr int NeverByCount = 1 << 30; // the job arms the link faults itself
+
 // Where a job's faults land.
 struct Aim {
     const char *name;
@@ -92,11 +95,15 @@ Aim aimOf(Job job)
 {
     switch (job) {
     case Job::Enumeration:
-        return {"enumeration", ReadData, true, 5, ReadRequest, 5, 20, 5000};
+        // Aimed at the slot table's header; the whole start-up runs in a few turns of the
+        // event loop, so the link faults are armed before it.
+        return {"enumeration", ReadData, true, 0, ConfigCountRequest, 0, 20, 5000};
     case Job::SlotRead:
-        return {"slot read", ReadData, true, 50, ReadRequest, 1, 2, 5000};
+        // The large sample image: its read may wait out its throttle and its end.
+        return {"slot read", ReadData, true, 50, ReadRequest, 1, 2, 10000};
     case Job::ResourceSave:
-        return {"resource save", FlashAck, false, 50, FlashData, 20, 100, 5000};
+        // A throttle may wait out its limit before the wait for the last acknowledgement.
+        return {"resource save", FlashAck, false, 50, FlashData, 20, 100, 10000};
     case Job::Firmware:
         // Each exchange waits 2 s for its reply.
         return {"firmware update", ChunkAck, false, 500, FirmwareChunk, 300, 1000, 2000};
@@ -111,7 +118,8 @@ Aim aimOf(Job job)
     case Job::FeaturesRead:
         return {"features read", EeReadData, true, 0, EeRead, 0, 1, 5000};
     case Job::FeaturesWrite:
-        return {"features write", EeWriteAck, false, 0, EeRead, 1, 2, 5000};
+        // Armed from the dialog, before its Save is pressed.
+        return {"features write", EeWriteAck, false, 0, EeRead, NeverByCount, 2, 5000};
     case Job::PresetList:
         // The list is given the second the backup gives it.
         // The dialog asks for every slot at once: the faults are armed before.
@@ -254,6 +262,7 @@ private:
     bool m_linkArmed = false;
     int m_injected = 0;
     QTimer m_ticker;
+    QElapsedTimer m_sinceInjected;
     int m_lineMark = 0;
     int m_recordMark = 0;
     int m_runs = 0;
@@ -270,7 +279,8 @@ FaultRig::FaultRig(Job job, const QString &firmwareFolder)
     , m_aim(aimOf(job))
     , m_firmwareFolder(firmwareFolder)
 {
-    m_ticker.setInterval(2);
+    // At every turn of the event loop: the faults land inside the job's first wait.
+    m_ticker.setInterval(0);
     QObject::connect(&m_ticker, &QTimer::timeout, [this] { onTick(); });
 }
 
@@ -370,9 +380,14 @@ void FaultRig::onTick()
 {
     if (!m_linkArmed && m_module->sentByProgram(m_aim.request).size() >= m_aim.requestAfter) {
         armLink();
+        m_sinceInjected.start();
     }
-    if (m_linkArmed && (m_fault == Fault::Unknown || m_fault == Fault::Malformed)) {
+    // Spread over the job rather than all at once.
+    constexpr int InjectEveryMs = 2;
+    if (m_linkArmed && (m_fault == Fault::Unknown || m_fault == Fault::Malformed)
+        && m_sinceInjected.elapsed() >= InjectEveryMs) {
         injectGarbage();
+        m_sinceInjected.start();
     }
 }
 
@@ -420,7 +435,7 @@ QStringList FaultRig::newLines() const
 
 void FaultRig::collect(Outcome &outcome) const
 {
-    outcome.shown = newLines();
+    outcome.shown = newLines() + outcome.shown;
     for (int i = m_recordMark; i < m_prompts->records.size(); ++i) {
         const ScriptedPrompts::Record &record = m_prompts->records[i];
         if (record.kind != QLatin1String("dialog")) {
@@ -482,6 +497,8 @@ Outcome FaultRig::run()
 
 bool FaultRig::reconnect()
 {
+    // As a user would: the close a failed transfer queued has happened before Scan is hit.
+    QTest::qWait(50);
     if (!m_module->isOnBus()) {
         m_fixture->bus.replug(m_module);
     }
@@ -595,7 +612,7 @@ Outcome FaultRig::readSlot()
     Outcome outcome;
     ResourceMemory &memory = m_dock->resourceMemory();
     int slot = -1;
-    for (int candidate : {SimSamples::Bar.slot, SimSamples::Background.slot,
+    for (int candidate : {SimSamples::Background.slot, SimSamples::Bar.slot,
                           SimSamples::Peak.slot}) {
         if (!memory.imageData(candidate)) {
             slot = candidate;
@@ -632,7 +649,7 @@ Outcome FaultRig::saveResources()
     while (memory.isSlot(slot) && !memory.entry(slot).isEmpty()) {
         ++slot;
     }
-    const QByteArray image = pattern(9000, m_runs);
+    const QByteArray image = pattern(15 * Sector, m_runs);
     if (!memory.setSlot(slot, 1, 1, image.size() / 2, 0, "Fault",
                         reinterpret_cast<const uint8_t *>(image.constData()), image.size())) {
         outcome.problems << QStringLiteral("no free slot for the new image");
@@ -668,6 +685,14 @@ Outcome FaultRig::updateFirmware()
     }
     m_lineMark = m_fixture->lines().size();
     m_prompts->allowButton(QStringLiteral("critical"), QStringLiteral("Firmware"), QMessageBox::Ok);
+    if (m_module->firmwareVersion() == Updated) {
+        // Updated already: what is left is to connect to the new firmware.
+        m_fixture->changes->clear();
+        m_dock->scan();
+        outcome.succeeded = m_fixture->waitReady(TableLimitMs + MarginMs);
+        outcome.reported = !outcome.succeeded;
+        return outcome;
+    }
     m_dock->scan();
     const auto failed = [this] {
         return hasRecord(QStringLiteral("critical"), QStringLiteral("Firmware"));
@@ -831,6 +856,11 @@ Outcome FaultRig::features()
     m_dialogShown = false;
     m_prompts->allowDialog(QStringLiteral("Features"), [this](QDialog *dialog) {
         m_dialogShown = true;
+        if (m_job == Job::FeaturesWrite && m_fault != Fault::None && !m_linkArmed) {
+            armLink();
+            m_sinceInjected.start();
+            QTest::qWait(20); // long enough for the receive thread's next read
+        }
         auto *box = dialog->findChild<QSpinBox *>(QStringLiteral("nameTimeBox"));
         m_newValue = (box->value() + 1) % 250;
         box->setValue(m_newValue);
@@ -965,7 +995,7 @@ void TestFaultMatrix::matrix()
         QVERIFY2(outcome.succeeded, seen.constData());
     }
     if (alwaysFails(Fault(fault))) {
-        QVERIFY2(!outcome.succeeded, "the fault never reached the job");
+        QVERIFY2(!outcome.succeeded, "the fault never reached the job\n" + seen);
     }
 
     // The module is usable again: connected anew where the fault cost the connection.
