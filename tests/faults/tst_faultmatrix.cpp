@@ -82,13 +82,13 @@ constexpr int NeverByCount = 1 << 30; // the job arms the link faults itself
 // Where a job's faults land.
 struct Aim {
     const char *name;
-    uint16_t reply;        // the replies the reply faults are aimed at
-    bool replyHasBody;     // a cut reply is malformed, not another acknowledgement
-    int replyAfter;        // replies of that code that go out before the one dropped
-    uint16_t request;      // the link faults are armed once the program sent...
-    int requestAfter;      // ...that many of these requests (0: at the start)
-    int unplugAfter;       // messages from the program before the module leaves the bus
-    int limitMs;           // the longest the job may wait on the module when one fault hits
+    uint16_t reply;    // the replies the reply faults are aimed at
+    bool replyHasBody; // a cut reply is malformed, not another acknowledgement
+    int replyAfter;    // replies of that code that go out before the one dropped
+    uint16_t request;  // the link faults are armed once the program sent...
+    int requestAfter;  // ...that many of these requests (0: at the start)
+    int unplugAfter;   // messages from the program before the module leaves the bus
+    int limitMs;       // the longest the job may wait on the module when one fault hits
 };
 
 Aim aimOf(Job job)
@@ -158,13 +158,13 @@ const char *faultName(Fault fault)
 // These faults always take something from the job: it cannot end in success.
 bool alwaysFails(Fault fault)
 {
-    return fault == Fault::Unplug || fault == Fault::Drop || fault == Fault::Delay
-           || fault == Fault::FailOut || fault == Fault::FailIn;
+    return fault == Fault::Unplug || fault == Fault::Drop || fault == Fault::Delay ||
+           fault == Fault::FailOut || fault == Fault::FailIn;
 }
 
 constexpr int MarginMs = 5000;
 constexpr int TableLimitMs = 5000; // the slot table load ends 5 s after the last entry came
-constexpr int LateByMs = 1000; // a late reply comes this long after the job's limit
+constexpr int LateByMs = 1000;     // a late reply comes this long after the job's limit
 constexpr int TableBytes = 128 * 32;
 constexpr int Sector = 4096;
 constexpr int AboveSamples = TableBytes + (38 + 3 + 1) * Sector;
@@ -196,8 +196,8 @@ QVector<uint16_t> wordsOf(const QImage &image)
     for (int x = 0; x < image.width(); ++x) {
         for (int y = 0; y < image.height(); ++y) {
             const QRgb pixel = image.pixel(x, y);
-            words << uint16_t((qRed(pixel) >> 3) << 11 | (qGreen(pixel) >> 2) << 5
-                              | qBlue(pixel) >> 3);
+            words << uint16_t((qRed(pixel) >> 3) << 11 | (qGreen(pixel) >> 2) << 5 |
+                              qBlue(pixel) >> 3);
         }
     }
     return words;
@@ -205,10 +205,10 @@ QVector<uint16_t> wordsOf(const QImage &image)
 
 // What a job did, as the user and the disk saw it.
 struct Outcome {
-    bool succeeded = false;  // it did what it was asked, by its own account
-    bool reported = false;   // a box or a console line told the user it did not
-    QStringList problems;    // what must never be: a false success, a damaged file or flash
-    QStringList shown;       // the boxes and console lines of the job
+    bool succeeded = false; // it did what it was asked, by its own account
+    bool reported = false;  // a box or a console line told the user it did not
+    QStringList problems;   // what must never be: a false success, a damaged file or flash
+    QStringList shown;      // the boxes and console lines of the job
 };
 
 // A dock on a virtual module, one job run against it and the fault that hits it.
@@ -384,8 +384,8 @@ void FaultRig::onTick()
     }
     // Spread over the job rather than all at once.
     constexpr int InjectEveryMs = 2;
-    if (m_linkArmed && (m_fault == Fault::Unknown || m_fault == Fault::Malformed)
-        && m_sinceInjected.elapsed() >= InjectEveryMs) {
+    if (m_linkArmed && (m_fault == Fault::Unknown || m_fault == Fault::Malformed) &&
+        m_sinceInjected.elapsed() >= InjectEveryMs) {
         injectGarbage();
         m_sinceInjected.start();
     }
@@ -439,8 +439,8 @@ void FaultRig::collect(Outcome &outcome) const
     for (int i = m_recordMark; i < m_prompts->records.size(); ++i) {
         const ScriptedPrompts::Record &record = m_prompts->records[i];
         if (record.kind != QLatin1String("dialog")) {
-            outcome.shown << QStringLiteral("[%1 %2] %3").arg(record.kind, record.title,
-                                                              record.text);
+            outcome.shown
+                << QStringLiteral("[%1 %2] %3").arg(record.kind, record.title, record.text);
         }
     }
 }
@@ -520,8 +520,7 @@ void FaultRig::checkUntouchedFlash(Outcome &outcome) const
 }
 
 void FaultRig::checkSavedFlash(Outcome &outcome, const QByteArray &tableBefore,
-                               const QVector<QPair<int, QByteArray>> &expected,
-                               bool saved) const
+                               const QVector<QPair<int, QByteArray>> &expected, bool saved) const
 {
     const QByteArray table = m_module->flashBytes(0, TableBytes);
     bool tableErased = false;
@@ -542,13 +541,12 @@ void FaultRig::checkSavedFlash(Outcome &outcome, const QByteArray &tableBefore,
             if (le(entry, 0, 2) != 0xFFFF) {
                 outcome.problems << QStringLiteral("slot %1 should be empty").arg(slot);
             }
-        } else if (size != uint32_t(bytes.size())
-                   || m_module->flashBytes(le(entry, 8, 4), bytes.size()) != bytes) {
+        } else if (size != uint32_t(bytes.size()) ||
+                   m_module->flashBytes(le(entry, 8, 4), bytes.size()) != bytes) {
             outcome.problems << QStringLiteral("slot %1 does not hold its image").arg(slot);
         }
     }
 }
-
 
 bool FaultRig::hasLine(const QString &part) const
 {
@@ -559,7 +557,8 @@ bool FaultRig::hasRecord(const QString &kind, const QString &title, const QStrin
 {
     for (int i = m_recordMark; i < m_prompts->records.size(); ++i) {
         const ScriptedPrompts::Record &record = m_prompts->records[i];
-        if (record.kind == kind && record.title == title && (text.isNull() || record.text == text)) {
+        if (record.kind == kind && record.title == title &&
+            (text.isNull() || record.text == text)) {
             return true;
         }
     }
@@ -577,7 +576,8 @@ Outcome FaultRig::enumerate()
     m_dock->scan();
     const auto ready = [this] { return m_fixture->waitReady(0); };
     const auto lost = [this] {
-        return hasLine(QStringLiteral("Device disconnected")) || hasLine(QStringLiteral("Failed to"));
+        return hasLine(QStringLiteral("Device disconnected")) ||
+               hasLine(QStringLiteral("Failed to"));
     };
     waitFor([&] { return ready() || lost(); }, TableLimitMs + MarginMs);
     const bool missing = hasLine(QStringLiteral("did not arrive"));
@@ -612,8 +612,8 @@ Outcome FaultRig::readSlot()
     Outcome outcome;
     ResourceMemory &memory = m_dock->resourceMemory();
     int slot = -1;
-    for (int candidate : {SimSamples::Background.slot, SimSamples::Bar.slot,
-                          SimSamples::Peak.slot}) {
+    for (int candidate :
+         {SimSamples::Background.slot, SimSamples::Bar.slot, SimSamples::Peak.slot}) {
         if (!memory.imageData(candidate)) {
             slot = candidate;
             break;
@@ -627,10 +627,9 @@ Outcome FaultRig::readSlot()
     outcome.succeeded = memory.readSlot(slot);
     outcome.reported = !outcome.succeeded;
     const uint8_t *bytes = memory.imageData(slot);
-    if (outcome.succeeded
-        && (!bytes
-            || QByteArray(reinterpret_cast<const char *>(bytes), int(entry.size))
-                   != m_module->flashBytes(entry.address, int(entry.size)))) {
+    if (outcome.succeeded &&
+        (!bytes || QByteArray(reinterpret_cast<const char *>(bytes), int(entry.size)) !=
+                       m_module->flashBytes(entry.address, int(entry.size)))) {
         outcome.problems << QStringLiteral("slot %1 read, but not as the flash holds it").arg(slot);
     }
     if (!outcome.succeeded && bytes) {
@@ -667,10 +666,10 @@ Outcome FaultRig::saveResources()
     // The new image goes above the samples: their bytes stay where the old table has them.
     for (const SimSamples::Image &sample : SimSamples::All) {
         const QByteArray entry = tableBefore.mid(sample.slot * 32, 32);
-        if (m_module->flashBytes(le(entry, 8, 4), int(le(entry, 12, 4)))
-            != SimSamples::pixels(sample)) {
-            outcome.problems << QStringLiteral("the sample of slot %1 was overwritten")
-                                    .arg(sample.slot);
+        if (m_module->flashBytes(le(entry, 8, 4), int(le(entry, 12, 4))) !=
+            SimSamples::pixels(sample)) {
+            outcome.problems
+                << QStringLiteral("the sample of slot %1 was overwritten").arg(sample.slot);
         }
     }
     return outcome;
@@ -756,26 +755,26 @@ Outcome FaultRig::backup()
             preset.beginGroup(QStringLiteral("view"));
             const bool hasView = !preset.childKeys().isEmpty();
             preset.endGroup();
-            if (preset.status() != QSettings::NoError || stored.isEmpty()
-                || preset.value(QStringLiteral("global/name")).toString()
-                       != QString::fromLatin1(stored)
-                || !hasView) {
+            if (preset.status() != QSettings::NoError || stored.isEmpty() ||
+                preset.value(QStringLiteral("global/name")).toString() !=
+                    QString::fromLatin1(stored) ||
+                !hasView) {
                 outcome.problems << QStringLiteral("%1 is not whole").arg(name);
             }
             continue;
         }
         const QByteArray entry = m_module->flashBytes(uint32_t(number * 32), 32);
         ImageBackupFile image;
-        if (image.read(path) != ImageBackupFile::ReadResult::Read
-            || image.type != le(entry, 0, 2)
-            || image.data != m_module->flashBytes(le(entry, 8, 4), int(le(entry, 12, 4)))
-            || QFileInfo(path).size() != 4 + 2 * image.name.size() + 8 + 4 + image.data.size()) {
+        if (image.read(path) != ImageBackupFile::ReadResult::Read ||
+            image.type != le(entry, 0, 2) ||
+            image.data != m_module->flashBytes(le(entry, 8, 4), int(le(entry, 12, 4))) ||
+            QFileInfo(path).size() != 4 + 2 * image.name.size() + 8 + 4 + image.data.size()) {
             outcome.problems << QStringLiteral("%1 is not whole").arg(name);
         }
     }
     if (outcome.succeeded) {
-        for (const char *name : {"preset1.evp", "preset3.evp", "image1.evi", "image2.evi",
-                                 "image3.evi"}) {
+        for (const char *name :
+             {"preset1.evp", "preset3.evp", "image1.evi", "image2.evi", "image3.evi"}) {
             if (!dir.exists(QLatin1String(name))) {
                 outcome.problems << QStringLiteral("\"Backup complete\" without %1").arg(name);
             }
@@ -815,8 +814,8 @@ Outcome FaultRig::restore()
     m_dock->loadAll();
     outcome.succeeded = hasRecord(QStringLiteral("information"), QStringLiteral("Restore"),
                                   QStringLiteral("Restore complete"));
-    outcome.reported = hasRecord(QStringLiteral("critical"), QStringLiteral("Restore"))
-                       || hasRecord(QStringLiteral("warning"), QStringLiteral("Restore"));
+    outcome.reported = hasRecord(QStringLiteral("critical"), QStringLiteral("Restore")) ||
+                       hasRecord(QStringLiteral("warning"), QStringLiteral("Restore"));
     checkSavedFlash(outcome, tableBefore, {{1, first}, {2, second}, {3, QByteArray()}},
                     outcome.succeeded);
     if (outcome.succeeded) {
@@ -895,8 +894,7 @@ Outcome FaultRig::presetList()
         m_dialogShown = true;
         auto *list = qobject_cast<PresetsManager *>(dialog);
         [[maybe_unused]] const bool done = QTest::qWaitFor(
-            [&] { return list->listComplete() || !m_dock->isConnected(); },
-                        m_aim.limitMs);
+            [&] { return list->listComplete() || !m_dock->isConnected(); }, m_aim.limitMs);
         m_listComplete = list->listComplete() && m_dock->isConnected();
         auto *tree = dialog->findChild<QTreeWidget *>(QStringLiteral("slotsTree"));
         auto *load = dialog->findChild<QPushButton *>(QStringLiteral("loadButton"));
@@ -953,14 +951,16 @@ void TestFaultMatrix::cleanupTestCase()
     FirmwareImages::setFolder(QString());
 }
 
+// Every fault reaches every job, so no row is left out: the update's replies come on the
+// exchange that asked for them, but a reply later than that exchange's 2 s is a fault the
+// update must survive like any other, and a stall or stray message meets its exchange too.
 void TestFaultMatrix::matrix_data()
 {
     QTest::addColumn<int>("job");
     QTest::addColumn<int>("fault");
     for (int job = int(Job::Enumeration); job <= int(Job::PresetList); ++job) {
         for (int fault = int(Fault::None); fault <= int(Fault::FailIn); ++fault) {
-            QTest::addRow("%s: %s", aimOf(Job(job)).name, faultName(Fault(fault)))
-                << job << fault;
+            QTest::addRow("%s: %s", aimOf(Job(job)).name, faultName(Fault(fault))) << job << fault;
         }
     }
 }
@@ -989,8 +989,8 @@ void TestFaultMatrix::matrix()
     QVERIFY2(outcome.succeeded != outcome.reported,
              qPrintable(QStringLiteral("succeeded %1, failure told %2\n")
                             .arg(outcome.succeeded)
-                            .arg(outcome.reported)
-                        + seen));
+                            .arg(outcome.reported) +
+                        seen));
     if (Fault(fault) == Fault::None) {
         QVERIFY2(outcome.succeeded, seen.constData());
     }
