@@ -56,10 +56,11 @@ void FeatureSettings::openFeatures(uint16_t firmwareVersion)
     m_dialog = &dialog;
     const int result = prompts()->exec(&dialog);
     m_dialog = nullptr;
-    if (result != QDialog::Accepted || !m_link->isConnected()) {
+    if (result != QDialog::Accepted) {
         return;
     }
-    if (!writeEeprom(RecordAddress, record, RecordLength)) {
+    // A connection lost while the dialog was open takes the write with it: say so.
+    if (!m_link->isConnected() || !writeEeprom(RecordAddress, record, RecordLength)) {
         report(tr("Features write timeout"));
     }
 }

@@ -101,6 +101,7 @@ private:
     void declareReady();
 
     // Loading the table and reading slots.
+    void requestHeader();
     void onHeader(const uint8_t *data);
     void requestTableEntries();
     void onTableEntry(uint32_t address, const uint8_t *data);
@@ -138,6 +139,7 @@ private:
     int m_entrySize = EntrySize;
     // Table load: the entries still expected; each one counts once, however often it comes.
     // Entries are requested a window at a time, the next one as each arrives.
+    bool m_headerPending = false;
     int m_pendingTableReads = 0;
     int m_nextTableEntry = 0;
     int m_openTableRequests = 0;

@@ -59,11 +59,20 @@ void ResourceMemory::identify(uint32_t memoryIdentifier)
     m_sectorSize = ChipSectorSize;
     appendLine(m_memorySize == FourMiB ? tr("Resource memory: 4MB, sector 4KB")
                                        : tr("Resource memory: 2MB, sector 4KB"));
-    requestRead(0, HeaderLength);
+    requestHeader();
 }
 
 void ResourceMemory::reload()
 {
+    requestHeader();
+}
+
+// The header is under the table load's limit too: without it the connection would wait
+// for it for ever.
+void ResourceMemory::requestHeader()
+{
+    m_headerPending = true;
+    m_tableTimer.start();
     requestRead(0, HeaderLength);
 }
 
@@ -75,7 +84,10 @@ void ResourceMemory::onReadData(uint32_t address, const uint8_t *data, int lengt
     if (m_memorySize == 0) {
         appendLine(tr("Resource memory: Error reading from unknown"));
     } else if (address == 0 && length == HeaderLength) {
-        onHeader(data);
+        // One that comes after the limit, or twice, must not start another load.
+        if (m_headerPending) {
+            onHeader(data);
+        }
     } else if (m_count == 0) {
         appendLine(tr("Resource memory: Error reading without slots (%1 %2)")
                        .arg(address)
@@ -150,6 +162,12 @@ void ResourceMemory::onTableEntry(uint32_t address, const uint8_t *data)
 // Entries that did not come stay 0xFF, empty slots: the connection goes on without them.
 void ResourceMemory::onTableTimeout()
 {
+    if (m_headerPending) {
+        endTableLoad();
+        appendLine(tr("Resource memory: the slot table did not arrive"));
+        declareReady();
+        return;
+    }
     // The timer stops whenever the load ends or the table is dropped; this only makes sure.
     if (m_pendingTableReads <= 0) {
         return;
@@ -163,6 +181,7 @@ void ResourceMemory::onTableTimeout()
 void ResourceMemory::endTableLoad()
 {
     m_tableTimer.stop();
+    m_headerPending = false;
     m_pendingTableReads = 0;
     m_nextTableEntry = 0;
     m_openTableRequests = 0;

@@ -185,17 +185,18 @@ bool ResourceMemory::eraseRange(uint32_t address, int length, const Bar &bar,
                                 const char *timeoutLine)
 {
     m_pendingErases = 0;
-    for (int offset = 0; offset < length; offset += m_sectorSize) {
+    // A throttle that gave up leaves sectors unerased: the range fails, however the
+    // acknowledgements of those sent end.
+    bool sentAll = true;
+    for (int offset = 0; offset < length && sentAll; offset += m_sectorSize) {
         if (m_link) {
             m_link->sendPacket(Requests::sectorErase(address + uint32_t(offset)));
         }
         ++m_pendingErases;
         advanceBar(bar);
-        if (!throttle(m_pendingErases, timeoutLine)) {
-            break;
-        }
+        sentAll = throttle(m_pendingErases, timeoutLine);
     }
-    return waitForZero(m_pendingErases);
+    return waitForZero(m_pendingErases) && sentAll;
 }
 
 bool ResourceMemory::programRange(uint32_t address, const QByteArray &bytes, int length,
@@ -203,19 +204,18 @@ bool ResourceMemory::programRange(uint32_t address, const QByteArray &bytes, int
 {
     const auto *data = reinterpret_cast<const uint8_t *>(bytes.constData());
     m_pendingWrites = 0;
+    bool sentAll = true; // as in eraseRange: bytes never sent fail the range
     // One call per sector: sendFlashData puts a sector into a single transfer.
-    for (int offset = 0; offset < length; offset += m_sectorSize) {
+    for (int offset = 0; offset < length && sentAll; offset += m_sectorSize) {
         const int chunk = std::min(m_sectorSize, length - offset);
         if (m_link) {
             m_link->sendFlashData(address + uint32_t(offset), data + offset, chunk,
                                   m_pendingWrites);
         }
         advanceBar(bar);
-        if (!throttle(m_pendingWrites, timeoutLine)) {
-            break;
-        }
+        sentAll = throttle(m_pendingWrites, timeoutLine);
     }
-    return waitForZero(m_pendingWrites);
+    return waitForZero(m_pendingWrites) && sentAll;
 }
 
 bool ResourceMemory::throttle(const int &counter, const char *timeoutLine)

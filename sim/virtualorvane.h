@@ -161,10 +161,12 @@ public:
     // Messages of the module's own making with that code go out afterCount times, then the
     // next count of them (all, when negative) are dropped; the work behind them is still done.
     void dropReplies(uint16_t code, int afterCount = 0, int count = -1);
-    void duplicateReplies(uint16_t code);
-    // Messages of the module's own making with that code reach the IN endpoint only delayMs
-    // after they were made; what comes after them waits behind them.
-    void delayReplies(uint16_t code, int delayMs);
+    // false: they go out once again.
+    void duplicateReplies(uint16_t code, bool duplicated = true);
+    // The next count of the messages of the module's own making with that code (all, when
+    // negative) reach the IN endpoint only delayMs after they were made; what comes after
+    // them waits behind them. A delay of 0 ends it.
+    void delayReplies(uint16_t code, int delayMs, int count = -1);
     // false: the module sends nothing of its own (queued test messages still go out).
     void setAnswering(bool answering);
 
@@ -181,6 +183,10 @@ private:
         int afterCount = 0;
         int count = -1;
         int seen = 0;
+    };
+    struct ReplyDelay {
+        int delayMs = 0;
+        int count = -1; // replies still to delay; negative: all
     };
 
     // What the handlers see of the module.
@@ -247,7 +253,7 @@ private:
     bool m_answering = true;
     QHash<uint16_t, ReplyDrop> m_drops;
     QVector<uint16_t> m_duplicates;
-    QHash<uint16_t, int> m_delays;
+    QHash<uint16_t, ReplyDelay> m_delays;
     QElapsedTimer m_clock;
     bool m_inStalledForGood = false;
     QHash<unsigned char, int> m_transferFaults;

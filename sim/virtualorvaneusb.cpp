@@ -73,10 +73,14 @@ void VirtualOrvane::stallInForGood()
     m_inReady.wakeAll();
 }
 
-void VirtualOrvane::delayReplies(uint16_t code, int delayMs)
+void VirtualOrvane::delayReplies(uint16_t code, int delayMs, int count)
 {
     QMutexLocker lock(&m_mutex);
-    m_delays.insert(code, delayMs);
+    if (delayMs <= 0 || count == 0) {
+        m_delays.remove(code);
+    } else {
+        m_delays.insert(code, {delayMs, count});
+    }
 }
 
 int VirtualOrvane::clearHaltCount() const
@@ -138,10 +142,11 @@ void VirtualOrvane::dropReplies(uint16_t code, int afterCount, int count)
     m_drops.insert(code, {afterCount, count, 0});
 }
 
-void VirtualOrvane::duplicateReplies(uint16_t code)
+void VirtualOrvane::duplicateReplies(uint16_t code, bool duplicated)
 {
     QMutexLocker lock(&m_mutex);
-    if (!m_duplicates.contains(code)) {
+    m_duplicates.removeAll(code);
+    if (duplicated) {
         m_duplicates.append(code);
     }
 }
@@ -168,7 +173,14 @@ void VirtualOrvane::send(const SimMessage &message)
             return;
         }
     }
-    const int delayMs = m_delays.value(code, 0);
+    int delayMs = 0;
+    auto delay = m_delays.find(code);
+    if (delay != m_delays.end()) {
+        delayMs = delay->delayMs;
+        if (delay->count > 0 && --delay->count == 0) {
+            m_delays.erase(delay);
+        }
+    }
     queueLocked(message.bytes(), delayMs);
     if (m_duplicates.contains(code)) {
         queueLocked(message.bytes(), delayMs);

@@ -48,6 +48,23 @@ void ScriptedPrompts::expectFile(const QString &kind, const QString &title, cons
     m_script.append({kind, title, QMessageBox::NoButton, path});
 }
 
+void ScriptedPrompts::allowButton(const QString &kind, const QString &title,
+                                  QMessageBox::StandardButton answer)
+{
+    m_allowed.append({kind, title, answer, QString()});
+}
+
+void ScriptedPrompts::allowValue(const QString &kind, const QString &title, const QString &value)
+{
+    m_allowed.append({kind, title, QMessageBox::NoButton, value});
+}
+
+void ScriptedPrompts::allowDialog(const QString &title, DialogScript script)
+{
+    m_allowed.append({QStringLiteral("dialog"), title, QMessageBox::NoButton, QString(),
+                      std::move(script)});
+}
+
 QStringList ScriptedPrompts::problems() const
 {
     QStringList result = m_unexpected;
@@ -64,6 +81,12 @@ bool ScriptedPrompts::take(const QString &kind, const QString &title, const QStr
     if (!m_script.isEmpty() && m_script.first().kind == kind && m_script.first().title == title) {
         *answer = m_script.takeFirst();
         return true;
+    }
+    for (const Answer &allowed : m_allowed) {
+        if (allowed.kind == kind && allowed.title == title) {
+            *answer = allowed;
+            return true;
+        }
     }
     m_unexpected << QStringLiteral("unexpected %1 \"%2\": %3").arg(kind, title, text);
     return false;

@@ -33,6 +33,12 @@ public:
     using DialogScript = std::function<int(QDialog *dialog)>;
     void expectDialog(const QString &title, DialogScript script);
 
+    // Prompts that may come any number of times, or never, when the test cannot know which
+    // end a run takes (a fault may fail the operation or not): each is recorded and answered.
+    void allowButton(const QString &kind, const QString &title, QMessageBox::StandardButton answer);
+    void allowValue(const QString &kind, const QString &title, const QString &value);
+    void allowDialog(const QString &title, DialogScript script);
+
     // Unexpected prompts and answers never asked for; empty when the script ran as written.
     QStringList problems() const;
     QVector<Record> records;
@@ -81,6 +87,7 @@ private:
     QString value(const QString &kind, const QString &title, const QString &text, bool *ok);
 
     QVector<Answer> m_script;
+    QVector<Answer> m_allowed;
     QStringList m_unexpected;
     Prompts *m_previous = nullptr;
 };
