@@ -111,8 +111,16 @@ public:
     {
     }
 
+    std::string versionText() const override { return "fuzz bus"; }
     int init() override { return UsbError::Success; }
     void exit() override {}
+    // No hotplug: the dock falls back to its scans, which see the one device as it is.
+    bool hasHotplug() override { return false; }
+    int registerHotplug(uint16_t, uint16_t, UsbHotplugCallback) override
+    {
+        return UsbError::NotSupported;
+    }
+    void deregisterHotplug() override {}
     long getDeviceList(UsbDevice ***list) override
     {
         m_list[0] = device();

@@ -2,6 +2,7 @@
 // Whatever the fault, the operation ends within its limit, tells the user when it failed and
 // never claims a success it did not have, leaves only whole files behind and the module's
 // flash as the save rules allow, and the module can be used again afterwards.
+#include "core/operationgate.h"
 #include "firmware/firmwareimages.h"
 #include "link/usbbus.h"
 #include "link/usbdock.h"
@@ -302,10 +303,13 @@ bool FaultRig::prepare()
         setup.leftImage = testFirmwareImage(1);
         setup.rightImage = testFirmwareImage(2);
         setup.restartDelayMs = 100;
-        m_fixture = std::make_unique<DockFixture>(setup, DockFixture::Plug::Nothing);
+        // The rig drives every connection itself: the bus reports no arrivals on its own.
+        m_fixture = std::make_unique<DockFixture>(setup, DockFixture::Plug::Nothing,
+                                                  DockFixture::Hotplug::Missing);
         m_module = m_fixture->bus.plugIn(setup);
     } else {
-        m_fixture = std::make_unique<DockFixture>(setup);
+        m_fixture = std::make_unique<DockFixture>(setup, DockFixture::Plug::Module,
+                                                  DockFixture::Hotplug::Missing);
         m_module = m_fixture->module;
     }
     m_dock = m_fixture->dock;
@@ -457,6 +461,9 @@ bool FaultRig::waitFor(const std::function<bool()> &done, int limitMs)
 
 Outcome FaultRig::run()
 {
+    // As a user would: the entries that start a job are greyed out while the start-up
+    // reload (or anything else) holds the module.
+    waitFor([this] { return !m_dock->operationGate()->isBusy(); }, 5000);
     m_lineMark = m_fixture->lines().size();
     m_recordMark = m_prompts->records.size();
     ++m_runs;

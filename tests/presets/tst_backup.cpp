@@ -2,6 +2,7 @@
 // virtual module, and the folder of files in between.
 #include "app/mainwindow.h"
 #include "editors/hostviewform.h"
+#include "core/operationgate.h"
 #include "link/usbdock.h"
 #include "params/hostentry.h"
 #include "presets/imagebackupfile.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,6 +99,12 @@ QVector<ScriptedPrompts::Record> run(UsbDock *dock, bool restore, const QString 
         prompts.expectButton(QStringLiteral("warning"), warning, QMessageBox::Ok);
     }
     prompts.expectButton(endKind, title, QMessageBox::Ok);
+    // As a user would: the entries are greyed out while the start-up reload holds the module.
+    QElapsedTimer clock;
+    clock.start();
+    while (dock->operationGate()->isBusy() && clock.elapsed() < 5000) {
+        QTest::qWait(5);
+    }
     restore ? dock->loadAll() : dock->saveAll();
     return prompts.records;
 }
