@@ -79,7 +79,7 @@ public:
             m_pieces.clear();
             return UsbError::Io;
         }
-        const int count = std::min(length, piece.bytes.size());
+        const int count = std::min(length, int(piece.bytes.size()));
         memcpy(data, piece.bytes.constData(), size_t(count));
         *transferred = count;
         const bool timedOut = piece.kind == Piece::TimeoutRead;

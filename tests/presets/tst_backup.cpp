@@ -129,6 +129,7 @@ void TestBackup::backupWritesEveryUsedSlot()
 {
     WindowFixture f(threeSlots());
     QVERIFY(f.waitReady());
+    QVERIFY(f.waitEnumerated());
     // The user's own settings: the tuner view with a colour of their choosing.
     f.module->setView(6);
     const int colour = firstColourPlace(f.dock()->host(7));
@@ -193,16 +194,7 @@ void TestBackup::restorePutsTheFolderBack()
     // The hosts come after the table here: wait until every parameter is defined, as it is
     // long before a user could choose a folder.
     QTRY_VERIFY(f.dock->activeViewHost() > 0);
-    QTRY_VERIFY([&] {
-        for (int host = 0; host < f.dock->hostCount(); ++host) {
-            for (int place = 0; place < f.dock->host(host)->size(); ++place) {
-                if (!f.dock->host(host)->parameter(place)) {
-                    return false;
-                }
-            }
-        }
-        return f.dock->hostCount() > 0;
-    }());
+    QVERIFY(f.waitEnumerated());
     run(f.dock, true, folder.path(), QStringLiteral("information"));
 
     QCOMPARE(f.lines().filter(QStringLiteral("Restore ")),

@@ -62,6 +62,7 @@ void TestConfigurations::init()
 {
     m_fixture = std::make_unique<DockFixture>();
     QVERIFY(m_fixture->waitReady());
+    QVERIFY(m_fixture->waitEnumerated());
     QTRY_VERIFY(listOf(m_fixture->dock)->currentRow() > 0);
 }
 

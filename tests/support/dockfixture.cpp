@@ -6,6 +6,7 @@
 #include "params/hostentry.h"
 #include "tests/support/scriptedprompts.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 namespace {
@@ -105,6 +106,36 @@ UsbDock *WindowFixture::dock() const
 bool WindowFixture::waitReady(int timeoutMs)
 {
     return waitForReady(*changes, timeoutMs);
+}
+
+bool waitEnumerated(const UsbDock *dock, int timeoutMs)
+{
+    const auto complete = [dock] {
+        for (int host = 0; host < dock->hostCount(); ++host) {
+            for (int place = 0; place < dock->host(host)->size(); ++place) {
+                if (!dock->host(host)->parameter(place)) {
+                    return false;
+                }
+            }
+        }
+        return dock->hostCount() > 0;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (!complete() && clock.elapsed() < timeoutMs) {
+        QTest::qWait(5);
+    }
+    return complete();
+}
+
+bool DockFixture::waitEnumerated(int timeoutMs)
+{
+    return ::waitEnumerated(dock, timeoutMs);
+}
+
+bool WindowFixture::waitEnumerated(int timeoutMs)
+{
+    return ::waitEnumerated(dock(), timeoutMs);
 }
 
 int firstColourPlace(const HostEntry *host)

@@ -47,6 +47,8 @@ public:
     int countLines(const QString &line) const { return lines().count(line); }
     // Waits until the connection became ready (connectionChanged(true)).
     bool waitReady(int timeoutMs = 5000);
+    // Waits until every place of every host is defined: the enumeration is over.
+    bool waitEnumerated(int timeoutMs = 5000);
     // Waits until the bus has reported count arrivals and departures in all, and the dock
     // has handled them.
     bool deliverHotplug(int count);
@@ -73,12 +75,16 @@ public:
     QStringList lines() const;
     UsbDock *dock() const;
     bool waitReady(int timeoutMs = 5000);
+    bool waitEnumerated(int timeoutMs = 5000);
 
     SimulatedBus bus;
     VirtualOrvane *module = nullptr;
     MainWindow *window = nullptr;
     std::unique_ptr<QSignalSpy> changes;
 };
+
+// Waits until every place of every host of the dock is defined.
+bool waitEnumerated(const UsbDock *dock, int timeoutMs);
 
 // The first place of the host that holds a colour parameter, or -1.
 int firstColourPlace(const HostEntry *host);
