@@ -8,10 +8,8 @@
 // byte (modulo 8: read data, header, table entry, set slot, clear slot, format, read slot,
 // save) and its operands.
 #include "fuzz/fuzzsupport.h"
-#include "core/operationgate.h"
-#include "core/waiter.h"
-#include "link/modulelink.h"
 #include "resources/resourcememory.h"
+#include "tests/support/ackinglink.h"
 
 #include <QCoreApplication>
 
@@ -30,47 +28,6 @@ void deliver(ResourceMemory &memory, uint32_t address, const QByteArray &bytes)
     memcpy(exact.get(), bytes.constData(), size_t(bytes.size()));
     memory.onReadData(address, exact.get(), bytes.size());
 }
-
-void later(std::function<void()> step)
-{
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [step = std::move(step)] {
-            step();
-            wakeWaiters();
-        },
-        Qt::QueuedConnection);
-}
-
-class AckingLink : public ModuleLink
-{
-public:
-    ResourceMemory *memory = nullptr;
-
-    bool isConnected() const override { return true; }
-    bool sendPacket(const Packet &packet) override
-    {
-        if ((packet.code() & Msg::CodeMask) == Msg::SectorErase) {
-            later([this] { memory->onEraseAck(); });
-        }
-        return true;
-    }
-    void sendFlashData(uint32_t, const uint8_t *, int length, int &pendingRecords) override
-    {
-        for (int sent = 0; sent < length; sent += 56) {
-            ++pendingRecords;
-            later([this] { memory->onWriteAck(); });
-        }
-    }
-    int sendEepromData(uint32_t, const uint8_t *, int) override { return 0; }
-    bool transact(const Packet &, Packet &) override { return false; }
-    void registerRoute(uint16_t, int, Handler) override {}
-    OperationGate *operationGate() override { return &m_gate; }
-    QWidget *dialogParent() override { return nullptr; }
-
-private:
-    OperationGate m_gate;
-};
 
 class Harness
 {
@@ -149,7 +106,8 @@ private:
         }
     }
 
-    // A header of a formatted table is taken whole; any other is refused.
+    // A requested header of a formatted table is taken whole; any other is refused. (One
+    // nobody asked for is dropped; the harness always asks first, as the model does.)
     void header(Fuzz::Input &input)
     {
         const uint16_t magic = input.u8() < 240 ? 0 : input.u16();
@@ -159,6 +117,7 @@ private:
                                       .add(input.bytes(10)).add(QByteArray(16, '\xFF'))
                                       .data().left(16);
         const int readyBefore = ready;
+        memory.reload();
         deliver(memory, 0, header);
         if (memory.memorySize() == 0) {
             return;
@@ -180,7 +139,7 @@ private:
         for (int i = 0; i < count; ++i) {
             const uint32_t address = this->address(input);
             const QByteArray bytes = input.bytes(input.u8() % 72);
-            later([this, address, bytes] { deliver(memory, address, bytes); });
+            AckingLink::later([this, address, bytes] { deliver(memory, address, bytes); });
         }
     }
 

@@ -24,19 +24,6 @@ constexpr uint16_t SnapshotData = 0x020A;
 constexpr int Width = 320;
 constexpr int Height = 240;
 
-// The picture's pixels as the module's RGB565 words, column by column.
-QVector<uint16_t> wordsOf(const QImage &image)
-{
-    QVector<uint16_t> words;
-    for (int x = 0; x < image.width(); ++x) {
-        for (int y = 0; y < image.height(); ++y) {
-            const QRgb pixel = image.pixel(x, y);
-            words << uint16_t((qRed(pixel) >> 3) << 11 | (qGreen(pixel) >> 2) << 5 |
-                              qBlue(pixel) >> 3);
-        }
-    }
-    return words;
-}
 
 QByteArray chunk(int index)
 {

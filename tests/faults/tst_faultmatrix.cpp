@@ -191,18 +191,6 @@ uint32_t le(const QByteArray &bytes, int offset, int width)
     return value;
 }
 
-QVector<uint16_t> wordsOf(const QImage &image)
-{
-    QVector<uint16_t> words;
-    for (int x = 0; x < image.width(); ++x) {
-        for (int y = 0; y < image.height(); ++y) {
-            const QRgb pixel = image.pixel(x, y);
-            words << uint16_t((qRed(pixel) >> 3) << 11 | (qGreen(pixel) >> 2) << 5 |
-                              qBlue(pixel) >> 3);
-        }
-    }
-    return words;
-}
 
 // What a job did, as the user and the disk saw it.
 struct Outcome {
@@ -464,6 +452,10 @@ Outcome FaultRig::run()
     // As a user would: the entries that start a job are greyed out while the start-up
     // reload (or anything else) holds the module.
     waitFor([this] { return !m_dock->operationGate()->isBusy(); }, 5000);
+    if ((m_job == Job::Backup || m_job == Job::Restore) && m_dock->isConnected()) {
+        // Presets are values of every host: a user starts these once the hosts are in.
+        waitEnumerated(m_dock, 5000);
+    }
     m_lineMark = m_fixture->lines().size();
     m_recordMark = m_prompts->records.size();
     ++m_runs;

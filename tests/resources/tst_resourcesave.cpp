@@ -3,10 +3,8 @@
 #include "link/usbbus.h"
 #include "tests/resources/resourcefixture.h"
 
-#include "core/operationgate.h"
-#include "core/waiter.h"
-#include "link/modulelink.h"
 #include "sim/simsamples.h"
+#include "tests/support/ackinglink.h"
 
 #include <QProgressBar>
 #include <QTest>
@@ -17,48 +15,6 @@ using namespace ResourceTest;
 
 namespace {
 
-// A module that acknowledges every sector erase and flash data record from the event loop
-// and answers nothing else: the table arrives only as a test hands it over.
-class AckingLink : public ModuleLink
-{
-public:
-    ResourceMemory *memory = nullptr;
-
-    bool isConnected() const override { return true; }
-    bool sendPacket(const Packet &packet) override
-    {
-        if ((packet.code() & Msg::CodeMask) == Msg::SectorErase) {
-            later([this] { memory->onEraseAck(); });
-        }
-        return true;
-    }
-    void sendFlashData(uint32_t, const uint8_t *, int length, int &pendingRecords) override
-    {
-        for (int sent = 0; sent < length; sent += 56) {
-            ++pendingRecords;
-            later([this] { memory->onWriteAck(); });
-        }
-    }
-    int sendEepromData(uint32_t, const uint8_t *, int) override { return 0; }
-    bool transact(const Packet &, Packet &) override { return false; }
-    void registerRoute(uint16_t, int, Handler) override {}
-    OperationGate *operationGate() override { return &gate; }
-    QWidget *dialogParent() override { return nullptr; }
-
-    static void later(std::function<void()> step)
-    {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [step] {
-                step();
-                wakeWaiters();
-            },
-            Qt::QueuedConnection);
-    }
-
-private:
-    OperationGate gate;
-};
 
 QByteArray tableEntry(uint16_t type, uint32_t address, uint32_t size)
 {

@@ -138,6 +138,19 @@ bool WindowFixture::waitEnumerated(int timeoutMs)
     return ::waitEnumerated(dock(), timeoutMs);
 }
 
+QVector<uint16_t> wordsOf(const QImage &image)
+{
+    QVector<uint16_t> words;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb pixel = image.pixel(x, y);
+            words << uint16_t((qRed(pixel) >> 3) << 11 | (qGreen(pixel) >> 2) << 5 |
+                              qBlue(pixel) >> 3);
+        }
+    }
+    return words;
+}
+
 int firstColourPlace(const HostEntry *host)
 {
     for (int i = 0; i < host->size(); ++i) {

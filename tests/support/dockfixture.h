@@ -4,7 +4,9 @@
 #include "sim/virtualorvane.h"
 
 #include <QSignalSpy>
+#include <QImage>
 #include <QStringList>
+#include <QVector>
 
 #include <memory>
 
@@ -85,6 +87,9 @@ public:
 
 // Waits until every place of every host of the dock is defined.
 bool waitEnumerated(const UsbDock *dock, int timeoutMs);
+
+// A picture's pixels as the module's RGB565 words, column by column.
+QVector<uint16_t> wordsOf(const QImage &image);
 
 // The first place of the host that holds a colour parameter, or -1.
 int firstColourPlace(const HostEntry *host);
