@@ -74,7 +74,6 @@ void MainWindow::buildMenus()
     QAction *parameters = m_parametersDock->toggleViewAction();
     parameters->setText(tr("&Parameters"));
     view->addAction(parameters);
-    m_viewMenu = view;
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->addAction(tr("&About Meterdeck"), this, &MainWindow::showAbout);
@@ -103,8 +102,6 @@ void MainWindow::updateActionStates()
     for (QAction *action : qAsConst(m_moduleActions)) {
         action->setEnabled(usable);
     }
-    m_restoreAction->setEnabled(usable);
-    m_exportAction->setEnabled(usable);
     m_scanAction->setEnabled(free);
     m_firmwareAction->setEnabled(free && m_usbDock->firmwareUpdateAvailable());
     m_colorHelperAction->setEnabled(usable && m_hostView);

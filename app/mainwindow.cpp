@@ -130,8 +130,10 @@ void MainWindow::enableActions(bool en)
 {
     m_ready = en;
     if (!m_usbDock) {
-        m_restoreAction->setEnabled(en);
-        m_exportAction->setEnabled(en);
+        // Only the backup actions exist before the dock does.
+        for (QAction *action : qAsConst(m_moduleActions)) {
+            action->setEnabled(en);
+        }
         return;
     }
     updateActionStates();

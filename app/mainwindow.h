@@ -69,7 +69,6 @@ private:
     QAction *m_scanAction = nullptr;
     QAction *m_firmwareAction = nullptr;
     QAction *m_colorHelperAction = nullptr;
-    QMenu *m_viewMenu = nullptr;
     StatusLine *m_statusLine = nullptr;
     bool m_ready = false;
 };
