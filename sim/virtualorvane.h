@@ -150,7 +150,8 @@ public:
     // The IN endpoint halts for good: clearing the halt succeeds but changes nothing.
     void stallInForGood();
     int clearHaltCount() const;
-    // The next transfer on the endpoint fails with code and moves nothing.
+    // The next transfer on the endpoint fails with code and moves nothing; on IN a read
+    // already waiting counts, so no message gets through once the fault is armed.
     void failNextTransfer(unsigned char endpoint, int code);
     // The next OUT transfer ends after that many bytes and reports success.
     void shortenNextOutTransfer(int bytes);

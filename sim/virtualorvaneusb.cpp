@@ -419,6 +419,10 @@ int VirtualOrvane::readIn(int appearance, unsigned char *data, int length, int *
 
 int VirtualOrvane::deliverLocked(unsigned char *data, int length, int *transferred)
 {
+    // A read that was already waiting when the fault was armed fails instead of delivering.
+    if (const int fault = m_transferFaults.take(SimUsb::EndpointIn)) {
+        return fault;
+    }
     const Outgoing &head = m_inQueue.front();
     if (head.bytes.size() > length) {
         return UsbError::Overflow; // the message stays queued for a read that can take it
