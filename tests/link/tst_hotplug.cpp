@@ -56,7 +56,8 @@ void TestHotplug::arrivalConnects()
     }
     const QStringList expected = {Scanning, QStringLiteral("Scan complete. Found 1 device."),
                                   QStringLiteral("Device connected")};
-    QCOMPARE(f.lines().mid(2), expected);
+    // What the module answers meanwhile may follow them.
+    QCOMPARE(f.lines().mid(2, expected.size()), expected);
     QTRY_COMPARE(module->sentByProgram(0x0001).size(), 1);
     QVERIFY(f.waitReady());
 }
