@@ -7,7 +7,12 @@
 // Qt 5.15's inline fast paths (QBasicMutex::lock/unlock on an uncontended mutex) are atomics
 // compiled into our code and seen already; their slow paths come here as lockInternal and
 // unlockInternal. Calls inside QtCore itself are bound within the library and stay unseen.
+//
+// Posted events (queued signals, invokeMethod, postEvent) are handed from thread to thread
+// wholly inside QtCore, in a list it guards with a lock of its own; they get a model here.
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QMetaObject>
 #include <QMutex>
 #include <QWaitCondition>
 
@@ -34,6 +39,30 @@ Function next(const char *symbol)
 
 #define QT_NEXT(type, symbol)                                                                  \
     static const auto real = next<type>(symbol)
+
+// A posted event is in QtCore's list of the receiving thread's events before postEvent
+// returns, and the thread that delivers it takes it from there under QtCore's lock; so what
+// a thread did before it posted is ordered before every delivery that follows. One token
+// stands for those lists: the GUI thread is the only one with an event loop. A signal
+// emitted in another thread counts as posted: every one our threads emit is queued.
+char postedEvents;
+
+void posting()
+{
+    __tsan_release(&postedEvents);
+}
+
+bool delivering(void **)
+{
+    __tsan_acquire(&postedEvents);
+    return false; // the event is delivered as usual
+}
+
+// Every event goes through this hook of QCoreApplication::notifyInternal2 before delivery.
+__attribute__((constructor)) void watchDeliveries()
+{
+    QInternal::registerCallback(QInternal::EventNotifyCallback, delivering);
+}
 
 unsigned creationFlags(const QBasicMutex *mutex)
 {
@@ -160,4 +189,45 @@ void QWaitCondition::wakeAll()
     QT_NEXT(Wake, "_ZN14QWaitCondition7wakeAllEv");
     __tsan_release(this);
     real(this);
+}
+
+void QCoreApplication::postEvent(QObject *receiver, QEvent *event, int priority)
+{
+    using Post = void (*)(QObject *, QEvent *, int);
+    QT_NEXT(Post, "_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
+    posting();
+    real(receiver, event, priority);
+}
+
+bool QMetaObject::invokeMethodImpl(QObject *object, QtPrivate::QSlotObjectBase *slot,
+                                   Qt::ConnectionType type, void *ret)
+{
+    using Invoke = bool (*)(QObject *, QtPrivate::QSlotObjectBase *, Qt::ConnectionType, void *);
+    QT_NEXT(Invoke, "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv");
+    posting();
+    return real(object, slot, type, ret);
+}
+
+void QMetaObject::activate(QObject *sender, const QMetaObject *meta, int localIndex, void **argv)
+{
+    using Activate = void (*)(QObject *, const QMetaObject *, int, void **);
+    QT_NEXT(Activate, "_ZN11QMetaObject8activateEP7QObjectPKS_iPPv");
+    posting();
+    real(sender, meta, localIndex, argv);
+}
+
+void QMetaObject::activate(QObject *sender, int signalIndex, void **argv)
+{
+    using Activate = void (*)(QObject *, int, void **);
+    QT_NEXT(Activate, "_ZN11QMetaObject8activateEP7QObjectiPPv");
+    posting();
+    real(sender, signalIndex, argv);
+}
+
+void QMetaObject::activate(QObject *sender, int signalOffset, int localIndex, void **argv)
+{
+    using Activate = void (*)(QObject *, int, int, void **);
+    QT_NEXT(Activate, "_ZN11QMetaObject8activateEP7QObjectiiPPv");
+    posting();
+    real(sender, signalOffset, localIndex, argv);
 }
