@@ -1,8 +1,28 @@
 #include "resources/slotpicture.h"
 
 #include <QImageReader>
+#include <QtEndian>
 
 #include <cstdint>
+
+namespace
+{
+
+// Qt's GIF reader answers with the extent of the first frame where the logical screen looks
+// too large to it, yet paints the frame on a picture of the whole screen. The screen's width
+// and height are bytes 6 to 9 of the file; a side of 0 leaves the frame's.
+QSize gifScreen(QIODevice *device, const QSize &frames)
+{
+    const QByteArray header = device->peek(10);
+    if (header.size() < 10) {
+        return frames;
+    }
+    const int width = qFromLittleEndian<quint16>(header.constData() + 6);
+    const int height = qFromLittleEndian<quint16>(header.constData() + 8);
+    return QSize(width > 0 ? width : frames.width(), height > 0 ? height : frames.height());
+}
+
+} // namespace
 
 namespace SlotPicture
 {
@@ -15,7 +35,14 @@ bool fits(const QSize &size)
 
 QSize claimedSize(QImageReader &reader)
 {
-    return reader.size();
+    const QSize size = reader.size();
+    if (!size.isValid()) {
+        return size;
+    }
+    if (reader.format() == "gif") {
+        return gifScreen(reader.device(), size);
+    }
+    return size;
 }
 
 QImage read(QImageReader &reader)

@@ -132,6 +132,16 @@ QByteArray jpegClaiming(int width, int height)
     return bytes;
 }
 
+// A 2x2 GIF in black and white on a logical screen of that size.
+QByteArray gifOnScreen(int width, int height)
+{
+    QByteArray bytes = QByteArray::fromHex(
+        "47494638396102000200800000000000ffffff2c0000000002000200000203440205003b");
+    qToLittleEndian<quint16>(quint16(width), bytes.data() + 6);
+    qToLittleEndian<quint16>(quint16(height), bytes.data() + 8);
+    return bytes;
+}
+
 } // namespace
 
 class TestResourcesManager : public QObject
@@ -350,6 +360,12 @@ void TestResourcesManager::pictureClaims_data()
     QTest::newRow("header beyond an int of bytes") << jpegClaiming(40000, 40000)
                                                    << QSize(40000, 40000) << false;
     QTest::newRow("not a picture") << QByteArray("not a picture") << QSize() << false;
+    // The picture a GIF's frames are painted on is its logical screen, however small the
+    // first frame is.
+    QTest::newRow("GIF screen wider than its frame") << gifOnScreen(3000, 2) << QSize(3000, 2)
+                                                     << true;
+    QTest::newRow("GIF screen taller than its frame") << gifOnScreen(2, 3000) << QSize(2, 3000)
+                                                      << true;
 }
 
 // The size checked before decoding is the size of the picture that comes out.
