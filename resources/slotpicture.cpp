@@ -3,23 +3,59 @@
 #include <QImageReader>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace
 {
 
+// Up to count bytes of the file from offset on; the device is left where it was.
+QByteArray bytesAt(QIODevice *device, qint64 offset, int count)
+{
+    const qint64 position = device->pos();
+    QByteArray bytes;
+    if (device->seek(offset)) {
+        bytes = device->read(count);
+    }
+    device->seek(position);
+    return bytes;
+}
+
 // Qt's GIF reader answers with the extent of the first frame where the logical screen looks
 // too large to it, yet paints the frame on a picture of the whole screen. The screen's width
 // and height are bytes 6 to 9 of the file; a side of 0 leaves the frame's.
-QSize gifScreen(QIODevice *device, const QSize &frames)
+QSize gifScreen(QIODevice *device, qint64 start, const QSize &frame)
 {
-    const QByteArray header = device->peek(10);
+    const QByteArray header = bytesAt(device, start, 10);
     if (header.size() < 10) {
-        return frames;
+        return frame;
     }
     const int width = qFromLittleEndian<quint16>(header.constData() + 6);
     const int height = qFromLittleEndian<quint16>(header.constData() + 8);
-    return QSize(width > 0 ? width : frames.width(), height > 0 ? height : frames.height());
+    return QSize(width > 0 ? width : frame.width(), height > 0 ? height : frame.height());
+}
+
+int pngSide(const char *bigEndian)
+{
+    return int(std::min<quint32>(qFromBigEndian<quint32>(bigEndian), SlotPicture::MaxSide + 1));
+}
+
+// Qt's icon reader answers with the size the icon's directory gives its first image, yet
+// decodes an image that is a PNG at the size of the PNG's own header. The directory entry
+// of that image ends in its offset, at byte 18 of the file; a PNG's width and height are
+// bytes 16 to 23 of it.
+QSize iconImage(QIODevice *device, qint64 start, const QSize &entry)
+{
+    const QByteArray directory = bytesAt(device, start, 22);
+    if (directory.size() < 22) {
+        return entry;
+    }
+    const quint32 offset = qFromLittleEndian<quint32>(directory.constData() + 18);
+    const QByteArray png = bytesAt(device, start + offset, 24);
+    if (png.size() < 24 || !png.startsWith("\x89PNG\r\n\x1A\n")) {
+        return entry;
+    }
+    return QSize(pngSide(png.constData() + 16), pngSide(png.constData() + 20));
 }
 
 } // namespace
@@ -35,12 +71,20 @@ bool fits(const QSize &size)
 
 QSize claimedSize(QImageReader &reader)
 {
+    // The format first: the icon reader leaves the device past the directory once asked
+    // for the size, and no longer knows the file for an icon then.
+    const QByteArray format = reader.format();
+    QIODevice *device = reader.device();
+    const qint64 start = device ? device->pos() : 0;
     const QSize size = reader.size();
-    if (!size.isValid()) {
+    if (!size.isValid() || !device) {
         return size;
     }
-    if (reader.format() == "gif") {
-        return gifScreen(reader.device(), size);
+    if (format == "gif") {
+        return gifScreen(device, start, size);
+    }
+    if (format == "ico" || format == "cur") {
+        return iconImage(device, start, size);
     }
     return size;
 }

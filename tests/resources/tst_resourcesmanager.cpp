@@ -142,6 +142,22 @@ QByteArray gifOnScreen(int width, int height)
     return bytes;
 }
 
+// An icon whose directory says 16x16 and whose one image is a PNG of the picture.
+QByteArray iconHoldingPng(const QImage &picture)
+{
+    const QByteArray png = encoded(picture, "PNG");
+    QByteArray bytes(22, '\0');
+    qToLittleEndian<quint16>(1, bytes.data() + 2); // an icon
+    qToLittleEndian<quint16>(1, bytes.data() + 4); // of one image
+    bytes[6] = 16;
+    bytes[7] = 16;
+    qToLittleEndian<quint16>(1, bytes.data() + 10);  // planes
+    qToLittleEndian<quint16>(32, bytes.data() + 12); // bits a pixel
+    qToLittleEndian<quint32>(quint32(png.size()), bytes.data() + 14);
+    qToLittleEndian<quint32>(quint32(bytes.size()), bytes.data() + 18);
+    return bytes + png;
+}
+
 } // namespace
 
 class TestResourcesManager : public QObject
@@ -366,6 +382,9 @@ void TestResourcesManager::pictureClaims_data()
                                                      << true;
     QTest::newRow("GIF screen taller than its frame") << gifOnScreen(2, 3000) << QSize(2, 3000)
                                                       << true;
+    QImage large(40, 30, QImage::Format_RGB32);
+    large.fill(Qt::green);
+    QTest::newRow("icon holding a larger PNG") << iconHoldingPng(large) << QSize(40, 30) << true;
 }
 
 // The size checked before decoding is the size of the picture that comes out.
