@@ -10,14 +10,11 @@
 #include "core/waiter.h"
 #include "fuzz/fuzzsupport.h"
 #include "link/usbdock.h"
-#include "params/parcol.h"
 #include "params/parenum.h"
-#include "params/parimg.h"
-#include "params/parint.h"
-#include "params/paruint.h"
 #include "presets/imagebackupfile.h"
 #include "presets/presetfile.h"
 #include "sim/simulatedbus.h"
+#include "tests/support/paramvalues.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,7 +24,8 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr uint16_t ImageTopBottom = 0x0001;
 constexpr uint16_t ImageLeftRight = 0x0101;
@@ -55,40 +53,6 @@ QByteArray readFile(const QString &path)
     QFile file(path);
     FUZZ_CHECK(file.open(QIODevice::ReadOnly));
     return file.readAll();
-}
-
-int valueOf(const ParBase *parameter)
-{
-    if (const auto *p = dynamic_cast<const ParInt *>(parameter)) {
-        return p->value;
-    }
-    if (const auto *p = dynamic_cast<const ParUInt *>(parameter)) {
-        return p->value;
-    }
-    if (const auto *p = dynamic_cast<const ParEnum *>(parameter)) {
-        return p->value;
-    }
-    if (const auto *p = dynamic_cast<const ParCol *>(parameter)) {
-        return p->colour;
-    }
-    const auto *p = dynamic_cast<const ParImg *>(parameter);
-    return p ? p->value : 0;
-}
-
-// As the user's edits set it, limited by the kind.
-void setValueOf(ParBase *parameter, int value)
-{
-    if (auto *p = dynamic_cast<ParInt *>(parameter)) {
-        p->setValue(value);
-    } else if (auto *p = dynamic_cast<ParUInt *>(parameter)) {
-        p->setValue(value);
-    } else if (auto *p = dynamic_cast<ParEnum *>(parameter)) {
-        p->setValue(value);
-    } else if (auto *p = dynamic_cast<ParCol *>(parameter)) {
-        p->setValue(value);
-    } else if (auto *p = dynamic_cast<ParImg *>(parameter)) {
-        p->setValue(value);
-    }
 }
 
 // One dock on the virtual module for the whole run: connecting and enumerating cost far
@@ -122,9 +86,8 @@ public:
     std::vector<int> values() const
     {
         std::vector<int> all;
-        forEachParameter([&all](int, int, ParBase *parameter) {
-            all.push_back(valueOf(parameter));
-        });
+        forEachParameter(
+            [&all](int, int, ParBase *parameter) { all.push_back(valueOf(parameter)); });
         return all;
     }
 
@@ -166,12 +129,12 @@ private:
         // that arrived after the baseline was taken would change it under the inputs.
         bool ready = false;
         bool reloaded = false;
-        const QMetaObject::Connection readiness = QObject::connect(
-            m_dock.get(), &UsbDock::connectionChanged,
-            [&ready](bool connected) { ready = ready || connected; });
-        const QMetaObject::Connection reload = QObject::connect(
-            m_dock->operationGate(), &OperationGate::busyChanged,
-            [&](bool busy) { reloaded = reloaded || (ready && !busy); });
+        const QMetaObject::Connection readiness =
+            QObject::connect(m_dock.get(), &UsbDock::connectionChanged,
+                             [&ready](bool connected) { ready = ready || connected; });
+        const QMetaObject::Connection reload =
+            QObject::connect(m_dock->operationGate(), &OperationGate::busyChanged,
+                             [&](bool busy) { reloaded = reloaded || (ready && !busy); });
         QElapsedTimer clock;
         clock.start();
         while (!(reloaded && enumerated())) {
@@ -202,7 +165,7 @@ private:
         return complete;
     }
 
-    template<typename Visit> void forEachParameter(Visit visit) const
+    template <typename Visit> void forEachParameter(Visit visit) const
     {
         for (int host = 0; host < m_dock->hostCount(); ++host) {
             for (int place = 0; place < m_dock->host(host)->size(); ++place) {
@@ -313,8 +276,8 @@ void readImageFile(const QByteArray &bytes)
     writeFile(path, bytes);
     ImageBackupFile read = untouched();
     const auto result = read.read(path);
-    FUZZ_CHECK(result == (taken ? ImageBackupFile::ReadResult::Read
-                                : ImageBackupFile::ReadResult::Damaged));
+    FUZZ_CHECK(result ==
+               (taken ? ImageBackupFile::ReadResult::Read : ImageBackupFile::ReadResult::Damaged));
     FUZZ_CHECK(sameFields(read, taken ? decoded : untouched()));
 }
 
@@ -350,20 +313,21 @@ const Fuzz::SeedRegistration seeds([] {
         seeds.push_back({"preset-view-" + QByteArray::number(view),
                          Fuzz::Bytes().u8(0).add(bench.presetFile(view))});
     }
-    seeds.push_back({"backup-preset", Fuzz::Bytes().u8(0).add(bench.presetFile(2, QStringLiteral("Slot 3")))});
+    seeds.push_back(
+        {"backup-preset", Fuzz::Bytes().u8(0).add(bench.presetFile(2, QStringLiteral("Slot 3")))});
     // Written by hand: a negative view, values beyond their ranges, a value that is no
     // number, a word no parameter has.
     seeds.push_back({"preset-by-hand", Fuzz::Bytes().u8(0).add("[global]\npar8240=-3\n"
-                                                                "par8241=300\npar4150=-70000\n"
-                                                                "[view]\npar12289=#FFF\n"
-                                                                "par65535=1\n")});
+                                                               "par8241=300\npar4150=-70000\n"
+                                                               "[view]\npar12289=#FFF\n"
+                                                               "par65535=1\n")});
     const QByteArray wide = pattern(2 * 16 * 12);
-    seeds.push_back({"image-tb", Fuzz::Bytes().u8(1).add(
-                                     imageFile(QStringLiteral("needle"), ImageTopBottom, 16, 12, wide))});
-    seeds.push_back({"image-lr", Fuzz::Bytes().u8(1).add(imageFile(
-                                     QStringLiteral("Caf\u00e9"), ImageLeftRight, 12, 16, wide))});
-    seeds.push_back({"image-other-type",
-                     Fuzz::Bytes().u8(1).add(imageFile(QStringLiteral("font"), 0x0200, 0, 0, pattern(40)))});
+    seeds.push_back({"image-tb", Fuzz::Bytes().u8(1).add(imageFile(QStringLiteral("needle"),
+                                                                   ImageTopBottom, 16, 12, wide))});
+    seeds.push_back({"image-lr", Fuzz::Bytes().u8(1).add(imageFile(QStringLiteral("Caf\u00e9"),
+                                                                   ImageLeftRight, 12, 16, wide))});
+    seeds.push_back({"image-other-type", Fuzz::Bytes().u8(1).add(imageFile(
+                                             QStringLiteral("font"), 0x0200, 0, 0, pattern(40)))});
     seeds.push_back({"image-empty", Fuzz::Bytes().u8(1).add(
                                         imageFile(QString(), ImageTopBottom, 0, 0, QByteArray()))});
     return seeds;
