@@ -9,7 +9,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 constexpr int MaxDecimals = 6;
 
@@ -44,9 +45,9 @@ void check(const QString &text)
 
 const Fuzz::SeedRegistration seeds([] {
     // The catalogue's own texts: names alone, numbers with units and scales, enumerations.
-    const int effects[] = {Effect::Global,     Effect::Oscillator,    Effect::VuMeter,
-                           Effect::Envelope,   Effect::SpectrumBands, Effect::Goniometer,
-                           Effect::AnalogVu,   Effect::FrequencyTune, Effect::Spectral};
+    const int effects[] = {Effect::Global,   Effect::Oscillator,    Effect::VuMeter,
+                           Effect::Envelope, Effect::SpectrumBands, Effect::Goniometer,
+                           Effect::AnalogVu, Effect::FrequencyTune, Effect::Spectral};
     Fuzz::Seeds seeds;
     for (int effect : effects) {
         for (int id : parameterIds(effect)) {

@@ -12,11 +12,12 @@
 #include <QBuffer>
 #include <QImageReader>
 
-namespace {
+namespace
+{
 
-// The harness's own bound, not the program's: a larger picture is a fair file, but
-// decoding it would take the fuzzer past its memory limit.
-constexpr int HarnessMaxSide = 4096;
+// The harness's own bound, not the program's: a larger picture is a fair file, but decoding
+// and comparing it pixel by pixel would take the fuzzer's memory and most of its time.
+constexpr int64_t HarnessMaxPixels = 1024 * 1024;
 
 QSize claimedSize(const QByteArray &file)
 {
@@ -39,9 +40,8 @@ void checkTaken(const QImage &image)
     FUZZ_CHECK(SlotPicture::fits(image.size()));
     const QByteArray pixels = Rgb565Image::fromImage(image);
     FUZZ_CHECK(int64_t(pixels.size()) == int64_t(image.width()) * image.height() * 2);
-    const QImage shown =
-        Rgb565Image::toImage(reinterpret_cast<const uint8_t *>(pixels.constData()),
-                             pixels.size(), image.width(), image.height());
+    const QImage shown = Rgb565Image::toImage(reinterpret_cast<const uint8_t *>(pixels.constData()),
+                                              pixels.size(), image.width(), image.height());
     FUZZ_CHECK(shown.size() == image.size());
     const QImage opaque = image.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
@@ -95,8 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray file(reinterpret_cast<const char *>(data), int(size));
     const QSize claimed = claimedSize(file);
+    // A claim beyond a slot is not skipped: it must be refused before anything is decoded.
     if (SlotPicture::fits(claimed) &&
-        (claimed.width() > HarnessMaxSide || claimed.height() > HarnessMaxSide)) {
+        int64_t(claimed.width()) * claimed.height() > HarnessMaxPixels) {
         return 0;
     }
     QBuffer buffer;
