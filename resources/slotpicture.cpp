@@ -42,15 +42,21 @@ int pngSide(const char *bigEndian)
 
 // Qt's icon reader answers with the size the icon's directory gives its first image, yet
 // decodes an image that is a PNG at the size of the PNG's own header. The directory entry
-// of that image ends in its offset, at byte 18 of the file; a PNG's width and height are
-// bytes 16 to 23 of it.
+// of that image ends in its byte count and its offset, bytes 14 to 21 of the file; a PNG's
+// width and height are bytes 16 to 23 of it. The reader takes the byte count in one piece,
+// and reads on where it stands when the offset lies beyond the file: an image that does not
+// lie within the file makes the claim invalid.
 QSize iconImage(QIODevice *device, qint64 start, const QSize &entry)
 {
     const QByteArray directory = bytesAt(device, start, 22);
     if (directory.size() < 22) {
         return entry;
     }
+    const quint32 count = qFromLittleEndian<quint32>(directory.constData() + 14);
     const quint32 offset = qFromLittleEndian<quint32>(directory.constData() + 18);
+    if (qint64(offset) + count > device->size() - start) {
+        return QSize();
+    }
     const QByteArray png = bytesAt(device, start + offset, 24);
     if (png.size() < 24 || !png.startsWith("\x89PNG\r\n\x1A\n")) {
         return entry;
@@ -84,7 +90,11 @@ QSize claimedSize(QImageReader &reader)
         return gifScreen(device, start, size);
     }
     if (format == "ico" || format == "cur") {
-        return iconImage(device, start, size);
+        // Back to the start, where the next look at the format finds an icon again; the
+        // icon reader seeks to whatever it reads.
+        const QSize claimed = iconImage(device, start, size);
+        device->seek(start);
+        return claimed;
     }
     return size;
 }

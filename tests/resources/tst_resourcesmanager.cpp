@@ -385,6 +385,10 @@ void TestResourcesManager::pictureClaims_data()
     QImage large(40, 30, QImage::Format_RGB32);
     large.fill(Qt::green);
     QTest::newRow("icon holding a larger PNG") << iconHoldingPng(large) << QSize(40, 30) << true;
+    // Qt's icon reader takes the byte count of the directory entry in one piece.
+    QByteArray runsPast = iconHoldingPng(large);
+    qToLittleEndian<quint32>(0x7FFFFFFE, runsPast.data() + 14);
+    QTest::newRow("icon image running past the file") << runsPast << QSize() << false;
 }
 
 // The size checked before decoding is the size of the picture that comes out.
