@@ -1,5 +1,5 @@
-// The picture import of the resources dialog on files of any bytes: a picture it takes has
-// the size its header claimed, fits a slot entry, gives width x height x 2 bytes in the
+// The picture import of the resources dialog on files of any bytes: a picture it takes is no
+// larger than its header claimed, fits a slot entry, gives width x height x 2 bytes in the
 // module's format, and those bytes shown again are the picture with each colour cut to its
 // top 5, 6 and 5 bits. What the decoder allocates stays near what the header claimed (the
 // limit is in fuzz_picture.options).
@@ -106,8 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QImageReader reader(&buffer);
     const QImage image = SlotPicture::read(reader);
     if (!image.isNull()) {
-        // What was checked before decoding is what came out.
-        FUZZ_CHECK(image.size() == claimed);
+        // What was checked before decoding bounds what came out. (An icon's image may be
+        // smaller than its directory says; no reader may make one larger.)
+        FUZZ_CHECK(image.width() <= claimed.width() && image.height() <= claimed.height());
         checkTaken(image);
     }
     return 0;

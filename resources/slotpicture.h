@@ -16,8 +16,8 @@ constexpr int MaxSide = 0xFFFF;
 
 // Whether a picture of that size fits a slot entry.
 bool fits(const QSize &size);
-// The size the reader's file claims, which is the size its picture decodes to; invalid when
-// its header does not say, or says what the file cannot hold.
+// The size the reader's file claims, which its picture does not exceed once decoded; invalid
+// when its header does not say, or says what the file cannot hold.
 QSize claimedSize(QImageReader &reader);
 // The picture, or a null image when the file holds none, does not say its size or holds a
 // picture that does not fit.
