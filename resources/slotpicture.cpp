@@ -9,7 +9,8 @@
 namespace
 {
 
-// Up to count bytes of the file from offset on; the device is left where it was.
+// The count bytes of the file from offset on, or none where the file ends before them; the
+// device is left where it was.
 QByteArray bytesAt(QIODevice *device, qint64 offset, int count)
 {
     const qint64 position = device->pos();
@@ -18,7 +19,7 @@ QByteArray bytesAt(QIODevice *device, qint64 offset, int count)
         bytes = device->read(count);
     }
     device->seek(position);
-    return bytes;
+    return bytes.size() == count ? bytes : QByteArray();
 }
 
 // Qt's GIF reader answers with the extent of the first frame where the logical screen looks
@@ -26,12 +27,9 @@ QByteArray bytesAt(QIODevice *device, qint64 offset, int count)
 // and height are bytes 6 to 9 of the file; a side of 0 leaves the frame's.
 QSize gifScreen(QIODevice *device, qint64 start, const QSize &frame)
 {
-    const QByteArray header = bytesAt(device, start, 10);
-    if (header.size() < 10) {
-        return frame;
-    }
-    const int width = qFromLittleEndian<quint16>(header.constData() + 6);
-    const int height = qFromLittleEndian<quint16>(header.constData() + 8);
+    const QByteArray screen = bytesAt(device, start + 6, 4);
+    const int width = screen.isEmpty() ? 0 : qFromLittleEndian<quint16>(screen.constData());
+    const int height = screen.isEmpty() ? 0 : qFromLittleEndian<quint16>(screen.constData() + 2);
     return QSize(width > 0 ? width : frame.width(), height > 0 ? height : frame.height());
 }
 
@@ -48,17 +46,17 @@ int pngSide(const char *bigEndian)
 // lie within the file makes the claim invalid.
 QSize iconImage(QIODevice *device, qint64 start, const QSize &entry)
 {
-    const QByteArray directory = bytesAt(device, start, 22);
-    if (directory.size() < 22) {
+    const QByteArray place = bytesAt(device, start + 14, 8);
+    if (place.isEmpty()) {
         return entry;
     }
-    const quint32 count = qFromLittleEndian<quint32>(directory.constData() + 14);
-    const quint32 offset = qFromLittleEndian<quint32>(directory.constData() + 18);
+    const quint32 count = qFromLittleEndian<quint32>(place.constData());
+    const quint32 offset = qFromLittleEndian<quint32>(place.constData() + 4);
     if (qint64(offset) + count > device->size() - start) {
         return QSize();
     }
     const QByteArray png = bytesAt(device, start + offset, 24);
-    if (png.size() < 24 || !png.startsWith("\x89PNG\r\n\x1A\n")) {
+    if (!png.startsWith("\x89PNG\r\n\x1A\n")) {
         return entry;
     }
     return QSize(pngSide(png.constData() + 16), pngSide(png.constData() + 20));
