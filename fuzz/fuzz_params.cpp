@@ -10,8 +10,6 @@
 #include "params/parcol.h"
 #include "params/parenum.h"
 #include "params/parimg.h"
-#include "params/parint.h"
-#include "params/paruint.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -54,23 +52,6 @@ QByteArray written(ParBase *parameter)
     return QByteArray(reinterpret_cast<const char *>(out.data.get()), size);
 }
 
-// What every kind promises about its value, whatever it was fed.
-void checkRange(const ParBase *parameter)
-{
-    if (const auto *p = dynamic_cast<const ParInt *>(parameter)) {
-        FUZZ_CHECK(p->min >= INT16_MIN && p->max <= INT16_MAX);
-        FUZZ_CHECK(p->min <= p->max ? p->value >= p->min && p->value <= p->max
-                                    : p->value == p->min);
-    } else if (const auto *p = dynamic_cast<const ParUInt *>(parameter)) {
-        FUZZ_CHECK(p->min >= 0 && p->max <= UINT16_MAX);
-        FUZZ_CHECK(p->min <= p->max ? p->value >= p->min && p->value <= p->max
-                                    : p->value == p->min);
-    } else if (const auto *p = dynamic_cast<const ParEnum *>(parameter)) {
-        FUZZ_CHECK(p->count >= 0 && p->count <= 255);
-        FUZZ_CHECK(p->value < p->count || (p->count == 0 && p->value == -1));
-    }
-}
-
 // A value read back from the bytes the kind wrote is the same value. An option loaded as a
 // negative number from settings is kept as it is and leaves as a byte, so it cannot.
 bool roundTrips(const ParBase *parameter)
@@ -105,7 +86,7 @@ public:
         }
         for (int i = 0; i < host.size(); ++i) {
             if (ParBase *parameter = host.parameter(i)) {
-                checkRange(parameter);
+                Fuzz::checkRange(parameter);
             }
         }
     }

@@ -3,6 +3,9 @@
 #include "core/log.h"
 #include "core/prompts.h"
 #include "core/waiter.h"
+#include "params/parenum.h"
+#include "params/parint.h"
+#include "params/paruint.h"
 
 #include <QApplication>
 #include <QDir>
@@ -169,6 +172,22 @@ const std::function<Seeds()> &registeredSeeds()
     return seedMaker();
 }
 
+void checkRange(const ParBase *parameter)
+{
+    if (const auto *p = dynamic_cast<const ParInt *>(parameter)) {
+        FUZZ_CHECK(p->min >= INT16_MIN && p->max <= INT16_MAX);
+        FUZZ_CHECK(p->min <= p->max ? p->value >= p->min && p->value <= p->max
+                                    : p->value == p->min);
+    } else if (const auto *p = dynamic_cast<const ParUInt *>(parameter)) {
+        FUZZ_CHECK(p->min >= 0 && p->max <= UINT16_MAX);
+        FUZZ_CHECK(p->min <= p->max ? p->value >= p->min && p->value <= p->max
+                                    : p->value == p->min);
+    } else if (const auto *p = dynamic_cast<const ParEnum *>(parameter)) {
+        FUZZ_CHECK(p->count >= 0 && p->count <= 255);
+        FUZZ_CHECK(p->value < p->count || (p->count == 0 && p->value == -1));
+    }
+}
+
 void fail(const char *file, int line, const char *condition)
 {
     fprintf(stderr, "%s:%d: expectation failed: %s\n", file, line, condition);
@@ -180,12 +199,6 @@ void fail(const char *file, int line, const char *condition)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    for (int i = 1; i < *argc; ++i) {
-        const char *argument = (*argv)[i];
-        if (strncmp(argument, "--write-seeds=", 14) == 0) {
-            exit(writeSeeds(argument + 14));
-        }
-    }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // MD_FUZZ_VERBOSE=1 shows what the program logs while it runs an input.
     const bool verbose = getenv("MD_FUZZ_VERBOSE") != nullptr;
@@ -212,5 +225,12 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     static DecliningPrompts prompts;
     Prompts::setInstance(&prompts);
     setWaitTimeScale(0);
+    // After the application: a target may build its seeds with the program's own widgets.
+    for (int i = 1; i < *argc; ++i) {
+        const char *argument = (*argv)[i];
+        if (strncmp(argument, "--write-seeds=", 14) == 0) {
+            exit(writeSeeds(argument + 14));
+        }
+    }
     return 0;
 }

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+class ParBase;
+
 // What every fuzz target shares. The process gets one offscreen QApplication, prompts that
 // decline everything, waits that end after one turn of the event loop, and no debug output.
 // Each target defines LLVMFuzzerTestOneInput and may register seeds: valid inputs that
@@ -65,6 +67,10 @@ struct SeedRegistration
     explicit SeedRegistration(std::function<Seeds()> make);
 };
 const std::function<Seeds()> &registeredSeeds();
+
+// What every parameter kind promises about its value, whatever it was fed: a finding when
+// the value lies outside the range its definition allows.
+void checkRange(const ParBase *parameter);
 
 // A broken expectation of a target's model: prints it and aborts, which the fuzzer reports
 // as a finding.

@@ -8,6 +8,11 @@ seconds=$2
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 out=$build/fuzz/runs
 mkdir -p "$out"
+# The file targets commit what they write, and each commit waits for the disk; a RAM disk,
+# where the system has one, spares them that.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    export TMPDIR=/dev/shm
+fi
 
 names=()
 pids=()

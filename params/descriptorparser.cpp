@@ -6,12 +6,14 @@ namespace {
 
 constexpr int MaxDecimals = 6;
 
-// The fewest decimals that show every multiple of the scale without rounding it.
+// The fewest decimals that show every multiple of the scale without rounding it. A scale
+// that rounds to 0 is not shown by them, however close to 0 it lies.
 int decimalsOf(double scale)
 {
     double shifted = scale;
     for (int decimals = 0; decimals < MaxDecimals; ++decimals) {
-        if (std::abs(shifted - std::round(shifted)) < 1e-9 * std::max(1.0, shifted)) {
+        const double whole = std::round(shifted);
+        if (whole >= 1 && std::abs(shifted - whole) < 1e-9 * std::max(1.0, shifted)) {
             return decimals;
         }
         shifted *= 10;

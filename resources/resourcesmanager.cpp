@@ -8,16 +8,17 @@
 #include "link/usbdock.h"
 #include "resources/resourcememory.h"
 #include "resources/rgb565image.h"
+#include "resources/slotpicture.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 
 namespace
 {
 
 constexpr int TableEntries = 128;
-constexpr int MaxSide = 0xFFFF;
 constexpr uint16_t TypeImageTb = 0x0001;
 constexpr uint16_t TypeImageLr = 0x0101;
 
@@ -196,10 +197,9 @@ void ResourcesManager::addSlot()
     }
     const QFileInfo info(file);
     lastUsedFolder() = info.absolutePath();
-    const QImage image(file);
-    // A slot entry holds width and height in 16 bits each.
-    if (image.isNull() || image.width() > MaxSide || image.height() > MaxSide ||
-        int64_t(image.width()) * image.height() * 2 > INT32_MAX) {
+    QImageReader reader(file);
+    const QImage image = SlotPicture::read(reader);
+    if (image.isNull()) {
         prompts()->critical(this, tr("Resource File"), tr("Cannot read that file format"),
                             QMessageBox::Ok, QMessageBox::NoButton);
         return;

@@ -50,6 +50,10 @@ void TestDescriptors::parse_data()
                              << QStringList{"ms", "0"};
     QTest::newRow("negative scale") << "Rate\nms\n-2" << "Rate" << "ms" << false << 1.0 << 0
                                     << QStringList{"ms", "-2"};
+    // Below a billionth no number of decimals up to 6 shows the scale: all 6 are used.
+    QTest::newRow("scale below a billionth") << "Drift\nppm\n0.0000000005" << "Drift" << "ppm"
+                                             << true << 5e-10 << 6
+                                             << QStringList{"ppm", "0.0000000005"};
     QTest::newRow("whole scale") << "Rate\nHz\n10" << "Rate" << "Hz" << true << 10.0 << 0
                                  << QStringList{"Hz", "10"};
     QTest::newRow("empty text") << "" << "" << "" << false << 1.0 << 0 << none;

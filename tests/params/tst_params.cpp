@@ -7,6 +7,7 @@
 #include "params/parint.h"
 #include "params/paruint.h"
 #include "tests/support/debugcapture.h"
+#include "tests/support/paramvalues.h"
 
 #include <QSet>
 #include <QSettings>
@@ -37,27 +38,6 @@ QByteArray words(std::initializer_list<int> values)
         result.append(char((value >> 8) & 0xFF));
     }
     return result;
-}
-
-// The value field of any kind, widened to int.
-int valueOf(const ParBase *parameter)
-{
-    if (auto *p = dynamic_cast<const ParInt *>(parameter)) {
-        return p->value;
-    }
-    if (auto *p = dynamic_cast<const ParUInt *>(parameter)) {
-        return p->value;
-    }
-    if (auto *p = dynamic_cast<const ParEnum *>(parameter)) {
-        return p->value;
-    }
-    if (auto *p = dynamic_cast<const ParCol *>(parameter)) {
-        return p->colour;
-    }
-    if (auto *p = dynamic_cast<const ParImg *>(parameter)) {
-        return p->value;
-    }
-    return INT_MIN;
 }
 
 // Runs the factory on a copy of the payload; returns the number of bytes it read.
@@ -241,15 +221,7 @@ void TestParams::programEdit()
     host.resetParameters(Effect::VuMeter, 1);
     define(host, 0, word, payload);
     ParBase *parameter = host.parameter(0);
-    if (auto *p = dynamic_cast<ParInt *>(parameter)) {
-        p->setValue(edit);
-    } else if (auto *p = dynamic_cast<ParUInt *>(parameter)) {
-        p->setValue(edit);
-    } else if (auto *p = dynamic_cast<ParEnum *>(parameter)) {
-        p->setValue(edit);
-    } else if (auto *p = dynamic_cast<ParImg *>(parameter)) {
-        p->setValue(edit);
-    }
+    setValueOf(parameter, edit);
     QTEST(valueOf(parameter), "value");
 }
 

@@ -3,12 +3,15 @@
 #include "link/usbdock.h"
 #include "resources/resourcememory.h"
 #include "resources/resourcesmanager.h"
+#include "resources/slotpicture.h"
 #include "sim/simsamples.h"
 #include "tests/support/dockfixture.h"
 #include "tests/support/scriptedprompts.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -16,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QtEndian>
 
 namespace
 {
@@ -101,6 +105,59 @@ QImage fullColourPicture()
     return image;
 }
 
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// Files whose headers claim that size; their pixels are those of a far smaller picture.
+QByteArray bmpClaiming(int width, int height)
+{
+    QByteArray bytes = encoded(fullColourPicture(), "BMP");
+    qToLittleEndian<qint32>(width, bytes.data() + 18);
+    qToLittleEndian<qint32>(height, bytes.data() + 22);
+    return bytes;
+}
+
+QByteArray jpegClaiming(int width, int height)
+{
+    QByteArray bytes = encoded(fullColourPicture(), "JPG");
+    const int frame = bytes.indexOf("\xFF\xC0"); // height, then width, from byte 5 on
+    qToBigEndian<quint16>(quint16(height), bytes.data() + frame + 5);
+    qToBigEndian<quint16>(quint16(width), bytes.data() + frame + 7);
+    return bytes;
+}
+
+// A 2x2 GIF in black and white on a logical screen of that size.
+QByteArray gifOnScreen(int width, int height)
+{
+    QByteArray bytes = QByteArray::fromHex(
+        "47494638396102000200800000000000ffffff2c0000000002000200000203440205003b");
+    qToLittleEndian<quint16>(quint16(width), bytes.data() + 6);
+    qToLittleEndian<quint16>(quint16(height), bytes.data() + 8);
+    return bytes;
+}
+
+// An icon whose directory says 16x16 and whose one image is a PNG of the picture.
+QByteArray iconHoldingPng(const QImage &picture)
+{
+    const QByteArray png = encoded(picture, "PNG");
+    QByteArray bytes(22, '\0');
+    qToLittleEndian<quint16>(1, bytes.data() + 2); // an icon
+    qToLittleEndian<quint16>(1, bytes.data() + 4); // of one image
+    bytes[6] = 16;
+    bytes[7] = 16;
+    qToLittleEndian<quint16>(1, bytes.data() + 10);  // planes
+    qToLittleEndian<quint16>(32, bytes.data() + 12); // bits a pixel
+    qToLittleEndian<quint32>(quint32(png.size()), bytes.data() + 14);
+    qToLittleEndian<quint32>(quint32(bytes.size()), bytes.data() + 18);
+    return bytes + png;
+}
+
 } // namespace
 
 class TestResourcesManager : public QObject
@@ -115,6 +172,10 @@ private slots:
     void addPicture();
     void refusedPictures_data();
     void refusedPictures();
+    void slotBounds_data();
+    void slotBounds();
+    void pictureClaims_data();
+    void pictureClaims();
     void format_data();
     void format();
     void failedSave();
@@ -279,6 +340,72 @@ void TestResourcesManager::refusedPictures()
     QCOMPARE(prompts.records.last().text, QString("Cannot read that file format"));
     QCOMPARE(type, QString("Empty"));
     QVERIFY(!f.memory().isModified());
+}
+
+void TestResourcesManager::slotBounds_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("the screen") << QSize(320, 240) << true;
+    QTest::newRow("widest") << QSize(65535, 1) << true;
+    QTest::newRow("wider than 16 bits") << QSize(65536, 1) << false;
+    QTest::newRow("taller than 16 bits") << QSize(1, 65536) << false;
+    QTest::newRow("bytes just within an int") << QSize(32767, 32767) << true;
+    QTest::newRow("bytes one past an int") << QSize(32768, 32768) << false;
+    QTest::newRow("both sides at 16 bits") << QSize(65535, 65535) << false;
+}
+
+void TestResourcesManager::slotBounds()
+{
+    QFETCH(QSize, size);
+    QTEST(SlotPicture::fits(size), "fits");
+}
+
+void TestResourcesManager::pictureClaims_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QSize>("claimed");
+    QTest::addColumn<bool>("taken");
+    const QImage picture = fullColourPicture();
+    QTest::newRow("PNG") << encoded(picture, "PNG") << QSize(2, 3) << true;
+    QTest::newRow("JPEG") << encoded(picture, "JPG") << QSize(2, 3) << true;
+    QTest::newRow("BMP") << encoded(picture, "BMP") << QSize(2, 3) << true;
+    // Refused on what the header says: nothing is decoded.
+    QTest::newRow("header wider than a slot") << bmpClaiming(70000, 3) << QSize(70000, 3)
+                                              << false;
+    QTest::newRow("header beyond an int of bytes") << jpegClaiming(40000, 40000)
+                                                   << QSize(40000, 40000) << false;
+    QTest::newRow("not a picture") << QByteArray("not a picture") << QSize() << false;
+    // The picture a GIF's frames are painted on is its logical screen, however small the
+    // first frame is.
+    QTest::newRow("GIF screen wider than its frame") << gifOnScreen(3000, 2) << QSize(3000, 2)
+                                                     << true;
+    QTest::newRow("GIF screen taller than its frame") << gifOnScreen(2, 3000) << QSize(2, 3000)
+                                                      << true;
+    QImage large(40, 30, QImage::Format_RGB32);
+    large.fill(Qt::green);
+    QTest::newRow("icon holding a larger PNG") << iconHoldingPng(large) << QSize(40, 30) << true;
+    // Qt's icon reader takes the byte count of the directory entry in one piece.
+    QByteArray runsPast = iconHoldingPng(large);
+    qToLittleEndian<quint32>(0x7FFFFFFE, runsPast.data() + 14);
+    QTest::newRow("icon image running past the file") << runsPast << QSize() << false;
+}
+
+// The size checked before decoding is the size of the picture that comes out.
+void TestResourcesManager::pictureClaims()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QSize, claimed);
+    QFETCH(bool, taken);
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    QCOMPARE(SlotPicture::claimedSize(reader), claimed);
+    const QImage picture = SlotPicture::read(reader);
+    QCOMPARE(!picture.isNull(), taken);
+    if (taken) {
+        QCOMPARE(picture.size(), claimed);
+    }
 }
 
 void TestResourcesManager::format_data()

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "params/parcol.h"
+#include "params/parenum.h"
+#include "params/parimg.h"
+#include "params/parint.h"
+#include "params/paruint.h"
+
+#include <climits>
+
+// The value field of any parameter kind, widened to int (INT_MIN for no parameter), and an
+// edit of it as the program makes one, limited by the kind. Header-only, so that the tests
+// and the fuzz targets share it.
+inline int valueOf(const ParBase *parameter)
+{
+    if (auto *p = dynamic_cast<const ParInt *>(parameter)) {
+        return p->value;
+    }
+    if (auto *p = dynamic_cast<const ParUInt *>(parameter)) {
+        return p->value;
+    }
+    if (auto *p = dynamic_cast<const ParEnum *>(parameter)) {
+        return p->value;
+    }
+    if (auto *p = dynamic_cast<const ParCol *>(parameter)) {
+        return p->colour;
+    }
+    if (auto *p = dynamic_cast<const ParImg *>(parameter)) {
+        return p->value;
+    }
+    return INT_MIN;
+}
+
+inline void setValueOf(ParBase *parameter, int value)
+{
+    if (auto *p = dynamic_cast<ParInt *>(parameter)) {
+        p->setValue(value);
+    } else if (auto *p = dynamic_cast<ParUInt *>(parameter)) {
+        p->setValue(value);
+    } else if (auto *p = dynamic_cast<ParEnum *>(parameter)) {
+        p->setValue(value);
+    } else if (auto *p = dynamic_cast<ParCol *>(parameter)) {
+        p->setValue(value);
+    } else if (auto *p = dynamic_cast<ParImg *>(parameter)) {
+        p->setValue(value);
+    }
+}
