@@ -1,8 +1,9 @@
-// Makes Qt's mutexes and wait conditions visible to ThreadSanitizer. Qt is not built with
-// it, so a QMutex locked inside QtCore orders nothing for it and every access that one
-// guards would be reported as a race. Preloaded into the tests of the TSan build, this
-// library defines the out-of-line functions of QMutex, QBasicMutex and QWaitCondition that
-// our code calls, tells ThreadSanitizer what each does, and runs Qt's own.
+// Makes Qt's mutexes, wait conditions and posted events visible to ThreadSanitizer. Qt is
+// not built with it, so a QMutex locked inside QtCore orders nothing for it and every access
+// that one guards would be reported as a race. Preloaded into the tests of the TSan build,
+// this library defines the out-of-line functions of QMutex, QBasicMutex, QWaitCondition and
+// the posting of events that our code calls, tells ThreadSanitizer what each does, and runs
+// Qt's own.
 //
 // Qt 5.15's inline fast paths (QBasicMutex::lock/unlock on an uncontended mutex) are atomics
 // compiled into our code and seen already; their slow paths come here as lockInternal and
