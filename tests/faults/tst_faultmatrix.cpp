@@ -10,6 +10,7 @@
 #include "presets/presetsmanager.h"
 #include "resources/resourcememory.h"
 #include "sim/simsamples.h"
+#include "tests/resources/resourcefixture.h"
 #include "tests/support/dockfixture.h"
 #include "tests/support/scriptedprompts.h"
 
@@ -166,31 +167,14 @@ bool alwaysFails(Fault fault)
 constexpr int MarginMs = 5000;
 constexpr int TableLimitMs = 5000; // the slot table load ends 5 s after the last entry came
 constexpr int LateByMs = 1000;     // a late reply comes this long after the job's limit
-constexpr int TableBytes = 128 * 32;
-constexpr int Sector = 4096;
-constexpr int AboveSamples = TableBytes + (38 + 3 + 1) * Sector;
 constexpr int FeatureRecord = 0x1F88;
 
-QByteArray pattern(int size, int seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    uint32_t state = 0x2545F491u * uint32_t(seed + 7);
-    for (char &byte : bytes) {
-        state = state * 1664525u + 1013904223u;
-        byte = char(state >> 24);
-    }
-    return bytes;
-}
-
-uint32_t le(const QByteArray &bytes, int offset, int width)
-{
-    uint32_t value = 0;
-    for (int i = width - 1; i >= 0; --i) {
-        value = value << 8 | uchar(bytes[offset + i]);
-    }
-    return value;
-}
-
+using ResourceTest::AboveSamples;
+using ResourceTest::le16;
+using ResourceTest::le32;
+using ResourceTest::pattern;
+using ResourceTest::Sector;
+using ResourceTest::TableBytes;
 
 // What a job did, as the user and the disk saw it.
 struct Outcome {
@@ -524,7 +508,7 @@ void FaultRig::checkSavedFlash(Outcome &outcome, const QByteArray &tableBefore,
     const QByteArray table = m_module->flashBytes(0, TableBytes);
     bool tableErased = false;
     for (const QByteArray &erase : m_module->sentByProgram(SectorErase)) {
-        tableErased = tableErased || le(erase, 4, 4) == 0;
+        tableErased = tableErased || le32(erase, 4) == 0;
     }
     if (!saved) {
         // The table goes last: until its erase is sent, the old one holds.
@@ -535,13 +519,13 @@ void FaultRig::checkSavedFlash(Outcome &outcome, const QByteArray &tableBefore,
     }
     for (const auto &[slot, bytes] : expected) {
         const QByteArray entry = table.mid(slot * 32, 32);
-        const uint32_t size = le(entry, 12, 4);
+        const uint32_t size = le32(entry, 12);
         if (bytes.isNull()) {
-            if (le(entry, 0, 2) != 0xFFFF) {
+            if (le16(entry, 0) != 0xFFFF) {
                 outcome.problems << QStringLiteral("slot %1 should be empty").arg(slot);
             }
         } else if (size != uint32_t(bytes.size()) ||
-                   m_module->flashBytes(le(entry, 8, 4), bytes.size()) != bytes) {
+                   m_module->flashBytes(le32(entry, 8), bytes.size()) != bytes) {
             outcome.problems << QStringLiteral("slot %1 does not hold its image").arg(slot);
         }
     }
@@ -665,7 +649,7 @@ Outcome FaultRig::saveResources()
     // The new image goes above the samples: their bytes stay where the old table has them.
     for (const SimSamples::Image &sample : SimSamples::All) {
         const QByteArray entry = tableBefore.mid(sample.slot * 32, 32);
-        if (m_module->flashBytes(le(entry, 8, 4), int(le(entry, 12, 4))) !=
+        if (m_module->flashBytes(le32(entry, 8), int(le32(entry, 12))) !=
             SimSamples::pixels(sample)) {
             outcome.problems
                 << QStringLiteral("the sample of slot %1 was overwritten").arg(sample.slot);
@@ -765,8 +749,8 @@ Outcome FaultRig::backup()
         const QByteArray entry = m_module->flashBytes(uint32_t(number * 32), 32);
         ImageBackupFile image;
         if (image.read(path) != ImageBackupFile::ReadResult::Read ||
-            image.type != le(entry, 0, 2) ||
-            image.data != m_module->flashBytes(le(entry, 8, 4), int(le(entry, 12, 4))) ||
+            image.type != le16(entry, 0) ||
+            image.data != m_module->flashBytes(le32(entry, 8), int(le32(entry, 12))) ||
             QFileInfo(path).size() != 4 + 2 * image.name.size() + 8 + 4 + image.data.size()) {
             outcome.problems << QStringLiteral("%1 is not whole").arg(name);
         }

@@ -48,6 +48,18 @@ int define(HostEntry &host, int index, int word, QByteArray payload)
     return cursor.index;
 }
 
+// A host of one place holding the parameter a definition gives it.
+struct OnePlace {
+    OnePlace(int word, const QByteArray &definition)
+    {
+        host.resetParameters(Effect::VuMeter, 1);
+        define(host, 0, word, definition);
+    }
+    ParBase *parameter() const { return host.parameter(0); }
+
+    HostEntry host;
+};
+
 int readValue(ParBase *parameter, QByteArray payload)
 {
     ByteCursor cursor(reinterpret_cast<uint8_t *>(payload.data()), 0);
@@ -217,21 +229,17 @@ void TestParams::programEdit()
     QFETCH(QByteArray, payload);
     QFETCH(int, edit);
 
-    HostEntry host;
-    host.resetParameters(Effect::VuMeter, 1);
-    define(host, 0, word, payload);
-    ParBase *parameter = host.parameter(0);
+    const OnePlace place(word, payload);
+    ParBase *parameter = place.parameter();
     setValueOf(parameter, edit);
     QTEST(valueOf(parameter), "value");
 }
 
 void TestParams::imageDefinitionOrder()
 {
-    HostEntry host;
-    host.resetParameters(Effect::VuMeter, 1);
-    define(host, 0, 0x4051, words({7, 257, 320, 240, 3}));
+    const OnePlace place(0x4051, words({7, 257, 320, 240, 3}));
 
-    auto *image = dynamic_cast<ParImg *>(host.parameter(0));
+    auto *image = dynamic_cast<ParImg *>(place.parameter());
     QVERIFY(image);
     QCOMPARE(image->value, uint16_t(7));
     QCOMPARE(image->type, uint16_t(257));
@@ -272,10 +280,8 @@ void TestParams::valueMessage()
     QFETCH(int, value);
     QFETCH(QByteArray, wire);
 
-    HostEntry host;
-    host.resetParameters(Effect::VuMeter, 1);
-    define(host, 0, word, definition);
-    ParBase *parameter = host.parameter(0);
+    const OnePlace place(word, definition);
+    ParBase *parameter = place.parameter();
     QVERIFY(parameter);
 
     QCOMPARE(readValue(parameter, message), message.size());
@@ -361,10 +367,8 @@ void TestParams::loadValue()
     QFETCH(bool, loaded);
     QFETCH(int, value);
 
-    HostEntry host;
-    host.resetParameters(Effect::VuMeter, 1);
-    define(host, 0, word, definition);
-    ParBase *parameter = host.parameter(0);
+    const OnePlace place(word, definition);
+    ParBase *parameter = place.parameter();
 
     QTemporaryDir dir;
     const QString path = dir.filePath("preset.evp");
