@@ -3,6 +3,7 @@
 #include "ui_usbdock.h"
 
 #include "core/log.h"
+#include "core/operationgate.h"
 #include "core/prompts.h"
 #include "link/usbbus.h"
 #include "link/usblistener.h"
@@ -87,8 +88,11 @@ void UsbDock::watchBus()
 void UsbDock::onHotplug(const UsbHotplugEvent &event)
 {
     if (event.arrived) {
-        // As if the user pressed Scan; a module already connected stays.
-        if (!m_handle) {
+        // As if the user pressed Scan, which is off while an operation runs; a module
+        // already connected stays.
+        if (m_operationGate->isBusy()) {
+            m_scanDeferred = true;
+        } else if (!m_handle) {
             scan();
         }
         return;

@@ -19,6 +19,10 @@ UsbDock::UsbDock(UsbBus *bus, QWidget *parent)
     m_ui->setupUi(this);
     m_operationGate = new OperationGate(this);
     connect(m_operationGate, &OperationGate::busyChanged, this, [this](bool busy) {
+        if (!busy && m_scanDeferred) {
+            m_scanDeferred = false;
+            QMetaObject::invokeMethod(this, &UsbDock::scan, Qt::QueuedConnection);
+        }
         if (!busy && m_reloadDeferred) {
             m_reloadDeferred = false;
             QMetaObject::invokeMethod(this, &UsbDock::reloadParams, Qt::QueuedConnection);

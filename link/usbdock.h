@@ -169,6 +169,8 @@ private:
     // Counts connections, so that a step posted for one never runs on the next.
     unsigned m_connectionSerial = 0;
     bool m_reloadDeferred = false;
+    // A module arrived while an operation ran: it is connected once the operation ended.
+    bool m_scanDeferred = false;
     UsbBus *m_bus = nullptr;
     std::vector<UsbDevice *> m_devices;
     UsbDeviceHandle *m_handle = nullptr;

@@ -1,4 +1,5 @@
 // Modules plugged in and out while the program runs, where the bus reports it and where not.
+#include "core/operationgate.h"
 #include "link/usbdock.h"
 #include "tests/support/dockfixture.h"
 
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void arrivalConnects_data();
     void arrivalConnects();
     void departureClosesAndReplugConnectsAgain();
+    void arrivalWaitsForTheRunningOperation();
     void otherDevicesLeaveTheConnectionAlone();
 };
 
@@ -81,6 +83,24 @@ void TestHotplug::departureClosesAndReplugConnectsAgain()
     QVERIFY(f.dock->isConnected());
     QCOMPARE(f.countLines(Disconnected), 1);
     QCOMPARE(f.countLines(QStringLiteral("Device connected")), 2);
+}
+
+// An operation whose module left goes on waiting out its limits; a module plugged in
+// meanwhile must not be connected under it, so that its requests go to no new connection.
+void TestHotplug::arrivalWaitsForTheRunningOperation()
+{
+    DockFixture f;
+    QVERIFY(f.waitReady());
+    {
+        const OperationGuard operation(f.dock->operationGate());
+        f.bus.unplug(f.module);
+        f.bus.replug(f.module);
+        QVERIFY(f.deliverHotplug(2));
+        QCoreApplication::processEvents();
+        QVERIFY(!f.dock->isConnected());
+    }
+    QTRY_VERIFY(f.dock->isConnected());
+    QTRY_COMPARE(readyCount(*f.changes), 2);
 }
 
 void TestHotplug::otherDevicesLeaveTheConnectionAlone()
