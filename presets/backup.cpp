@@ -148,14 +148,32 @@ bool Backup::backupPreset(int number, const QString &name)
 
 void Backup::backupImages()
 {
+    if (!m_memory->isTableWhole()) {
+        appendLine(tr("Resource memory: the slot table did not arrive whole, the slots not "
+                      "read are not backed up"));
+    }
+    // Without the table nothing is known of any slot: their older files stay.
+    if (m_memory->count() == 0 && !m_memory->isTableWhole()) {
+        m_failedImages += imageSlotLimit() - 1;
+        return;
+    }
     // Taken now: a connection that closes meanwhile empties the table.
+    enum class SlotState { Empty, Used, NotRead };
     const int count = m_memory->count();
-    QVector<bool> used(count, false);
+    QVector<SlotState> states(count, SlotState::Empty);
     for (int slot = 1; slot < count; ++slot) {
-        used[slot] = !m_memory->entry(slot).isEmpty();
+        states[slot] = !m_memory->isEntryKnown(slot)      ? SlotState::NotRead
+                       : m_memory->entry(slot).isEmpty() ? SlotState::Empty
+                                                         : SlotState::Used;
     }
     for (int slot = 1; slot < count; ++slot) {
-        const bool done = used[slot] ? backupImage(slot) : removeStale(imagePath(slot));
+        // A slot not read may hold an image: its older file stays.
+        bool done = false;
+        if (states[slot] == SlotState::Used) {
+            done = backupImage(slot);
+        } else if (states[slot] == SlotState::Empty) {
+            done = removeStale(imagePath(slot));
+        }
         m_failedImages += done ? 0 : 1;
     }
 }

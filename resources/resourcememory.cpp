@@ -91,6 +91,8 @@ void ResourceMemory::discardTable()
     m_count = 0;
     m_modified = false;
     endTableLoad();
+    m_headerLost = false;
+    m_entryMissing.clear();
     ++m_generation;
 }
 
@@ -150,6 +152,9 @@ void ResourceMemory::clearSlot(int slot)
         return;
     }
     memset(m_table.data() + slot * EntrySize, 0xFF, EntrySize);
+    if (size_t(slot) < m_entryMissing.size()) {
+        m_entryMissing[size_t(slot)] = false;
+    }
     m_cache.erase(slot);
     m_modified = true;
     ++m_generation;
@@ -207,5 +212,21 @@ ResourceSlotEntry ResourceMemory::entry(int slot) const
     const int end = field.indexOf('\0');
     decoded.name = end < 0 ? field : field.left(end);
     return decoded;
+}
+
+bool ResourceMemory::isEntryKnown(int slot) const
+{
+    return size_t(slot) >= m_entryMissing.size() || !m_entryMissing[size_t(slot)];
+}
+
+bool ResourceMemory::isTableWhole() const
+{
+    // Entry 0 repeats the header, which came.
+    for (int slot = 1; slot < int(m_entryMissing.size()); ++slot) {
+        if (m_entryMissing[size_t(slot)]) {
+            return false;
+        }
+    }
+    return !m_headerLost;
 }
 

@@ -79,6 +79,12 @@ public:
     bool isSlot(int slot) const { return slot >= 1 && slot < m_count; }
     ResourceSlotEntry entry(int slot) const;
     const QByteArray &table() const { return m_table; }
+    // A slot whose entry did not arrive at the last table load may hold an image the table
+    // does not show; it is known again once the slot is emptied or set, or the table reloaded.
+    bool isEntryKnown(int slot) const;
+    // The header and every slot's entry are known: only such a table may be edited and
+    // written back, or a lost entry's image would be overwritten or dropped from the table.
+    bool isTableWhole() const;
 
 private:
     // A bar of a dialog that may be closed, and the bar deleted, while the module is busy.
@@ -140,9 +146,11 @@ private:
     // Table load: the entries still expected; each one counts once, however often it comes.
     // Entries are requested a window at a time, the next one as each arrives.
     bool m_headerPending = false;
+    bool m_headerLost = false;
     int m_pendingTableReads = 0;
     int m_nextTableEntry = 0;
     int m_openTableRequests = 0;
+    // Kept after the load: the entries that did not come are not known.
     std::vector<bool> m_entryMissing;
     QTimer m_tableTimer;
     // Slot read: the window it fills, the bytes asked for so far and those that arrived.

@@ -164,6 +164,7 @@ void ResourceMemory::onTableTimeout()
 {
     if (m_headerPending) {
         endTableLoad();
+        m_headerLost = true;
         appendLine(tr("Resource memory: the slot table did not arrive"));
         declareReady();
         return;
@@ -185,7 +186,6 @@ void ResourceMemory::endTableLoad()
     m_pendingTableReads = 0;
     m_nextTableEntry = 0;
     m_openTableRequests = 0;
-    m_entryMissing.clear();
 }
 
 bool ResourceMemory::insideWindow(uint32_t address, int length) const

@@ -40,7 +40,7 @@ ResourcesManager::ResourcesManager(ResourceMemory *memory, OperationGate *gate, 
     m_ui->previewLabel->hide();
     m_ui->memoryLabel->hide();
     m_ui->formatsBox->addItem(tr("Slots 127"), TableEntries);
-    m_ui->formatButton->setEnabled(hasMemory() && m_memory->count() != TableEntries);
+    m_ui->formatButton->setEnabled(canEdit() && m_memory->count() != TableEntries);
     m_ui->spaceBar->setMaximum(m_memory->memorySize());
 
     connect(m_ui->formatButton, &QPushButton::clicked, this, &ResourcesManager::format);
@@ -77,6 +77,11 @@ bool ResourcesManager::hasMemory() const
     return m_memory->memorySize() > 0;
 }
 
+bool ResourcesManager::canEdit() const
+{
+    return hasMemory() && m_memory->isTableWhole();
+}
+
 int ResourcesManager::currentSlot() const
 {
     const QTreeWidgetItem *item = m_ui->slotsTree->currentItem();
@@ -86,26 +91,32 @@ int ResourcesManager::currentSlot() const
 void ResourcesManager::fillSlotList()
 {
     m_ui->slotsTree->clear();
+    m_ui->saveButton->setEnabled(canEdit() && m_memory->isModified());
     if (!hasMemory()) {
         // Nothing can be formatted, added or saved; say so instead of failing later.
-        m_ui->memoryLabel->setText(
-            tr("This module has no resource memory that Meterdeck knows: images cannot be "
-               "stored on it."));
-        m_ui->memoryLabel->show();
-        m_ui->saveButton->setEnabled(false);
+        showMemoryNote(tr("This module has no resource memory that Meterdeck knows: images "
+                          "cannot be stored on it."));
+    } else if (!m_memory->isTableWhole()) {
+        // Saving would write the lost entries as empty slots and could place new images
+        // over theirs: the dialog shows what came and changes nothing.
+        showMemoryNote(tr("The slot table did not arrive whole from the module: images cannot "
+                          "be changed until it is read again. Press Scan to connect again."));
     } else if (m_memory->count() == 0) {
         prompts()->warning(this, tr("Format"), tr("No slotst available. Memory in not formatted!"),
                            QMessageBox::Ok, QMessageBox::NoButton);
-        m_ui->saveButton->setEnabled(false);
-    } else {
-        for (int slot = 1; slot < m_memory->count(); ++slot) {
-            addRow(slot);
-        }
-        m_ui->saveButton->setEnabled(m_memory->isModified());
+    }
+    for (int slot = 1; slot < m_memory->count(); ++slot) {
+        addRow(slot);
     }
     m_ui->addButton->setEnabled(false);
     m_ui->delButton->setEnabled(false);
     updateButtons();
+}
+
+void ResourcesManager::showMemoryNote(const QString &text)
+{
+    m_ui->memoryLabel->setText(text);
+    m_ui->memoryLabel->show();
 }
 
 void ResourcesManager::addRow(int slot)
@@ -114,6 +125,10 @@ void ResourcesManager::addRow(int slot)
     auto *item = new QTreeWidgetItem(m_ui->slotsTree);
     item->setData(Index, Qt::UserRole, slot);
     item->setText(Index, QString::number(slot));
+    if (!m_memory->isEntryKnown(slot)) {
+        item->setText(Type, tr("Not read"));
+        return;
+    }
     if (entry.isEmpty()) {
         item->setText(Type, tr("Empty"));
         item->setText(Size, QString::number(0));
@@ -134,8 +149,8 @@ void ResourcesManager::updateButtons()
         return;
     }
     const bool empty = m_memory->entry(slot).isEmpty();
-    m_ui->addButton->setEnabled(empty && hasMemory());
-    m_ui->delButton->setEnabled(!empty);
+    m_ui->addButton->setEnabled(empty && canEdit());
+    m_ui->delButton->setEnabled(!empty && canEdit());
 }
 
 void ResourcesManager::updateSpace()

@@ -45,6 +45,8 @@ private:
     void updateSpace();
     void showPreview(int slot);
     bool hasMemory() const;
+    bool canEdit() const;
+    void showMemoryNote(const QString &text);
     // The slot of the current row, or -1 without one.
     int currentSlot() const;
 

@@ -122,6 +122,8 @@ private Q_SLOTS:
     void foldersWithoutImagesOrBackup();
     void damagedImageFileIsRefused();
     void unwritableFilesAreReported();
+    void lostTableEntriesKeepTheirFiles_data();
+    void lostTableEntriesKeepTheirFiles();
     void oneOperationAtATime();
 };
 
@@ -313,6 +315,42 @@ void TestBackup::unwritableFilesAreReported()
         QStringLiteral("Backup incomplete. Presets not backed up: 1, images not backed up: 1."));
     QVERIFY(QFile::exists(presetFile(folder, 3)));
     QVERIFY(QFile::exists(imageFile(folder, 3)));
+}
+
+void TestBackup::lostTableEntriesKeepTheirFiles_data()
+{
+    QTest::addColumn<int>("passed"); // read replies that come before the lost ones
+    QTest::addColumn<int>("lost");
+    QTest::addColumn<int>("notBackedUp");
+    QTest::addColumn<bool>("thirdWritten");
+    QTest::newRow("entries of slots 1 and 2") << 1 << 3 << 2 << true;
+    QTest::newRow("the header") << 0 << 1 << 127 << false;
+}
+
+// A slot whose table entry never came may hold an image: its file from an earlier backup
+// stays, and the backup says it is incomplete.
+void TestBackup::lostTableEntriesKeepTheirFiles()
+{
+    QFETCH(int, passed);
+    QFETCH(int, lost);
+    QFETCH(int, notBackedUp);
+    QFETCH(bool, thirdWritten);
+    DockFixture f(threeSlots());
+    f.module->dropReplies(0x0203, passed, lost);
+    QVERIFY(f.waitReady(10000));
+    QTemporaryDir folder;
+    QFile earlier(imageFile(folder, 1));
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    QVERIFY(earlier.write("from before") > 0);
+    earlier.close();
+
+    const auto records = run(f.dock, false, folder.path(), QStringLiteral("warning"));
+    QCOMPARE(records.last().text,
+             QStringLiteral("Backup incomplete. Presets not backed up: 0, images not backed up: %1.")
+                 .arg(notBackedUp));
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("from before"));
+    QCOMPARE(QFile::exists(imageFile(folder, 3)), thirdWritten);
 }
 
 void TestBackup::oneOperationAtATime()

@@ -175,6 +175,10 @@ void TestResources::missingEntriesEndTheLoad()
     QVERIFY(f.memory().entry(1).isEmpty());
     QVERIFY(f.memory().entry(2).isEmpty());
     QCOMPARE(f.memory().table().mid(3 * 32), onModule.mid(3 * 32));
+    // ...but not known to be empty: such a table is not written back.
+    QVERIFY(!f.memory().isTableWhole());
+    QVERIFY(!f.memory().isEntryKnown(2));
+    QVERIFY(f.memory().isEntryKnown(3));
 
     // A late entry changes nothing; the stray read after it shows that it was handled.
     QVERIFY(f.module->queueMessage(readData(2 * 32, onModule.mid(2 * 32, 32))));
@@ -182,6 +186,12 @@ void TestResources::missingEntriesEndTheLoad()
     QTRY_VERIFY(f.hasLine(QStringLiteral("Resource memory: Read is out of range 1048576 4")));
     QVERIFY(f.memory().entry(2).isEmpty());
     QCOMPARE(f.changes->count(), 1);
+
+    // A slot the user empties is known again.
+    f.memory().clearSlot(1);
+    QVERIFY(!f.memory().isTableWhole());
+    f.memory().clearSlot(2);
+    QVERIFY(f.memory().isTableWhole());
 }
 
 void TestResources::interruptedLoadsEndQuietly()
@@ -192,6 +202,7 @@ void TestResources::interruptedLoadsEndQuietly()
     f.memory().reload(); // replaces the stuck load
     QVERIFY(f.waitReady());
     QCOMPARE(f.memory().table(), f.module->flashBytes(0, TableBytes));
+    QVERIFY(f.memory().isTableWhole());
 
     f.module->dropReplies(ReadData, 1 + 3, 1);
     f.memory().reload();

@@ -183,6 +183,8 @@ private slots:
     void closeWithChanges();
     void editsWaitForTheRunningSave();
     void withoutResourceMemory();
+    void lostTableEntries_data();
+    void lostTableEntries();
 };
 
 // The sample images are listed, an empty row enables only Add, a used one only Delete.
@@ -563,6 +565,46 @@ void TestResourcesManager::withoutResourceMemory()
         QVERIFY(!c.label("memoryLabel")->text().isEmpty());
         for (const char *name : {"formatButton", "addButton", "delButton", "saveButton"}) {
             QVERIFY2(!c.button(name)->isEnabled(), name);
+        }
+    });
+    f.dock->openResources();
+}
+
+void TestResourcesManager::lostTableEntries_data()
+{
+    QTest::addColumn<int>("passed"); // read replies that come before the lost ones
+    QTest::addColumn<int>("lost");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("entries of slots 1 and 2") << 1 << 3 << 127;
+    QTest::newRow("the header") << 0 << 1 << 0;
+}
+
+// A table that did not come whole is shown as far as it came and cannot be changed: a save
+// would write the lost entries as empty slots. No "not formatted" box for a lost header.
+void TestResourcesManager::lostTableEntries()
+{
+    QFETCH(int, passed);
+    QFETCH(int, lost);
+    QFETCH(int, rows);
+    DockFixture f;
+    f.module->dropReplies(0x0203, passed, lost);
+    QVERIFY(f.waitReady(10000));
+    ScriptedPrompts prompts;
+    ReadyDock::expectDialog(prompts, [rows](Controls &c) {
+        QCOMPARE(c.tree->topLevelItemCount(), rows);
+        QVERIFY(!c.label("memoryLabel")->isHidden());
+        // On an image, an empty slot and one not read alike.
+        for (int slot : {3, 4, 1}) {
+            if (slot < rows) {
+                c.choose(slot);
+            }
+            for (const char *name : {"formatButton", "addButton", "delButton", "saveButton"}) {
+                QVERIFY2(!c.button(name)->isEnabled(), name);
+            }
+        }
+        if (rows > 0) {
+            QCOMPARE(c.row(1), (QStringList{"1", "", "Not read", "", ""}));
+            QCOMPARE(c.row(3).at(2), QStringLiteral("Image TB"));
         }
     });
     f.dock->openResources();
