@@ -118,9 +118,8 @@ QByteArray encoded(const QImage &image, const char *format)
 QByteArray bmpClaiming(int width, int height)
 {
     QByteArray bytes = encoded(fullColourPicture(), "BMP");
-    qToLittleEndian<qint32>(width, bytes.data() + 18);
-    qToLittleEndian<qint32>(height, bytes.data() + 22);
-    return bytes;
+    const qint32 fields[2] = {qToLittleEndian<qint32>(width), qToLittleEndian<qint32>(height)};
+    return bytes.replace(18, 8, reinterpret_cast<const char *>(fields), 8);
 }
 
 QByteArray jpegClaiming(int width, int height)
