@@ -88,17 +88,22 @@ void UsbDock::watchBus()
 void UsbDock::onHotplug(const UsbHotplugEvent &event)
 {
     if (event.arrived) {
-        // As if the user pressed Scan, which is off while an operation runs; a module
-        // already connected stays.
-        if (m_operationGate->isBusy()) {
-            m_scanDeferred = true;
-        } else if (!m_handle) {
-            scan();
-        }
+        scanForArrival();
         return;
     }
     if (m_handle && deviceKey(event.busNumber, event.address) == m_connectedKey) {
         closeUsb();
+    }
+}
+
+// As if the user pressed Scan, which is off while an operation runs: then the scan waits for
+// the gate to free, and looks again when it runs. A module already connected stays.
+void UsbDock::scanForArrival()
+{
+    if (m_operationGate->isBusy()) {
+        m_scanDeferred = true;
+    } else if (!m_handle) {
+        scan();
     }
 }
 

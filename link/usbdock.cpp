@@ -21,7 +21,7 @@ UsbDock::UsbDock(UsbBus *bus, QWidget *parent)
     connect(m_operationGate, &OperationGate::busyChanged, this, [this](bool busy) {
         if (!busy && m_scanDeferred) {
             m_scanDeferred = false;
-            QMetaObject::invokeMethod(this, &UsbDock::scan, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &UsbDock::scanForArrival, Qt::QueuedConnection);
         }
         if (!busy && m_reloadDeferred) {
             m_reloadDeferred = false;

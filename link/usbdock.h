@@ -120,6 +120,7 @@ private:
     // plugged in and let go when it leaves, without a scan; the scans remain the fallback.
     void watchBus();
     void onHotplug(const UsbHotplugEvent &event);
+    void scanForArrival();
     // A read error of the receive thread; one reported before the connection it belonged
     // to closed must not close the next.
     void onListenerError();

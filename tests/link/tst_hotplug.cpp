@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <memory>
+
 namespace {
 const QString Scanning = QStringLiteral("Scan for devices...");
 const QString Disconnected = QStringLiteral("Device disconnected");
@@ -29,6 +31,7 @@ private Q_SLOTS:
     void arrivalConnects_data();
     void arrivalConnects();
     void departureClosesAndReplugConnectsAgain();
+    void arrivalWaitsForTheRunningOperation_data();
     void arrivalWaitsForTheRunningOperation();
     void otherDevicesLeaveTheConnectionAlone();
 };
@@ -85,12 +88,22 @@ void TestHotplug::departureClosesAndReplugConnectsAgain()
     QCOMPARE(f.countLines(QStringLiteral("Device connected")), 2);
 }
 
+void TestHotplug::arrivalWaitsForTheRunningOperation_data()
+{
+    QTest::addColumn<bool>("another");
+    QTest::newRow("one operation") << false;
+    QTest::newRow("another one starting as it ends") << true;
+}
+
 // An operation whose module left goes on waiting out its limits; a module plugged in
-// meanwhile must not be connected under it, so that its requests go to no new connection.
+// meanwhile must not be connected under it, so that its requests go to no new connection,
+// nor under one that starts before the connection is made.
 void TestHotplug::arrivalWaitsForTheRunningOperation()
 {
+    QFETCH(bool, another);
     DockFixture f;
     QVERIFY(f.waitReady());
+    std::unique_ptr<OperationGuard> next;
     {
         const OperationGuard operation(f.dock->operationGate());
         f.bus.unplug(f.module);
@@ -98,6 +111,12 @@ void TestHotplug::arrivalWaitsForTheRunningOperation()
         QVERIFY(f.deliverHotplug(2));
         QCoreApplication::processEvents();
         QVERIFY(!f.dock->isConnected());
+    }
+    if (another) {
+        next = std::make_unique<OperationGuard>(f.dock->operationGate());
+        QCoreApplication::processEvents();
+        QVERIFY(!f.dock->isConnected());
+        next.reset();
     }
     QTRY_VERIFY(f.dock->isConnected());
     QTRY_COMPARE(readyCount(*f.changes), 2);
