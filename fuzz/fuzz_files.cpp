@@ -157,11 +157,9 @@ private:
     bool enumerated() const
     {
         bool complete = m_dock->hostCount() > 0;
-        for (int host = 0; host < m_dock->hostCount(); ++host) {
-            for (int place = 0; place < m_dock->host(host)->size(); ++place) {
-                complete = complete && m_dock->host(host)->parameter(place) != nullptr;
-            }
-        }
+        forEachParameter([&complete](int, int, ParBase *parameter) {
+            complete = complete && parameter != nullptr;
+        });
         return complete;
     }
 

@@ -151,11 +151,11 @@ void Backup::backupImages()
     if (!m_memory->isTableWhole()) {
         appendLine(tr("Resource memory: the slot table did not arrive whole, the slots not "
                       "read are not backed up"));
-    }
-    // Without the table nothing is known of any slot: their older files stay.
-    if (m_memory->count() == 0 && !m_memory->isTableWhole()) {
-        m_failedImages += imageSlotLimit() - 1;
-        return;
+        // Without the table nothing is known of any slot: their older files stay.
+        if (m_memory->count() == 0) {
+            m_failedImages += imageSlotLimit() - 1;
+            return;
+        }
     }
     // Taken now: a connection that closes meanwhile empties the table.
     enum class SlotState { Empty, Used, NotRead };
