@@ -8,6 +8,7 @@
 #include "fuzz/fuzzsupport.h"
 #include "resources/rgb565image.h"
 #include "resources/slotpicture.h"
+#include "tests/support/picturefiles.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -54,10 +55,8 @@ void checkTaken(const QImage &image)
 
 QByteArray saved(const QImage &image, const char *format)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    FUZZ_CHECK(image.save(&buffer, format));
+    const QByteArray bytes = encodedPicture(image, format);
+    FUZZ_CHECK(!bytes.isEmpty());
     return bytes;
 }
 
@@ -83,9 +82,7 @@ const Fuzz::SeedRegistration seeds([] {
         {"bmp-mono", saved(rgb.convertToFormat(QImage::Format_Mono), "BMP")},
         {"jpg", saved(rgb, "JPG")},
         {"ico", saved(alpha, "ICO")},
-        // Qt reads GIF but does not write it: a 2x2 picture in black and white, by hand.
-        {"gif", QByteArray::fromHex("47494638396102000200800000000000ffffff2c0000000002000200"
-                                    "000203440205003b")},
+        {"gif", smallGif()},
     };
 });
 

@@ -6,6 +6,7 @@
 #include "resources/slotpicture.h"
 #include "sim/simsamples.h"
 #include "tests/support/dockfixture.h"
+#include "tests/support/picturefiles.h"
 #include "tests/support/scriptedprompts.h"
 
 #include <QBuffer>
@@ -105,26 +106,17 @@ QImage fullColourPicture()
     return image;
 }
 
-QByteArray encoded(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
 // Files whose headers claim that size; their pixels are those of a far smaller picture.
 QByteArray bmpClaiming(int width, int height)
 {
-    QByteArray bytes = encoded(fullColourPicture(), "BMP");
+    QByteArray bytes = encodedPicture(fullColourPicture(), "BMP");
     const qint32 fields[2] = {qToLittleEndian<qint32>(width), qToLittleEndian<qint32>(height)};
     return bytes.replace(18, 8, reinterpret_cast<const char *>(fields), 8);
 }
 
 QByteArray jpegClaiming(int width, int height)
 {
-    QByteArray bytes = encoded(fullColourPicture(), "JPG");
+    QByteArray bytes = encodedPicture(fullColourPicture(), "JPG");
     const int frame = bytes.indexOf("\xFF\xC0"); // height, then width, from byte 5 on
     qToBigEndian<quint16>(quint16(height), bytes.data() + frame + 5);
     qToBigEndian<quint16>(quint16(width), bytes.data() + frame + 7);
@@ -134,8 +126,7 @@ QByteArray jpegClaiming(int width, int height)
 // A 2x2 GIF in black and white on a logical screen of that size.
 QByteArray gifOnScreen(int width, int height)
 {
-    QByteArray bytes = QByteArray::fromHex(
-        "47494638396102000200800000000000ffffff2c0000000002000200000203440205003b");
+    QByteArray bytes = smallGif();
     qToLittleEndian<quint16>(quint16(width), bytes.data() + 6);
     qToLittleEndian<quint16>(quint16(height), bytes.data() + 8);
     return bytes;
@@ -144,7 +135,7 @@ QByteArray gifOnScreen(int width, int height)
 // An icon whose directory says 16x16 and whose one image is a PNG of the picture.
 QByteArray iconHoldingPng(const QImage &picture)
 {
-    const QByteArray png = encoded(picture, "PNG");
+    const QByteArray png = encodedPicture(picture, "PNG");
     QByteArray bytes(22, '\0');
     qToLittleEndian<quint16>(1, bytes.data() + 2); // an icon
     qToLittleEndian<quint16>(1, bytes.data() + 4); // of one image
@@ -368,9 +359,9 @@ void TestResourcesManager::pictureClaims_data()
     QTest::addColumn<QSize>("claimed");
     QTest::addColumn<bool>("taken");
     const QImage picture = fullColourPicture();
-    QTest::newRow("PNG") << encoded(picture, "PNG") << QSize(2, 3) << true;
-    QTest::newRow("JPEG") << encoded(picture, "JPG") << QSize(2, 3) << true;
-    QTest::newRow("BMP") << encoded(picture, "BMP") << QSize(2, 3) << true;
+    QTest::newRow("PNG") << encodedPicture(picture, "PNG") << QSize(2, 3) << true;
+    QTest::newRow("JPEG") << encodedPicture(picture, "JPG") << QSize(2, 3) << true;
+    QTest::newRow("BMP") << encodedPicture(picture, "BMP") << QSize(2, 3) << true;
     // Refused on what the header says: nothing is decoded.
     QTest::newRow("header wider than a slot") << bmpClaiming(70000, 3) << QSize(70000, 3)
                                               << false;
