@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QSettings>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -25,8 +26,12 @@ namespace
 enum Code : uint16_t {
     FlashData = 0x0004,
     SectorErase = 0x0005,
+    LoadRequest = 0x0007,
     StoreRequest = 0x0008,
     EraseRequest = 0x0009,
+    Loaded = 0x0207,
+    Stored = 0x0208,
+    Erased = 0x0209,
 };
 constexpr int SampleImages = 3; // the virtual module's formatted flash holds slots 1 to 3
 
@@ -87,14 +92,37 @@ void compareImage(const ImageBackupFile &actual, const ImageBackupFile &expected
     QVERIFY(actual.data == expected.data);
 }
 
+// Waits as a user would until the start-up reload has shown the module's view and let go of
+// the module: only then are the backup entries offered.
+bool waitStartupReload(UsbDock *dock)
+{
+    const auto *list = dock->findChild<QListWidget *>(QStringLiteral("configurationList"));
+    return list && QTest::qWaitFor(
+                       [&] { return list->currentRow() > 0 && !dock->operationGate()->isBusy(); },
+                       10000);
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 // Runs a backup or restore with that folder: warnings with these titles come first, then
-// the end box of that kind.
+// the end box of that kind. Its question before it replaces anything is answered Yes.
 QVector<ScriptedPrompts::Record> run(UsbDock *dock, bool restore, const QString &folder,
                                      const QString &endKind, const QStringList &warnings = {})
 {
     ScriptedPrompts prompts;
     const QString title = restore ? QStringLiteral("Restore") : QStringLiteral("Backup");
     prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"), folder);
+    prompts.allowButton(QStringLiteral("question"), title, QMessageBox::Yes);
     for (const QString &warning : warnings) {
         prompts.expectButton(QStringLiteral("warning"), warning, QMessageBox::Ok);
     }
@@ -125,6 +153,16 @@ private Q_SLOTS:
     void lostTableEntriesKeepTheirFiles_data();
     void lostTableEntriesKeepTheirFiles();
     void oneOperationAtATime();
+    void restoreCountsFilesForSlotsTheModuleLacks();
+    void restoreRefusesANameThatReadsAsEmpty();
+    void backupAsksBeforeTouchingAnEarlierBackup_data();
+    void backupAsksBeforeTouchingAnEarlierBackup();
+    void restoreAsksFirst_data();
+    void restoreAsksFirst();
+    void noFolderPromptFromInsideAnOperation_data();
+    void noFolderPromptFromInsideAnOperation();
+    void unansweredPresetRequestsCount_data();
+    void unansweredPresetRequestsCount();
 };
 
 void TestBackup::backupWritesEveryUsedSlot()
@@ -285,12 +323,13 @@ void TestBackup::damagedImageFileIsRefused()
     QVERIFY(damaged.resize(damaged.size() - 1));
 
     const auto records = run(f.dock, true, folder.path(), QStringLiteral("warning"), {"Restore"});
-    QCOMPARE(records[1].title, QStringLiteral("Restore"));
-    QCOMPARE(records[1].text, QStringLiteral("The image file %1 is damaged and was not restored.")
+    QCOMPARE(records[1].kind, QStringLiteral("question"));
+    QCOMPARE(records[2].title, QStringLiteral("Restore"));
+    QCOMPARE(records[2].text, QStringLiteral("The image file %1 is damaged and was not restored.")
                                   .arg(QDir::toNativeSeparators(imageFile(folder, 2))));
-    QCOMPARE(
-        records.last().text,
-        QStringLiteral("Restore incomplete. Presets not restored: 0, images not restored: 1."));
+    QCOMPARE(records.last().text,
+             QStringLiteral("Restore incomplete. Presets not restored: 0, images not restored: 1. "
+                            "Not restored: image2.evi."));
     QCOMPARE(flashSlot(f.module, 2).type, uint16_t(0xFFFF));
     compareImage(flashSlot(f.module, 3), kept);
 }
@@ -389,6 +428,281 @@ void TestBackup::oneOperationAtATime()
         if (action->text().endsWith(QLatin1String("Preset..."))) {
             QVERIFY(action->isEnabled());
         }
+    }
+}
+
+// Files for slots the module does not have are not restored, and the end box names them.
+void TestBackup::restoreCountsFilesForSlotsTheModuleLacks()
+{
+    DockFixture f(threeSlots());
+    QVERIFY(f.waitReady());
+    QVERIFY(waitStartupReload(f.dock));
+    QTemporaryDir folder;
+    run(f.dock, false, folder.path(), QStringLiteral("information"));
+    const int entries = f.dock->resourceMemory().count();
+    QCOMPARE(entries, 128);
+    QVERIFY(QFile::copy(imageFile(folder, 1), imageFile(folder, entries)));
+    QVERIFY(QFile::copy(imageFile(folder, 1), imageFile(folder, 200)));
+    QVERIFY(QFile::copy(presetFile(folder, 1), presetFile(folder, 4)));
+    f.module->clearTrace();
+
+    const auto records = run(f.dock, true, folder.path(), QStringLiteral("warning"));
+    QCOMPARE(records.last().text,
+             QStringLiteral("Restore incomplete. Presets not restored: 1, images not restored: 2. "
+                            "Not restored: preset4.evp, image128.evi, image200.evi."));
+    // What fits the module was restored all the same.
+    QCOMPARE(f.module->sentByProgram(StoreRequest).size(), 2);
+    QCOMPARE(f.module->presetName(0), QByteArray("Classic VU").leftJustified(16, '\0'));
+    QCOMPARE(flashSlot(f.module, 3).type, uint16_t(1));
+
+    // A folder with nothing this module has a slot for is refused before anything is sent.
+    for (const QString &path : {presetFile(folder, 1), presetFile(folder, 3), imageFile(folder, 1),
+                                imageFile(folder, 2), imageFile(folder, 3)}) {
+        QVERIFY(QFile::remove(path));
+    }
+    f.module->clearTrace();
+    ScriptedPrompts prompts;
+    prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"), folder.path());
+    prompts.expectButton(QStringLiteral("warning"), QStringLiteral("Restore"), QMessageBox::Ok);
+    f.dock->loadAll();
+    QCOMPARE(prompts.records.value(1).text,
+             QStringLiteral("Nothing in %1 fits this module: it holds only files for slots the "
+                            "module does not have (preset4.evp, image128.evi, image200.evi).")
+                 .arg(QDir::toNativeSeparators(folder.path())));
+    for (uint16_t code : {FlashData, SectorErase, StoreRequest, EraseRequest}) {
+        QCOMPARE(f.module->sentByProgram(code).size(), 0);
+    }
+}
+
+// The module takes a name whose first byte is 0xFF for an empty slot: such a preset would
+// be lost at the next backup.
+void TestBackup::restoreRefusesANameThatReadsAsEmpty()
+{
+    DockFixture f(threeSlots());
+    QVERIFY(f.waitReady());
+    QVERIFY(waitStartupReload(f.dock));
+    QTemporaryDir folder;
+    run(f.dock, false, folder.path(), QStringLiteral("information"));
+    QSettings(presetFile(folder, 3), QSettings::IniFormat)
+        .setValue(QStringLiteral("global/name"), QString(QChar(0xFF)) + QStringLiteral("ber"));
+    f.module->clearTrace();
+
+    const auto records = run(f.dock, true, folder.path(), QStringLiteral("warning"));
+    QCOMPARE(records.last().text,
+             QStringLiteral("Restore incomplete. Presets not restored: 1, images not restored: 0. "
+                            "Not restored: preset3.evp."));
+    const QVector<QByteArray> stores = f.module->sentByProgram(StoreRequest);
+    QCOMPARE(stores.size(), 1);
+    QCOMPARE(uchar(stores[0][2]), 0);
+    QCOMPARE(f.module->presetName(2), QByteArray("Night Spectrum").leftJustified(16, '\0'));
+}
+
+void TestBackup::backupAsksBeforeTouchingAnEarlierBackup_data()
+{
+    QTest::addColumn<QStringList>("earlier"); // files in the folder before the backup
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("yes");
+    const QStringList backup = {"preset1.evp", "preset2.evp", "image1.evi", "image10.evi",
+                                "notes.txt"};
+    QTest::newRow("a fresh folder") << QStringList({"notes.txt"}) << false << true;
+    QTest::newRow("an earlier backup, Yes") << backup << true << true;
+    QTest::newRow("an earlier backup, No") << backup << true << false;
+}
+
+// Preset 1 and image 1 would be replaced, preset 2 (an empty slot) and image 10 deleted.
+void TestBackup::backupAsksBeforeTouchingAnEarlierBackup()
+{
+    QFETCH(QStringList, earlier);
+    QFETCH(bool, asked);
+    QFETCH(bool, yes);
+    DockFixture f(threeSlots());
+    QVERIFY(f.waitReady());
+    QVERIFY(waitStartupReload(f.dock));
+    QTemporaryDir folder;
+    const QByteArray before = "[global]\nname=From before\n";
+    for (const QString &name : earlier) {
+        QVERIFY(writeFile(folder.filePath(name), before));
+    }
+    f.module->clearTrace();
+    ScriptedPrompts prompts;
+    prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"), folder.path());
+    if (asked) {
+        prompts.expectButton(QStringLiteral("question"), QStringLiteral("Backup"),
+                             yes ? QMessageBox::Yes : QMessageBox::No);
+    }
+    if (yes) {
+        prompts.expectButton(QStringLiteral("information"), QStringLiteral("Backup"),
+                             QMessageBox::Ok);
+    }
+    f.dock->saveAll();
+
+    QCOMPARE(prompts.records.size(), 1 + int(asked) + int(yes));
+    if (asked) {
+        const ScriptedPrompts::Record &question = prompts.records[1];
+        QCOMPARE(question.text,
+                 QStringLiteral("This backup replaces 2 and deletes 2 files of an earlier backup "
+                                "in %1. Continue?")
+                     .arg(QDir::toNativeSeparators(folder.path())));
+        QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(question.defaultButton, QMessageBox::No);
+    }
+    QCOMPARE(contents(folder.filePath(QStringLiteral("notes.txt"))), before);
+    if (!yes) {
+        // Nothing was touched: not the folder, not the module's current preset.
+        for (const QString &name : earlier) {
+            QCOMPARE(contents(folder.filePath(name)), before);
+        }
+        QCOMPARE(f.module->sentByProgram(LoadRequest).size(), 0);
+        return;
+    }
+    QVERIFY(!QFile::exists(presetFile(folder, 2)));
+    QVERIFY(!QFile::exists(imageFile(folder, 10)));
+    QCOMPARE(QSettings(presetFile(folder, 1), QSettings::IniFormat)
+                 .value(QStringLiteral("global/name"))
+                 .toString(),
+             QStringLiteral("Classic VU"));
+    ImageBackupFile image;
+    QCOMPARE(image.read(imageFile(folder, 1)), ImageBackupFile::ReadResult::Read);
+}
+
+void TestBackup::restoreAsksFirst_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes") << true;
+    QTest::newRow("No") << false;
+}
+
+void TestBackup::restoreAsksFirst()
+{
+    QFETCH(bool, yes);
+    DockFixture f(threeSlots());
+    QVERIFY(f.waitReady());
+    QVERIFY(waitStartupReload(f.dock));
+    QTemporaryDir folder;
+    QSettings(presetFile(folder, 2), QSettings::IniFormat)
+        .setValue(QStringLiteral("global/name"), QStringLiteral("Only one"));
+    f.module->clearTrace();
+    ScriptedPrompts prompts;
+    prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"), folder.path());
+    prompts.expectButton(QStringLiteral("question"), QStringLiteral("Restore"),
+                         yes ? QMessageBox::Yes : QMessageBox::No);
+    if (yes) {
+        prompts.expectButton(QStringLiteral("information"), QStringLiteral("Restore"),
+                             QMessageBox::Ok);
+    }
+    f.dock->loadAll();
+
+    const ScriptedPrompts::Record &question = prompts.records.value(1);
+    QCOMPARE(question.text,
+             QStringLiteral("Restoring the backup in %1 replaces every preset slot and image on "
+                            "the module. Continue?")
+                 .arg(QDir::toNativeSeparators(folder.path())));
+    QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(question.defaultButton, QMessageBox::No);
+    if (yes) {
+        QCOMPARE(f.module->presetName(1), QByteArray("Only one").leftJustified(16, '\0'));
+        return;
+    }
+    for (uint16_t code : {FlashData, SectorErase, StoreRequest, EraseRequest}) {
+        QCOMPARE(f.module->sentByProgram(code).size(), 0);
+    }
+    QCOMPARE(f.module->presetName(0), QByteArray("Classic VU").leftJustified(16, '\0'));
+}
+
+void TestBackup::noFolderPromptFromInsideAnOperation_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("the image phase of a backup") << QStringLiteral("backup");
+    QTest::newRow("a resource save") << QStringLiteral("save");
+    QTest::newRow("a snapshot") << QStringLiteral("snapshot");
+}
+
+// A backup or restore asked for from inside another operation's wait starts nothing: it
+// does not even ask for its folder.
+void TestBackup::noFolderPromptFromInsideAnOperation()
+{
+    QFETCH(QString, operation);
+    DockFixture f(threeSlots());
+    QVERIFY(f.waitReady());
+    QVERIFY(waitStartupReload(f.dock));
+    QTemporaryDir folder;
+    ScriptedPrompts prompts;
+    bool startedInside = false;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, f.dock, [&] {
+        if (!f.dock->operationGate()->isBusy()
+            || (operation == QLatin1String("backup") && !f.hasLine("Backup image 1"))) {
+            return;
+        }
+        poll.stop();
+        startedInside = true;
+        f.dock->saveAll();
+        f.dock->loadAll();
+    });
+    poll.start();
+    if (operation == QLatin1String("backup")) {
+        prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"),
+                           folder.path());
+        prompts.expectButton(QStringLiteral("information"), QStringLiteral("Backup"),
+                             QMessageBox::Ok);
+        f.dock->saveAll();
+    } else if (operation == QLatin1String("save")) {
+        // The module takes its time to answer, so that the save waits.
+        f.module->delayReplies(0x0204, 20, 1);
+        f.module->delayReplies(0x0205, 20, 1);
+        f.dock->resourceMemory().clearSlot(SampleImages);
+        QCOMPARE(f.dock->resourceMemory().save(), int(ResourceMemory::Saved));
+    } else {
+        prompts.expectFile(QStringLiteral("save"), QStringLiteral("Save Image"), QString());
+        f.dock->snapshot();
+    }
+    QVERIFY(startedInside);
+    int folderPrompts = 0;
+    for (const ScriptedPrompts::Record &record : prompts.records) {
+        folderPrompts += record.kind == QLatin1String("directory") ? 1 : 0;
+    }
+    QCOMPARE(folderPrompts, operation == QLatin1String("backup") ? 1 : 0);
+}
+
+void TestBackup::unansweredPresetRequestsCount_data()
+{
+    QTest::addColumn<bool>("restore");
+    QTest::addColumn<int>("dropped"); // the module's first reply of this code never comes
+    QTest::addColumn<QString>("end");
+    QTest::newRow("a load during a backup")
+        << false << int(Loaded)
+        << "Backup incomplete. Presets not backed up: 1, images not backed up: 0.";
+    QTest::newRow("a store during a restore")
+        << true << int(Stored)
+        << "Restore incomplete. Presets not restored: 1, images not restored: 0. "
+           "Not restored: preset1.evp.";
+    QTest::newRow("an erase during a restore")
+        << true << int(Erased)
+        << "Restore incomplete. Presets not restored: 1, images not restored: 0.";
+}
+
+// Without the module's reply a preset request is not known to be done.
+void TestBackup::unansweredPresetRequestsCount()
+{
+    QFETCH(bool, restore);
+    QFETCH(int, dropped);
+    QFETCH(QString, end);
+    DockFixture f(threeSlots());
+    QVERIFY(f.waitReady());
+    QVERIFY(waitStartupReload(f.dock));
+    QTemporaryDir folder;
+    if (restore) {
+        run(f.dock, false, folder.path(), QStringLiteral("information"));
+    }
+    f.module->dropReplies(uint16_t(dropped), 0, 1);
+
+    const auto records = run(f.dock, restore, folder.path(), QStringLiteral("warning"));
+    QCOMPARE(records.last().text, end);
+    if (!restore) {
+        // The values read after it could be another preset's.
+        QVERIFY(!QFile::exists(presetFile(folder, 1)));
+        QVERIFY(QFile::exists(presetFile(folder, 3)));
     }
 }
 

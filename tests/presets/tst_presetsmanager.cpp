@@ -7,8 +7,11 @@
 #include "tests/support/dockfixture.h"
 #include "tests/support/scriptedprompts.h"
 
+#include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -19,6 +22,7 @@ namespace
 enum Code : uint16_t {
     InfoRequest = 0x0006,
     StoreRequest = 0x0008,
+    EraseRequest = 0x0009,
     Info = 0x0206,
     Loaded = 0x0207,
     ParameterRequest = 0x0012,
@@ -43,6 +47,16 @@ QByteArray infoMessage(int slot, const QByteArray &name, int viewType)
     message += char(viewType);
     message += char(viewType >> 8);
     return message;
+}
+
+// Waits as a user would until the start-up reload has shown the module's view and let go of
+// the module: only then do the dialog's buttons act.
+bool waitStartupReload(UsbDock *dock)
+{
+    const auto *list = dock->findChild<QListWidget *>(QStringLiteral("configurationList"));
+    return list && QTest::qWaitFor(
+                       [&] { return list->currentRow() > 0 && !dock->operationGate()->isBusy(); },
+                       10000);
 }
 
 // The dialog, built as the dock builds it and receiving the replies, without exec().
@@ -89,6 +103,9 @@ private Q_SLOTS:
     void storeSendsTheNameAndShowsTheReply_data();
     void storeSendsTheNameAndShowsTheReply();
     void loadAndDeleteShowTheirReplies();
+    void storeRefusesANameThatReadsAsEmpty();
+    void deleteAsksFirst_data();
+    void deleteAsksFirst();
     void flagClearSwallowsOneReply();
     void loadedMessageReloadsParameters();
     void buttonsWaitForARunningOperation();
@@ -237,6 +254,7 @@ void TestPresetsManager::loadAndDeleteShowTheirReplies()
     QTRY_VERIFY(d.dialog.listComplete());
     ScriptedPrompts prompts;
     prompts.expectButton(QStringLiteral("information"), QStringLiteral("Preset"), QMessageBox::Ok);
+    prompts.expectButton(QStringLiteral("question"), QStringLiteral("Preset"), QMessageBox::Yes);
     prompts.expectButton(QStringLiteral("information"), QStringLiteral("Preset"), QMessageBox::Ok);
     d.select(2);
     d.load->click();
@@ -248,10 +266,85 @@ void TestPresetsManager::loadAndDeleteShowTheirReplies()
     QTRY_COMPARE(f.dock->activeViewHost(), 4);
 
     d.erase->click();
-    QTRY_COMPARE(prompts.records.size(), 2);
-    QCOMPARE(prompts.records[1].text, QStringLiteral("Preset 3 deleted."));
+    QTRY_COMPARE(prompts.records.size(), 3);
+    QCOMPARE(prompts.records[2].text, QStringLiteral("Preset 3 deleted."));
     QTRY_COMPARE(d.text(2, 2), QStringLiteral("empty"));
     QCOMPARE(f.module->presetName(2), QByteArray());
+}
+
+// The module takes a name whose first byte is 0xFF for an empty slot.
+void TestPresetsManager::storeRefusesANameThatReadsAsEmpty()
+{
+    DockFixture f(withSlots(3));
+    QVERIFY(f.waitReady());
+    QVERIFY(waitStartupReload(f.dock));
+    Dialog d(f);
+    QTRY_VERIFY(d.dialog.listComplete());
+    d.select(1);
+    ScriptedPrompts prompts;
+    bool offeredForFine = false;
+    bool offeredForEmpty = true;
+    QString label;
+    QString tip;
+    prompts.expectDialog(QStringLiteral("Preset"), [&](QDialog *dialog) {
+        auto *input = static_cast<QInputDialog *>(dialog);
+        QLineEdit *edit = input->findChild<QLineEdit *>();
+        QPushButton *ok = input->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        edit->setText(QStringLiteral("Fine"));
+        offeredForFine = ok->isEnabled();
+        edit->setText(QString(QChar(0xFF)) + QStringLiteral("ber"));
+        offeredForEmpty = ok->isEnabled();
+        label = input->labelText();
+        tip = edit->toolTip();
+        return int(QDialog::Accepted); // as if it were accepted all the same
+    });
+    d.store->click();
+    QVERIFY(offeredForFine);
+    QVERIFY(!offeredForEmpty);
+    const QString why =
+        QStringLiteral("A name starting with \"\u00ff\" would read as an empty slot.");
+    QCOMPARE(label, QStringLiteral("Preset Name:\n") + why);
+    QCOMPARE(tip, why);
+    QCOMPARE(f.module->sentByProgram(StoreRequest).size(), 0);
+    QCOMPARE(f.module->presetName(1), QByteArray());
+}
+
+void TestPresetsManager::deleteAsksFirst_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes") << true;
+    QTest::newRow("No") << false;
+}
+
+void TestPresetsManager::deleteAsksFirst()
+{
+    QFETCH(bool, yes);
+    DockFixture f(withSlots(3));
+    QVERIFY(f.waitReady());
+    QVERIFY(waitStartupReload(f.dock));
+    Dialog d(f);
+    QTRY_VERIFY(d.dialog.listComplete());
+    d.select(0);
+    ScriptedPrompts prompts;
+    prompts.expectButton(QStringLiteral("question"), QStringLiteral("Preset"),
+                         yes ? QMessageBox::Yes : QMessageBox::No);
+    if (yes) {
+        prompts.expectButton(QStringLiteral("information"), QStringLiteral("Preset"),
+                             QMessageBox::Ok);
+    }
+    d.erase->click();
+    QCOMPARE(prompts.records.value(0).text, QStringLiteral("Delete preset 1 \"Classic VU\"?"));
+    QCOMPARE(prompts.records[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(prompts.records[0].defaultButton, QMessageBox::No);
+    if (yes) {
+        QTRY_COMPARE(prompts.records.size(), 2);
+        QCOMPARE(prompts.records[1].text, QStringLiteral("Preset 1 deleted."));
+        QCOMPARE(f.module->presetName(0), QByteArray());
+        return;
+    }
+    QCOMPARE(f.module->sentByProgram(EraseRequest).size(), 0);
+    QCOMPARE(d.tree->currentItem(), d.tree->topLevelItem(0));
+    QCOMPARE(f.module->presetName(0), QByteArray("Classic VU").leftJustified(16, '\0'));
 }
 
 void TestPresetsManager::flagClearSwallowsOneReply()

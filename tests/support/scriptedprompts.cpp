@@ -112,10 +112,13 @@ QString ScriptedPrompts::value(const QString &kind, const QString &title, const 
 
 QMessageBox::StandardButton ScriptedPrompts::question(QWidget *, const QString &title,
                                                       const QString &text,
-                                                      QMessageBox::StandardButtons,
-                                                      QMessageBox::StandardButton)
+                                                      QMessageBox::StandardButtons buttons,
+                                                      QMessageBox::StandardButton defaultButton)
 {
-    return button(QStringLiteral("question"), title, text);
+    const QMessageBox::StandardButton answer = button(QStringLiteral("question"), title, text);
+    records.last().buttons = buttons;
+    records.last().defaultButton = defaultButton;
+    return answer;
 }
 
 QMessageBox::StandardButton ScriptedPrompts::information(QWidget *, const QString &title,

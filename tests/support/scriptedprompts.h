@@ -17,6 +17,9 @@ public:
         QString kind;
         QString title;
         QString text;
+        // The buttons a box offered and the one it gave the focus.
+        QMessageBox::StandardButtons buttons = QMessageBox::NoButton;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     };
 
     ScriptedPrompts();
