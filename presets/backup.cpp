@@ -18,8 +18,11 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <QVector>
+
+#include <algorithm>
 
 namespace
 {
@@ -83,6 +86,11 @@ void Backup::saveAll()
     if (!chooseFolder(guard)) {
         return;
     }
+    readPresetSlots();
+    readImageSlots();
+    if (!confirmReplacing() || !m_dock->isConnected()) {
+        return;
+    }
     // Backing up loads every preset; what the user has now goes back at the end.
     m_dock->reloadParams();
     PresetFile current;
@@ -98,23 +106,81 @@ void Backup::saveAll()
     reportBackup();
 }
 
-void Backup::backupPresets()
+void Backup::readPresetSlots()
 {
     PresetsManager list(m_dock, m_store->presetsWord());
     m_store->setDialog(&list);
     waitUntil([&] { return list.listComplete() || !m_dock->isConnected(); }, ListWaitMs, 1);
+    m_store->setDialog(nullptr);
     for (int row = 0; row < list.slotCount(); ++row) {
+        m_presetSlots << (list.slotUsed(row)    ? SlotState::Used
+                          : list.slotKnown(row) ? SlotState::Empty
+                                                : SlotState::NotRead);
+        m_presetNames << list.slotName(row);
+    }
+}
+
+void Backup::readImageSlots()
+{
+    if (!m_memory->isTableWhole()) {
+        appendLine(tr("Resource memory: the slot table did not arrive whole, the slots not "
+                      "read are not backed up"));
+        // Without the table nothing is known of any slot.
+        if (m_memory->count() == 0) {
+            m_imageSlots.fill(SlotState::NotRead, imageSlotLimit());
+            return;
+        }
+    }
+    const int count = m_memory->count();
+    m_imageSlots.fill(SlotState::Empty, count);
+    for (int slot = 1; slot < count; ++slot) {
+        m_imageSlots[slot] = !m_memory->isEntryKnown(slot)      ? SlotState::NotRead
+                             : m_memory->entry(slot).isEmpty() ? SlotState::Empty
+                                                               : SlotState::Used;
+    }
+}
+
+bool Backup::confirmReplacing()
+{
+    int replaced = 0;
+    int deleted = 0;
+    const auto count = [&](SlotState state, const QString &path) {
+        if (state != SlotState::NotRead && QFileInfo(path).isFile()) {
+            ++(state == SlotState::Used ? replaced : deleted);
+        }
+    };
+    for (int row = 0; row < m_presetSlots.size(); ++row) {
+        count(m_presetSlots[row], presetPath(row + 1));
+    }
+    for (int slot = 1; slot < m_imageSlots.size(); ++slot) {
+        count(m_imageSlots[slot], imagePath(slot));
+    }
+    if (replaced + deleted == 0) {
+        return true;
+    }
+    return prompts()->question(m_dock, tr("Backup"),
+                               tr("This backup replaces %1 and deletes %2 files of an earlier "
+                                  "backup in %3. Continue?")
+                                   .arg(replaced)
+                                   .arg(deleted)
+                                   .arg(QDir::toNativeSeparators(m_folder)),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+void Backup::backupPresets()
+{
+    for (int row = 0; row < m_presetSlots.size(); ++row) {
         const int number = row + 1;
         bool done = false;
-        if (list.slotUsed(row)) {
-            done = backupPreset(number, list.slotName(row));
-        } else if (list.slotKnown(row)) {
+        if (m_presetSlots[row] == SlotState::Used) {
+            done = backupPreset(number, m_presetNames[row]);
+        } else if (m_presetSlots[row] == SlotState::Empty) {
             done = removeStale(presetPath(number));
         }
         // A slot whose info never came may hold a preset: its older file stays.
         m_failedPresets += done ? 0 : 1;
     }
-    m_store->setDialog(nullptr);
 }
 
 bool Backup::backupPreset(int number, const QString &name)
@@ -148,30 +214,12 @@ bool Backup::backupPreset(int number, const QString &name)
 
 void Backup::backupImages()
 {
-    if (!m_memory->isTableWhole()) {
-        appendLine(tr("Resource memory: the slot table did not arrive whole, the slots not "
-                      "read are not backed up"));
-        // Without the table nothing is known of any slot: their older files stay.
-        if (m_memory->count() == 0) {
-            m_failedImages += imageSlotLimit() - 1;
-            return;
-        }
-    }
-    // Taken now: a connection that closes meanwhile empties the table.
-    enum class SlotState { Empty, Used, NotRead };
-    const int count = m_memory->count();
-    QVector<SlotState> states(count, SlotState::Empty);
-    for (int slot = 1; slot < count; ++slot) {
-        states[slot] = !m_memory->isEntryKnown(slot)      ? SlotState::NotRead
-                       : m_memory->entry(slot).isEmpty() ? SlotState::Empty
-                                                         : SlotState::Used;
-    }
-    for (int slot = 1; slot < count; ++slot) {
+    for (int slot = 1; slot < m_imageSlots.size(); ++slot) {
         // A slot not read may hold an image: its older file stays.
         bool done = false;
-        if (states[slot] == SlotState::Used) {
+        if (m_imageSlots[slot] == SlotState::Used) {
             done = backupImage(slot);
-        } else if (states[slot] == SlotState::Empty) {
+        } else if (m_imageSlots[slot] == SlotState::Empty) {
             done = removeStale(imagePath(slot));
         }
         m_failedImages += done ? 0 : 1;
@@ -224,16 +272,37 @@ void Backup::loadAll()
     // Restoring empties every slot that has no file: a folder without a backup would
     // wipe the module.
     if (!holdsBackup()) {
+        noteFilesOutside();
+        const QStringList outside = unrestoredFiles();
+        const QString folder = QDir::toNativeSeparators(m_folder);
         warn(m_dock, tr("Restore"),
-             tr("No backup in %1: it holds no preset (.evp) or image (.evi) files.")
-                 .arg(QDir::toNativeSeparators(m_folder)));
+             outside.isEmpty()
+                 ? tr("No backup in %1: it holds no preset (.evp) or image (.evi) files.")
+                       .arg(folder)
+                 : tr("Nothing in %1 fits this module: it holds only files for slots the "
+                      "module does not have (%2).")
+                       .arg(folder, outside.join(QLatin1String(", "))));
         return;
     }
+    if (!confirmRestore() || !m_dock->isConnected()) {
+        return;
+    }
+    noteFilesOutside();
     restorePresets();
     const int saved = restoreImages();
     // The module now uses the last preset restored; the editor follows it.
     m_dock->reloadParams();
     reportRestore(saved);
+}
+
+bool Backup::confirmRestore()
+{
+    return prompts()->question(m_dock, tr("Restore"),
+                               tr("Restoring the backup in %1 replaces every preset slot and "
+                                  "image on the module. Continue?")
+                                   .arg(QDir::toNativeSeparators(m_folder)),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 bool Backup::holdsBackup() const
@@ -251,14 +320,60 @@ bool Backup::holdsBackup() const
     return false;
 }
 
+void Backup::noteFilesOutside()
+{
+    // The names a backup writes: the number in decimal without padding.
+    static const QRegularExpression pattern(
+        QStringLiteral("^(?:preset(\\d{1,18})\\.evp|image(\\d{1,18})\\.evi)$"));
+    const QStringList names = QDir(m_folder).entryList(QDir::Files);
+    for (const QString &name : names) {
+        const QRegularExpressionMatch match = pattern.match(name);
+        if (!match.hasMatch()) {
+            continue;
+        }
+        const bool preset = !match.captured(1).isEmpty();
+        const QString digits = match.captured(preset ? 1 : 2);
+        if (digits.size() > 1 && digits.startsWith(QLatin1Char('0'))) {
+            continue;
+        }
+        const qint64 number = digits.toLongLong();
+        if (preset && (number < 1 || number > m_store->slotCount())) {
+            m_unrestoredPresets << number;
+            ++m_failedPresets;
+        } else if (!preset && (number < 1 || number >= imageSlotLimit())) {
+            m_unrestoredImages << number;
+            ++m_failedImages;
+        }
+    }
+}
+
+QStringList Backup::unrestoredFiles() const
+{
+    const auto names = [](QVector<qint64> numbers, const QString &pattern) {
+        std::sort(numbers.begin(), numbers.end());
+        QStringList files;
+        for (qint64 number : qAsConst(numbers)) {
+            files << pattern.arg(number);
+        }
+        return files;
+    };
+    return names(m_unrestoredPresets, QStringLiteral("preset%1.evp"))
+           + names(m_unrestoredImages, QStringLiteral("image%1.evi"));
+}
+
 void Backup::restorePresets()
 {
     const int count = m_store->slotCount();
     for (int number = 1; number <= count; ++number) {
-        const bool done = QFileInfo::exists(presetPath(number))
-                              ? restorePreset(number)
-                              : m_store->sendAwaited(
-                                    Requests::presetSlot(Msg::PresetErase, uint16_t(number - 1)));
+        bool done = false;
+        if (QFileInfo::exists(presetPath(number))) {
+            done = restorePreset(number);
+            if (!done) {
+                m_unrestoredPresets << number;
+            }
+        } else {
+            done = m_store->sendAwaited(Requests::presetSlot(Msg::PresetErase, uint16_t(number - 1)));
+        }
         m_failedPresets += done ? 0 : 1;
     }
 }
@@ -271,6 +386,11 @@ bool Backup::restorePreset(int number)
         return warn(m_dock, tr("Load"), tr("Cannot open file"));
     }
     const QString name = file.name(tr("Preset %1").arg(number));
+    // Stored, it would show as an empty slot and be left out of the next backup.
+    if (PresetsManager::readsAsEmpty(name)) {
+        appendLine(tr("Preset %1 not restored: %2").arg(number).arg(PresetsManager::emptyNameReason()));
+        return false;
+    }
     file.apply(m_dock);
     // The module stores the settings it now uses, those of the file.
     return m_store->sendAwaited(Requests::presetStore(uint16_t(number - 1), name.toLatin1()));
@@ -281,7 +401,10 @@ int Backup::restoreImages()
     if (m_memory->memorySize() == 0) {
         // No resource memory to put them in: every image file stays unrestored.
         for (int slot = 1; slot < imageSlotLimit(); ++slot) {
-            m_failedImages += QFileInfo::exists(imagePath(slot)) ? 1 : 0;
+            if (QFileInfo::exists(imagePath(slot))) {
+                m_unrestoredImages << slot;
+                ++m_failedImages;
+            }
         }
         return ResourceMemory::Saved;
     }
@@ -291,6 +414,7 @@ int Backup::restoreImages()
     for (int slot = 1; slot < m_memory->count(); ++slot) {
         m_memory->clearSlot(slot);
         if (QFileInfo::exists(imagePath(slot)) && !restoreImage(slot)) {
+            m_unrestoredImages << slot;
             ++m_failedImages;
         }
     }
@@ -336,10 +460,15 @@ void Backup::reportRestore(int saved)
         prompts()->critical(m_dock, tr("Restore"), tr("Restore error %1").arg(saved),
                             QMessageBox::Ok, QMessageBox::NoButton);
     } else if (m_failedPresets > 0 || m_failedImages > 0) {
-        warn(m_dock, tr("Restore"),
-             tr("Restore incomplete. Presets not restored: %1, images not restored: %2.")
-                 .arg(m_failedPresets)
-                 .arg(m_failedImages));
+        QString text =
+            tr("Restore incomplete. Presets not restored: %1, images not restored: %2.")
+                .arg(m_failedPresets)
+                .arg(m_failedImages);
+        const QStringList files = unrestoredFiles();
+        if (!files.isEmpty()) {
+            text += QLatin1Char(' ') + tr("Not restored: %1.").arg(files.join(QLatin1String(", ")));
+        }
+        warn(m_dock, tr("Restore"), text);
     } else {
         prompts()->information(m_dock, tr("Restore"), tr("Restore complete"), QMessageBox::Ok,
                                QMessageBox::NoButton);

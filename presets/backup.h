@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 class OperationGuard;
 class PresetStore;
@@ -24,6 +26,9 @@ public:
     void loadAll();
 
 private:
+    // What a backup found of a slot before it writes anything.
+    enum class SlotState { Empty, Used, NotRead };
+
     // Asks for the folder once the module is ready for it; false when there is none.
     bool chooseFolder(const OperationGuard &guard);
     QString presetPath(int number) const;
@@ -33,6 +38,10 @@ private:
     // The resource slot indices a folder's image files may have.
     int imageSlotLimit() const;
 
+    void readPresetSlots();
+    void readImageSlots();
+    // Files of an earlier backup are replaced or deleted only when the user says so.
+    bool confirmReplacing();
     void backupPresets();
     bool backupPreset(int number, const QString &name);
     void backupImages();
@@ -40,6 +49,11 @@ private:
     void reportBackup();
 
     bool holdsBackup() const;
+    // The folder's preset and image files for slots this module does not have.
+    void noteFilesOutside();
+    // The names of the files found and not put back, presets first, by number.
+    QStringList unrestoredFiles() const;
+    bool confirmRestore();
     void restorePresets();
     bool restorePreset(int number);
     int restoreImages();
@@ -53,6 +67,12 @@ private:
     PresetStore *m_store = nullptr;
     ResourceMemory *m_memory = nullptr;
     QString m_folder;
+    QVector<SlotState> m_presetSlots; // by slot index
+    QStringList m_presetNames;
+    QVector<SlotState> m_imageSlots; // by resource slot index, slot 0 unused
     int m_failedPresets = 0;
     int m_failedImages = 0;
+    // The numbers of the files a restore found but did not put back.
+    QVector<qint64> m_unrestoredPresets;
+    QVector<qint64> m_unrestoredImages;
 };

@@ -6,8 +6,10 @@
 #include "link/usbdock.h"
 #include "presets/presetstore.h"
 
+#include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <iterator>
 
@@ -56,6 +58,16 @@ void PresetsManager::refresh()
     for (int slot = 0; slot < m_slotCount; ++slot) {
         m_dock->sendPresetInfoRequest(uint16_t(slot));
     }
+}
+
+bool PresetsManager::readsAsEmpty(const QString &name)
+{
+    return name.toLatin1().startsWith(char(EmptyMark));
+}
+
+QString PresetsManager::emptyNameReason()
+{
+    return tr("A name starting with \"\u00ff\" would read as an empty slot.");
 }
 
 QString PresetsManager::viewTypeText(int type)
@@ -164,21 +176,46 @@ bool PresetsManager::askName(const QString &current, QString *name)
     input.setLabelText(tr("Preset Name:"));
     input.setTextEchoMode(QLineEdit::Normal);
     input.setTextValue(current);
+    // Laid out now, so that its OK button is there to follow the name.
+    input.adjustSize();
+    auto *edit = input.findChild<QLineEdit *>();
+    auto *buttons = input.findChild<QDialogButtonBox *>();
+    QPushButton *ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
     // The module keeps 16 bytes: a longer name is refused as it is typed, not cut later.
-    if (auto *edit = input.findChild<QLineEdit *>()) {
+    if (edit) {
         edit->setMaxLength(NameLength);
     }
+    const auto check = [&](const QString &text) {
+        const bool refused = readsAsEmpty(text);
+        input.setLabelText(refused ? tr("Preset Name:") + QLatin1Char('\n') + emptyNameReason()
+                                   : tr("Preset Name:"));
+        if (edit) {
+            edit->setToolTip(refused ? emptyNameReason() : QString());
+        }
+        if (ok) {
+            ok->setEnabled(!refused);
+        }
+    };
+    connect(&input, &QInputDialog::textValueChanged, &input, check);
+    check(current);
     if (prompts()->exec(&input) != QDialog::Accepted) {
         return false;
     }
     *name = input.textValue().left(NameLength);
-    return !name->isEmpty();
+    return !name->isEmpty() && !readsAsEmpty(*name);
 }
 
 void PresetsManager::eraseSlot()
 {
     const int slot = currentSlot();
     if (slot < 0) {
+        return;
+    }
+    const QMessageBox::StandardButton answer = prompts()->question(
+        this, tr("Preset"), tr("Delete preset %1 \"%2\"?").arg(slot + 1).arg(slotName(slot)),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    // The question ran the event loop: the row or the module may have changed meanwhile.
+    if (answer != QMessageBox::Yes || currentSlot() != slot) {
         return;
     }
     m_dock->sendPresetEraseRequest(uint16_t(slot));

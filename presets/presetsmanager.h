@@ -26,6 +26,11 @@ public:
     PresetsManager(UsbDock *dock, uint32_t presets);
     ~PresetsManager() override;
 
+    // The module takes a name whose first byte is 0xFF for an empty slot: such a name is
+    // never stored. The reason, for the user.
+    static bool readsAsEmpty(const QString &name);
+    static QString emptyNameReason();
+
     int slotCount() const { return m_slotCount; }
     // Asks the module for every slot; the rows fill as the answers come.
     void refresh();

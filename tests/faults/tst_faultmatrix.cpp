@@ -709,6 +709,8 @@ Outcome FaultRig::backup()
     const QString folder = m_disk.filePath(QStringLiteral("backup"));
     QDir().mkpath(folder);
     m_prompts->allowValue(QStringLiteral("directory"), QStringLiteral("Backup folder"), folder);
+    // The second run replaces the files of the first.
+    m_prompts->allowButton(QStringLiteral("question"), QStringLiteral("Backup"), QMessageBox::Yes);
     m_prompts->allowButton(QStringLiteral("information"), QStringLiteral("Backup"),
                            QMessageBox::Ok);
     m_prompts->allowButton(QStringLiteral("warning"), QStringLiteral("Backup"), QMessageBox::Ok);
@@ -790,6 +792,7 @@ Outcome FaultRig::restore()
         image.write(folder + QStringLiteral("/image2.evi"));
     }
     m_prompts->allowValue(QStringLiteral("directory"), QStringLiteral("Backup folder"), folder);
+    m_prompts->allowButton(QStringLiteral("question"), QStringLiteral("Restore"), QMessageBox::Yes);
     for (const char *kind : {"information", "warning", "critical"}) {
         m_prompts->allowButton(QLatin1String(kind), QStringLiteral("Restore"), QMessageBox::Ok);
     }
