@@ -6,12 +6,17 @@
 #include "core/operationgate.h"
 #include "link/usbdock.h"
 #include "tests/support/dockfixture.h"
+#include "tests/support/scriptedprompts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 
 namespace {
 
@@ -34,6 +39,9 @@ private Q_SLOTS:
     void statusLineTellsWhereTheConnectionStands();
     void errorLinesShowInTheStatusBar();
     void logOpensOnDemand();
+    void quitWaitsForTheOperation_data();
+    void quitWaitsForTheOperation();
+    void loaderWithoutAnUpdateSaysWhatToDo();
 };
 
 void TestWindow::entriesFollowTheConnection_data()
@@ -159,6 +167,83 @@ void TestWindow::logOpensOnDemand()
     QVERIFY(!console->isHidden());
     log->trigger();
     QVERIFY(console->isHidden());
+}
+
+void TestWindow::quitWaitsForTheOperation_data()
+{
+    QTest::addColumn<bool>("shortcut"); // Ctrl+Q, or else the window's close box
+    QTest::addColumn<bool>("wait");
+    QTest::newRow("Ctrl+Q, stay") << true << false;
+    QTest::newRow("Ctrl+Q, wait for the end") << true << true;
+    QTest::newRow("close box, stay") << false << false;
+    QTest::newRow("close box, wait for the end") << false << true;
+}
+
+// Quitting under a backup would end the event loops its waits run: the program asks, and
+// quits only once the backup is over.
+void TestWindow::quitWaitsForTheOperation()
+{
+    QFETCH(bool, shortcut);
+    QFETCH(bool, wait);
+    WindowFixture f;
+    f.window->show();
+    QApplication::setActiveWindow(f.window);
+    QVERIFY(QTest::qWaitForWindowActive(f.window));
+    QVERIFY(f.waitReady());
+    QVERIFY(f.waitEnumerated());
+    QTRY_VERIFY(!f.dock()->operationGate()->isBusy());
+    QTemporaryDir folder;
+    ScriptedPrompts prompts;
+    prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"), folder.path());
+    prompts.expectButton(QStringLiteral("question"), QStringLiteral("Quit"),
+                         wait ? QMessageBox::Yes : QMessageBox::No);
+    prompts.expectButton(QStringLiteral("information"), QStringLiteral("Backup"), QMessageBox::Ok);
+    bool busy = false;
+    bool visibleAfterQuit = false;
+    QTimer::singleShot(50, f.window, [&] {
+        busy = f.dock()->operationGate()->isBusy();
+        QAction *quit = entry(f.window, QStringLiteral("File"), QStringLiteral("Quit"));
+        if (shortcut && !quit->shortcut().isEmpty()) {
+            QTest::keySequence(f.window, quit->shortcut());
+        } else if (shortcut) {
+            quit->trigger(); // no platform binding here: the entry the keys stand for
+        } else {
+            f.window->close();
+        }
+        visibleAfterQuit = f.window->isVisible();
+    });
+    auto *toolBar = f.window->findChild<QToolBar *>(QStringLiteral("toolBar"));
+    QTest::mouseClick(toolBar->widgetForAction(f.window->exportAction()), Qt::LeftButton);
+
+    QVERIFY(busy);
+    QVERIFY(visibleAfterQuit);
+    QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
+    QCOMPARE(prompts.records[1].text,
+             QStringLiteral("An operation on the Orvane is still running. Quit once it has "
+                            "ended?"));
+    QCOMPARE(prompts.records.last().text, QStringLiteral("Backup complete"));
+    if (wait) {
+        QTRY_VERIFY(!f.window->isVisible());
+    } else {
+        QTest::qWait(20);
+        QVERIFY(f.window->isVisible());
+    }
+}
+
+// The module sits in its loader and the user cancelled the orientation question: the
+// window says where it stands instead of "Connecting...".
+void TestWindow::loaderWithoutAnUpdateSaysWhatToDo()
+{
+    ScriptedPrompts prompts;
+    prompts.expectItem(QStringLiteral("Firmware"), QString());
+    VirtualOrvane::Setup loader;
+    loader.firmwareVersion = 0xFF00;
+    WindowFixture f(loader);
+    const QString text = QStringLiteral("Module in its update loader: Device > Update Firmware...");
+    QTRY_COMPARE(f.window->statusLine()->text(), text);
+    QCOMPARE(f.window->statusLine()->hint(), text);
+    QVERIFY(entry(f.window, QStringLiteral("Device"), QStringLiteral("Update Firmware..."))->isEnabled());
+    QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
 }
 
 QTEST_MAIN(TestWindow)

@@ -205,8 +205,10 @@ void TestFeatures::timeouts_data()
     QTest::addColumn<quint16>("silent");
     QTest::addColumn<bool>("dialogShown");
     QTest::addColumn<QString>("text");
-    QTest::newRow("read") << quint16(0x020C) << false << "Features read timeout";
-    QTest::newRow("write") << quint16(0x020D) << true << "Features write timeout";
+    QTest::addColumn<bool>("sendFails"); // the write's transfer fails and closes the link
+    QTest::newRow("read") << quint16(0x020C) << false << "Features read timeout" << false;
+    QTest::newRow("write") << quint16(0x020D) << true << "Features write timeout" << false;
+    QTest::newRow("write not sent") << quint16(0) << true << "Features write timeout" << true;
 }
 
 void TestFeatures::timeouts()
@@ -214,11 +216,17 @@ void TestFeatures::timeouts()
     QFETCH(quint16, silent);
     QFETCH(bool, dialogShown);
     QFETCH(QString, text);
+    QFETCH(bool, sendFails);
     ReadyDock f;
-    f.module->dropReplies(silent);
+    if (silent != 0) {
+        f.module->dropReplies(silent);
+    }
     ScriptedPrompts prompts;
     if (dialogShown) {
-        prompts.expectDialog(Title, [](QDialog *dialog) {
+        prompts.expectDialog(Title, [&](QDialog *dialog) {
+            if (sendFails) {
+                f.module->failNextTransfer(0x01, -1);
+            }
             dialog->findChild<QPushButton *>("saveButton")->click();
             return dialog->result();
         });

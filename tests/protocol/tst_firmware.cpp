@@ -37,6 +37,8 @@ private Q_SLOTS:
     void loaderFoundFirstAsksForTheOrientation();
     void badImageStopsBeforeSending_data();
     void badImageStopsBeforeSending();
+    void oldFirmwareChecksBothImagesBeforeTheRestart_data();
+    void oldFirmwareChecksBothImagesBeforeTheRestart();
     void refusedReplyStopsTheUpdate();
     void chunkReplyWithLengthBitsIsAccepted();
     void cancelledOrientationIsAskedAgain();
@@ -187,6 +189,34 @@ void TestFirmware::badImageStopsBeforeSending()
     QCOMPARE(prompts.records[1].text, text.arg(QDir::toNativeSeparators(path)));
     QVERIFY(f.module->sentByProgram(0x01F0).isEmpty());
     QVERIFY(f.dock->listener()->isRunning());
+}
+
+void TestFirmware::oldFirmwareChecksBothImagesBeforeTheRestart_data()
+{
+    QTest::addColumn<int>("orientation"); // the image that is missing
+    QTest::newRow("left missing") << int(FirmwareImages::EncoderLeft);
+    QTest::newRow("right missing") << int(FirmwareImages::EncoderRight);
+}
+
+// Once the module has restarted into its loader there is no way back but an image: the
+// road stops before the restart request when either image is not there.
+void TestFirmware::oldFirmwareChecksBothImagesBeforeTheRestart()
+{
+    QFETCH(int, orientation);
+    const QString path = FirmwareImages::path(orientation);
+    QVERIFY(QFile::remove(path));
+    ScriptedPrompts prompts;
+    prompts.expectButton(QStringLiteral("information"), Firmware, QMessageBox::Yes);
+    prompts.expectButton(QStringLiteral("critical"), Firmware, QMessageBox::Ok);
+    DockFixture f(setup(0x0100));
+    QTRY_COMPARE(prompts.records.size(), 2);
+    QTest::qWait(20);
+    QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
+    QCOMPARE(prompts.records[1].text, QStringLiteral("The firmware image %1 is missing.")
+                                          .arg(QDir::toNativeSeparators(path)));
+    QVERIFY(f.module->sentByProgram(0x0002).isEmpty());
+    QCOMPARE(prompts.quitCalls, 0);
+    QVERIFY(f.dock->isConnected());
 }
 
 void TestFirmware::refusedReplyStopsTheUpdate()
