@@ -21,17 +21,42 @@ int deviceKey(int busNumber, int address)
 
 void UsbDock::scan()
 {
+    // Asked for from inside an operation's wait (a rescan timer): it runs once that ends.
+    const OperationGuard guard(m_operationGate);
+    if (!guard) {
+        m_scanDeferred = true;
+        return;
+    }
     appendLine(tr("Scan for devices..."));
+    int matchingRow = -1;
+    const int found = listDevices(&matchingRow);
+    if (found < 0) {
+        return;
+    }
+    if (found == 0) {
+        appendLine(tr("Scan complete. No connected device."));
+        return;
+    }
+    appendLine(found == 1 ? tr("Scan complete. Found 1 device.")
+                          : tr("Scan complete. Found %1 devices.").arg(found));
+    // A module still listed keeps its connection; listDevices made its row current.
+    if (matchingRow == -1) {
+        openUsb(0);
+    }
+}
+
+int UsbDock::listDevices(int *matchingRow)
+{
     UsbDevice **list = nullptr;
     const long listed = m_bus->getDeviceList(&list);
     if (listed < 0) {
         appendLine(tr("Error getting list of devices"));
-        return;
+        return -1;
     }
     clearDeviceList();
 
     int found = 0;
-    int matchingRow = -1;
+    *matchingRow = -1;
     for (long i = 0; i < listed; ++i) {
         UsbDevice *device = list[i];
         UsbDeviceDescriptor descriptor;
@@ -47,7 +72,7 @@ void UsbDock::scan()
         const int address = m_bus->getDeviceAddress(device);
         const int key = deviceKey(busNumber, address);
         if (key == m_connectedKey) {
-            matchingRow = found;
+            *matchingRow = found;
         }
         m_ui->devicesBox->addItem(QIcon(), tr("ORVANE (%1:%2)").arg(busNumber).arg(address),
                                   key);
@@ -55,18 +80,10 @@ void UsbDock::scan()
         ++found;
     }
     m_bus->freeDeviceList(list, true);
-
-    if (found == 0) {
-        appendLine(tr("Scan complete. No connected device."));
-        return;
+    if (*matchingRow != -1) {
+        m_ui->devicesBox->setCurrentIndex(*matchingRow);
     }
-    appendLine(found == 1 ? tr("Scan complete. Found 1 device.")
-                          : tr("Scan complete. Found %1 devices.").arg(found));
-    if (matchingRow == -1) {
-        openUsb(0);
-    } else {
-        m_ui->devicesBox->setCurrentIndex(matchingRow);
-    }
+    return found;
 }
 
 void UsbDock::watchBus()
@@ -91,20 +108,37 @@ void UsbDock::onHotplug(const UsbHotplugEvent &event)
         scanForArrival();
         return;
     }
-    if (m_handle && deviceKey(event.busNumber, event.address) == m_connectedKey) {
+    const int key = deviceKey(event.busNumber, event.address);
+    if (m_handle && key == m_connectedKey) {
         closeUsb();
     }
+    forgetDevice(key);
 }
 
 // As if the user pressed Scan, which is off while an operation runs: then the scan waits for
-// the gate to free, and looks again when it runs. A module already connected stays.
+// the gate to free, and looks again when it runs. A module already connected stays; the
+// list only shows the newcomer.
 void UsbDock::scanForArrival()
 {
     if (m_operationGate->isBusy()) {
         m_scanDeferred = true;
     } else if (!m_handle) {
         scan();
+    } else {
+        int matchingRow = -1;
+        listDevices(&matchingRow);
     }
+}
+
+void UsbDock::forgetDevice(int key)
+{
+    const int row = m_ui->devicesBox->findData(key);
+    if (row < 0 || row >= int(m_devices.size())) {
+        return;
+    }
+    m_bus->unrefDevice(m_devices[size_t(row)]);
+    m_devices.erase(m_devices.begin() + row);
+    m_ui->devicesBox->removeItem(row);
 }
 
 void UsbDock::onListenerError()
@@ -125,6 +159,11 @@ void UsbDock::clearDeviceList()
 
 void UsbDock::openUsb(int index)
 {
+    // Never a new connection under a running operation: its waits would go on on it.
+    const OperationGuard guard(m_operationGate);
+    if (!guard) {
+        return;
+    }
     if (m_handle) {
         closeUsb();
     }
@@ -199,8 +238,18 @@ void UsbDock::disconnectDevice()
     m_hosts.clear();
     m_ui->configurationList->clear();
     m_resourceMemory.clear();
+    m_ready = false;
     Q_EMIT connectionChanged(false);
-    m_ui->reloadButton->setEnabled(false);
+    updateControls();
+}
+
+void UsbDock::updateControls()
+{
+    const bool free = !m_operationGate->isBusy();
+    m_ui->scanButton->setEnabled(free);
+    m_ui->devicesBox->setEnabled(free);
+    m_ui->reloadButton->setEnabled(m_ready && free);
+    m_ui->saveButton->setEnabled(m_ready && free);
 }
 
 void UsbDock::failLink()
@@ -231,7 +280,8 @@ void UsbDock::connectionReady()
     if (!isConnected()) {
         return;
     }
+    m_ready = true;
     Q_EMIT connectionChanged(true);
-    m_ui->reloadButton->setEnabled(true);
+    updateControls();
     QTimer::singleShot(100, this, &UsbDock::reloadParams);
 }

@@ -20,6 +20,13 @@ public:
 
     // True while a module is connected and its link has not failed.
     virtual bool isConnected() const = 0;
+    // Counts the connections made. An operation takes it at its start: it ended on the
+    // connection it began on only while the module is connected and the count unchanged.
+    virtual unsigned connectionSerial() const = 0;
+    bool isConnectedSince(unsigned serial) const
+    {
+        return isConnected() && connectionSerial() == serial;
+    }
     // Each returns false when nothing could be sent. A failed transfer marks the link failed
     // and closes the connection from the event loop, never under the caller.
     virtual bool sendPacket(const Packet &packet) = 0;

@@ -1,6 +1,7 @@
 // The senders of the device dock: every message the program puts on endpoint 0x01.
 #include "usbdock.h"
 
+#include "core/operationgate.h"
 #include "link/requests.h"
 #include "link/usbbus.h"
 
@@ -223,5 +224,9 @@ void UsbDock::sendParameterRequest(uint16_t configuration, uint16_t parameter)
 
 void UsbDock::cmdPresetSave()
 {
+    const OperationGuard guard(m_operationGate);
+    if (!guard) {
+        return;
+    }
     sendPacket(Packet::withCode(Msg::SaveToDevice, 2));
 }

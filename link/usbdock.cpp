@@ -19,6 +19,7 @@ UsbDock::UsbDock(UsbBus *bus, QWidget *parent)
     m_ui->setupUi(this);
     m_operationGate = new OperationGate(this);
     connect(m_operationGate, &OperationGate::busyChanged, this, [this](bool busy) {
+        updateControls();
         if (!busy && m_scanDeferred) {
             m_scanDeferred = false;
             QMetaObject::invokeMethod(this, &UsbDock::scanForArrival, Qt::QueuedConnection);
@@ -44,6 +45,7 @@ UsbDock::UsbDock(UsbBus *bus, QWidget *parent)
     connect(m_ui->configurationList, &QListWidget::currentRowChanged, this,
             &UsbDock::hostSelected);
 
+    updateControls();
     m_ui->label->hide();
     m_ui->configurationList->hide();
 

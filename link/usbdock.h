@@ -55,6 +55,8 @@ public:
 
     // Firmware (protocol/firmware.cpp): an old module or one in its loader can be updated.
     bool firmwareUpdateAvailable() const;
+    // The module reports its update loader: nothing but the update works with it.
+    bool inUpdateLoader() const;
     void startFirmwareUpdate();
 
     // Connection (link/connection.cpp).
@@ -65,6 +67,7 @@ public:
     void registerRoute(uint16_t code, int minimumLength, Handler handler) override;
 
     OperationGate *operationGate() override { return m_operationGate; }
+    unsigned connectionSerial() const override { return m_connectionSerial; }
     QWidget *dialogParent() override { return this; }
 
     // State read by the main window, the editors and the dialogs.
@@ -115,6 +118,13 @@ private:
     // Connection.
     void disconnectDevice();
     void clearDeviceList();
+    // Rebuilds devicesBox from the bus without connecting; returns the modules found (or
+    // -1 when the bus gave no list) and the row of the connected one, or -1.
+    int listDevices(int *matchingRow);
+    // The module with that key left the bus: its row goes.
+    void forgetDevice(int key);
+    // The dock's buttons and list follow the connection and the operation gate.
+    void updateControls();
     void explainOpenFailure(int error);
     // Where the bus reports arrivals and departures, the module is connected when it is
     // plugged in and let go when it leaves, without a scan; the scans remain the fallback.
@@ -172,6 +182,8 @@ private:
     bool m_reloadDeferred = false;
     // A module arrived while an operation ran: it is connected once the operation ended.
     bool m_scanDeferred = false;
+    // The connection is ready (connectionChanged(true) went out) and not closed since.
+    bool m_ready = false;
     UsbBus *m_bus = nullptr;
     std::vector<UsbDevice *> m_devices;
     UsbDeviceHandle *m_handle = nullptr;

@@ -95,7 +95,8 @@ void TestApp::windowWithoutModule()
 
     auto *dock = f.dock();
     QVERIFY(dock->findChild<QPushButton *>(QStringLiteral("scanButton"))->isEnabled());
-    QVERIFY(dock->findChild<QPushButton *>(QStringLiteral("saveButton"))->isEnabled());
+    // Nothing to save to without a module: the button follows the connection.
+    QVERIFY(!dock->findChild<QPushButton *>(QStringLiteral("saveButton"))->isEnabled());
     QVERIFY(!dock->findChild<QPushButton *>(QStringLiteral("reloadButton"))->isEnabled());
     QVERIFY(dock->findChild<QListWidget *>(QStringLiteral("configurationList"))->isHidden());
     QVERIFY(dock->findChild<QWidget *>(QStringLiteral("label"))->isHidden());

@@ -18,6 +18,7 @@ public:
     ResourceMemory *memory = nullptr;
 
     bool isConnected() const override { return true; }
+    unsigned connectionSerial() const override { return 1; }
     bool sendPacket(const Packet &packet) override
     {
         if ((packet.code() & Msg::CodeMask) == Msg::SectorErase) {
