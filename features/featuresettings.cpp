@@ -47,6 +47,7 @@ void FeatureSettings::openFeatures(uint16_t firmwareVersion)
     if (!guard) {
         return;
     }
+    const unsigned serial = m_link->connectionSerial();
     uint8_t record[RecordLength] = {};
     if (!readEeprom(RecordAddress, record, RecordLength)) {
         report(tr("Features read timeout"));
@@ -60,7 +61,7 @@ void FeatureSettings::openFeatures(uint16_t firmwareVersion)
         return;
     }
     // A connection lost while the dialog was open takes the write with it: say so.
-    if (!m_link->isConnected() || !writeEeprom(RecordAddress, record, RecordLength)) {
+    if (!m_link->isConnectedSince(serial) || !writeEeprom(RecordAddress, record, RecordLength)) {
         report(tr("Features write timeout"));
     }
 }
@@ -127,7 +128,8 @@ bool FeatureSettings::writeEeprom(uint32_t address, const uint8_t *data, int len
     m_pendingWrites += m_link->sendEepromData(address, data, length);
     waitUntil([this] { return m_pendingWrites == 0 || !m_link->isConnected(); }, WaitLimitMs,
               WaitSliceMs);
-    return m_pendingWrites == 0;
+    // Records that were never sent are not written, whatever was acknowledged.
+    return m_pendingWrites == 0 && m_link->isConnected();
 }
 
 // An acknowledgement with no write outstanding belongs to nothing of ours.

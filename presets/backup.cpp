@@ -43,6 +43,7 @@ bool Backup::chooseFolder(const OperationGuard &guard)
     if (!guard || m_store->dialog() || !m_dock->isConnected() || m_dock->activeViewHost() <= 0) {
         return false;
     }
+    m_serial = m_dock->connectionSerial();
     m_folder = prompts()->getExistingDirectory(m_dock, tr("Backup folder"), lastUsedFolder());
     if (m_folder.isEmpty()) {
         return false;
@@ -250,6 +251,11 @@ bool Backup::backupImage(int slot)
 
 void Backup::reportBackup()
 {
+    if (!m_dock->isConnectedSince(m_serial)) {
+        warn(m_dock, tr("Backup"),
+             tr("Backup incomplete: the Orvane was disconnected before the backup ended."));
+        return;
+    }
     if (m_failedPresets == 0 && m_failedImages == 0) {
         prompts()->information(m_dock, tr("Backup"), tr("Backup complete"), QMessageBox::Ok,
                                QMessageBox::NoButton);
@@ -456,6 +462,11 @@ int Backup::saveResources()
 
 void Backup::reportRestore(int saved)
 {
+    if (!m_dock->isConnectedSince(m_serial)) {
+        warn(m_dock, tr("Restore"),
+             tr("Restore incomplete: the Orvane was disconnected before the restore ended."));
+        return;
+    }
     if (saved != ResourceMemory::Saved) {
         prompts()->critical(m_dock, tr("Restore"), tr("Restore error %1").arg(saved),
                             QMessageBox::Ok, QMessageBox::NoButton);

@@ -75,4 +75,6 @@ private:
     // The numbers of the files a restore found but did not put back.
     QVector<qint64> m_unrestoredPresets;
     QVector<qint64> m_unrestoredImages;
+    // The connection the operation began on: a report on another one is no success.
+    unsigned m_serial = 0;
 };

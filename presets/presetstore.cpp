@@ -110,13 +110,14 @@ void PresetStore::onReply(uint16_t code, int slot)
 bool PresetStore::sendAwaited(const Packet &request)
 {
     m_acknowledged = false;
+    const unsigned serial = m_dock->connectionSerial();
     if (!m_dock->sendPacket(request)) {
         return false;
     }
     waitUntil([this] { return m_acknowledged || !m_dock->isConnected(); }, ReplyWaitMs, 1);
     // A reply that did not come leaves the flag clear, so that it is not shown when it
     // comes late.
-    return m_acknowledged && m_dock->isConnected();
+    return m_acknowledged && m_dock->isConnectedSince(serial);
 }
 
 void PresetStore::showInTitle(const QString &name)
