@@ -142,6 +142,14 @@ void StatusLine::onHostSelected(int host)
 void StatusLine::onBusy(bool busy)
 {
     m_busy->setVisible(busy);
+    // The update holds the gate from its question on: when it is over and the module is
+    // still in its loader, the update did not run.
+    if (!busy && m_dock->inUpdateLoader()) {
+        const QString loader = tr("Module in its update loader: Device > Update Firmware...");
+        setText(loader);
+        m_hint->setText(loader);
+        m_hint->show();
+    }
     if (busy) {
         QApplication::setOverrideCursor(Qt::BusyCursor);
     } else {

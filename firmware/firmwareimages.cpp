@@ -63,3 +63,9 @@ bool FirmwareImages::load(int orientation, QByteArray *image, QString *error)
     *image = bytes;
     return true;
 }
+
+bool FirmwareImages::checkAll(QString *error)
+{
+    QByteArray image;
+    return load(EncoderLeft, &image, error) && load(EncoderRight, &image, error);
+}

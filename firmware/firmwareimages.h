@@ -27,4 +27,6 @@ public:
     // Reads the image for the orientation; on failure returns false with a message for
     // the user in *error.
     static bool load(int orientation, QByteArray *image, QString *error);
+    // Whether both images can be read; on failure the first one's message in *error.
+    static bool checkAll(QString *error);
 };

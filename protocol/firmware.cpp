@@ -37,6 +37,11 @@ bool UsbDock::askEncoderOrientation()
     return true;
 }
 
+bool UsbDock::inUpdateLoader() const
+{
+    return isConnected() && m_versionKnown && m_firmwareVersion > 0xFEFF;
+}
+
 bool UsbDock::firmwareUpdateAvailable() const
 {
     return isConnected() && m_versionKnown
@@ -61,7 +66,18 @@ void UsbDock::checkOldFirmware()
     const auto answer = prompts()->information(
         this, tr("Firmware"), tr("The device is running with old firmware. Proceed with upgrade?"),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
-    if (answer != QMessageBox::Yes || !askEncoderOrientation()) {
+    if (answer != QMessageBox::Yes) {
+        prompts()->quit();
+        return;
+    }
+    // After the restart only an image brings the module back: both must be there before
+    // anything is sent, whichever orientation is chosen.
+    QString error;
+    if (!FirmwareImages::checkAll(&error)) {
+        prompts()->critical(this, tr("Firmware"), error, QMessageBox::Ok, QMessageBox::NoButton);
+        return;
+    }
+    if (!askEncoderOrientation()) {
         prompts()->quit();
         return;
     }
