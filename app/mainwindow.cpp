@@ -4,16 +4,18 @@
 #include "app/consoledock.h"
 #include "app/statusline.h"
 #include "core/lastusedfolder.h"
-#include "core/operationgate.h"
 #include "core/log.h"
 #include "core/operationgate.h"
+#include "core/prompts.h"
 #include "editors/hostviewform.h"
 #include "editors/parametersdock.h"
 #include "editors/parform.h"
 #include "link/usbdock.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
 #include <QScrollArea>
 #include <QSettings>
 
@@ -53,6 +55,8 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
     m_statusLine = new StatusLine(statusBar(), m_scrollArea, m_usbDock, console, this);
     connect(m_usbDock->operationGate(), &OperationGate::busyChanged, this,
             &MainWindow::updateActionStates);
+    connect(m_usbDock->operationGate(), &OperationGate::busyChanged, this,
+            &MainWindow::closeOnceFree);
     connect(m_usbDock, &UsbDock::hostSelected, this, &MainWindow::updateActionStates);
     connect(m_usbDock, &UsbDock::connectionClosed, this, &MainWindow::updateActionStates);
     updateActionStates();
@@ -68,6 +72,36 @@ MainWindow::~MainWindow()
     delete m_usbDock;
     m_usbDock = nullptr;
     console = nullptr;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_usbDock->operationGate()->isBusy()) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    if (m_closeWhenFree) {
+        return; // asked already: the window closes when the operation is over
+    }
+    const auto answer = prompts()->question(
+        this, tr("Quit"),
+        tr("An operation on the Orvane is still running. Quit once it has ended?"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    m_closeWhenFree = answer == QMessageBox::Yes;
+}
+
+void MainWindow::closeOnceFree(bool busy)
+{
+    // From the event loop: the gate is freed inside the operation's last step.
+    if (!busy && m_closeWhenFree) {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_usbDock->operationGate()->isBusy()) {
+                m_closeWhenFree = false;
+                close();
+            }
+        });
+    }
 }
 
 void MainWindow::displayHostView(int host_id)

@@ -7,6 +7,7 @@
 class HostViewForm;
 class ParametersDock;
 class QAction;
+class QCloseEvent;
 class QKeySequence;
 class QMenu;
 class StatusLine;
@@ -43,7 +44,13 @@ public Q_SLOTS:
     void hideHostView();
     void enableActions(bool en);
 
+protected:
+    // Quitting under an operation would end the event loops its waits run: the user is
+    // asked, and the window closes once the operation has ended.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    void closeOnceFree(bool busy);
     // Menus (app/mainmenus.cpp).
     void buildMenus();
     QAction *addModuleAction(QMenu *menu, const QString &text, void (UsbDock::*slot)(),
@@ -71,4 +78,5 @@ private:
     QAction *m_colorHelperAction = nullptr;
     StatusLine *m_statusLine = nullptr;
     bool m_ready = false;
+    bool m_closeWhenFree = false;
 };
