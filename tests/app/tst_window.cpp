@@ -9,7 +9,6 @@
 #include "tests/support/scriptedprompts.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -187,7 +186,7 @@ void TestWindow::quitWaitsForTheOperation()
     QFETCH(bool, wait);
     WindowFixture f;
     f.window->show();
-    QApplication::setActiveWindow(f.window);
+    f.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.window));
     QVERIFY(f.waitReady());
     QVERIFY(f.waitEnumerated());
