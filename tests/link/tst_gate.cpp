@@ -246,6 +246,9 @@ bool TestGate::runBackupOrRestore(bool restore, const QString &folder, int unplu
             prompts.allowButton(QLatin1String(kind), QLatin1String(title), QMessageBox::Ok);
         }
     }
+    // Replacing an earlier backup, and a restore, ask first.
+    prompts.allowButton(QStringLiteral("question"), QStringLiteral("Backup"), QMessageBox::Yes);
+    prompts.allowButton(QStringLiteral("question"), QStringLiteral("Restore"), QMessageBox::Yes);
     f.module->clearTrace();
     if (unplugAfter > 0) {
         f.module->unplugAfterMessages(unplugAfter);
