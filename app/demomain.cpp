@@ -4,6 +4,8 @@
 #include "core/log.h"
 #include "app/mainwindow.h"
 #include "firmware/firmwareimages.h"
+#include "link/recordingbus.h"
+#include "sim/replaymodule.h"
 #include "sim/simulatedbus.h"
 #include "sim/virtualorvane.h"
 
@@ -16,6 +18,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -44,6 +47,9 @@ struct DemoOptions
     double touchEvery = 0;
     double replugEvery = 0;
     QString screenshot;
+    QString record;
+    QString replay;
+    bool fast = false;
     QString firmware = QStringLiteral("current");
     QString flash = QStringLiteral("formatted");
 };
@@ -81,7 +87,19 @@ bool parseOptions(const QCoreApplication &app, DemoOptions *options)
                                     "Unplug the module every SECONDS, and plug it in again "
                                     "SECONDS later."),
         QStringLiteral("SECONDS"));
-    parser.addOptions({log, quitAfter, screenshot, firmware, flash, touch, replug});
+    const QCommandLineOption record(
+        QStringLiteral("record"),
+        QCoreApplication::translate("demo", "Record the USB traffic to FILE."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption replay(
+        QStringLiteral("replay"),
+        QCoreApplication::translate("demo", "A module that answers as in the recording FILE."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption fast(
+        QStringLiteral("fast"),
+        QCoreApplication::translate("demo", "Replay without the recorded pauses."));
+    parser.addOptions({log, quitAfter, screenshot, firmware, flash, touch, replug, record, replay,
+                       fast});
     parser.process(app);
 
     options->log = parser.isSet(log);
@@ -91,6 +109,9 @@ bool parseOptions(const QCoreApplication &app, DemoOptions *options)
     options->screenshot = parser.value(screenshot);
     options->firmware = parser.value(firmware);
     options->flash = parser.value(flash);
+    options->record = parser.value(record);
+    options->replay = parser.value(replay);
+    options->fast = parser.isSet(fast);
     const QStringList firmwareKinds = {"current", "old", "loader"};
     const QStringList flashStates = {"formatted", "unformatted", "unknown"};
     return firmwareKinds.contains(options->firmware) && flashStates.contains(options->flash);
@@ -136,8 +157,25 @@ int main(int argc, char *argv[])
     FirmwareImages::setFolder(firmwareFolder.path());
 
     // The loader checks that it receives exactly the images the program finds here.
-    SimulatedBus bus;
-    VirtualOrvane *module = bus.plugIn(moduleSetup(options));
+    const VirtualOrvane::Setup setup = moduleSetup(options);
+    SimulatedBus simulated;
+    RecordingBus bus(&simulated);
+    QString error;
+    if (!options.record.isEmpty() && !bus.startRecording(options.record, &error)) {
+        fprintf(stderr, "Cannot record to %s: %s\n", qPrintable(options.record),
+                qPrintable(error));
+        return 2;
+    }
+    std::unique_ptr<ReplayModule> replay;
+    VirtualOrvane *module = nullptr;
+    if (options.replay.isEmpty()) {
+        module = simulated.plugIn(setup);
+    } else if ((replay = ReplayModule::plugIn(&simulated, options.replay, options.fast, &error))) {
+        module = replay->module();
+    } else {
+        fprintf(stderr, "Cannot replay: %s\n", qPrintable(error));
+        return 2;
+    }
     // The old-firmware road needs a finger on the display when the module restarts.
     module->holdDisplay(options.firmware == QLatin1String("old"));
 
@@ -165,11 +203,11 @@ int main(int argc, char *argv[])
         // The cable, as a user would pull it and put it back: the program follows on its own.
         QTimer replugTimer;
         if (options.replugEvery > 0) {
-            QObject::connect(&replugTimer, &QTimer::timeout, [&bus, module] {
+            QObject::connect(&replugTimer, &QTimer::timeout, [&simulated, module] {
                 if (module->isOnBus()) {
-                    bus.unplug(module);
+                    simulated.unplug(module);
                 } else {
-                    bus.replug(module);
+                    simulated.replug(module);
                 }
             });
             replugTimer.start(int(options.replugEvery * 1000));

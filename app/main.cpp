@@ -2,9 +2,13 @@
 #include "core/lastusedfolder.h"
 #include "app/mainwindow.h"
 #include "link/libusbbus.h"
+#include "link/recordingbus.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -16,7 +20,22 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Meterdeck"));
     // Ties the window to its desktop entry, for the icon and the name the desktop shows.
     QGuiApplication::setDesktopFileName(QStringLiteral("meterdeck"));
-    LibusbBus bus;
+    const QCommandLineOption record(
+        QStringLiteral("record"),
+        QCoreApplication::translate("main", "Record the USB traffic to FILE, for a bug report."),
+        QStringLiteral("FILE"));
+    QCommandLineParser parser;
+    parser.addOption(record);
+    parser.process(app);
+
+    LibusbBus libusb;
+    RecordingBus bus(&libusb);
+    QString error;
+    if (parser.isSet(record) && !bus.startRecording(parser.value(record), &error)) {
+        fprintf(stderr, "Cannot record to %s: %s\n", qPrintable(parser.value(record)),
+                qPrintable(error));
+        return 2;
+    }
     int result = 0;
     {
         MainWindow window(&bus);

@@ -2,9 +2,11 @@
 #include "mainwindow.h"
 
 #include "app/consoledock.h"
+#include "app/recordaction.h"
 #include "core/operationgate.h"
 #include "core/prompts.h"
 #include "editors/hostviewform.h"
+#include "link/recordingbus.h"
 #include "link/usbbus.h"
 #include "editors/parametersdock.h"
 #include "link/usbdock.h"
@@ -78,6 +80,9 @@ void MainWindow::buildMenus()
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->addAction(tr("&About Meterdeck"), this, &MainWindow::showAbout);
     help->addAction(tr("&Device Access..."), this, &MainWindow::showDeviceAccess);
+    if (auto *recording = dynamic_cast<RecordingBus *>(m_bus)) {
+        new RecordAction(help, recording, statusBar(), this);
+    }
 }
 
 QAction *MainWindow::menuEntry(const QString &menu, const QString &text) const

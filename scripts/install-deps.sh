@@ -7,7 +7,8 @@
 # `install-deps.sh checks` installs what the fuzz and ThreadSanitizer runs need besides.
 set -euo pipefail
 
-common=(make cmake g++ pkg-config libusb-1.0-0-dev umockdev libumockdev-dev)
+# libpcap writes and reads USB recordings; tshark checks in the tests that they decode.
+common=(make cmake g++ pkg-config libusb-1.0-0-dev umockdev libumockdev-dev libpcap0.8-dev tshark)
 qt5=(qtbase5-dev qtbase5-dev-tools libqt5test5)
 qt6=(qt6-base-dev)
 package=(dpkg-dev file fakeroot lintian desktop-file-utils appstream debootstrap)
@@ -38,5 +39,8 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 echo "Installing: ${missing[*]}"
+# tshark's package asks whether non-root users may capture; the answer is no, unasked.
+echo "wireshark-common wireshark-common/install-setuid boolean false" |
+    "${sudo[@]}" debconf-set-selections
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

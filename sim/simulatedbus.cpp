@@ -309,6 +309,7 @@ int SimulatedBus::transferOut(SimDeviceHandle *handle, const unsigned char *data
         }
         *transferred += count;
     }
+    module->answerTransfer(QByteArray(reinterpret_cast<const char *>(data), *transferred));
     return UsbError::Success;
 }
 

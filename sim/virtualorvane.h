@@ -170,6 +170,10 @@ public:
     void delayReplies(uint16_t code, int delayMs, int count = -1);
     // false: the module sends nothing of its own (queued test messages still go out).
     void setAnswering(bool answering);
+    // Something else takes the module's part (a replay answers from a recording): every OUT
+    // transfer goes to it whole, outside the module's lock, and the handlers stay silent.
+    using Answerer = std::function<void(const QByteArray &transfer)>;
+    void setAnswerer(Answerer answerer);
 
 private:
     friend class SimulatedBus;
@@ -217,6 +221,7 @@ private:
     // The length the next OUT transfer may move (the whole length unless it is shortened).
     int takeOutLimit(int length);
     bool receivePacket(int appearance, const QByteArray &packet);
+    void answerTransfer(const QByteArray &transfer);
     int readIn(int appearance, unsigned char *data, int length, int *transferred,
                unsigned int timeoutMs);
 
@@ -252,6 +257,7 @@ private:
     QVector<int> m_outTransfers;
 
     bool m_answering = true;
+    Answerer m_answerer;
     QHash<uint16_t, ReplyDrop> m_drops;
     QVector<uint16_t> m_duplicates;
     QHash<uint16_t, ReplyDelay> m_delays;

@@ -157,6 +157,24 @@ void VirtualOrvane::setAnswering(bool answering)
     m_answering = answering;
 }
 
+void VirtualOrvane::setAnswerer(Answerer answerer)
+{
+    QMutexLocker lock(&m_mutex);
+    m_answerer = std::move(answerer);
+}
+
+void VirtualOrvane::answerTransfer(const QByteArray &transfer)
+{
+    Answerer answerer;
+    {
+        QMutexLocker lock(&m_mutex);
+        answerer = m_answerer;
+    }
+    if (answerer) {
+        answerer(transfer);
+    }
+}
+
 // --- What the handlers ask of the core (lock held) ---
 
 void VirtualOrvane::send(const SimMessage &message)
@@ -363,7 +381,7 @@ bool VirtualOrvane::receivePacket(int appearance, const QByteArray &packet)
     }
     m_trace.append({true, packet});
     // A packet shorter than a code word carries no message.
-    if (packet.size() >= 2) {
+    if (packet.size() >= 2 && !m_answerer) {
         dispatchLocked(SimMessage(packet));
     }
     if (m_unplugAfter > 0 && --m_unplugAfter == 0 && m_onBus) {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "link/usbcapture.h"
+
+#include <QString>
+#include <QVector>
+
+// Reads a capture that UsbCaptureWriter wrote (or usbmon, through libpcap) back into the
+// connection's steps. Each OUT transfer stands where it was submitted, everything else where
+// it completed, so that a reply never comes before the request it answers.
+class UsbCaptureReader
+{
+public:
+    // False, with *error saying why, for a file that is not such a capture, is cut short,
+    // or holds a record that does not fit its own lengths.
+    static bool read(const QString &path, QVector<UsbCaptureTransfer> *transfers,
+                     QString *error);
+};
