@@ -1,0 +1,516 @@
+// Recording the USB traffic at the bus seam, the capture as a packet analyser reads it, and
+// the replay of a recording on the virtual bus.
+#include "app/consoledock.h"
+#include "app/mainwindow.h"
+#include "editors/hostviewform.h"
+#include "firmware/firmwareimages.h"
+#include "link/recordingbus.h"
+#include "link/usbcapturereader.h"
+#include "link/usbdock.h"
+#include "params/hostentry.h"
+#include "resources/resourcememory.h"
+#include "sim/replaymodule.h"
+#include "sim/simsamples.h"
+#include "tests/support/dockfixture.h"
+#include "tests/support/paramvalues.h"
+#include "tests/support/scriptedprompts.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QSet>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+enum class Session { Startup, PresetLoad, ResourceSave, FirmwareUpdate, Unplug };
+Q_DECLARE_METATYPE(Session)
+
+namespace {
+
+const QString Firmware = QStringLiteral("Firmware");
+constexpr int PresetSlot = 2; // filled among the samples
+constexpr int SessionTimeoutMs = 30000;
+
+// The whole program on a simulated bus, seen through a recording bus.
+struct Program
+{
+    Program()
+        : bus(&simulated)
+    {
+    }
+    ~Program()
+    {
+        changes.reset();
+        delete window;
+    }
+    void start()
+    {
+        window = new MainWindow(&bus);
+        changes = std::make_unique<QSignalSpy>(window->usbDock(), &UsbDock::connectionChanged);
+    }
+    UsbDock *dock() const { return window->usbDock(); }
+
+    SimulatedBus simulated;
+    RecordingBus bus;
+    std::unique_ptr<ReplayModule> replay;
+    VirtualOrvane *module = nullptr;
+    MainWindow *window = nullptr;
+    std::unique_ptr<QSignalSpy> changes;
+};
+
+QStringList lines()
+{
+    return console ? console->lines() : QStringList();
+}
+
+// Ready, enumerated and showing its editor: the start-up has ended.
+bool settled(const Program &program, int connections)
+{
+    return lines().count(QStringLiteral("Device connected")) == connections &&
+           program.dock()->isConnected() && program.changes->count() > 0 &&
+           program.changes->last().at(0).toBool() && waitEnumerated(program.dock(), 0) &&
+           program.window->hostView() != nullptr;
+}
+
+// What the program holds and shows: hosts and values, the slot table, the editor.
+QStringList stateOf(const Program &program)
+{
+    const UsbDock *dock = program.dock();
+    QStringList state{QStringLiteral("connected %1").arg(dock->isConnected())};
+    for (int h = 0; h < dock->hostCount(); ++h) {
+        const HostEntry *host = dock->host(h);
+        QStringList values;
+        for (int i = 0; i < host->size(); ++i) {
+            const ParBase *parameter = host->parameter(i);
+            values << (parameter ? QStringLiteral("%1=%2").arg(parameter->word).arg(valueOf(parameter))
+                                 : QStringLiteral("-"));
+        }
+        state << QStringLiteral("host %1 effect %2: %3").arg(h).arg(host->effect).arg(values.join(' '));
+    }
+    ResourceMemory &memory = program.window->usbDock()->resourceMemory();
+    state << QStringLiteral("slots %1").arg(memory.count());
+    for (int slot = 1; slot < memory.count(); ++slot) {
+        const ResourceSlotEntry entry = memory.entry(slot);
+        if (!entry.isEmpty()) {
+            state << QStringLiteral("slot %1: %2 %3x%4 at %5 size %6 %7")
+                         .arg(slot)
+                         .arg(entry.type)
+                         .arg(entry.width)
+                         .arg(entry.height)
+                         .arg(entry.address)
+                         .arg(entry.size)
+                         .arg(QString::fromLatin1(entry.name));
+        }
+    }
+    const HostViewForm *view = program.window->hostView();
+    state << (view ? QStringLiteral("editor of host %1 with %2 places")
+                         .arg(view->hostIndex())
+                         .arg(view->editors().size())
+                   : QStringLiteral("no editor"));
+    return state;
+}
+
+// Whether every value the program holds is the module's.
+bool inSync(const Program &program)
+{
+    const UsbDock *dock = program.dock();
+    for (int h = 0; h < dock->hostCount(); ++h) {
+        for (int i = 0; i < dock->host(h)->size(); ++i) {
+            const ParBase *parameter = dock->host(h)->parameter(i);
+            if (parameter && valueOf(parameter) != program.module->parameterValue(h, i)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool answered(const VirtualOrvane *module, uint16_t code)
+{
+    for (const VirtualOrvane::TraceEntry &entry : module->trace()) {
+        if (!entry.toModule && entry.bytes.size() >= 2 &&
+            ((uchar(entry.bytes[0]) | (uchar(entry.bytes[1]) << 8)) & 0x3FF) == code) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The bulk records of the capture as tshark decodes them: endpoint, event, data.
+QVector<QStringList> tsharkBulk(const QString &path)
+{
+    QProcess tshark;
+    tshark.start(QStringLiteral("tshark"),
+                 {QStringLiteral("-r"), path, QStringLiteral("-Y"),
+                  QStringLiteral("usb.transfer_type==0x03"), QStringLiteral("-T"),
+                  QStringLiteral("fields"), QStringLiteral("-e"),
+                  QStringLiteral("usb.endpoint_address"), QStringLiteral("-e"),
+                  QStringLiteral("usb.urb_type"), QStringLiteral("-e"),
+                  QStringLiteral("usb.capdata")});
+    tshark.waitForFinished(120000);
+    QVector<QStringList> records;
+    const QStringList output = QString::fromLatin1(tshark.readAllStandardOutput()).split('\n');
+    for (const QString &line : output) {
+        if (!line.isEmpty()) {
+            records.append(line.split('\t'));
+        }
+    }
+    return records;
+}
+
+int tsharkFrames(const QString &path)
+{
+    QProcess tshark;
+    tshark.start(QStringLiteral("tshark"), {QStringLiteral("-r"), path});
+    tshark.waitForFinished(120000);
+    return QString::fromLatin1(tshark.readAllStandardOutput()).count('\n');
+}
+
+QByteArray writeImage(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? bytes
+                                                                                 : QByteArray();
+}
+
+} // namespace
+
+class TestRecording : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void sessions_data();
+    void sessions();
+    void divergingReplayIsReportedAndTheProgramGoesOn();
+    void damagedRecordingIsRefused_data();
+    void damagedRecordingIsRefused();
+    void helpEntryStartsAndStopsARecording();
+    void failingWriteStopsTheRecording();
+
+private:
+    VirtualOrvane::Setup setupFor(Session session) const;
+    // Opens the program on the recording (or the module), waits for its start-up and runs
+    // the session; recording, the test plays the user and the module, replaying the user only.
+    void drive(Program &program, Session session, bool recording);
+    QString record(Session session, QStringList *state, QString name);
+
+    QTemporaryDir m_folder;
+    QByteArray m_left;
+    QByteArray m_right;
+};
+
+void TestRecording::initTestCase()
+{
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("tshark")).isEmpty(),
+             "tshark is missing: scripts/install-deps.sh installs it");
+    FirmwareImages::setFolder(m_folder.path());
+    m_left = writeImage(FirmwareImages::path(FirmwareImages::EncoderLeft), testFirmwareImage(1));
+    m_right = writeImage(FirmwareImages::path(FirmwareImages::EncoderRight), testFirmwareImage(2));
+    QVERIFY(!m_left.isEmpty() && !m_right.isEmpty());
+}
+
+void TestRecording::cleanupTestCase()
+{
+    FirmwareImages::setFolder(QString());
+}
+
+VirtualOrvane::Setup TestRecording::setupFor(Session session) const
+{
+    VirtualOrvane::Setup setup;
+    setup.leftImage = m_left;
+    setup.rightImage = m_right;
+    setup.restartDelayMs = 100;
+    if (session == Session::FirmwareUpdate) {
+        setup.firmwareVersion = 0x0100;
+    }
+    return setup;
+}
+
+void TestRecording::drive(Program &program, Session session, bool recording)
+{
+    ScriptedPrompts prompts;
+    if (session == Session::FirmwareUpdate) {
+        prompts.expectButton(QStringLiteral("information"), Firmware, QMessageBox::Yes);
+        prompts.expectItem(Firmware, QStringLiteral("Encoder on the Left"));
+        prompts.expectButton(QStringLiteral("information"), Firmware, QMessageBox::Ok);
+        program.module->holdDisplay(true);
+    }
+    program.start();
+    // The old firmware is replaced before the module comes back ready, the third time. A fast
+    // replay of an unplug may pull the cable before the editor is up: it waits for the end.
+    const int connections = session == Session::FirmwareUpdate ? 3 : 1;
+    if (recording || session != Session::Unplug) {
+        QTRY_VERIFY_WITH_TIMEOUT(settled(program, connections), SessionTimeoutMs);
+    }
+
+    switch (session) {
+    case Session::Startup:
+    case Session::FirmwareUpdate:
+        break;
+    case Session::PresetLoad:
+        program.dock()->sendPresetLoadRequest(PresetSlot);
+        if (recording) {
+            QTRY_VERIFY(answered(program.module, 0x0207) && inSync(program));
+        }
+        break;
+    case Session::ResourceSave: {
+        ResourceMemory &memory = program.dock()->resourceMemory();
+        const QByteArray image(2 * 8 * 8, '\x5A');
+        QVERIFY(memory.setSlot(40, 1, 8, 8, 0, "Recorded", reinterpret_cast<const uint8_t *>(image.constData()),
+                               image.size()));
+        QCOMPARE(memory.save(), int(ResourceMemory::Saved));
+        break;
+    }
+    case Session::Unplug:
+        if (recording) {
+            program.simulated.unplug(program.module);
+        }
+        QTRY_VERIFY(!program.dock()->isConnected() &&
+                    lines().contains(QStringLiteral("Device disconnected")));
+        break;
+    }
+    QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
+}
+
+void TestRecording::sessions_data()
+{
+    QTest::addColumn<Session>("session");
+    QTest::addColumn<bool>("fast"); // replayed without the recorded pauses
+    QTest::newRow("start-up and enumeration") << Session::Startup << true;
+    QTest::newRow("start-up, timing kept") << Session::Startup << false;
+    QTest::newRow("preset load") << Session::PresetLoad << true;
+    QTest::newRow("resource save") << Session::ResourceSave << true;
+    QTest::newRow("firmware update") << Session::FirmwareUpdate << true;
+    QTest::newRow("unplug") << Session::Unplug << true;
+}
+
+void TestRecording::sessions()
+{
+    QFETCH(Session, session);
+    QFETCH(bool, fast);
+    const QString path = m_folder.filePath(QStringLiteral("session.pcap"));
+    QStringList recordedState;
+    int outTransfers = 0;
+    QByteArray firstReply;
+    {
+        Program program;
+        program.module = program.simulated.plugIn(setupFor(session));
+        QString error;
+        QVERIFY2(program.bus.startRecording(path, &error), qPrintable(error));
+        drive(program, session, true);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        recordedState = stateOf(program);
+        outTransfers = program.module->outTransfers().size();
+        for (const VirtualOrvane::TraceEntry &entry : program.module->trace()) {
+            if (!entry.toModule) {
+                firstReply = entry.bytes;
+                break;
+            }
+        }
+    }
+
+    // tshark lists every record and decodes the bulk ones: what the module received and
+    // sent, on the two endpoints.
+    QVector<UsbCaptureTransfer> transfers;
+    QString error;
+    QVERIFY2(UsbCaptureReader::read(path, &transfers, &error), qPrintable(error));
+    QCOMPARE(tsharkFrames(path), 2 * transfers.size());
+    const QVector<QStringList> bulk = tsharkBulk(path);
+    QSet<QString> endpoints;
+    QStringList sent;
+    QStringList received;
+    for (const QStringList &record : bulk) {
+        QCOMPARE(record.size(), 3);
+        endpoints.insert(record[0]);
+        if (record[0] == QLatin1String("0x01") && record[1].contains('S')) {
+            sent << record[2];
+        } else if (record[0] == QLatin1String("0x81") && !record[2].isEmpty()) {
+            received << record[2];
+        }
+    }
+    QCOMPARE(endpoints, QSet<QString>({QStringLiteral("0x01"), QStringLiteral("0x81")}));
+    QCOMPARE(sent.size(), outTransfers);
+    QCOMPARE(sent.first(), QStringLiteral("0100")); // the version request
+    QVERIFY(!received.isEmpty());
+    QCOMPARE(received.first(), QString::fromLatin1(firstReply.toHex()));
+
+    // The replay brings the program to the same state, and every recorded transfer is made.
+    Program program;
+    program.replay = ReplayModule::plugIn(&program.simulated, path, fast, &error);
+    QVERIFY2(program.replay, qPrintable(error));
+    program.module = program.replay->module();
+    drive(program, session, false);
+    QTRY_COMPARE_WITH_TIMEOUT(stateOf(program), recordedState, SessionTimeoutMs);
+    QTRY_COMPARE(program.replay->matchedTransfers(), program.replay->recordedTransfers());
+    QVERIFY(!program.replay->diverged());
+    QVERIFY(lines().filter(QStringLiteral("Replay")).filter(QStringLiteral("stopped")).isEmpty());
+}
+
+void TestRecording::divergingReplayIsReportedAndTheProgramGoesOn()
+{
+    const QString path = m_folder.filePath(QStringLiteral("diverging.pcap"));
+    {
+        Program program;
+        program.module = program.simulated.plugIn(setupFor(Session::PresetLoad));
+        QString error;
+        QVERIFY(program.bus.startRecording(path, &error));
+        drive(program, Session::PresetLoad, true);
+    }
+    Program program;
+    QString error;
+    program.replay = ReplayModule::plugIn(&program.simulated, path, true, &error);
+    QVERIFY2(program.replay, qPrintable(error));
+    program.start();
+    QTRY_VERIFY(settled(program, 1));
+    const int number = program.replay->matchedTransfers() + 1;
+    // Another slot than the recorded one.
+    program.dock()->sendPresetLoadRequest(PresetSlot + 1);
+    QTRY_VERIFY(program.replay->diverged());
+    QTRY_VERIFY(lines().contains(QStringLiteral("Sent: 07 00 03 00")));
+    const QStringList expected = {
+        QStringLiteral("Replay: transfer %1 differs from the recording.").arg(number),
+        QStringLiteral("Recorded: 07 00 02 00"), QStringLiteral("Sent: 07 00 03 00"),
+        QStringLiteral("Replay stopped at transfer %1 of %2; the module answers no more.")
+            .arg(number)
+            .arg(program.replay->recordedTransfers())};
+    QCOMPARE(lines().mid(lines().indexOf(expected.first()), 4), expected);
+    // The program goes on, with a module that no longer answers.
+    program.dock()->reloadParams();
+    QVERIFY(program.dock()->isConnected());
+    QCOMPARE(program.replay->matchedTransfers(), number - 1);
+}
+
+void TestRecording::damagedRecordingIsRefused_data()
+{
+    QTest::addColumn<int>("keep"); // bytes kept of the recording; -1: not a capture at all
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("cut in the file header") << 10 << QStringLiteral("is not a USB capture");
+    QTest::newRow("cut in a record") << -30 << QStringLiteral("is cut short or damaged at record");
+    QTest::newRow("not a capture") << -1 << QStringLiteral("is not a USB capture");
+}
+
+void TestRecording::damagedRecordingIsRefused()
+{
+    QFETCH(int, keep);
+    QFETCH(QString, reason);
+    const QString whole = m_folder.filePath(QStringLiteral("whole.pcap"));
+    if (!QFile::exists(whole)) {
+        Program program;
+        program.module = program.simulated.plugIn(setupFor(Session::Startup));
+        QString error;
+        QVERIFY(program.bus.startRecording(whole, &error));
+        drive(program, Session::Startup, true);
+    }
+    QFile file(whole);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    if (keep == -1) {
+        bytes = "[preset]\nname=not a capture\n";
+    } else {
+        bytes.truncate(keep >= 0 ? keep : bytes.size() + keep);
+    }
+    const QString path = m_folder.filePath(QStringLiteral("damaged.pcap"));
+    QCOMPARE(writeImage(path, bytes), bytes);
+
+    SimulatedBus simulated;
+    QString error;
+    QVERIFY(!ReplayModule::plugIn(&simulated, path, true, &error));
+    QVERIFY2(error.startsWith(path + QLatin1Char(' ') + reason) ||
+                 error.startsWith(path + QLatin1Char(' ')) && error.contains(reason),
+             qPrintable(error));
+    // Nothing was plugged in.
+    UsbDevice **list = nullptr;
+    QCOMPARE(simulated.getDeviceList(&list), 0L);
+    simulated.freeDeviceList(list, true);
+}
+
+void TestRecording::helpEntryStartsAndStopsARecording()
+{
+    const QString path = m_folder.filePath(QStringLiteral("help.pcap"));
+    QFile::remove(path);
+    ScriptedPrompts prompts;
+    const QString caption = QStringLiteral(
+        "Record USB Traffic (the file holds preset names and images; send it only to whom "
+        "you trust)");
+    prompts.expectFile(QStringLiteral("save"), caption, path);
+    Program program;
+    program.module = program.simulated.plugIn(setupFor(Session::Startup));
+    program.start();
+    QTRY_VERIFY(settled(program, 1));
+    QAction *entry = program.window->menuEntry(QStringLiteral("Help"),
+                                               QStringLiteral("Record USB Traffic..."));
+    QVERIFY(entry);
+    QLabel *label = nullptr;
+    for (QLabel *candidate : program.window->statusBar()->findChildren<QLabel *>()) {
+        if (candidate->text() == QLatin1String("Recording")) {
+            label = candidate;
+        }
+    }
+    QVERIFY(label);
+    QVERIFY(label->isHidden());
+
+    const int requestsBefore = program.module->sentByProgram(0x0012).size();
+    entry->trigger();
+    QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
+    QVERIFY(program.bus.isRecording());
+    QVERIFY(!label->isHidden());
+    QVERIFY(entry->isChecked());
+    program.dock()->reloadParams(); // traffic while it records
+    QTRY_VERIFY(program.module->sentByProgram(0x0012).size() > requestsBefore);
+
+    entry->trigger(); // chosen again: stops, without asking
+    QVERIFY(!program.bus.isRecording());
+    QVERIFY(label->isHidden());
+    QVERIFY(!entry->isChecked());
+    QVERIFY(lines().contains(QStringLiteral("Recording stopped: %1").arg(path)));
+    QVector<UsbCaptureTransfer> transfers;
+    QString error;
+    QVERIFY2(UsbCaptureReader::read(path, &transfers, &error), qPrintable(error));
+    int parameterRequests = 0;
+    for (const UsbCaptureTransfer &transfer : transfers) {
+        parameterRequests += transfer.data.startsWith(QByteArray("\x12\x00", 2)) ? 1 : 0;
+    }
+    QCOMPARE(parameterRequests, program.module->sentByProgram(0x0012).size() - requestsBefore);
+}
+
+void TestRecording::failingWriteStopsTheRecording()
+{
+    // A file size limit stands in for a full disk: writes past it fail.
+    const QString path = m_folder.filePath(QStringLiteral("full.pcap"));
+    Program program;
+    program.module = program.simulated.plugIn(setupFor(Session::Startup));
+    QSignalSpy changed(&program.bus, &RecordingBus::recordingChanged);
+    QString error;
+    QVERIFY(program.bus.startRecording(path, &error));
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 2048;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    program.start();
+    QTRY_VERIFY(!program.bus.isRecording());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    QTRY_VERIFY(lines().contains(
+        QStringLiteral("Recording stopped: cannot write to %1 (disk full?)").arg(path)));
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(changed.last().at(0).toBool(), false);
+    // The program itself goes on.
+    QTRY_VERIFY(settled(program, 1));
+}
+
+QTEST_MAIN(TestRecording)
+#include "tst_recording.moc"
