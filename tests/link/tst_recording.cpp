@@ -352,6 +352,9 @@ void TestRecording::sessions()
     QVERIFY2(program.replay, qPrintable(error));
     program.module = program.replay->module();
     drive(program, session, false);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
     QTRY_COMPARE_WITH_TIMEOUT(stateOf(program), recordedState, SessionTimeoutMs);
     QTRY_COMPARE(program.replay->matchedTransfers(), program.replay->recordedTransfers());
     QVERIFY(!program.replay->diverged());
