@@ -16,6 +16,7 @@
 #include "tests/support/scriptedprompts.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -83,7 +84,11 @@ bool settled(const Program &program, int connections)
 QStringList stateOf(const Program &program)
 {
     const UsbDock *dock = program.dock();
-    QStringList state{QStringLiteral("connected %1").arg(dock->isConnected())};
+    // The device connected to, by its bus and address: a module that restarted is another.
+    const auto *devices = dock->findChild<QComboBox *>(QStringLiteral("devicesBox"));
+    QStringList state{QStringLiteral("connected %1 to %2")
+                          .arg(dock->isConnected())
+                          .arg(devices ? devices->currentText() : QStringLiteral("?"))};
     for (int h = 0; h < dock->hostCount(); ++h) {
         const HostEntry *host = dock->host(h);
         QStringList values;
