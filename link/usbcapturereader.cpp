@@ -16,11 +16,6 @@ using UsbCaptureFormat::HeaderSize;
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("UsbCaptureReader", text);
-}
-
 struct PcapCloser
 {
     void operator()(pcap_t *pcap) const { pcap_close(pcap); }

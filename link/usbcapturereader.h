@@ -2,6 +2,7 @@
 
 #include "link/usbcapture.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QVector>
 
@@ -10,6 +11,8 @@
 // it completed, so that a reply never comes before the request it answers.
 class UsbCaptureReader
 {
+    Q_DECLARE_TR_FUNCTIONS(UsbCaptureReader)
+
 public:
     // False, with *error saying why, for a file that is not such a capture, is cut short,
     // or holds a record that does not fit its own lengths.

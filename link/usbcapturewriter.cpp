@@ -37,7 +37,7 @@ bool UsbCaptureWriter::open(const QString &path, QString *error)
     constexpr int SnapLength = 262144;
     m_pcap = pcap_open_dead(DLT_USB_LINUX_MMAPPED, SnapLength);
     if (!m_pcap) {
-        *error = QStringLiteral("cannot set up the capture");
+        *error = tr("cannot set up the capture");
         return false;
     }
     m_dumper = pcap_dump_open(m_pcap, QFile::encodeName(path).constData());
@@ -49,7 +49,7 @@ bool UsbCaptureWriter::open(const QString &path, QString *error)
     }
     // The file header goes out now: even an empty recording opens.
     if (pcap_dump_flush(m_dumper) != 0) {
-        *error = QStringLiteral("cannot write to the file");
+        *error = tr("cannot write to the file");
         closeLocked();
         return false;
     }

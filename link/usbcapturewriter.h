@@ -2,6 +2,7 @@
 
 #include "link/usbcapture.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QString>
 
@@ -18,6 +19,8 @@ struct pcap_dumper;
 // A write that fails (a full disk) closes the file; failed() then tells so.
 class UsbCaptureWriter
 {
+    Q_DECLARE_TR_FUNCTIONS(UsbCaptureWriter)
+
 public:
     UsbCaptureWriter() = default;
     ~UsbCaptureWriter();

@@ -12,11 +12,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ReplayModule", text);
-}
-
 bool isOut(const UsbCaptureTransfer &transfer)
 {
     return transfer.step == UsbCaptureTransfer::Step::Bulk && !transfer.isIn();
@@ -38,7 +33,7 @@ void postLines(const QStringList &lines)
 
 QString hex(const QByteArray &bytes)
 {
-    return bytes.isEmpty() ? tr("(nothing)") : QString::fromLatin1(bytes.toHex(' '));
+    return bytes.isEmpty() ? ReplayModule::tr("(nothing)") : QString::fromLatin1(bytes.toHex(' '));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "link/usbcapture.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QVector>
 
@@ -23,6 +24,8 @@ class VirtualOrvane;
 // answers no more; the program goes on as with a silent module.
 class ReplayModule
 {
+    Q_DECLARE_TR_FUNCTIONS(ReplayModule)
+
 public:
     // Reads path and plugs the module into bus; null, with *error saying why, for a file
     // that is no usable recording.

@@ -435,8 +435,7 @@ void TestRecording::damagedRecordingIsRefused()
     SimulatedBus simulated;
     QString error;
     QVERIFY(!ReplayModule::plugIn(&simulated, path, true, &error));
-    QVERIFY2(error.startsWith(path + QLatin1Char(' ') + reason) ||
-                 error.startsWith(path + QLatin1Char(' ')) && error.contains(reason),
+    QVERIFY2(error.startsWith(path + QLatin1Char(' ')) && error.contains(reason),
              qPrintable(error));
     // Nothing was plugged in.
     UsbDevice **list = nullptr;
