@@ -30,7 +30,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-enum class Session { Startup, PresetLoad, ResourceSave, FirmwareUpdate, Unplug };
+enum class Session { Startup, PresetLoad, ResourceSave, FirmwareUpdate, Stall, Unplug };
 Q_DECLARE_METATYPE(Session)
 
 namespace {
@@ -199,6 +199,8 @@ private Q_SLOTS:
     void divergingReplayIsReportedAndTheProgramGoesOn();
     void damagedRecordingIsRefused_data();
     void damagedRecordingIsRefused();
+    void outcomesReachTheCapture_data();
+    void outcomesReachTheCapture();
     void helpEntryStartsAndStopsARecording();
     void failingWriteStopsTheRecording();
 
@@ -276,6 +278,13 @@ void TestRecording::drive(Program &program, Session session, bool recording)
         QCOMPARE(memory.save(), int(ResourceMemory::Saved));
         break;
     }
+    case Session::Stall:
+        if (recording) {
+            const int cleared = program.module->clearHaltCount();
+            program.module->stallInOnce();
+            QTRY_VERIFY(program.module->clearHaltCount() > cleared);
+        }
+        break;
     case Session::Unplug:
         if (recording) {
             program.simulated.unplug(program.module);
@@ -296,6 +305,7 @@ void TestRecording::sessions_data()
     QTest::newRow("preset load") << Session::PresetLoad << true;
     QTest::newRow("resource save") << Session::ResourceSave << true;
     QTest::newRow("firmware update") << Session::FirmwareUpdate << true;
+    QTest::newRow("stalled IN endpoint") << Session::Stall << true;
     QTest::newRow("unplug") << Session::Unplug << true;
 }
 
@@ -441,6 +451,52 @@ void TestRecording::damagedRecordingIsRefused()
     UsbDevice **list = nullptr;
     QCOMPARE(simulated.getDeviceList(&list), 0L);
     simulated.freeDeviceList(list, true);
+}
+
+void TestRecording::outcomesReachTheCapture_data()
+{
+    QTest::addColumn<int>("fault"); // armed on the IN endpoint once the program is ready
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("timed out") << 0 << QStringLiteral("usb.endpoint_address==0x81 && usb.urb_status==-110");
+    QTest::newRow("stalled, and the halt cleared")
+        << int(UsbError::Pipe)
+        << QStringLiteral("usb.endpoint_address==0x81 && usb.urb_status==-32");
+    QTest::newRow("error") << int(UsbError::Io)
+                           << QStringLiteral("usb.endpoint_address==0x81 && usb.urb_status==-5");
+}
+
+void TestRecording::outcomesReachTheCapture()
+{
+    QFETCH(int, fault);
+    QFETCH(QString, filter);
+    const QString path = m_folder.filePath(QStringLiteral("outcomes.pcap"));
+    {
+        Program program;
+        program.module = program.simulated.plugIn(setupFor(Session::Startup));
+        QString error;
+        QVERIFY(program.bus.startRecording(path, &error));
+        program.start();
+        QTRY_VERIFY(settled(program, 1));
+        if (fault == UsbError::Pipe) {
+            program.module->stallInOnce();
+            QTRY_VERIFY(program.module->clearHaltCount() > 0);
+        } else if (fault != 0) {
+            program.module->failNextTransfer(0x81, fault);
+            QTRY_VERIFY(!program.dock()->isConnected());
+        }
+    }
+    QProcess tshark;
+    tshark.start(QStringLiteral("tshark"), {QStringLiteral("-r"), path, QStringLiteral("-Y"), filter});
+    QVERIFY(tshark.waitForFinished(120000));
+    QVERIFY2(tshark.readAllStandardOutput().count('\n') >= 1, qPrintable(filter));
+    if (fault == UsbError::Pipe) {
+        // CLEAR_FEATURE(ENDPOINT_HALT) on endpoint 0x81, as usbmon shows it.
+        tshark.start(QStringLiteral("tshark"),
+                     {QStringLiteral("-r"), path, QStringLiteral("-Y"),
+                      QStringLiteral("usb.setup.bRequest==1 && usb.setup.wEndpoint==0x81")});
+        QVERIFY(tshark.waitForFinished(120000));
+        QCOMPARE(tshark.readAllStandardOutput().count('\n'), 1);
+    }
 }
 
 void TestRecording::helpEntryStartsAndStopsARecording()
