@@ -316,6 +316,7 @@ void TestRecording::sessions()
     const QString path = m_folder.filePath(QStringLiteral("session.pcap"));
     QStringList recordedState;
     int outTransfers = 0;
+    int clearedHalts = 0;
     QByteArray firstReply;
     {
         Program program;
@@ -328,6 +329,7 @@ void TestRecording::sessions()
         }
         recordedState = stateOf(program);
         outTransfers = program.module->outTransfers().size();
+        clearedHalts = program.module->clearHaltCount();
         for (const VirtualOrvane::TraceEntry &entry : program.module->trace()) {
             if (!entry.toModule) {
                 firstReply = entry.bytes;
@@ -372,6 +374,8 @@ void TestRecording::sessions()
     }
     QTRY_COMPARE_WITH_TIMEOUT(stateOf(program), recordedState, SessionTimeoutMs);
     QTRY_COMPARE(program.replay->matchedTransfers(), program.replay->recordedTransfers());
+    // A stall the recorded module made is made again, and cleared again.
+    QTRY_COMPARE(program.module->clearHaltCount(), clearedHalts);
     QVERIFY(!program.replay->diverged());
     QVERIFY(lines().filter(QStringLiteral("Replay")).filter(QStringLiteral("stopped")).isEmpty());
 }
