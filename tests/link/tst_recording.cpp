@@ -289,8 +289,10 @@ void TestRecording::drive(Program &program, Session session, bool recording)
         if (recording) {
             program.simulated.unplug(program.module);
         }
+        // The list of modules follows the departure too.
         QTRY_VERIFY(!program.dock()->isConnected() &&
-                    lines().contains(QStringLiteral("Device disconnected")));
+                    lines().contains(QStringLiteral("Device disconnected")) &&
+                    program.dock()->findChild<QComboBox *>(QStringLiteral("devicesBox"))->count() == 0);
         break;
     }
     QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
