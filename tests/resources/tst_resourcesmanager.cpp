@@ -22,6 +22,8 @@
 #include <QTreeWidget>
 #include <QtEndian>
 
+#include <memory>
+
 namespace
 {
 
@@ -172,6 +174,8 @@ private slots:
     void closeWithChanges_data();
     void closeWithChanges();
     void editsWaitForTheRunningSave();
+    void saveWaitsForTheRunningOperation_data();
+    void saveWaitsForTheRunningOperation();
     void withoutResourceMemory();
     void lostTableEntries_data();
     void lostTableEntries();
@@ -542,6 +546,63 @@ void TestResourcesManager::editsWaitForTheRunningSave()
     QCOMPARE(f.memory().entry(1).name, QByteArray("Gradient"));
     QCOMPARE(f.memory().entry(6).name, QByteArray("Added"));
     QVERIFY(!f.memory().isModified());
+}
+
+void TestResourcesManager::saveWaitsForTheRunningOperation_data()
+{
+    QTest::addColumn<bool>("duringSave"); // else during the preview read of slot 1
+    QTest::newRow("during a preview read") << false;
+    QTest::newRow("during another save") << true;
+}
+
+// A Save clicked while a preview read or a save waits on the module does nothing: no box,
+// and the list the running operation works on stays as it is.
+void TestResourcesManager::saveWaitsForTheRunningOperation()
+{
+    QFETCH(bool, duringSave);
+    ReadyDock f;
+    const QByteArray image(64, char(0x22));
+    f.memory().setSlot(6, 1, 4, 8, 0, "Added", reinterpret_cast<const uint8_t *>(image.constData()),
+                       image.size());
+    ScriptedPrompts prompts;
+    bool clickedWhileBusy = false;
+    bool previewShown = false;
+    int currentSlot = 0; // after the preview
+    f.expectDialog(prompts, [&](Controls &c) {
+        OperationGate *gate = f.dock->operationGate();
+        if (duringSave) {
+            c.choose(6);
+        }
+        // The first wait of the operation that takes the gate next gets the click.
+        auto armed = std::make_shared<QMetaObject::Connection>();
+        *armed = QObject::connect(gate, &OperationGate::busyChanged, c.dialog,
+                                  [&, armed, gate](bool busy) {
+                                      if (!busy) {
+                                          return;
+                                      }
+                                      QObject::disconnect(*armed);
+                                      QTimer::singleShot(0, c.dialog, [&, gate] {
+                                          clickedWhileBusy = gate->isBusy();
+                                          c.button("saveButton")->click();
+                                      });
+                                  });
+        if (duringSave) {
+            c.button("saveButton")->click();
+        } else {
+            c.choose(1);
+            previewShown = !c.label("previewLabel")->isHidden();
+            currentSlot = c.tree->currentItem() ? c.tree->currentItem()->text(0).toInt() : 0;
+        }
+    });
+    f.dock->openResources();
+
+    QVERIFY(clickedWhileBusy);
+    if (!duringSave) {
+        QCOMPARE(currentSlot, 1);
+        QVERIFY(previewShown);
+    }
+    // Saved once by the first click, or not at all.
+    QCOMPARE(f.memory().isModified(), !duringSave);
 }
 
 // A module whose flash is not known: the dialog says so and offers nothing to change.
