@@ -259,8 +259,20 @@ void ResourcesManager::updatePreview()
     if (slot < 0) {
         return;
     }
-    if (m_memory->entry(slot).type != TypeImageTb) {
+    const ResourceSlotEntry entry = m_memory->entry(slot);
+    if (entry.type != TypeImageTb) {
         m_ui->previewLabel->hide();
+        return;
+    }
+    // What the entry claims is not believed beyond the bytes it names.
+    if (!Rgb565Image::holds(entry.size, entry.width, entry.height)) {
+        m_ui->previewLabel->setText(
+            tr("The entry of slot %1 is damaged: %2 x %3 pixels do not fit in its %4 bytes.")
+                .arg(slot)
+                .arg(entry.width)
+                .arg(entry.height)
+                .arg(entry.size));
+        m_ui->previewLabel->show();
         return;
     }
     const OperationGuard guard(m_gate);

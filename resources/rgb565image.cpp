@@ -3,21 +3,23 @@
 namespace Rgb565Image
 {
 
+bool holds(int64_t byteCount, int width, int height)
+{
+    return width >= 0 && height >= 0 && int64_t(width) * height * 2 <= byteCount;
+}
+
 QImage toImage(const uint8_t *bytes, int byteCount, int width, int height)
 {
+    if (!bytes || !holds(byteCount, width, height)) {
+        return QImage();
+    }
     QImage image(width, height, QImage::Format_RGB16);
     if (image.isNull()) {
         return image;
     }
-    image.fill(Qt::black);
-    const int64_t available = bytes ? byteCount / 2 : 0;
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
-            const int64_t index = int64_t(x) * height + y;
-            if (index >= available) {
-                return image;
-            }
-            const uint8_t *word = bytes + 2 * index;
+            const uint8_t *word = bytes + 2 * (int64_t(x) * height + y);
             // Format_RGB16 holds the very same RGB565 word, so nothing is lost or rounded.
             reinterpret_cast<uint16_t *>(image.scanLine(y))[x] = uint16_t(word[0] | word[1] << 8);
         }

@@ -11,7 +11,10 @@
 namespace Rgb565Image
 {
 
-// A 16-bit image of the pixels; pixels beyond the given bytes stay black.
+// Whether byteCount bytes hold every pixel of a width x height image.
+bool holds(int64_t byteCount, int width, int height);
+// A 16-bit image of the pixels; a null image when the bytes do not hold them all, so that a
+// size claimed by the module or a file never sizes the picture on its own.
 QImage toImage(const uint8_t *bytes, int byteCount, int width, int height);
 // The picture's pixels, each colour cut to its top 5, 6 and 5 bits; alpha is ignored.
 QByteArray fromImage(const QImage &image);

@@ -160,6 +160,8 @@ private slots:
     void slotList();
     void preview_data();
     void preview();
+    void damagedEntryPreview_data();
+    void damagedEntryPreview();
     void addPicture_data();
     void addPicture();
     void refusedPictures_data();
@@ -253,6 +255,54 @@ void TestResourcesManager::preview()
                      word);
         }
     }
+}
+
+void TestResourcesManager::damagedEntryPreview_data()
+{
+    QTest::addColumn<QSize>("claimed");
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("more pixels than bytes") << QSize(320, 240) << 2 << false;
+    QTest::newRow("one pixel more than bytes") << QSize(3, 2) << 10 << false;
+    QTest::newRow("as many pixels as bytes") << QSize(3, 2) << 12 << true;
+    QTest::newRow("fewer pixels than bytes") << QSize(2, 2) << 12 << true;
+}
+
+// An entry (from the module's table or a restored image file) may claim more pixels than
+// its bytes hold: it is not previewed, the dialog says the entry is damaged.
+void TestResourcesManager::damagedEntryPreview()
+{
+    QFETCH(QSize, claimed);
+    QFETCH(int, bytes);
+    QFETCH(bool, shown);
+    ReadyDock f;
+    const QByteArray image(bytes, char(0x1F));
+    f.memory().setSlot(6, 1, claimed.width(), claimed.height(), 0, "Claims",
+                       reinterpret_cast<const uint8_t *>(image.constData()), image.size());
+    ScriptedPrompts prompts;
+    bool visible = false;
+    QImage previewed;
+    QString text;
+    f.expectDialog(prompts, [&](Controls &c) {
+        c.choose(6);
+        visible = !c.label("previewLabel")->isHidden();
+        previewed = c.label("previewLabel")->pixmap(Qt::ReturnByValue).toImage();
+        text = c.label("previewLabel")->text();
+    });
+    f.dock->openResources();
+
+    QVERIFY(visible);
+    if (shown) {
+        QCOMPARE(previewed.size(), claimed);
+        QVERIFY(text.isEmpty());
+        return;
+    }
+    QVERIFY(previewed.isNull());
+    QCOMPARE(text, QStringLiteral("The entry of slot 6 is damaged: %1 x %2 pixels do not fit in "
+                                  "its %3 bytes.")
+                       .arg(claimed.width())
+                       .arg(claimed.height())
+                       .arg(bytes));
 }
 
 void TestResourcesManager::addPicture_data()
