@@ -134,10 +134,9 @@ QByteArray gifOnScreen(int width, int height)
     return bytes;
 }
 
-// An icon whose directory says 16x16 and whose one image is a PNG of the picture.
-QByteArray iconHoldingPng(const QImage &picture)
+// An icon whose directory says 16x16 and whose one image is that PNG.
+QByteArray iconHoldingPng(const QByteArray &png)
 {
-    const QByteArray png = encodedPicture(picture, "PNG");
     QByteArray bytes(22, '\0');
     qToLittleEndian<quint16>(1, bytes.data() + 2); // an icon
     qToLittleEndian<quint16>(1, bytes.data() + 4); // of one image
@@ -170,6 +169,8 @@ private slots:
     void slotBounds();
     void pictureClaims_data();
     void pictureClaims();
+    void roomLeft_data();
+    void roomLeft();
     void format_data();
     void format();
     void failedSave();
@@ -430,9 +431,9 @@ void TestResourcesManager::pictureClaims_data()
                                                       << true;
     QImage large(40, 30, QImage::Format_RGB32);
     large.fill(Qt::green);
-    QTest::newRow("icon holding a larger PNG") << iconHoldingPng(large) << QSize(40, 30) << true;
+    QTest::newRow("icon holding a larger PNG") << iconHoldingPng(encodedPicture(large, "PNG")) << QSize(40, 30) << true;
     // Qt's icon reader takes the byte count of the directory entry in one piece.
-    QByteArray runsPast = iconHoldingPng(large);
+    QByteArray runsPast = iconHoldingPng(encodedPicture(large, "PNG"));
     qToLittleEndian<quint32>(0x7FFFFFFE, runsPast.data() + 14);
     QTest::newRow("icon image running past the file") << runsPast << QSize() << false;
 }
@@ -451,6 +452,101 @@ void TestResourcesManager::pictureClaims()
     QCOMPARE(!picture.isNull(), taken);
     if (taken) {
         QCOMPARE(picture.size(), claimed);
+    }
+}
+
+void TestResourcesManager::roomLeft_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<uint32_t>("chip");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("box"); // kind of the box that comes, or none
+    const auto picture = [](int width, int height) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        return encodedPicture(image, "PNG");
+    };
+    constexpr uint32_t FourMiBChip = 0xEF4016;
+    // Files of a few hundred bytes that claim pictures of gigabytes: refused before decoding.
+    QTest::newRow("PNG claiming 16000 x 16000") << pngClaiming(16000, 16000) << "png"
+                                                << FourMiBChip << QSize(16000, 16000)
+                                                << "critical";
+    QTest::newRow("GIF screen of 49858 x 5121") << gifOnScreen(49858, 5121) << "gif"
+                                                << FourMiBChip << QSize(49858, 5121)
+                                                << "critical";
+    QTest::newRow("icon holding such a PNG") << iconHoldingPng(pngClaiming(16000, 16000)) << "ico"
+                                             << FourMiBChip << QSize(16000, 16000) << "critical";
+    QTest::newRow("the screen") << picture(320, 240) << "png" << FourMiBChip << QSize(320, 240)
+                                << "";
+    QTest::newRow("larger than the screen") << picture(400, 300) << "png" << FourMiBChip
+                                            << QSize(400, 300) << "information";
+    // The samples take the table's sector and 42 more of the 512: 469 sectors are left.
+    QTest::newRow("filling the room left") << picture(2048, 469) << "png" << TwoMiBChip
+                                           << QSize(2048, 469) << "information";
+    QTest::newRow("a column beyond the room left") << picture(2049, 469) << "png" << TwoMiBChip
+                                                   << QSize(2049, 469) << "critical";
+}
+
+// A picture is taken only when its pixels fit the room the memory has left; one larger
+// than the screen is taken with a note of what it takes.
+void TestResourcesManager::roomLeft()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, suffix);
+    QFETCH(uint32_t, chip);
+    QFETCH(QSize, size);
+    QFETCH(QString, box);
+    ReadyDock f(chip);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("picture." + suffix);
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(file);
+    out.close();
+    const int memorySize = f.memory().memorySize();
+    const int room = memorySize - (1 + 42) * 4096;
+    const qint64 bytes = qint64(size.width()) * size.height() * 2;
+    const QString share = QString::number(100.0 * double(bytes) / memorySize, 'f', 1);
+    ScriptedPrompts prompts;
+    QString type;
+    f.expectDialog(prompts, [&](Controls &c) {
+        c.choose(5);
+        c.button("addButton")->click();
+        type = c.row(5).at(2);
+    });
+    prompts.expectFile("open", "Open Resource File", path);
+    if (!box.isEmpty()) {
+        prompts.expectButton(box, "Resource File", QMessageBox::Ok);
+    }
+    f.dock->openResources();
+
+    const bool taken = box != "critical";
+    QCOMPARE(type, taken ? QString("Image TB") : QString("Empty"));
+    QCOMPARE(f.memory().isModified(), taken);
+    if (taken) {
+        QCOMPARE(QSize(f.memory().entry(5).width, f.memory().entry(5).height), size);
+    }
+    if (box == "critical") {
+        QCOMPARE(prompts.records.last().text,
+                 QStringLiteral("The picture is %1 x %2 pixels and takes %3 bytes in the module, "
+                                "more than the %4 bytes left in the resource memory: it would "
+                                "take %5% of the memory.")
+                     .arg(size.width())
+                     .arg(size.height())
+                     .arg(bytes)
+                     .arg(room)
+                     .arg(share));
+    } else if (box == "information") {
+        QCOMPARE(prompts.records.last().text,
+                 QStringLiteral("The picture is %1 x %2 pixels, larger than the screen "
+                                "(320 x 240). It takes %3 bytes in the module, %4% of the "
+                                "resource memory, which has %5 bytes left.")
+                     .arg(size.width())
+                     .arg(size.height())
+                     .arg(bytes)
+                     .arg(share)
+                     .arg(room));
     }
 }
 
