@@ -1,6 +1,6 @@
 // The picture import of the resources dialog on files of any bytes: a picture it takes is no
-// larger than its header claimed, fits a slot entry, gives width x height x 2 bytes in the
-// module's format, and those bytes shown again are the picture with each colour cut to its
+// larger than its header claimed, fits a slot entry and the room of an empty 4 MiB memory,
+// gives width x height x 2 bytes in the module's format, and those bytes shown again are the picture with each colour cut to its
 // top 5, 6 and 5 bits. What the decoder allocates stays near what the header claimed (the
 // limit is in fuzz_picture.options).
 //
@@ -19,6 +19,9 @@ namespace
 // The harness's own bound, not the program's: a larger picture is a fair file, but decoding
 // and comparing it pixel by pixel would take the fuzzer's memory and most of its time.
 constexpr int64_t HarnessMaxPixels = 1024 * 1024;
+// What the dialog leaves a picture on a formatted 4 MiB memory without images: all but the
+// table's sector.
+constexpr int64_t Room = 0x400000 - 4096;
 
 QSize claimedSize(const QByteArray &file)
 {
@@ -41,6 +44,7 @@ void checkTaken(const QImage &image)
     FUZZ_CHECK(SlotPicture::fits(image.size()));
     const QByteArray pixels = Rgb565Image::fromImage(image);
     FUZZ_CHECK(int64_t(pixels.size()) == int64_t(image.width()) * image.height() * 2);
+    FUZZ_CHECK(pixels.size() <= Room);
     const QImage shown = Rgb565Image::toImage(reinterpret_cast<const uint8_t *>(pixels.constData()),
                                               pixels.size(), image.width(), image.height());
     FUZZ_CHECK(shown.size() == image.size());
@@ -92,8 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray file(reinterpret_cast<const char *>(data), int(size));
     const QSize claimed = claimedSize(file);
-    // A claim beyond a slot is not skipped: it must be refused before anything is decoded.
-    if (SlotPicture::fits(claimed) &&
+    // A claim beyond a slot or the room is not skipped: it must be refused before anything is
+    // decoded.
+    if (SlotPicture::fits(claimed) && SlotPicture::bytesFor(claimed) <= Room &&
         int64_t(claimed.width()) * claimed.height() > HarnessMaxPixels) {
         return 0;
     }
@@ -101,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     buffer.setData(file);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    const QImage image = SlotPicture::read(reader);
+    const QImage image = SlotPicture::read(reader, Room);
     if (!image.isNull()) {
         // What was checked before decoding bounds what came out. (An icon's image may be
         // smaller than its directory says; no reader may make one larger.)

@@ -128,6 +128,15 @@ int ResourceMemory::usedBytes() const
     return int(std::min<int64_t>(used, INT32_MAX));
 }
 
+int ResourceMemory::freeBytes() const
+{
+    if (m_sectorSize <= 0) {
+        return 0;
+    }
+    const int free = std::max(0, m_memorySize - usedBytes());
+    return free / m_sectorSize * m_sectorSize;
+}
+
 bool ResourceMemory::format(int entries)
 {
     // The header needs an entry of its own, the count must fit its 16-bit word and the

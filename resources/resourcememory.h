@@ -64,6 +64,8 @@ public:
 
     static QString typeName(int type);
     int usedBytes() const;
+    // The bytes an image added now may take: the memory not in use, in whole sectors.
+    int freeBytes() const;
     bool format(int entries);
     void clearSlot(int slot);
     bool setSlot(int slot, int type, int width, int height, int extra, const QByteArray &name,

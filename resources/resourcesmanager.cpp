@@ -15,12 +15,16 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace
 {
 
 constexpr int TableEntries = 128;
 constexpr uint16_t TypeImageTb = 0x0001;
 constexpr uint16_t TypeImageLr = 0x0101;
+constexpr int ScreenWidth = 320;
+constexpr int ScreenHeight = 240;
 
 enum Column : int { Index, Name, Type, Info, Size };
 
@@ -212,19 +216,68 @@ void ResourcesManager::addSlot()
     }
     const QFileInfo info(file);
     lastUsedFolder() = info.absolutePath();
-    QImageReader reader(file);
-    const QImage image = SlotPicture::read(reader);
-    if (image.isNull()) {
-        prompts()->critical(this, tr("Resource File"), tr("Cannot read that file format"),
-                            QMessageBox::Ok, QMessageBox::NoButton);
+    if (!takePicture(slot, file)) {
         return;
     }
-    const QByteArray pixels = Rgb565Image::fromImage(image);
-    m_memory->setSlot(slot, TypeImageTb, image.width(), image.height(), 0,
-                      info.baseName().toLatin1(),
-                      reinterpret_cast<const uint8_t *>(pixels.constData()), pixels.size());
     fillSlotList();
     updateSpace();
+}
+
+// Reads the picture into the slot if its pixels fit the room the memory has left; the size
+// its file claims is checked before anything is decoded.
+bool ResourcesManager::takePicture(int slot, const QString &file)
+{
+    const int room = m_memory->freeBytes();
+    QImageReader reader(file);
+    QSize claimed;
+    const QImage image = SlotPicture::read(reader, room, &claimed);
+    if (image.isNull()) {
+        if (claimed.isValid() && claimed.width() <= SlotPicture::MaxSide &&
+            claimed.height() <= SlotPicture::MaxSide && SlotPicture::bytesFor(claimed) > room) {
+            prompts()->critical(this, tr("Resource File"), pictureNote(claimed, room),
+                                QMessageBox::Ok, QMessageBox::NoButton);
+        } else {
+            prompts()->critical(this, tr("Resource File"), tr("Cannot read that file format"),
+                                QMessageBox::Ok, QMessageBox::NoButton);
+        }
+        return false;
+    }
+    if (image.width() > ScreenWidth || image.height() > ScreenHeight) {
+        prompts()->information(this, tr("Resource File"), pictureNote(image.size(), room),
+                               QMessageBox::Ok, QMessageBox::NoButton);
+    }
+    const QByteArray pixels = Rgb565Image::fromImage(image);
+    return m_memory->setSlot(slot, TypeImageTb, image.width(), image.height(), 0,
+                             QFileInfo(file).baseName().toLatin1(),
+                             reinterpret_cast<const uint8_t *>(pixels.constData()),
+                             pixels.size());
+}
+
+// What a picture takes of the memory: why it is refused, or a note on one larger than the
+// screen.
+QString ResourcesManager::pictureNote(const QSize &size, int room) const
+{
+    const int64_t bytes = SlotPicture::bytesFor(size);
+    const QString share =
+        QString::number(100.0 * double(bytes) / std::max(1, m_memory->memorySize()), 'f', 1);
+    if (bytes > room) {
+        return tr("The picture is %1 x %2 pixels and takes %3 bytes in the module, more than the "
+                  "%4 bytes left in the resource memory: it would take %5% of the memory.")
+            .arg(size.width())
+            .arg(size.height())
+            .arg(bytes)
+            .arg(room)
+            .arg(share);
+    }
+    return tr("The picture is %1 x %2 pixels, larger than the screen (%3 x %4). It takes %5 bytes "
+              "in the module, %6% of the resource memory, which has %7 bytes left.")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(ScreenWidth)
+        .arg(ScreenHeight)
+        .arg(bytes)
+        .arg(share)
+        .arg(room);
 }
 
 void ResourcesManager::delSlot()

@@ -44,6 +44,8 @@ private:
     void updateButtons();
     void updateSpace();
     void showPreview(int slot);
+    bool takePicture(int slot, const QString &file);
+    QString pictureNote(const QSize &size, int room) const;
     bool hasMemory() const;
     bool canEdit() const;
     void showMemoryNote(const QString &text);

@@ -70,7 +70,12 @@ namespace SlotPicture
 bool fits(const QSize &size)
 {
     return size.width() >= 0 && size.height() >= 0 && size.width() <= MaxSide &&
-           size.height() <= MaxSide && int64_t(size.width()) * size.height() * 2 <= INT32_MAX;
+           size.height() <= MaxSide && bytesFor(size) <= INT32_MAX;
+}
+
+int64_t bytesFor(const QSize &size)
+{
+    return int64_t(size.width()) * size.height() * 2;
 }
 
 QSize claimedSize(QImageReader &reader)
@@ -97,16 +102,22 @@ QSize claimedSize(QImageReader &reader)
     return size;
 }
 
-QImage read(QImageReader &reader)
+QImage read(QImageReader &reader, int64_t maxBytes, QSize *claimed)
 {
+    const auto takes = [maxBytes](const QSize &size) {
+        return fits(size) && bytesFor(size) <= maxBytes;
+    };
     // A file that does not say its size could decode to any size: it is not decoded.
-    const QSize claimed = claimedSize(reader);
-    if (!claimed.isValid() || !fits(claimed)) {
+    const QSize size = claimedSize(reader);
+    if (claimed) {
+        *claimed = size;
+    }
+    if (!size.isValid() || !takes(size)) {
         return QImage();
     }
     const QImage image = reader.read();
     // A decoder may go by more than the header it was asked about.
-    return fits(image.size()) ? image : QImage();
+    return takes(image.size()) ? image : QImage();
 }
 
 } // namespace SlotPicture

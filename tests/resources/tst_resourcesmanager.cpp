@@ -76,6 +76,20 @@ public:
         return setup;
     }
     ResourceMemory &memory() const { return dock->resourceMemory(); }
+    // The module's table gets that entry for the slot, and the model reads the table again.
+    void claimOnModule(int slot, const QByteArray &entry)
+    {
+        QByteArray table = memory().table();
+        table.replace(slot * 32, entry.size(), entry);
+        dock->sendSectorErase(0);
+        int pending = 0;
+        dock->sendFlashData(0, reinterpret_cast<const uint8_t *>(table.constData()),
+                            table.size(), pending);
+        QTRY_COMPARE(module->flashBytes(0, table.size()), table);
+        const int ready = changes->count();
+        memory().reload();
+        QTRY_COMPARE(changes->count(), ready + 1);
+    }
     // The next resources dialog runs the script, which acts in it; queue it before the
     // prompts that come from inside the dialog.
     static void expectDialog(ScriptedPrompts &prompts, std::function<void(Controls &)> script)
@@ -448,7 +462,7 @@ void TestResourcesManager::pictureClaims()
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     QCOMPARE(SlotPicture::claimedSize(reader), claimed);
-    const QImage picture = SlotPicture::read(reader);
+    const QImage picture = SlotPicture::read(reader, INT32_MAX);
     QCOMPARE(!picture.isNull(), taken);
     if (taken) {
         QCOMPARE(picture.size(), claimed);
@@ -590,14 +604,15 @@ void TestResourcesManager::format()
     QCOMPARE(f.memory().isModified(), done);
 }
 
-// Too big for the memory: the warning, then a save that fails; the picture stays and Save
-// stays on. Choosing Save on closing closes even though that save fails again.
+// A save that fails: the picture stays and Save stays on. Choosing Save on closing closes
+// even though that save fails again.
 void TestResourcesManager::failedSave()
 {
     ReadyDock f(TwoMiBChip);
+    // An image of 8 KB at 4 KB below the end of the memory: the new picture does not fit
+    // above it, and that image cannot be read for packing the images down.
+    f.claimOnModule(4, QByteArray::fromHex("010001000010000000f01f0000200000"));
     QTemporaryDir folder;
-    QImage big(1100, 1000, QImage::Format_RGB32);
-    big.fill(Qt::blue);
     ScriptedPrompts prompts;
     bool saveEnabled = false;
     QString type;
@@ -610,14 +625,14 @@ void TestResourcesManager::failedSave()
         type = c.row(5).at(2);
         closed = c.dialog->close();
     });
-    prompts.expectFile("open", "Open Resource File", writePicture(folder, "big.png", big));
-    prompts.expectButton("warning", "Memory", QMessageBox::Ok);
+    prompts.expectFile("open", "Open Resource File",
+                       writePicture(folder, "small.png", fullColourPicture()));
     prompts.expectButton("critical", "Resource", QMessageBox::Ok);
     prompts.expectButton("warning", "Save", QMessageBox::Save);
     prompts.expectButton("critical", "Resource", QMessageBox::Ok);
     f.dock->openResources();
 
-    QCOMPARE(prompts.records.at(3).text, QString("Save falied with code -2"));
+    QCOMPARE(prompts.records.at(2).text, QString("Save falied with code -1"));
     QVERIFY(saveEnabled);
     QCOMPARE(type, QString("Image TB"));
     QVERIFY(closed);
