@@ -163,6 +163,8 @@ private Q_SLOTS:
     void noFolderPromptFromInsideAnOperation();
     void unansweredPresetRequestsCount_data();
     void unansweredPresetRequestsCount();
+    void unsavedResourceEditsFirst_data();
+    void unsavedResourceEditsFirst();
 };
 
 void TestBackup::backupWritesEveryUsedSlot()
@@ -703,6 +705,70 @@ void TestBackup::unansweredPresetRequestsCount()
         // The values read after it could be another preset's.
         QVERIFY(!QFile::exists(presetFile(folder, 1)));
         QVERIFY(QFile::exists(presetFile(folder, 3)));
+    }
+}
+
+void TestBackup::unsavedResourceEditsFirst_data()
+{
+    QTest::addColumn<bool>("restore");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("onModule");   // slot 1 is still on the module afterwards
+    QTest::addColumn<QString>("fileHolds"); // image1.evi: "earlier", "module" or nothing
+    QTest::newRow("backup: saved first") << false << int(QMessageBox::Save) << false << "";
+    QTest::newRow("backup: discarded first")
+        << false << int(QMessageBox::Discard) << true << "module";
+    QTest::newRow("backup: cancelled") << false << int(QMessageBox::Cancel) << true << "earlier";
+    QTest::newRow("restore: cancelled") << true << int(QMessageBox::Cancel) << true << "earlier";
+}
+
+// An image deleted in the resource model and not saved: backup and restore ask first, and
+// a backup never takes the model's word that a slot the module holds is empty.
+void TestBackup::unsavedResourceEditsFirst()
+{
+    QFETCH(bool, restore);
+    QFETCH(int, answer);
+    QFETCH(bool, onModule);
+    QFETCH(QString, fileHolds);
+    DockFixture f(threeSlots());
+    QVERIFY(f.waitReady());
+    QTRY_VERIFY(!f.dock->operationGate()->isBusy());
+    QTemporaryDir folder;
+    QFile earlier(imageFile(folder, 1));
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    QVERIFY(earlier.write("from before") > 0);
+    earlier.close();
+    const ImageBackupFile first = flashSlot(f.module, 1);
+    f.dock->resourceMemory().clearSlot(1);
+    f.module->clearTrace();
+
+    ScriptedPrompts prompts;
+    const QString title = restore ? QStringLiteral("Restore") : QStringLiteral("Backup");
+    prompts.expectButton(QStringLiteral("warning"), title, QMessageBox::StandardButton(answer));
+    if (answer != QMessageBox::Cancel) {
+        prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"),
+                           folder.path());
+        prompts.expectButton(QStringLiteral("information"), title, QMessageBox::Ok);
+    }
+    restore ? f.dock->loadAll() : f.dock->saveAll();
+
+    QCOMPARE(prompts.records.first().text,
+             QStringLiteral("The resource memory has changes that are not saved to the module. "
+                            "Save them first, or discard them?"));
+    QCOMPARE(flashSlot(f.module, 1).type == first.type, onModule);
+    QCOMPARE(f.dock->resourceMemory().isModified(), answer == QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel) {
+        QVERIFY(f.module->sentByProgram(FlashData).isEmpty());
+        QVERIFY(f.module->sentByProgram(StoreRequest).isEmpty());
+    }
+    if (fileHolds.isEmpty()) {
+        QVERIFY(!QFile::exists(imageFile(folder, 1)));
+    } else if (fileHolds == QLatin1String("earlier")) {
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("from before"));
+    } else {
+        ImageBackupFile image;
+        QCOMPARE(image.read(imageFile(folder, 1)), ImageBackupFile::ReadResult::Read);
+        compareImage(image, first);
     }
 }
 

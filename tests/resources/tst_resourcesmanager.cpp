@@ -190,6 +190,7 @@ private slots:
     void failedSave();
     void closeWithChanges_data();
     void closeWithChanges();
+    void discardWithoutAnswer();
     void editsWaitForTheRunningSave();
     void saveWaitsForTheRunningOperation_data();
     void saveWaitsForTheRunningOperation();
@@ -641,19 +642,30 @@ void TestResourcesManager::failedSave()
 
 void TestResourcesManager::closeWithChanges_data()
 {
-    QTest::addColumn<int>("answer"); // NoButton: the Close button instead of the window's
+    QTest::addColumn<QString>("way"); // out of the dialog
+    QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("closed");
     QTest::addColumn<bool>("keptOnModule"); // slot 1 still on the module's table
     QTest::addColumn<bool>("keptInModel");
-    QTest::newRow("save") << int(QMessageBox::Save) << true << false << false;
-    QTest::newRow("close discards") << int(QMessageBox::Close) << true << true << true;
-    QTest::newRow("cancel stays") << int(QMessageBox::Cancel) << false << true << false;
-    QTest::newRow("close button keeps the edit")
-        << int(QMessageBox::NoButton) << true << true << false;
+    QTest::newRow("close box: save") << "box" << int(QMessageBox::Save) << true << false << false;
+    QTest::newRow("close box: close discards")
+        << "box" << int(QMessageBox::Close) << true << true << true;
+    QTest::newRow("close box: cancel stays")
+        << "box" << int(QMessageBox::Cancel) << false << true << false;
+    QTest::newRow("Close button: close discards")
+        << "button" << int(QMessageBox::Close) << true << true << true;
+    QTest::newRow("Close button: cancel stays")
+        << "button" << int(QMessageBox::Cancel) << false << true << false;
+    QTest::newRow("Escape: save") << "escape" << int(QMessageBox::Save) << true << false << false;
+    QTest::newRow("Escape: close discards")
+        << "escape" << int(QMessageBox::Close) << true << true << true;
 }
 
+// Every way out of the dialog asks about unsaved changes; discarding them brings the model
+// back to what the module holds before the dialog is gone.
 void TestResourcesManager::closeWithChanges()
 {
+    QFETCH(QString, way);
     QFETCH(int, answer);
     QFETCH(bool, closed);
     QFETCH(bool, keptOnModule);
@@ -661,26 +673,48 @@ void TestResourcesManager::closeWithChanges()
     ReadyDock f;
     const QByteArray entryOnModule = f.module->flashBytes(32, 32);
     ScriptedPrompts prompts;
-    bool wasClosed = false;
+    int finished = 0;
+    f.expectDialog(prompts, [&](Controls &c) {
+        QSignalSpy ends(c.dialog, &QDialog::finished);
+        c.choose(1);
+        QTest::mouseClick(c.button("delButton"), Qt::LeftButton);
+        if (way == "box") {
+            c.dialog->close();
+        } else if (way == "button") {
+            QTest::mouseClick(c.button("closeButton"), Qt::LeftButton);
+        } else {
+            QTest::keyClick(c.dialog, Qt::Key_Escape);
+        }
+        finished = ends.count();
+    });
+    prompts.expectButton("warning", "Save", QMessageBox::StandardButton(answer));
+    f.dock->openResources();
+
+    QCOMPARE(finished, closed ? 1 : 0);
+    QCOMPARE(f.module->flashBytes(32, 32) == entryOnModule, keptOnModule);
+    QCOMPARE(!f.memory().entry(1).isEmpty(), keptInModel);
+    QCOMPARE(f.memory().isModified(), !closed);
+}
+
+// Discarding while the module does not answer leaves a model that knows no slot, not the
+// edits: nothing can act on them afterwards.
+void TestResourcesManager::discardWithoutAnswer()
+{
+    ReadyDock f;
+    ScriptedPrompts prompts;
     f.expectDialog(prompts, [&](Controls &c) {
         c.choose(1);
         c.button("delButton")->click();
-        if (answer == QMessageBox::NoButton) {
-            c.button("closeButton")->click();
-            wasClosed = c.dialog->result() == QDialog::Accepted;
-        } else {
-            wasClosed = c.dialog->close();
-        }
+        f.module->dropReplies(0x0203, 0, 1); // the header read again
+        c.button("closeButton")->click();
     });
-    if (answer != QMessageBox::NoButton) {
-        prompts.expectButton("warning", "Save", QMessageBox::StandardButton(answer));
-    }
+    prompts.expectButton("warning", "Save", QMessageBox::Close);
     f.dock->openResources();
 
-    QCOMPARE(wasClosed, closed);
-    QCOMPARE(f.module->flashBytes(32, 32) == entryOnModule, keptOnModule);
-    // Discarding re-reads the table from the module.
-    QTRY_COMPARE(!f.memory().entry(1).isEmpty(), keptInModel);
+    QVERIFY(!f.memory().isModified());
+    QVERIFY(!f.memory().isTableWhole());
+    QCOMPARE(f.memory().count(), 0);
+    QCOMPARE(f.module->flashBytes(32, 2), QByteArray::fromHex("0100"));
 }
 
 // Clicks that would change the model while a save waits on the module do nothing.
