@@ -73,6 +73,33 @@ int Backup::imageSlotLimit() const
     return m_memory->count() > 0 ? m_memory->count() : int(ResourceMemory::CreatedTableEntries);
 }
 
+bool Backup::settleResourceEdits(const OperationGuard &guard, const QString &title)
+{
+    if (!guard || !m_memory->isModified()) {
+        return bool(guard);
+    }
+    const auto answer = prompts()->warning(
+        m_dock, title,
+        tr("The resource memory has changes that are not saved to the module. Save them "
+           "first, or discard them?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel);
+    if (answer == QMessageBox::Discard) {
+        // A table that does not come again leaves no slot known: no file is deleted.
+        m_memory->discardChanges();
+        return true;
+    }
+    if (answer != QMessageBox::Save) {
+        return false;
+    }
+    const int saved = saveResources();
+    if (saved != ResourceMemory::Saved) {
+        prompts()->critical(m_dock, tr("Resource"), tr("Save falied with code %1").arg(saved),
+                            QMessageBox::Ok, QMessageBox::NoButton);
+        return false;
+    }
+    return true;
+}
+
 bool Backup::warn(QWidget *parent, const QString &title, const QString &text)
 {
     prompts()->warning(parent, title, text, QMessageBox::Ok, QMessageBox::NoButton);
@@ -84,6 +111,10 @@ bool Backup::warn(QWidget *parent, const QString &title, const QString &text)
 void Backup::saveAll()
 {
     const OperationGuard guard(m_dock->operationGate());
+    // A backup takes what the module holds, never edits of the model it does not have.
+    if (!settleResourceEdits(guard, tr("Backup"))) {
+        return;
+    }
     if (!chooseFolder(guard)) {
         return;
     }
@@ -272,6 +303,9 @@ void Backup::reportBackup()
 void Backup::loadAll()
 {
     const OperationGuard guard(m_dock->operationGate());
+    if (!settleResourceEdits(guard, tr("Restore"))) {
+        return;
+    }
     if (!chooseFolder(guard)) {
         return;
     }

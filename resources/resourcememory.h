@@ -57,6 +57,10 @@ public:
 
     void identify(uint32_t memoryIdentifier);
     void reload();
+    // Drops every change of the model at once and reads the table again from the module,
+    // waiting for it; true when the table came whole. Until it comes the model knows no slot,
+    // and one that does not come leaves it so, never with the changes.
+    bool discardChanges();
     void onReadData(uint32_t address, const uint8_t *data, int length);
     void onWriteAck();
     void onEraseAck();
@@ -87,6 +91,8 @@ public:
     // The header and every slot's entry are known: only such a table may be edited and
     // written back, or a lost entry's image would be overwritten or dropped from the table.
     bool isTableWhole() const;
+    // The table is being read from the module.
+    bool isLoading() const { return m_headerPending || m_pendingTableReads > 0; }
 
 private:
     // A bar of a dialog that may be closed, and the bar deleted, while the module is busy.

@@ -67,6 +67,22 @@ void ResourceMemory::reload()
     requestHeader();
 }
 
+bool ResourceMemory::discardChanges()
+{
+    const OperationGuard guard(m_link ? m_link->operationGate() : nullptr);
+    if ((m_link && !guard) || m_memorySize == 0) {
+        return false;
+    }
+    discardTable();
+    requestHeader();
+    // The load ends by its own limit, which counts from the last entry that came.
+    while (isLoading() && m_tableTimer.isActive()) {
+        waitUntil([this] { return !isLoading(); }, m_tableTimer.interval() + WaitSliceMs,
+                  WaitSliceMs);
+    }
+    return !isLoading() && isTableWhole();
+}
+
 // The header is under the table load's limit too: without it the connection would wait
 // for it for ever.
 void ResourceMemory::requestHeader()

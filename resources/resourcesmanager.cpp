@@ -10,7 +10,6 @@
 #include "resources/rgb565image.h"
 #include "resources/slotpicture.h"
 
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -31,7 +30,7 @@ enum Column : int { Index, Name, Type, Info, Size };
 } // namespace
 
 ResourcesManager::ResourcesManager(ResourceMemory *memory, OperationGate *gate, QWidget *parent)
-    : QDialog(parent)
+    : EditingDialog(parent)
     , m_ui(new Ui::ResourcesManager)
     , m_memory(memory)
     , m_gate(gate)
@@ -72,7 +71,7 @@ void ResourcesManager::run(UsbDock *dock)
 {
     ResourcesManager dialog(&dock->resourceMemory(), dock->operationGate(), dock);
     // The model is cleared with the connection: the dialog must not stay on it.
-    connect(dock, &UsbDock::connectionClosed, &dialog, &QDialog::reject);
+    connect(dock, &UsbDock::connectionClosed, &dialog, &EditingDialog::leave);
     prompts()->exec(&dialog);
 }
 
@@ -353,25 +352,24 @@ void ResourcesManager::showPreview(int slot)
     m_ui->previewLabel->show();
 }
 
-void ResourcesManager::closeEvent(QCloseEvent *event)
+int ResourcesManager::settle(int result)
 {
     // The running operation must end first; its wait is still on the stack.
     if (m_gate->isBusy()) {
-        event->ignore();
-        return;
+        return Stay;
     }
-    if (m_memory->isModified()) {
-        const auto answer = prompts()->warning(
-            this, tr("Save"), tr("There are unsaved modifications."),
-            QMessageBox::Save | QMessageBox::Close | QMessageBox::Cancel, QMessageBox::Save);
-        if (answer == QMessageBox::Save) {
-            save();
-        } else if (answer == QMessageBox::Close) {
-            m_memory->reload();
-        } else {
-            event->ignore();
-            return;
-        }
+    if (!m_memory->isModified()) {
+        return result;
     }
-    QDialog::closeEvent(event);
+    const auto answer = prompts()->warning(
+        this, tr("Save"), tr("There are unsaved modifications."),
+        QMessageBox::Save | QMessageBox::Close | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Save) {
+        save();
+    } else if (answer == QMessageBox::Close) {
+        m_memory->discardChanges();
+    } else {
+        return Stay;
+    }
+    return result;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/editingdialog.h"
 
 class OperationGate;
 class QTreeWidgetItem;
@@ -15,7 +15,7 @@ class ResourcesManager;
 // The resources dialog: lists every slot of the resource memory, formats it, adds pictures
 // to empty slots, empties slots, previews images and writes all changes to the module.
 // It edits the model only; the module changes when the user saves.
-class ResourcesManager : public QDialog
+class ResourcesManager : public EditingDialog
 {
     Q_OBJECT
 
@@ -36,7 +36,8 @@ public Q_SLOTS:
     void updatePreview();
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    // Unsaved changes are saved or discarded first, whichever way the dialog is left.
+    int settle(int result) override;
 
 private:
     void fillSlotList();

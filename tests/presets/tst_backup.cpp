@@ -714,11 +714,17 @@ void TestBackup::unsavedResourceEditsFirst_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("onModule");   // slot 1 is still on the module afterwards
     QTest::addColumn<QString>("fileHolds"); // image1.evi: "earlier", "module" or nothing
-    QTest::newRow("backup: saved first") << false << int(QMessageBox::Save) << false << "";
+    QTest::addColumn<bool>("tableLost");    // the table read again does not come
+    QTest::newRow("backup: saved first") << false << int(QMessageBox::Save) << false << ""
+                                         << false;
     QTest::newRow("backup: discarded first")
-        << false << int(QMessageBox::Discard) << true << "module";
-    QTest::newRow("backup: cancelled") << false << int(QMessageBox::Cancel) << true << "earlier";
-    QTest::newRow("restore: cancelled") << true << int(QMessageBox::Cancel) << true << "earlier";
+        << false << int(QMessageBox::Discard) << true << "module" << false;
+    QTest::newRow("backup: discarded, the table not read again")
+        << false << int(QMessageBox::Discard) << true << "earlier" << true;
+    QTest::newRow("backup: cancelled") << false << int(QMessageBox::Cancel) << true << "earlier"
+                                       << false;
+    QTest::newRow("restore: cancelled") << true << int(QMessageBox::Cancel) << true << "earlier"
+                                        << false;
 }
 
 // An image deleted in the resource model and not saved: backup and restore ask first, and
@@ -729,6 +735,7 @@ void TestBackup::unsavedResourceEditsFirst()
     QFETCH(int, answer);
     QFETCH(bool, onModule);
     QFETCH(QString, fileHolds);
+    QFETCH(bool, tableLost);
     DockFixture f(threeSlots());
     QVERIFY(f.waitReady());
     QTRY_VERIFY(!f.dock->operationGate()->isBusy());
@@ -740,6 +747,9 @@ void TestBackup::unsavedResourceEditsFirst()
     const ImageBackupFile first = flashSlot(f.module, 1);
     f.dock->resourceMemory().clearSlot(1);
     f.module->clearTrace();
+    if (tableLost) {
+        f.module->dropReplies(0x0203, 0, 1); // the header
+    }
 
     ScriptedPrompts prompts;
     const QString title = restore ? QStringLiteral("Restore") : QStringLiteral("Backup");
@@ -747,7 +757,9 @@ void TestBackup::unsavedResourceEditsFirst()
     if (answer != QMessageBox::Cancel) {
         prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"),
                            folder.path());
-        prompts.expectButton(QStringLiteral("information"), title, QMessageBox::Ok);
+        // Without the table no image is backed up: the end box says so.
+        prompts.expectButton(tableLost ? QStringLiteral("warning") : QStringLiteral("information"),
+                             title, QMessageBox::Ok);
     }
     restore ? f.dock->loadAll() : f.dock->saveAll();
 

@@ -1,0 +1,28 @@
+#include "core/editingdialog.h"
+
+#include <QCloseEvent>
+
+void EditingDialog::done(int result)
+{
+    const int end = settle(result);
+    if (end != Stay) {
+        QDialog::done(end);
+    }
+}
+
+void EditingDialog::leave()
+{
+    QDialog::done(QDialog::Rejected);
+}
+
+// The close box asks too, shown or not; the base class would reject() only a shown dialog.
+void EditingDialog::closeEvent(QCloseEvent *event)
+{
+    const int end = settle(QDialog::Rejected);
+    if (end == Stay) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QDialog::done(end);
+}
