@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 
@@ -75,6 +76,8 @@ private slots:
     void oldFirmwareRefused();
     void timeouts_data();
     void timeouts();
+    void closeWithChanges_data();
+    void closeWithChanges();
 };
 
 void TestFeatures::erasedRecord_data()
@@ -236,6 +239,68 @@ void TestFeatures::timeouts()
     f.dock->openFeatures();
 
     QCOMPARE(prompts.records.last().text, text);
+}
+
+void TestFeatures::closeWithChanges_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QString>("way"); // out of the dialog
+    QTest::addColumn<int>("answer");  // to the question; NoButton: none comes
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("unchanged, Close: no question")
+        << false << "button" << int(QMessageBox::NoButton) << true << false;
+    QTest::newRow("changed, Close: save") << true << "button" << int(QMessageBox::Save) << true
+                                          << true;
+    QTest::newRow("changed, Close: discard")
+        << true << "button" << int(QMessageBox::Discard) << true << false;
+    QTest::newRow("changed, Close: cancel stays")
+        << true << "button" << int(QMessageBox::Cancel) << false << false;
+    QTest::newRow("changed, Escape: save") << true << "escape" << int(QMessageBox::Save) << true
+                                           << true;
+    QTest::newRow("changed, close box: discard")
+        << true << "box" << int(QMessageBox::Discard) << true << false;
+}
+
+// Leaving the dialog with changed values asks whether to save them, whichever way it is left.
+void TestFeatures::closeWithChanges()
+{
+    QFETCH(bool, changed);
+    QFETCH(QString, way);
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(bool, written);
+    ReadyDock f;
+    f.module->eraseEeprom();
+    ScriptedPrompts prompts;
+    int finished = 0;
+    prompts.expectDialog(Title, [&](QDialog *dialog) {
+        QSignalSpy ends(dialog, &QDialog::finished);
+        if (changed) {
+            QTest::keyClick(dialog->findChild<QSpinBox *>("logoTimeoutBox"), Qt::Key_Up);
+        }
+        if (way == "button") {
+            QTest::mouseClick(dialog->findChild<QPushButton *>("closeButton"), Qt::LeftButton);
+        } else if (way == "escape") {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        } else {
+            dialog->close();
+        }
+        finished = ends.count();
+        return dialog->result();
+    });
+    if (answer != QMessageBox::NoButton) {
+        prompts.expectButton("warning", Title, QMessageBox::StandardButton(answer));
+    }
+
+    f.dock->openFeatures();
+
+    QCOMPARE(finished, closed ? 1 : 0);
+    if (answer != QMessageBox::NoButton) {
+        QCOMPARE(prompts.records.last().text, QString("There are unsaved modifications."));
+    }
+    QCOMPARE(f.module->sentByProgram(EeWrite).size(), written ? 1 : 0);
+    QCOMPARE(uchar(f.record()[3]), uchar(written ? 6 : 0xFF));
 }
 
 QTEST_MAIN(TestFeatures)
