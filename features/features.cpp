@@ -1,6 +1,9 @@
 #include "features/features.h"
 #include "ui_features.h"
 
+#include "core/prompts.h"
+#include "features/featuresettings.h"
+
 namespace
 {
 
@@ -24,7 +27,7 @@ enum : uint8_t {
 // Each control is set before its change signal is connected, so building the dialog
 // never rewrites the record beyond the adjustments below.
 Features::Features(uint8_t *record, QWidget *parent)
-    : QDialog(parent)
+    : EditingDialog(parent)
     , m_ui(new Ui::Features)
     , m_record(record)
 {
@@ -64,11 +67,27 @@ Features::Features(uint8_t *record, QWidget *parent)
 
     connect(m_ui->saveButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    m_shown = QByteArray(reinterpret_cast<const char *>(m_record), FeatureSettings::RecordLength);
 }
 
 Features::~Features()
 {
     delete m_ui;
+}
+
+int Features::settle(int result)
+{
+    const QByteArray now(reinterpret_cast<const char *>(m_record), m_shown.size());
+    if (result == QDialog::Accepted || now == m_shown) {
+        return result;
+    }
+    const auto answer = prompts()->warning(
+        this, tr("Features"), tr("There are unsaved modifications."),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Save) {
+        return QDialog::Accepted;
+    }
+    return answer == QMessageBox::Discard ? QDialog::Rejected : Stay;
 }
 
 void Features::follow(QComboBox *box)

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "core/editingdialog.h"
+
+#include <QByteArray>
 
 #include <cstdint>
 
@@ -13,8 +15,9 @@ class Features;
 }
 
 // The features dialog: shows the 16-byte feature settings record and edits it in place.
-// The record belongs to the caller and must outlive the dialog.
-class Features : public QDialog
+// The record belongs to the caller and must outlive the dialog. Leaving it other than by
+// Save with changed values asks whether to save them.
+class Features : public EditingDialog
 {
     Q_OBJECT
 
@@ -26,6 +29,9 @@ public Q_SLOTS:
     // Copies every control into the record.
     void updateData();
 
+protected:
+    int settle(int result) override;
+
 private:
     void setPinChoice(QComboBox *box, int value);
     void setTime(QSpinBox *box, int byte, uint8_t replacement);
@@ -35,4 +41,6 @@ private:
 
     Ui::Features *m_ui = nullptr;
     uint8_t *m_record = nullptr;
+    // The record as the dialog showed it first, its adjustments made.
+    QByteArray m_shown;
 };

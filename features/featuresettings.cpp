@@ -69,7 +69,7 @@ void FeatureSettings::openFeatures(uint16_t firmwareVersion)
 void FeatureSettings::closeDialog()
 {
     if (m_dialog) {
-        m_dialog->reject();
+        m_dialog->leave();
     }
 }
 

@@ -127,6 +127,10 @@ void TestFeatures::erasedRecord()
             ->click();
         return dialog->result();
     });
+    if (result == QDialog::Rejected) {
+        // Closed with a changed value: the question comes, and its Discard drops the change.
+        prompts.expectButton("warning", Title, QMessageBox::Discard);
+    }
 
     f.dock->openFeatures();
 
