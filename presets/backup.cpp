@@ -78,7 +78,7 @@ bool Backup::settleResourceEdits(const OperationGuard &guard, const QString &tit
     if (!guard || !m_memory->isModified()) {
         return bool(guard);
     }
-    const auto answer = prompts()->warning(
+    const auto answer = prompts()->question(
         m_dock, title,
         tr("The resource memory has changes that are not saved to the module. Save them "
            "first, or discard them?"),

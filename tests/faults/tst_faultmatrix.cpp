@@ -796,6 +796,10 @@ Outcome FaultRig::restore()
     for (const char *kind : {"information", "warning", "critical"}) {
         m_prompts->allowButton(QLatin1String(kind), QStringLiteral("Restore"), QMessageBox::Ok);
     }
+    // A restore whose save failed left its images in the model unsaved: the next one drops
+    // them and reads the module's table again before it starts.
+    m_prompts->allowButton(QStringLiteral("question"), QStringLiteral("Restore"),
+                           QMessageBox::Discard);
     const QByteArray tableBefore = m_module->flashBytes(0, TableBytes);
     m_dock->loadAll();
     outcome.succeeded = hasRecord(QStringLiteral("information"), QStringLiteral("Restore"),

@@ -753,7 +753,7 @@ void TestBackup::unsavedResourceEditsFirst()
 
     ScriptedPrompts prompts;
     const QString title = restore ? QStringLiteral("Restore") : QStringLiteral("Backup");
-    prompts.expectButton(QStringLiteral("warning"), title, QMessageBox::StandardButton(answer));
+    prompts.expectButton(QStringLiteral("question"), title, QMessageBox::StandardButton(answer));
     if (answer != QMessageBox::Cancel) {
         prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"),
                            folder.path());
