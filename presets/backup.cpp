@@ -73,13 +73,13 @@ int Backup::imageSlotLimit() const
     return m_memory->count() > 0 ? m_memory->count() : int(ResourceMemory::CreatedTableEntries);
 }
 
-bool Backup::settleResourceEdits(const OperationGuard &guard, const QString &title)
+bool Backup::settleResourceEdits(const OperationGuard &guard)
 {
     if (!guard || !m_memory->isModified()) {
         return bool(guard);
     }
     const auto answer = prompts()->question(
-        m_dock, title,
+        m_dock, tr("Resources"),
         tr("The resource memory has changes that are not saved to the module. Save them "
            "first, or discard them?"),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel);
@@ -112,7 +112,7 @@ void Backup::saveAll()
 {
     const OperationGuard guard(m_dock->operationGate());
     // A backup takes what the module holds, never edits of the model it does not have.
-    if (!settleResourceEdits(guard, tr("Backup"))) {
+    if (!settleResourceEdits(guard)) {
         return;
     }
     if (!chooseFolder(guard)) {
@@ -303,7 +303,7 @@ void Backup::reportBackup()
 void Backup::loadAll()
 {
     const OperationGuard guard(m_dock->operationGate());
-    if (!settleResourceEdits(guard, tr("Restore"))) {
+    if (!settleResourceEdits(guard)) {
         return;
     }
     if (!chooseFolder(guard)) {

@@ -31,7 +31,7 @@ private:
 
     // Changes of the resource model not saved to the module are saved or discarded first, as
     // the user answers; false when they cancel or the save fails.
-    bool settleResourceEdits(const OperationGuard &guard, const QString &title);
+    bool settleResourceEdits(const OperationGuard &guard);
     // Asks for the folder once the module is ready for it; false when there is none.
     bool chooseFolder(const OperationGuard &guard);
     QString presetPath(int number) const;

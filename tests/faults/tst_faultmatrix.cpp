@@ -798,7 +798,7 @@ Outcome FaultRig::restore()
     }
     // A restore whose save failed left its images in the model unsaved: the next one drops
     // them and reads the module's table again before it starts.
-    m_prompts->allowButton(QStringLiteral("question"), QStringLiteral("Restore"),
+    m_prompts->allowButton(QStringLiteral("question"), QStringLiteral("Resources"),
                            QMessageBox::Discard);
     const QByteArray tableBefore = m_module->flashBytes(0, TableBytes);
     m_dock->loadAll();

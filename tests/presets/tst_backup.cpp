@@ -753,10 +753,15 @@ void TestBackup::unsavedResourceEditsFirst()
 
     ScriptedPrompts prompts;
     const QString title = restore ? QStringLiteral("Restore") : QStringLiteral("Backup");
-    prompts.expectButton(QStringLiteral("question"), title, QMessageBox::StandardButton(answer));
+    prompts.expectButton(QStringLiteral("question"), QStringLiteral("Resources"),
+                         QMessageBox::StandardButton(answer));
     if (answer != QMessageBox::Cancel) {
         prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"),
                            folder.path());
+        // The earlier file is replaced or deleted: asked too.
+        if (!tableLost) {
+            prompts.expectButton(QStringLiteral("question"), title, QMessageBox::Yes);
+        }
         // Without the table no image is backed up: the end box says so.
         prompts.expectButton(tableLost ? QStringLiteral("warning") : QStringLiteral("information"),
                              title, QMessageBox::Ok);
