@@ -1,8 +1,8 @@
 // The picture import of the resources dialog on files of any bytes: a picture it takes is no
 // larger than its header claimed, fits a slot entry and the room of an empty 4 MiB memory,
-// gives width x height x 2 bytes in the module's format, and those bytes shown again are the picture with each colour cut to its
-// top 5, 6 and 5 bits. What the decoder allocates stays near what the header claimed (the
-// limit is in fuzz_picture.options).
+// gives width x height x 2 bytes in the module's format, and those bytes shown again are the
+// picture with each colour cut to its top 5, 6 and 5 bits. What the decoder allocates stays
+// near what the header claimed (the limit is in fuzz_picture.options).
 //
 // Input: the file.
 #include "fuzz/fuzzsupport.h"
@@ -87,6 +87,8 @@ const Fuzz::SeedRegistration seeds([] {
         {"jpg", saved(rgb, "JPG")},
         {"ico", saved(alpha, "ICO")},
         {"gif", smallGif()},
+        // Within a slot's bounds, beyond the room: refused before decoding.
+        {"png-beyond-room", pngClaiming(2000, 2000)},
     };
 });
 
