@@ -1,6 +1,6 @@
 // A burst of parameter value messages from the module, as when it is touched repeatedly:
 // how fast the program applies them, with the colour editor shown and with the dispatcher
-// alone, and whether any is lost on the way.
+// alone, whether any is lost on the way, and whether any goes back to the module.
 #include "app/consoledock.h"
 #include "app/mainwindow.h"
 #include "editors/hostviewform.h"
@@ -48,6 +48,7 @@ struct Result
 {
     double perSecond = 0;
     int lost = 0;
+    int sentBack = 0;
 };
 
 // Sends the burst to the given colour places of a host and counts what the dock applies.
@@ -62,6 +63,7 @@ Result burst(UsbDock *dock, VirtualOrvane *module, int host, const QVector<int> 
             lastNs = clock.nsecsElapsed();
         }
     });
+    module->clearTrace();
     clock.start();
     for (int i = 0; i < Burst; ++i) {
         // Every message changes all three channels, so the editor has the most to do.
@@ -73,7 +75,8 @@ Result burst(UsbDock *dock, VirtualOrvane *module, int host, const QVector<int> 
     runUntil([] { return false; }, 200);
     const double seconds = lastNs / 1e9;
     QObject::disconnect(counter);
-    return {applied / seconds, Burst - applied};
+    const int sentBack = module->sentByProgram(0x0013).size();
+    return {applied / seconds, Burst - applied, sentBack};
 }
 
 QVector<int> colourPlaces(const HostEntry *entry)
@@ -113,13 +116,14 @@ int main(int argc, char **argv)
     const Result alone = burst(dock, module, other, colourPlaces(dock->host(other)));
 
     std::printf("value burst of %d messages, editor shown: %.0f messages/s (floor %.0f), "
-                "%d lost (floor 0)\n",
-                Burst, shown.perSecond, FloorPerSecond, shown.lost);
+                "%d lost (floor 0), %d sent back (floor 0)\n",
+                Burst, shown.perSecond, FloorPerSecond, shown.lost, shown.sentBack);
     std::printf("value burst of %d messages, dispatcher alone: %.0f messages/s, %d lost\n", Burst,
                 alone.perSecond, alone.lost);
     std::printf("editor shown / dispatcher alone: %.2f (floor %.2f)\n",
                 shown.perSecond / alone.perSecond, FloorShareOfDispatcher);
     const bool met = shown.perSecond >= FloorPerSecond && shown.lost == 0 && alone.lost == 0
+                     && shown.sentBack == 0
                      && shown.perSecond / alone.perSecond >= FloorShareOfDispatcher;
     return met ? 0 : 1;
 }

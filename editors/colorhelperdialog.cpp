@@ -84,7 +84,7 @@ void ColorHelperDialog::apply()
         const int red = from.red + (to.red - from.red) * k / n;
         const int green = from.green + (to.green - from.green) * k / n;
         const int blue = from.blue + (to.blue - from.blue) * k / n;
-        editor->showColour(
+        editor->applyColour(
             uint16_t(((red << 10) & 0xF800) | ((green << 5) & 0x07E0) | ((blue >> 1) & 0x1F)));
     }
 }

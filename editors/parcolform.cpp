@@ -3,6 +3,8 @@
 
 #include "params/parcol.h"
 
+#include <QSignalBlocker>
+
 ParColForm::ParColForm(QWidget *parent, int parameterIndex, ParCol *parameter,
                        const QString &descriptor)
     : ParForm(parent, parameterIndex)
@@ -43,15 +45,27 @@ void ParColForm::refreshValue()
     }
 }
 
-// Signals stay unblocked: each slider that moves packs the sliders as they are then.
 void ParColForm::showColour(uint16_t colourWord)
 {
     m_colour = colourWord;
-    m_ui->redSlider->setValue((colourWord >> 11) * 2);
-    m_ui->greenSlider->setValue((colourWord >> 5) & 0x3F);
-    m_ui->blueSlider->setValue((colourWord & 0x1F) * 2);
+    QSlider *const sliders[] = {m_ui->redSlider, m_ui->greenSlider, m_ui->blueSlider};
+    const int values[] = {(colourWord >> 11) * 2, (colourWord >> 5) & 0x3F,
+                          (colourWord & 0x1F) * 2};
+    for (int i = 0; i < 3; ++i) {
+        const QSignalBlocker blocker(sliders[i]);
+        sliders[i]->setValue(values[i]);
+    }
     tint();
     m_colour = packedSliders();
+}
+
+void ParColForm::applyColour(uint16_t colourWord)
+{
+    showColour(colourWord);
+    if (m_parameter && m_parameter->colour != m_colour) {
+        m_parameter->setValue(m_colour);
+        emit valueChanged(index);
+    }
 }
 
 QString ParColForm::colourTitle() const
@@ -77,8 +91,7 @@ void ParColForm::tint()
     }
 }
 
-// The spin boxes take the sliders' values (a box that changes moves its slider, which
-// already has that value), and the whole group box is tinted; the white sliders and spin
+// The spin boxes take the sliders' values, and the whole group box is tinted; the white sliders and spin
 // boxes stay readable on it.
 void ParColForm::followSliders()
 {
@@ -86,6 +99,7 @@ void ParColForm::followSliders()
     const QSlider *const sliders[] = {m_ui->redSlider, m_ui->greenSlider, m_ui->blueSlider};
     QSpinBox *const boxes[] = {m_ui->redBox, m_ui->greenBox, m_ui->blueBox};
     for (int i = 0; i < 3; ++i) {
+        const QSignalBlocker blocker(boxes[i]);
         boxes[i]->setValue(sliders[i]->value());
     }
     const QColor background(m_ui->redSlider->value() * 4, m_ui->greenSlider->value() * 4,

@@ -24,8 +24,12 @@ public:
     ~ParColForm() override;
 
     void refreshValue() override;
-    // Moves the sliders to the colour; every slider that moves stores and reports a colour.
+    // Moves the sliders to the colour and nothing else: what is shown is the parameter's
+    // own value (the module's, as a rule), which must not go back to it.
     void showColour(uint16_t colourWord);
+    // A colour chosen for the parameter (the colour helper's): shown, stored and reported
+    // once, when it differs from the parameter's.
+    void applyColour(uint16_t colourWord);
     QString colourTitle() const;
     // The colour last shown or packed from the sliders.
     uint16_t colour() const { return m_colour; }

@@ -1,7 +1,10 @@
 #include "app/mainwindow.h"
 #include "editors/colorhelperdialog.h"
 #include "editors/hostviewform.h"
+#include "editors/parametersdock.h"
 #include "editors/parcolform.h"
+#include "editors/parswatchform.h"
+#include "link/usbdock.h"
 #include "params/effectcatalogue.h"
 #include "params/hostentry.h"
 #include "params/parcol.h"
@@ -88,7 +91,8 @@ class TestEditors : public QObject
 
 private slots:
     void colourForm();
-    void showColourStoresEachChannel();
+    void showColourIsSilent();
+    void applyColourReportsOnce();
     void showSameColourIsSilent();
     void redSliderDropsLowBit();
     void typingIntoSpinBox();
@@ -99,7 +103,9 @@ private slots:
     void editorChangeReachesView();
     void updateIgnored_data();
     void updateIgnored();
-    void incomingChangeIsEchoedPerChannel();
+    void incomingChangeIsNotSentBack();
+    void reportedColoursStayWithTheModule_data();
+    void reportedColoursStayWithTheModule();
     void lateDefinitionGetsItsEditor();
     void tintOncePerTurn();
     void textStaysReadableOnTheTint_data();
@@ -133,25 +139,38 @@ void TestEditors::colourForm()
     }
 }
 
-// Sliders are set red, green, blue without blocking signals: one store per channel moved.
-void TestEditors::showColourStoresEachChannel()
+// A colour shown is the module's or the parameter's own: the sliders move, nothing is
+// stored and nothing is reported.
+void TestEditors::showColourIsSilent()
 {
     ParCol parameter(ParTypeCol | 1);
     ParColForm editor(nullptr, 4, &parameter, "Ch. A bar color");
+    parameter.colour = 0x1234; // not shown; a store would overwrite it
     QSignalSpy spy(&editor, &ParForm::valueChanged);
-    QVector<uint16_t> stores;
-    connect(&editor, &ParForm::valueChanged, this, [&] { stores << parameter.colour; });
 
     editor.showColour(0xFFFF);
 
     QCOMPARE(slidersOf(&editor), (Sliders{62, 63, 62}));
     QCOMPARE(tintOf(&editor), QString("background: rgb(248, 252, 248)"));
     QCOMPARE(editor.colour(), uint16_t(0xFFFF));
-    QCOMPARE(stores, (QVector<uint16_t>{0xF800, 0xFFE0, 0xFFFF}));
-    QCOMPARE(spy.count(), 3);
-    for (const QList<QVariant> &emission : spy) {
-        QCOMPARE(emission.at(0).toInt(), 4);
-    }
+    QCOMPARE(parameter.colour, uint16_t(0x1234));
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(editor.findChild<QSpinBox *>("redBox")->value(), 62);
+}
+
+// The colour helper's colour is stored and reported once, with all three channels set.
+void TestEditors::applyColourReportsOnce()
+{
+    ParCol parameter(ParTypeCol | 1);
+    ParColForm editor(nullptr, 4, &parameter, "Ch. A bar color");
+    QVector<uint16_t> stores;
+    connect(&editor, &ParForm::valueChanged, this, [&] { stores << parameter.colour; });
+
+    editor.applyColour(0xFFFF);
+    editor.applyColour(0xFFFF); // no change: nothing to report
+
+    QCOMPARE(slidersOf(&editor), (Sliders{62, 63, 62}));
+    QCOMPARE(stores, (QVector<uint16_t>{0xFFFF}));
 }
 
 void TestEditors::showSameColourIsSilent()
@@ -192,7 +211,7 @@ void TestEditors::redSliderDropsLowBit()
     QCOMPARE(editor.findChild<QSpinBox *>("redBox")->value(), 60);
     QCOMPARE(tintOf(&editor), QString("background: rgb(240, 252, 0)"));
     QCOMPARE(parameter.colour, uint16_t((30 << 11) | 0x07E0));
-    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.count(), 1); // the refresh only shows
 }
 
 // A committed spin box value moves its slider, which stores and reports once.
@@ -319,26 +338,74 @@ void TestEditors::updateIgnored()
     QCOMPARE(fixture.colourAt(5)->colour, uint16_t(0xFFFF));
 }
 
-// The view reports every slider that a refresh moves, so the module hears the colour once
-// per changed channel, the last time with the colour it reported.
-void TestEditors::incomingChangeIsEchoedPerChannel()
+// A value the module reports moves the sliders and goes nowhere else.
+void TestEditors::incomingChangeIsNotSentBack()
 {
     HostFixture fixture(6);
     fixture.colour(5, 0x3001, 0x07E0);
     HostViewForm view(nullptr, 2, &fixture.host, nullptr);
     ParCol *parameter = fixture.colourAt(5);
-    QVector<uint16_t> sent;
-    connect(&view, &HostViewForm::parameterChanged, this, [&] { sent << parameter->colour; });
     QSignalSpy spy(&view, &HostViewForm::parameterChanged);
 
     parameter->colour = 0xFFFF; // red and blue change, green stays
     view.parameterUpdate(2, 5);
 
-    QCOMPARE(spy.count(), 2);
-    QCOMPARE(spy.at(0), (QList<QVariant>{2, 5}));
-    QCOMPARE(spy.at(1), (QList<QVariant>{2, 5}));
-    QCOMPARE(sent, (QVector<uint16_t>{0xFFE0, 0xFFFF}));
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(parameter->colour, uint16_t(0xFFFF));
     QCOMPARE(slidersOf(view.editors().at(5)), (Sliders{62, 63, 62}));
+}
+
+namespace
+{
+
+QByteArray valueMessage(int host, int place, uint16_t value)
+{
+    QByteArray bytes;
+    for (int word : {0x0013, host, place, int(value)}) {
+        bytes.append(char(word & 0xFF));
+        bytes.append(char((word >> 8) & 0xFF));
+    }
+    return bytes;
+}
+
+} // namespace
+
+void TestEditors::reportedColoursStayWithTheModule_data()
+{
+    QTest::addColumn<int>("reports");
+    QTest::newRow("one value") << 1;
+    QTest::newRow("a burst") << 400;
+}
+
+// The module's colours, one or a burst of them, move the colour editor and the dock's
+// swatch, and not one goes back to the module.
+void TestEditors::reportedColoursStayWithTheModule()
+{
+    QFETCH(int, reports);
+    WindowFixture f;
+    QVERIFY(f.waitReady());
+    QTRY_VERIFY(f.window->hostView());
+    HostViewForm *view = f.window->hostView();
+    const int host = view->hostIndex();
+    const int place = firstColourPlace(f.dock()->host(host));
+    auto *editor = qobject_cast<ParColForm *>(view->editors().value(place));
+    QVERIFY(editor);
+    QSignalSpy applied(f.dock(), &UsbDock::parameterChanged);
+    f.module->clearTrace();
+
+    for (int i = 1; i < reports; ++i) {
+        QVERIFY(f.module->queueMessage(valueMessage(host, place, (i & 1) ? 0xFFFF : 0x0000)));
+    }
+    QVERIFY(f.module->queueMessage(valueMessage(host, place, 0x1234)));
+
+    QTRY_COMPARE(applied.count(), reports);
+    QCOMPARE(editor->colour(), uint16_t(0x1234));
+    QCOMPARE(slidersOf(editor), (Sliders{4, 17, 40}));
+    auto *swatch = qobject_cast<ParSwatchForm *>(f.window->parametersDock()->editor(host, place));
+    QVERIFY(swatch);
+    QCOMPARE(swatch->colour(), uint16_t(0x1234));
+    QCoreApplication::processEvents(); // the spin boxes and the tint follow
+    QVERIFY(f.module->sentByProgram(0x0013).isEmpty());
 }
 
 // A colour whose definition arrives after the view was built still gets its editor, in
@@ -541,6 +608,7 @@ void TestEditors::helperReachesTheModule()
     list->item(1)->setSelected(true);
     helper->findChild<QSlider *>("greenSliderFrom")->setValue(8);
     helper->findChild<QSlider *>("redSliderTo")->setValue(62);
+    f.module->clearTrace();
 
     helper->findChild<QPushButton *>("applyButton")->click();
 
@@ -549,6 +617,14 @@ void TestEditors::helperReachesTheModule()
         const uint16_t colour = row == 0 ? 8 << 5 : (31 / 2) << 11 | 4 << 5;
         QCOMPARE(static_cast<ParColForm *>(view->editors().at(place))->colour(), colour);
         QTRY_COMPARE(f.module->parameterValue(view->hostIndex(), place), int(colour));
+    }
+    // One message a parameter, with the colour the helper computed for it.
+    const QVector<QByteArray> sent = f.module->sentByProgram(0x0013);
+    QCOMPARE(sent.size(), 2);
+    for (int row = 0; row < 2; ++row) {
+        const int place = list->item(row)->data(Qt::UserRole).toInt();
+        const auto *editor = static_cast<ParColForm *>(view->editors().at(place));
+        QCOMPARE(sent.at(row), valueMessage(view->hostIndex(), place, editor->colour()));
     }
     helper->findChild<QPushButton *>("closeButton")->click();
     QTRY_VERIFY(!view->findChild<ColorHelperDialog *>());
