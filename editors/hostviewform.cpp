@@ -3,6 +3,7 @@
 
 #include "editors/colorhelperdialog.h"
 #include "editors/parcolform.h"
+#include "editors/wheelguard.h"
 #include "params/effectcatalogue.h"
 #include "params/hostentry.h"
 #include "params/parcol.h"
@@ -72,6 +73,7 @@ void HostViewForm::addEditors()
         ParBase *parameter = m_host->parameter(i);
         const QString descriptor = parameterDescriptor(m_host->effect, parameter->word);
         auto *editor = new ParColForm(this, i, static_cast<ParCol *>(parameter), descriptor);
+        WheelGuard::protect(editor);
         m_editors[i] = editor;
         m_ui->layout->addWidget(editor);
         connect(editor, &ParForm::valueChanged, this, &HostViewForm::parameterChange);

@@ -5,6 +5,7 @@
 #include "editors/parimgform.h"
 #include "editors/parnumberform.h"
 #include "editors/parswatchform.h"
+#include "editors/wheelguard.h"
 #include "link/usbdock.h"
 #include "params/descriptorparser.h"
 #include "params/effectcatalogue.h"
@@ -147,6 +148,7 @@ void ParametersDock::addHost(int host)
             parseDescriptor(parameterDescriptor(entry->effect, parameter->word));
         ParForm *editor = createEditor(group, host, par, parameter->typeCode(), description);
         if (editor) {
+            WheelGuard::protect(editor);
             rows->addRow(withoutMnemonic(description.name), editor);
             shownHost.editors[par] = editor;
             connect(editor, &ParForm::valueChanged, this,
