@@ -21,6 +21,12 @@ ColorHelperDialog::ColorHelperDialog(QWidget *parent, const QVector<ParForm *> *
     for (QSlider *slider : {m_ui->redSliderTo, m_ui->greenSliderTo, m_ui->blueSliderTo}) {
         connect(slider, &QSlider::valueChanged, this, &ColorHelperDialog::valueChangeTo);
     }
+    pairChannels(m_ui->fromGroup, {m_ui->label, m_ui->label_2, m_ui->label_3},
+                 {m_ui->redSliderFrom, m_ui->greenSliderFrom, m_ui->blueSliderFrom},
+                 {m_ui->redBoxFrom, m_ui->greenBoxFrom, m_ui->blueBoxFrom});
+    pairChannels(m_ui->toGroup, {m_ui->label_4, m_ui->label_5, m_ui->label_6},
+                 {m_ui->redSliderTo, m_ui->greenSliderTo, m_ui->blueSliderTo},
+                 {m_ui->redBoxTo, m_ui->greenBoxTo, m_ui->blueBoxTo});
     connect(m_ui->applyButton, &QPushButton::clicked, this, &ColorHelperDialog::apply);
     connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::close);
 }
@@ -28,6 +34,22 @@ ColorHelperDialog::ColorHelperDialog(QWidget *parent, const QVector<ParForm *> *
 ColorHelperDialog::~ColorHelperDialog()
 {
     delete m_ui;
+}
+
+// Each slider shows its number in a spin box, which also takes one typed in; both are named
+// after their group and channel.
+void ColorHelperDialog::pairChannels(const QGroupBox *group, const QVector<QLabel *> &labels,
+                                     const QVector<QSlider *> &sliders,
+                                     const QVector<QSpinBox *> &boxes)
+{
+    for (int i = 0; i < sliders.size(); ++i) {
+        connect(sliders[i], &QSlider::valueChanged, boxes[i], &QSpinBox::setValue);
+        connect(boxes[i], QOverload<int>::of(&QSpinBox::valueChanged), sliders[i],
+                &QSlider::setValue);
+        const QString name = ParColForm::channelName(group->title(), labels[i]->text());
+        sliders[i]->setAccessibleName(name);
+        boxes[i]->setAccessibleName(name);
+    }
 }
 
 ColorHelperDialog::Channels ColorHelperDialog::channelsOf(const QSlider *red, const QSlider *green,

@@ -5,7 +5,9 @@
 
 class ParForm;
 class QGroupBox;
+class QLabel;
 class QSlider;
+class QSpinBox;
 
 namespace Ui
 {
@@ -35,6 +37,8 @@ private:
         int blue = 0;
     };
 
+    void pairChannels(const QGroupBox *group, const QVector<QLabel *> &labels,
+                      const QVector<QSlider *> &sliders, const QVector<QSpinBox *> &boxes);
     static void tint(QGroupBox *group, const Channels &colour);
     static Channels channelsOf(const QSlider *red, const QSlider *green, const QSlider *blue);
     Channels fromColour() const;

@@ -149,6 +149,7 @@ void ParametersDock::addHost(int host)
         ParForm *editor = createEditor(group, host, par, parameter->typeCode(), description);
         if (editor) {
             WheelGuard::protect(editor);
+            editor->nameControls(description.name);
             rows->addRow(withoutMnemonic(description.name), editor);
             shownHost.editors[par] = editor;
             connect(editor, &ParForm::valueChanged, this,

@@ -14,12 +14,20 @@ ParColForm::ParColForm(QWidget *parent, int parameterIndex, ParCol *parameter,
     m_ui->setupUi(this);
     m_ui->groupBox->setTitle(descriptor);
 
+    // The sliders' focus mark is a frame of their own: the style's is lost on the tint.
     const QString white = QStringLiteral("background: rgb(255, 255, 255)");
+    const QString slider = QStringLiteral(
+        "QSlider { background: rgb(255, 255, 255); border: 2px solid rgb(255, 255, 255) } "
+        "QSlider:focus { border-color: palette(highlight) }");
     QSlider *const sliders[] = {m_ui->redSlider, m_ui->greenSlider, m_ui->blueSlider};
     QSpinBox *const boxes[] = {m_ui->redBox, m_ui->greenBox, m_ui->blueBox};
+    const QLabel *const labels[] = {m_ui->label, m_ui->label_2, m_ui->label_3};
     for (int i = 0; i < 3; ++i) {
-        sliders[i]->setStyleSheet(white);
+        sliders[i]->setStyleSheet(slider);
         boxes[i]->setStyleSheet(white);
+        const QString name = channelName(descriptor, labels[i]->text());
+        sliders[i]->setAccessibleName(name);
+        boxes[i]->setAccessibleName(name);
     }
     // valueChange() comes first, so a slider move is packed before its spin box follows;
     // the spin boxes follow with the tint, once per event-loop turn (followSliders).
@@ -126,6 +134,11 @@ QColor ParColForm::contrastingText(const QColor &background)
     const int brightness =
         (299 * background.red() + 587 * background.green() + 114 * background.blue()) / 1000;
     return brightness < 128 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+QString ParColForm::channelName(const QString &colourTitle, const QString &channel)
+{
+    return tr("%1, %2").arg(colourTitle, channel);
 }
 
 uint16_t ParColForm::packedSliders() const

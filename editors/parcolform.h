@@ -35,6 +35,8 @@ public:
     uint16_t colour() const { return m_colour; }
     // Text that stays readable on the background: light on dark colours, dark on light.
     static QColor contrastingText(const QColor &background);
+    // What assistive tools call one channel's controls: "Ch. A bar color, Red".
+    static QString channelName(const QString &colourTitle, const QString &channel);
 
 public slots:
     void valueChange();

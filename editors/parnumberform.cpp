@@ -60,6 +60,10 @@ ParNumberForm::ParNumberForm(QWidget *parent, int parameterIndex, ParameterLooku
     if (!description.unit.isEmpty()) {
         m_spinBox->setSuffix(QLatin1Char(' ') + description.unit);
     }
+    // A typed value goes to the nearest step: say how far apart the steps lie.
+    const QString step = m_spinBox->textFromValue(m_scale) + m_spinBox->suffix();
+    m_spinBox->setToolTip(tr("Steps of %1").arg(step));
+    m_slider->setToolTip(m_spinBox->toolTip());
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_slider, 1);

@@ -134,7 +134,7 @@ void TestEditors::colourForm()
         QCOMPARE(slider->maximum(), 63);
         QCOMPARE(box->maximum(), 63);
         QCOMPARE(slider->tickPosition(), QSlider::TicksBothSides);
-        QCOMPARE(slider->styleSheet(), QString("background: rgb(255, 255, 255)"));
+        QVERIFY(slider->styleSheet().startsWith("QSlider { background: rgb(255, 255, 255);"));
         QCOMPARE(box->styleSheet(), QString("background: rgb(255, 255, 255)"));
     }
 }
@@ -289,7 +289,7 @@ void TestEditors::noColourParameters()
     QCOMPARE(view.findChild<QVBoxLayout *>("layout")->count(), 1);
     QVERIFY(view.findChildren<ParForm *>().isEmpty());
     auto *button = view.findChild<QPushButton *>("colorButton");
-    QCOMPARE(button->text(), QString("Color Helper"));
+    QCOMPARE(button->text(), QString("&Color Helper"));
     QVERIFY(button->isHidden());
 }
 
