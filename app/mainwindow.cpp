@@ -27,6 +27,8 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
     // The order matters: the device dock logs and may connect while it is being built.
     m_ui->setupUi(this);
     m_scrollArea = new QScrollArea(this);
+    // The host view takes the area's width and lays its colour tiles out to fit it.
+    m_scrollArea->setWidgetResizable(true);
     setCentralWidget(m_scrollArea);
 
     m_restoreAction = m_ui->toolBar->addAction(tr("Restore From Backup"));

@@ -3,6 +3,7 @@
 
 #include "editors/colorhelperdialog.h"
 #include "editors/parcolform.h"
+#include "editors/tilelayout.h"
 #include "editors/wheelguard.h"
 #include "params/effectcatalogue.h"
 #include "params/hostentry.h"
@@ -16,6 +17,10 @@ HostViewForm::HostViewForm(QWidget *parent, int hostIndex, HostEntry *host, UsbD
 {
     Q_UNUSED(dock)
     m_ui->setupUi(this);
+    m_tiles = new TileLayout;
+    m_tiles->setObjectName(QStringLiteral("tiles"));
+    m_tiles->setSpacing(m_ui->layout->spacing());
+    m_ui->layout->addLayout(m_tiles);
     addEditors();
     connect(m_ui->colorButton, &QPushButton::clicked, this, &HostViewForm::colorsHelper);
     // The helper has nothing to offer a host without colours.
@@ -75,7 +80,7 @@ void HostViewForm::addEditors()
         auto *editor = new ParColForm(this, i, static_cast<ParCol *>(parameter), descriptor);
         WheelGuard::protect(editor);
         m_editors[i] = editor;
-        m_ui->layout->addWidget(editor);
+        m_tiles->addWidget(editor);
         connect(editor, &ParForm::valueChanged, this, &HostViewForm::parameterChange);
     }
 }

@@ -5,6 +5,7 @@
 
 class HostEntry;
 class ParForm;
+class TileLayout;
 class UsbDock;
 
 namespace Ui
@@ -12,7 +13,8 @@ namespace Ui
 class HostViewForm;
 }
 
-// Shows one colour editor per colour parameter of a host, in parameter order, and links
+// Shows one colour editor per colour parameter of a host, in parameter order, as tiles in
+// as many columns as the width has room for, and links
 // them to the device dock: editor changes go out as parameterChanged, module reports come
 // in through parameterUpdate. The host and its parameters must outlive the view.
 class HostViewForm : public QWidget
@@ -41,6 +43,8 @@ private:
     bool wantsEditor(int par) const;
 
     Ui::HostViewForm *m_ui = nullptr;
+    // The editors' tiles, under the button row.
+    TileLayout *m_tiles = nullptr;
     HostEntry *m_host = nullptr;
     QVector<ParForm *> m_editors;
     int m_hostIdx = 0;

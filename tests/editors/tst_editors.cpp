@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
@@ -110,6 +111,9 @@ private slots:
     void tintOncePerTurn();
     void textStaysReadableOnTheTint_data();
     void textStaysReadableOnTheTint();
+
+    void tilesFitTheWindow_data();
+    void tilesFitTheWindow();
 
     void helperGradient_data();
     void helperGradient();
@@ -251,10 +255,13 @@ void TestEditors::editorsInPlaceOrder()
     }
     auto *layout = view.findChild<QVBoxLayout *>("layout");
     QVERIFY(layout);
-    QCOMPARE(layout->count(), 3);
+    QCOMPARE(layout->count(), 2);
     QCOMPARE(layout->itemAt(0)->layout()->objectName(), QString("horizontalLayout"));
-    QCOMPARE(layout->itemAt(1)->widget(), view.editors().at(3));
-    QCOMPARE(layout->itemAt(2)->widget(), view.editors().at(7));
+    QLayout *tiles = layout->itemAt(1)->layout();
+    QCOMPARE(tiles->objectName(), QString("tiles"));
+    QCOMPARE(tiles->count(), 2);
+    QCOMPARE(tiles->itemAt(0)->widget(), view.editors().at(3));
+    QCOMPARE(tiles->itemAt(1)->widget(), view.editors().at(7));
 
     auto *first = static_cast<ParColForm *>(view.editors().at(3));
     auto *second = static_cast<ParColForm *>(view.editors().at(7));
@@ -286,7 +293,7 @@ void TestEditors::noColourParameters()
     HostViewForm view(nullptr, 1, &fixture.host, nullptr);
 
     QCOMPARE(view.editors(), QVector<ParForm *>(places, nullptr));
-    QCOMPARE(view.findChild<QVBoxLayout *>("layout")->count(), 1);
+    QCOMPARE(view.findChild<QLayout *>("tiles")->count(), 0);
     QVERIFY(view.findChildren<ParForm *>().isEmpty());
     auto *button = view.findChild<QPushButton *>("colorButton");
     QCOMPARE(button->text(), QString("&Color Helper"));
@@ -421,11 +428,11 @@ void TestEditors::lateDefinitionGetsItsEditor()
     fixture.colour(5, 0x3002, 0x07E0);
     view.parameterUpdate(2, 5);
     QVERIFY(view.editors().at(5));
-    auto *layout = view.findChild<QVBoxLayout *>("layout");
-    QCOMPARE(layout->count(), 4);
-    QCOMPARE(layout->itemAt(1)->widget(), view.editors().at(3));
-    QCOMPARE(layout->itemAt(2)->widget(), view.editors().at(5));
-    QCOMPARE(layout->itemAt(3)->widget(), view.editors().at(7));
+    auto *tiles = view.findChild<QLayout *>("tiles");
+    QCOMPARE(tiles->count(), 3);
+    QCOMPARE(tiles->itemAt(0)->widget(), view.editors().at(3));
+    QCOMPARE(tiles->itemAt(1)->widget(), view.editors().at(5));
+    QCOMPARE(tiles->itemAt(2)->widget(), view.editors().at(7));
     QCOMPARE(slidersOf(view.editors().at(5)), (Sliders{0, 63, 0}));
 }
 
@@ -482,6 +489,73 @@ void TestEditors::textStaysReadableOnTheTint()
     for (const char *name : {"label", "label_2", "label_3"}) {
         QCOMPARE(editor.findChild<QLabel *>(name)->styleSheet(), "color: " + text);
     }
+}
+
+void TestEditors::tilesFitTheWindow_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("800 x 600") << QSize(800, 600);
+    QTest::newRow("1600 x 900") << QSize(1600, 900);
+}
+
+// Whatever the window's size, every colour tile shows its value boxes whole, without
+// scrolling sideways, and the tiles fill as many columns as fit, in parameter order.
+void TestEditors::tilesFitTheWindow()
+{
+    QFETCH(QSize, size);
+    WindowFixture f;
+    f.window->resize(size);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window));
+    QVERIFY(f.waitReady());
+    QTRY_VERIFY(f.window->hostView());
+    HostViewForm *view = f.window->hostView();
+    QWidget *viewport = f.window->scrollArea()->viewport();
+    QVector<ParForm *> tiles;
+    for (ParForm *editor : view->editors()) {
+        if (editor) {
+            tiles << editor;
+        }
+    }
+    QVERIFY(tiles.size() >= 4);
+    QTRY_VERIFY(tiles.first()->isVisible());
+    QCoreApplication::processEvents();
+
+    for (ParForm *tile : qAsConst(tiles)) {
+        for (QSpinBox *box : tile->findChildren<QSpinBox *>()) {
+            const QRect shown(box->mapTo(viewport, QPoint(0, 0)), box->size());
+            QVERIFY2(shown.left() >= 0 && shown.right() < viewport->width(),
+                     qPrintable(QStringLiteral("%1 at %2..%3 of %4")
+                                    .arg(box->objectName())
+                                    .arg(shown.left())
+                                    .arg(shown.right())
+                                    .arg(viewport->width())));
+        }
+    }
+    // Row by row: a tile is right of the one before, or starts a row below it.
+    int columns = 1;
+    for (int i = 1; i < tiles.size(); ++i) {
+        const QRect before = tiles.at(i - 1)->geometry();
+        const QRect tile = tiles.at(i)->geometry();
+        if (tile.top() == before.top()) {
+            QVERIFY(tile.left() > before.right());
+            if (i == columns) {
+                ++columns;
+            }
+        } else {
+            QVERIFY(tile.top() > before.bottom());
+        }
+    }
+    // As many columns as tiles of their preferred width fit, margins and gaps aside.
+    int tileWidth = 0;
+    for (const ParForm *tile : qAsConst(tiles)) {
+        tileWidth = std::max(tileWidth, tile->sizeHint().width());
+    }
+    QVERIFY2(columns >= std::min<int>(tiles.size(), viewport->width() / (tileWidth + 12)),
+             qPrintable(QStringLiteral("%1 columns of %2 in %3")
+                            .arg(columns)
+                            .arg(tileWidth)
+                            .arg(viewport->width())));
 }
 
 namespace
