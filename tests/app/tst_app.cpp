@@ -47,7 +47,7 @@ private Q_SLOTS:
     void moduleChangeMovesTheSlider();
     void reloadFollowsTheViewSwitchedOnTheModule();
     void unplugRemovesTheEditor();
-    void failedEchoClosesAfterTheEditorReturns();
+    void failedEditClosesAfterTheEditorReturns();
 };
 
 void TestApp::consoleKeepsTheLast1000Blocks()
@@ -184,22 +184,17 @@ void TestApp::moduleChangeMovesTheSlider()
     auto *green = editor->findChild<QSlider *>(QStringLiteral("greenSlider"));
     auto *blue = editor->findChild<QSlider *>(QStringLiteral("blueSlider"));
 
-    const int before = f.module->parameterValue(host, editor->index);
     const int target = 0x8210; // red 16, green 16, blue 16
-    const int changedChannels = ((before ^ target) & 0xF800 ? 1 : 0)
-                                + ((before ^ target) & 0x07E0 ? 1 : 0)
-                                + ((before ^ target) & 0x001F ? 1 : 0);
-    QVERIFY(changedChannels > 0);
+    QVERIFY(f.module->parameterValue(host, editor->index) != target);
     f.module->clearTrace();
     f.module->setParameterValue(host, editor->index, target);
     QTRY_COMPARE(red->value(), 32);
     QCOMPARE(green->value(), 16);
     QCOMPARE(blue->value(), 32);
 
-    // Each slider that moved sends the colour back; the last message carries the module's.
-    const QVector<QByteArray> echoed = f.module->sentByProgram(0x0013);
-    QCOMPARE(echoed.size(), changedChannels);
-    QCOMPARE(echoed.last().mid(6), QByteArray::fromHex("1082"));
+    // The module's own colour is shown, not sent back to it.
+    QCoreApplication::processEvents();
+    QVERIFY(f.module->sentByProgram(0x0013).isEmpty());
     QCOMPARE(f.module->parameterValue(host, editor->index), target);
 }
 
@@ -238,20 +233,20 @@ void TestApp::unplugRemovesTheEditor()
     QCOMPARE(f.lines().count(QStringLiteral("Device disconnected")), 1);
 }
 
-// The module reports a colour; the editor echoes it and that send fails. The connection
-// closes from the event loop, after the editor and its host are done with the change.
-void TestApp::failedEchoClosesAfterTheEditorReturns()
+// A slider move's send fails. The connection closes from the event loop, after the editor
+// and its host are done with the change.
+void TestApp::failedEditClosesAfterTheEditorReturns()
 {
     WindowFixture f;
     QVERIFY(f.waitReady());
     QTRY_VERIFY(f.window->hostView());
     ParColForm *editor = editorsOf(f.window).first();
-    const int host = f.dock()->activeViewHost();
-    const int before = f.module->parameterValue(host, editor->index);
+    auto *green = editor->findChild<QSlider *>(QStringLiteral("greenSlider"));
     QSignalSpy closed(f.dock(), &UsbDock::connectionClosed);
 
     f.module->failNextTransfer(0x01, UsbError::Io);
-    f.module->setParameterValue(host, editor->index, before ^ 0xFFFF);
+    green->setValue(green->value() == 17 ? 18 : 17);
+    QVERIFY(f.window->hostView());
     QTRY_VERIFY(!f.window->hostView());
     QCOMPARE(closed.count(), 1);
     QCOMPARE(f.lines().count(QStringLiteral("Device disconnected")), 1);

@@ -181,7 +181,7 @@ void TestDiagnostics::colourEditChangesSnapshot()
 
     auto *editor = f.window->hostView()->findChild<ParColForm *>();
     const uint16_t colour = editor->colour() ^ 0xF81F;
-    editor->showColour(colour);
+    editor->applyColour(colour);
     const int host = f.window->hostView()->hostIndex();
     QTRY_COMPARE(f.module->parameterValue(host, editor->index), int(colour));
     const QImage after = takeSnapshot(f.dock(), prompts, folder.filePath("after.png"));
