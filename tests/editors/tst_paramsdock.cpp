@@ -284,6 +284,8 @@ void TestParamsDock::swatchFollowsAndRevealsTheColourEditor()
 {
     WindowFixture f;
     QVERIFY(showsViewHost(f));
+    // Small enough that the colour tiles do not all fit at once.
+    f.window->resize(800, 600);
     f.window->show();
     QVERIFY(QTest::qWaitForWindowActive(f.window));
     HostViewForm *view = f.window->hostView();
