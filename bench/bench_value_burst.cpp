@@ -122,8 +122,8 @@ int main(int argc, char **argv)
                 alone.perSecond, alone.lost);
     std::printf("editor shown / dispatcher alone: %.2f (floor %.2f)\n",
                 shown.perSecond / alone.perSecond, FloorShareOfDispatcher);
-    const bool met = shown.perSecond >= FloorPerSecond && shown.lost == 0 && alone.lost == 0
-                     && shown.sentBack == 0
-                     && shown.perSecond / alone.perSecond >= FloorShareOfDispatcher;
+    const bool met = shown.perSecond >= FloorPerSecond && shown.lost == 0 && alone.lost == 0 &&
+                     shown.sentBack == 0 &&
+                     shown.perSecond / alone.perSecond >= FloorShareOfDispatcher;
     return met ? 0 : 1;
 }

@@ -85,8 +85,8 @@ int TileLayout::tileWidth(bool preferred) const
     int width = 0;
     for (const QLayoutItem *item : m_items) {
         if (!item->isEmpty()) {
-            width = std::max(width, preferred ? item->sizeHint().width()
-                                              : item->minimumSize().width());
+            width =
+                std::max(width, preferred ? item->sizeHint().width() : item->minimumSize().width());
         }
     }
     return width;
@@ -97,8 +97,7 @@ int TileLayout::arrange(const QRect &rect, bool place) const
     const QMargins margins = contentsMargins();
     const QRect area = rect.marginsRemoved(margins);
     const int columns = columnsFor(area.width());
-    const int width =
-        std::max(tileWidth(false), (area.width() - (columns - 1) * gap()) / columns);
+    const int width = std::max(tileWidth(false), (area.width() - (columns - 1) * gap()) / columns);
     int y = area.top();
     int column = 0;
     int rowHeight = 0;

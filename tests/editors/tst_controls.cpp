@@ -1,36 +1,37 @@
 // The editors' controls on the whole main window and the virtual module: what the mouse
 // wheel does over them, the keyboard's way through them, and what assistive tools read.
 #include "app/mainwindow.h"
+#include "editors/colorhelperdialog.h"
 #include "editors/hostviewform.h"
 #include "editors/parametersdock.h"
-#include "editors/colorhelperdialog.h"
 #include "editors/parcolform.h"
 #include "features/features.h"
+#include "link/usbdock.h"
+#include "params/hostentry.h"
 #include "params/parcol.h"
 #include "presets/presetsmanager.h"
 #include "resources/resourcesmanager.h"
-#include "link/usbdock.h"
-#include "params/hostentry.h"
 #include "tests/support/dockfixture.h"
 
 #include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QVBoxLayout>
-#include <QAbstractSpinBox>
-#include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 constexpr uint16_t ParameterValueCode = 0x0013;
 
@@ -98,8 +99,7 @@ bool showReadyWindow(WindowFixture &f)
     const QVector<int> expected{0, f.module->viewMode() + 1};
     return QTest::qWaitFor(
         [&] {
-            return f.window->hostView() &&
-                   f.window->parametersDock()->shownHosts() == expected;
+            return f.window->hostView() && f.window->parametersDock()->shownHosts() == expected;
         },
         5000);
 }
@@ -131,11 +131,16 @@ void TestControls::wheelNeedsFocus_data()
 {
     QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("control");
-    QTest::newRow("colour slider") << "colour" << "greenSlider";
-    QTest::newRow("colour spin box") << "colour" << "greenBox";
-    QTest::newRow("number slider") << "gain" << "slider";
-    QTest::newRow("number spin box") << "gain" << "spinBox";
-    QTest::newRow("view mode") << "view mode" << "comboBox";
+    QTest::newRow("colour slider") << "colour"
+                                   << "greenSlider";
+    QTest::newRow("colour spin box") << "colour"
+                                     << "greenBox";
+    QTest::newRow("number slider") << "gain"
+                                   << "slider";
+    QTest::newRow("number spin box") << "gain"
+                                     << "spinBox";
+    QTest::newRow("view mode") << "view mode"
+                               << "comboBox";
 }
 
 // A wheel over a control without the keyboard focus scrolls the area under it and leaves
@@ -225,14 +230,15 @@ void TestControls::focusMarkIsPlain()
     const int h = marked.height();
     const QColor frame = marked.pixelColor(0, h / 2);
     // Top and bottom are looked at left of the first tick mark.
-    for (const QPoint &edge : {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(3, 0),
-                               QPoint(3, h - 1)}) {
+    for (const QPoint &edge :
+         {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(3, 0), QPoint(3, h - 1)}) {
         QVERIFY(distance(marked.pixelColor(edge), frame) < 30);
         QVERIFY(distance(marked.pixelColor(edge), plain.pixelColor(edge)) > 150);
     }
 }
 
-namespace {
+namespace
+{
 
 // The access keys of a window (its buttons', its buddied labels' and its menu titles'),
 // and the buttons that have none.
@@ -269,7 +275,8 @@ QStringList accessKeysOf(const QWidget *window, QStringList *without)
 void TestControls::accessKeys_data()
 {
     QTest::addColumn<QString>("window");
-    for (const char *window : {"main window", "presets", "resources", "features", "colour helper"}) {
+    for (const char *window :
+         {"main window", "presets", "resources", "features", "colour helper"}) {
         QTest::newRow(window) << window;
     }
 }
@@ -322,9 +329,9 @@ void TestControls::accessibleNames()
         return accessible ? accessible->text(QAccessible::Name) : QString();
     };
     int named = 0;
-    for (QWidget *root : {static_cast<QWidget *>(view),
-                          static_cast<QWidget *>(f.window->parametersDock()),
-                          static_cast<QWidget *>(helper)}) {
+    for (QWidget *root :
+         {static_cast<QWidget *>(view), static_cast<QWidget *>(f.window->parametersDock()),
+          static_cast<QWidget *>(helper)}) {
         for (QWidget *control : root->findChildren<QWidget *>()) {
             const bool number = (qobject_cast<QAbstractSlider *>(control) &&
                                  !qobject_cast<QScrollBar *>(control)) ||
@@ -366,12 +373,15 @@ void TestControls::typedNumberTakesAStep_data()
     QTest::addColumn<QString>("stepUp");
     QTest::addColumn<QString>("steps");
     // "Ch. A gain" steps by 0.75 dB, the VU meter's "Ch. A attack" by 0.1 ms.
-    QTest::newRow("between two steps") << true << 54 << "3.5" << 5 << "3.75 dB" << "4.50 dB"
-                                        << "Steps of 0.75 dB";
-    QTest::newRow("on a step") << true << 54 << "-1.5" << -2 << "-1.50 dB" << "-0.75 dB"
-                                << "Steps of 0.75 dB";
-    QTest::newRow("more decimals than a step has")
-        << false << 55 << "12.34" << 123 << "12.3 ms" << "12.4 ms" << "Steps of 0.1 ms";
+    QTest::newRow("between two steps") << true << 54 << "3.5" << 5 << "3.75 dB"
+                                       << "4.50 dB"
+                                       << "Steps of 0.75 dB";
+    QTest::newRow("on a step") << true << 54 << "-1.5" << -2 << "-1.50 dB"
+                               << "-0.75 dB"
+                               << "Steps of 0.75 dB";
+    QTest::newRow("more decimals than a step has") << false << 55 << "12.34" << 123 << "12.3 ms"
+                                                   << "12.4 ms"
+                                                   << "Steps of 0.1 ms";
 }
 
 // A typed number takes the nearest step of the parameter's scale and shows it with the
