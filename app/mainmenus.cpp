@@ -5,15 +5,17 @@
 #include "app/recordaction.h"
 #include "core/operationgate.h"
 #include "core/prompts.h"
+#include "editors/edithistory.h"
 #include "editors/hostviewform.h"
+#include "editors/parametersdock.h"
 #include "link/recordingbus.h"
 #include "link/usbbus.h"
-#include "editors/parametersdock.h"
 #include "link/usbdock.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QUndoStack>
 
 QAction *MainWindow::addModuleAction(QMenu *menu, const QString &text,
                                      void (UsbDock::*slot)(), const QKeySequence &shortcut)
@@ -37,6 +39,8 @@ void MainWindow::buildMenus()
     file->addSeparator();
     QAction *quit = file->addAction(tr("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
+
+    addEditMenu();
 
     QMenu *device = menuBar()->addMenu(tr("&Device"));
     QAction *scan = device->addAction(tr("&Scan"), m_usbDock, &UsbDock::scan);
@@ -85,6 +89,46 @@ void MainWindow::buildMenus()
     }
 }
 
+// Undo and Redo take back and make again the program's own edits of parameters, one step
+// an edit, with the parameter in the entry's text.
+void MainWindow::addEditMenu()
+{
+    QMenu *edit = menuBar()->addMenu(tr("&Edit"));
+    QUndoStack *stack = m_editHistory->stack();
+    m_undoAction = edit->addAction(tr("&Undo"), stack, &QUndoStack::undo);
+    m_undoAction->setShortcuts(QKeySequence::Undo);
+    m_redoAction = edit->addAction(tr("&Redo"), stack, &QUndoStack::redo);
+    QList<QKeySequence> redo{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)};
+    for (const QKeySequence &platform : QKeySequence::keyBindings(QKeySequence::Redo)) {
+        if (!redo.contains(platform)) {
+            redo << platform;
+        }
+    }
+    m_redoAction->setShortcuts(redo);
+    connect(stack, &QUndoStack::indexChanged, this, &MainWindow::updateEditActions);
+}
+
+void MainWindow::updateEditActions()
+{
+    const bool usable = m_ready && !m_usbDock->operationGate()->isBusy();
+    const QUndoStack *stack = m_editHistory->stack();
+    auto escaped = [](QString text) {
+        return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    };
+    m_undoAction->setText(stack->canUndo() ? tr("&Undo %1").arg(escaped(stack->undoText()))
+                                           : tr("&Undo"));
+    m_undoAction->setStatusTip(
+        stack->canUndo() ? tr("Undo %1 in %2").arg(stack->undoText(), m_editHistory->undoEffect())
+                         : QString());
+    m_undoAction->setEnabled(usable && stack->canUndo());
+    m_redoAction->setText(stack->canRedo() ? tr("&Redo %1").arg(escaped(stack->redoText()))
+                                           : tr("&Redo"));
+    m_redoAction->setStatusTip(
+        stack->canRedo() ? tr("Redo %1 in %2").arg(stack->redoText(), m_editHistory->redoEffect())
+                         : QString());
+    m_redoAction->setEnabled(usable && stack->canRedo());
+}
+
 QAction *MainWindow::menuEntry(const QString &menu, const QString &text) const
 {
     for (QAction *top : menuBar()->actions()) {
@@ -110,6 +154,7 @@ void MainWindow::updateActionStates()
     m_scanAction->setEnabled(free);
     m_firmwareAction->setEnabled(free && m_usbDock->firmwareUpdateAvailable());
     m_colorHelperAction->setEnabled(usable && m_hostView);
+    updateEditActions();
 }
 
 void MainWindow::showAbout()

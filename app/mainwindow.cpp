@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "core/operationgate.h"
 #include "core/prompts.h"
+#include "editors/edithistory.h"
 #include "editors/hostviewform.h"
 #include "editors/parametersdock.h"
 #include "editors/parform.h"
@@ -49,6 +50,11 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
     connect(m_usbDock, &UsbDock::connectionClosed, this, &MainWindow::hideHostView);
     connect(m_usbDock, &UsbDock::hostSelected, this, &MainWindow::displayHostView);
     addParametersDock();
+    m_editHistory = new EditHistory(m_usbDock, this);
+    connect(m_parametersDock, &ParametersDock::parameterEdited, m_editHistory,
+            &EditHistory::record);
+    connect(m_editHistory, &EditHistory::valueRestored, m_parametersDock,
+            &ParametersDock::parameterUpdate);
 
     // Around what the window is made of: the log on demand, menus, a status line.
     addDockWidget(Qt::BottomDockWidgetArea, console);
@@ -117,6 +123,8 @@ void MainWindow::displayHostView(int host_id)
     connect(m_usbDock, &UsbDock::parameterUpdated, m_hostView, &HostViewForm::parameterUpdate);
     connect(m_usbDock, &UsbDock::parameterChanged, m_hostView, &HostViewForm::parameterUpdate);
     connect(m_hostView, &HostViewForm::parameterChanged, m_usbDock, &UsbDock::cmdParSet);
+    connect(m_hostView, &HostViewForm::parameterEdited, m_editHistory, &EditHistory::record);
+    connect(m_editHistory, &EditHistory::valueRestored, m_hostView, &HostViewForm::parameterUpdate);
     // The parameters dock shows the colours too; edits here reach it only this way.
     connect(m_hostView, &HostViewForm::parameterChanged, m_parametersDock,
             &ParametersDock::parameterUpdate);

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QVector>
 
+class EditHistory;
 class HostViewForm;
 class ParametersDock;
 class QAction;
@@ -36,6 +37,7 @@ public:
     QAction *restoreAction() const { return m_restoreAction; }
     QAction *exportAction() const { return m_exportAction; }
     StatusLine *statusLine() const { return m_statusLine; }
+    EditHistory *editHistory() const { return m_editHistory; }
     // The entry of the menu bar with that menu title and text (access keys left out).
     QAction *menuEntry(const QString &menu, const QString &text) const;
 
@@ -57,6 +59,8 @@ private:
                              const QKeySequence &shortcut = {});
     // Entries that need a ready module, and no operation running, to start anything.
     void updateActionStates();
+    void addEditMenu();
+    void updateEditActions();
     void showAbout();
     void showDeviceAccess();
     void restoreLayout();
@@ -76,6 +80,9 @@ private:
     QAction *m_scanAction = nullptr;
     QAction *m_firmwareAction = nullptr;
     QAction *m_colorHelperAction = nullptr;
+    EditHistory *m_editHistory = nullptr;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
     StatusLine *m_statusLine = nullptr;
     bool m_ready = false;
     bool m_closeWhenFree = false;

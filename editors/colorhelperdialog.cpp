@@ -94,6 +94,7 @@ void ColorHelperDialog::apply()
     const int n = items.size();
     const Channels from = fromColour();
     const Channels to = toColour();
+    const quint64 gesture = ParForm::newGesture(); // one step of the edit history
     for (int k = 0; k < n; ++k) {
         const int index = items.at(k)->data(Qt::UserRole).toInt();
         if (!m_editors || index < 0 || index >= m_editors->size()) {
@@ -107,6 +108,7 @@ void ColorHelperDialog::apply()
         const int green = from.green + (to.green - from.green) * k / n;
         const int blue = from.blue + (to.blue - from.blue) * k / n;
         editor->applyColour(
-            uint16_t(((red << 10) & 0xF800) | ((green << 5) & 0x07E0) | ((blue >> 1) & 0x1F)));
+            uint16_t(((red << 10) & 0xF800) | ((green << 5) & 0x07E0) | ((blue >> 1) & 0x1F)),
+            gesture);
     }
 }

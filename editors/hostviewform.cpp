@@ -82,5 +82,9 @@ void HostViewForm::addEditors()
         m_editors[i] = editor;
         m_tiles->addWidget(editor);
         connect(editor, &ParForm::valueChanged, this, &HostViewForm::parameterChange);
+        connect(editor, &ParForm::edited, this,
+                [this](int par, const QByteArray &before, quint64 gesture) {
+                    emit parameterEdited(m_hostIdx, par, before, gesture);
+                });
     }
 }

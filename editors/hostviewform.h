@@ -31,6 +31,8 @@ public:
 
 signals:
     void parameterChanged(int host_idx, int par);
+    // An edit for the edit history (ParForm::edited with the host).
+    void parameterEdited(int host, int par, const QByteArray &before, quint64 gesture);
 
 public slots:
     void parameterUpdate(int host_idx, int par);

@@ -1,6 +1,7 @@
 #include "editors/parametersdock.h"
 #include "ui_parametersdock.h"
 
+#include "editors/edithistory.h"
 #include "editors/parenumform.h"
 #include "editors/parimgform.h"
 #include "editors/parnumberform.h"
@@ -154,6 +155,10 @@ void ParametersDock::addHost(int host)
             shownHost.editors[par] = editor;
             connect(editor, &ParForm::valueChanged, this,
                     [this, host](int changed) { edited(host, changed); });
+            connect(editor, &ParForm::edited, this,
+                    [this, host](int changed, const QByteArray &before, quint64 gesture) {
+                        emit parameterEdited(host, changed, before, gesture);
+                    });
         }
     }
     m_ui->hostsLayout->insertWidget(m_ui->hostsLayout->count() - 1, group);
@@ -192,14 +197,7 @@ void ParametersDock::edited(int host, int par)
     if (!m_usbDock) {
         return;
     }
-    m_usbDock->cmdParSet(host, par);
-    if (host == 0 && par == 0) {
-        // The module switches its view. Reading the parameters again moves the host view
-        // and this dock to the new view host; the reload waits for the module, so it runs
-        // from the event loop once the combo box is done with its signal.
-        QMetaObject::invokeMethod(m_usbDock.data(), &UsbDock::reloadParams,
-                                  Qt::QueuedConnection);
-    }
+    EditHistory::send(m_usbDock, host, par);
 }
 
 const ParametersDock::ShownHost *ParametersDock::shown(int host) const

@@ -36,6 +36,8 @@ public:
 signals:
     // The user asked to edit a colour, which the host view's colour editor does.
     void colourEditorRequested(int host, int par);
+    // An edit for the edit history (ParForm::edited with the host).
+    void parameterEdited(int host, int par, const QByteArray &before, quint64 gesture);
 
 public slots:
     void showHost(int host);

@@ -33,8 +33,11 @@ ParColForm::ParColForm(QWidget *parent, int parameterIndex, ParCol *parameter,
     // the spin boxes follow with the tint, once per event-loop turn (followSliders).
     for (QSlider *slider : sliders) {
         connect(slider, &QSlider::valueChanged, this, &ParColForm::valueChange);
+        trackDrags(slider);
     }
     for (int i = 0; i < 3; ++i) {
+        // A typed number goes out once, when it is committed.
+        boxes[i]->setKeyboardTracking(false);
         connect(boxes[i], QOverload<int>::of(&QSpinBox::valueChanged), sliders[i],
                 &QSlider::setValue);
     }
@@ -67,12 +70,13 @@ void ParColForm::showColour(uint16_t colourWord)
     m_colour = packedSliders();
 }
 
-void ParColForm::applyColour(uint16_t colourWord)
+void ParColForm::applyColour(uint16_t colourWord, quint64 gesture)
 {
     showColour(colourWord);
     if (m_parameter && m_parameter->colour != m_colour) {
+        const QByteArray before = valueBytes(m_parameter);
         m_parameter->setValue(m_colour);
-        emit valueChanged(index);
+        reportEdit(before, gesture);
     }
 }
 
@@ -85,10 +89,11 @@ void ParColForm::valueChange()
 {
     tint();
     m_colour = packedSliders();
+    const QByteArray before = valueBytes(m_parameter);
     if (m_parameter) {
         m_parameter->setValue(m_colour);
     }
-    emit valueChanged(index);
+    reportEdit(before, dragGesture());
 }
 
 void ParColForm::tint()
@@ -99,8 +104,8 @@ void ParColForm::tint()
     }
 }
 
-// The spin boxes take the sliders' values, and the whole group box is tinted; the white sliders and spin
-// boxes stay readable on it.
+// The spin boxes take the sliders' values, and the whole group box is tinted; the white
+// sliders and spin boxes stay readable on it.
 void ParColForm::followSliders()
 {
     m_followPending = false;

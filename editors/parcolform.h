@@ -29,7 +29,7 @@ public:
     void showColour(uint16_t colourWord);
     // A colour chosen for the parameter (the colour helper's): shown, stored and reported
     // once, when it differs from the parameter's.
-    void applyColour(uint16_t colourWord);
+    void applyColour(uint16_t colourWord, quint64 gesture = 0);
     QString colourTitle() const;
     // The colour last shown or packed from the sliders.
     uint16_t colour() const { return m_colour; }

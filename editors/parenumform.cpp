@@ -44,6 +44,7 @@ void ParEnumForm::choose(int option)
     if (!enumeration || option < 0 || option == enumeration->value) {
         return;
     }
+    const QByteArray before = valueBytes(enumeration);
     enumeration->setValue(option);
-    emit valueChanged(index);
+    reportEdit(before, 0);
 }

@@ -1,13 +1,69 @@
 #include "editors/parform.h"
 
+#include "params/parbase.h"
+
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QEvent>
+
+#include <algorithm>
 
 ParForm::ParForm(QWidget *parent, int parameterIndex)
     : QWidget(parent)
     , index(parameterIndex)
 {
+}
+
+QByteArray ParForm::valueBytes(ParBase *parameter)
+{
+    uint8_t bytes[8] = {};
+    ByteCursor cursor(bytes, 0);
+    if (parameter && ParBase::valueSize(parameter->typeCode()) > 0) {
+        parameter->writeValue(cursor);
+    }
+    return QByteArray(reinterpret_cast<const char *>(bytes), cursor.index);
+}
+
+// Bytes of another kind's size are left alone: never read past what was kept.
+void ParForm::setValueBytes(ParBase *parameter, const QByteArray &bytes)
+{
+    if (!parameter || bytes.size() != ParBase::valueSize(parameter->typeCode())) {
+        return;
+    }
+    uint8_t copy[8] = {};
+    std::copy(bytes.cbegin(), bytes.cend(), copy);
+    ByteCursor cursor(copy, 0);
+    parameter->readValue(cursor);
+}
+
+quint64 ParForm::newGesture()
+{
+    static quint64 last = 0;
+    return ++last;
+}
+
+void ParForm::trackDrags(QAbstractSlider *slider)
+{
+    slider->installEventFilter(this);
+}
+
+// Seen before the slider acts on them: a press that moves the handle at once is part of
+// the gesture already.
+bool ParForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_dragGesture = newGesture();
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        m_dragGesture = 0;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ParForm::reportEdit(const QByteArray &before, quint64 gesture)
+{
+    emit edited(index, before, gesture);
+    emit valueChanged(index);
 }
 
 void ParForm::nameControls(const QString &name)

@@ -57,6 +57,7 @@ void ParImgForm::choose(int item)
     if (!image || item < 0 || slot == image->value) {
         return;
     }
+    const QByteArray before = valueBytes(image);
     image->setValue(slot);
-    emit valueChanged(index);
+    reportEdit(before, 0);
 }

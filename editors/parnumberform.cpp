@@ -70,6 +70,7 @@ ParNumberForm::ParNumberForm(QWidget *parent, int parameterIndex, ParameterLooku
     layout->addWidget(m_spinBox);
 
     connect(m_slider, &QSlider::valueChanged, this, &ParNumberForm::commit);
+    trackDrags(m_slider);
     connect(m_spinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             [this](double shown) { commit(int(std::lround(shown / m_scale))); });
     refreshValue();
@@ -91,11 +92,12 @@ void ParNumberForm::commit(int raw)
     if (!before) {
         return;
     }
+    const QByteArray bytes = valueBytes(parameter);
     store(parameter, raw);
     const Range after = *rangeOf(parameter);
     show(after.min, after.max, after.value);
     if (after.value != before->value) {
-        emit valueChanged(index);
+        reportEdit(bytes, dragGesture());
     }
 }
 

@@ -330,6 +330,7 @@ void Backup::loadAll()
     noteFilesOutside();
     restorePresets();
     const int saved = restoreImages();
+    m_store->announceReplacedValues();
     // The module now uses the last preset restored; the editor follows it.
     m_dock->reloadParams();
     reportRestore(saved);

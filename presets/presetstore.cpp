@@ -37,13 +37,23 @@ void PresetStore::registerRoutes()
 {
     m_dock->registerRoute(Msg::PresetInfo, SlotInfoLength, [this](Packet &m) { onSlotInfo(m); });
     m_dock->registerRoute(Msg::PresetLoaded, ReplyLength, [this](Packet &m) {
+        // A bulk operation's load (a backup reads every slot) puts the values back after.
+        const bool awaited = !m_acknowledged;
         onReply(Msg::PresetLoaded, m.u16(2));
+        if (!awaited) {
+            emit valuesReplaced();
+        }
         QTimer::singleShot(ReloadAfterLoadMs, m_dock, &UsbDock::reloadParams);
     });
     m_dock->registerRoute(Msg::PresetStored, ReplyLength,
                           [this](Packet &m) { onReply(Msg::PresetStored, m.u16(2)); });
     m_dock->registerRoute(Msg::PresetErased, ReplyLength,
                           [this](Packet &m) { onReply(Msg::PresetErased, m.u16(2)); });
+}
+
+void PresetStore::announceReplacedValues()
+{
+    emit valuesReplaced();
 }
 
 void PresetStore::setPresetsWord(uint32_t word)
@@ -182,6 +192,7 @@ void PresetStore::loadPresetFile()
     }
     showInTitle(file->fileName());
     file->apply(m_dock);
+    emit valuesReplaced();
     // Reads back what the module applied and shows the view the file selected.
     m_dock->reloadParams();
 }

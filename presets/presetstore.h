@@ -50,6 +50,14 @@ public:
     void loadPresetFile();
     void savePresetFile();
 
+    // The module's values were all replaced (a backup was restored): says valuesReplaced.
+    void announceReplacedValues();
+
+Q_SIGNALS:
+    // A preset slot or file was loaded, or a backup restored: the values the program knew
+    // before, and any edits of them, are no longer what the module uses.
+    void valuesReplaced();
+
 private:
     void registerRoutes();
     void onSlotInfo(const Packet &message);

@@ -1,0 +1,73 @@
+#include "editors/edithistory.h"
+
+#include "editors/parameteredit.h"
+#include "editors/parform.h"
+#include "link/usbdock.h"
+#include "params/descriptorparser.h"
+#include "params/effectcatalogue.h"
+#include "presets/presetstore.h"
+
+#include <QUndoStack>
+
+EditHistory::EditHistory(UsbDock *dock, QObject *parent)
+    : QObject(parent)
+    , m_dock(dock)
+    , m_stack(new QUndoStack(this))
+{
+    connect(dock, &UsbDock::connectionClosed, this, &EditHistory::clear);
+    connect(dock->presetStore(), &PresetStore::valuesReplaced, this, &EditHistory::clear);
+}
+
+EditHistory::~EditHistory() = default;
+
+void EditHistory::record(int host, int par, const QByteArray &before, quint64 gesture)
+{
+    const HostEntry *entry = m_dock ? m_dock->host(host) : nullptr;
+    ParBase *parameter = entry ? entry->parameter(par) : nullptr;
+    if (!parameter) {
+        return;
+    }
+    const ParameterEdit::Change change{host, par, parameter->word, before,
+                                       ParForm::valueBytes(parameter)};
+    if (change.after == change.before) {
+        return; // a slider step the colour's 5 bits do not see
+    }
+    const QString label = parseDescriptor(parameterDescriptor(entry->effect, parameter->word)).name;
+    m_stack->push(new ParameterEdit(m_dock, change, label, effectName(entry->effect), gesture,
+                                    [this](int h, int p) { emit valueRestored(h, p); }));
+}
+
+void EditHistory::clear()
+{
+    m_stack->clear();
+}
+
+QString EditHistory::undoEffect() const
+{
+    return effectAt(m_stack->index() - 1);
+}
+
+QString EditHistory::redoEffect() const
+{
+    return effectAt(m_stack->index());
+}
+
+QString EditHistory::effectAt(int index) const
+{
+    const auto *edit = static_cast<const ParameterEdit *>(m_stack->command(index));
+    return edit ? edit->effect() : QString();
+}
+
+void EditHistory::send(UsbDock *dock, int host, int par)
+{
+    if (!dock) {
+        return;
+    }
+    dock->cmdParSet(host, par);
+    if (host == 0 && par == 0) {
+        // The module switches its view. Reading the parameters again moves the host view
+        // and the parameters dock to the new view host; the reload waits for the module,
+        // so it runs from the event loop, outside the signal that asked for it.
+        QMetaObject::invokeMethod(dock, &UsbDock::reloadParams, Qt::QueuedConnection);
+    }
+}
