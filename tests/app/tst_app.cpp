@@ -1,11 +1,14 @@
 // The shell: the console, the main window and the road from start-up to a live edit.
 #include "app/consoledock.h"
 #include "app/mainwindow.h"
+#include "app/statusline.h"
 #include "core/qtcompat.h"
 #include "editors/hostviewform.h"
+#include "editors/parametersdock.h"
 #include "editors/parcolform.h"
 #include "link/usbbus.h"
 #include "link/usbdock.h"
+#include "params/effectcatalogue.h"
 #include "params/parcol.h"
 #include "tests/support/dockfixture.h"
 
@@ -46,6 +49,8 @@ private Q_SLOTS:
     void sliderMoveReachesTheModule();
     void moduleChangeMovesTheSlider();
     void reloadFollowsTheViewSwitchedOnTheModule();
+    void editorFollowsTheModulesOwnViewSwitch_data();
+    void editorFollowsTheModulesOwnViewSwitch();
     void unplugRemovesTheEditor();
     void failedEditClosesAfterTheEditorReturns();
 };
@@ -204,10 +209,11 @@ void TestApp::reloadFollowsTheViewSwitchedOnTheModule()
     QVERIFY(f.waitReady());
     QTRY_VERIFY(f.window->hostView());
     const int before = f.dock()->activeViewHost();
+    // A module that does not report its view switch: only the button brings the editor over.
+    f.module->dropReplies(0x0013);
     f.module->touch();
-    QTest::qWait(50);
-    // The module's own switch changes only the global host's value, not the editor.
-    QCOMPARE(f.window->hostView()->findChildren<ParColForm *>().isEmpty(), false);
+    QVERIFY(f.settle());
+    QCOMPARE(f.window->hostView()->hostIndex(), before);
 
     f.dock()->findChild<QPushButton *>(QStringLiteral("reloadButton"))->click();
     const int after = f.module->viewMode() + 1;
@@ -219,6 +225,59 @@ void TestApp::reloadFollowsTheViewSwitchedOnTheModule()
     QCOMPARE(int(list->item(after)->font().weight()), QtCompat::HeaviestFontWeight);
     QCOMPARE(int(list->item(0)->font().weight()), QtCompat::HeaviestFontWeight);
     QCOMPARE(int(list->item(before)->font().weight()), int(QFont().weight()));
+}
+
+void TestApp::editorFollowsTheModulesOwnViewSwitch_data()
+{
+    QTest::addColumn<bool>("duringReload");
+    QTest::newRow("nothing running") << false;
+    QTest::newRow("while a reload waits") << true;
+}
+
+// The module switches its view itself (its knob, a touch): the editor, the parameters dock
+// and the status line go to the new view as Load Current Fnctn would take them, once.
+void TestApp::editorFollowsTheModulesOwnViewSwitch()
+{
+    QFETCH(bool, duringReload);
+    WindowFixture f;
+    QVERIFY(f.waitReady());
+    QTRY_VERIFY(f.window->hostView());
+    const int before = f.dock()->activeViewHost();
+    QCOMPARE(f.window->hostView()->hostIndex(), before);
+    f.module->clearTrace();
+    if (duringReload) {
+        // The switch is reported while the reload the user started waits: the module
+        // switches once the global host's definitions, with the old view, are on their way.
+        bool touched = false;
+        const QMetaObject::Connection touch =
+            QObject::connect(f.dock(), &UsbDock::parameterUpdated, f.window, [&](int host) {
+                if (host == 0 && !touched) {
+                    touched = true;
+                    f.module->touch();
+                }
+            });
+        f.dock()->findChild<QPushButton *>(QStringLiteral("reloadButton"))->click();
+        QObject::disconnect(touch);
+        QVERIFY(touched);
+    } else {
+        f.module->touch();
+    }
+    const int after = f.module->viewMode() + 1;
+    QVERIFY(after != before);
+    QTRY_COMPARE(f.window->hostView()->hostIndex(), after);
+    QVERIFY(f.settle());
+    QCOMPARE(f.window->hostView()->hostIndex(), after);
+    QCOMPARE(f.dock()->activeViewHost(), after);
+    QCOMPARE(f.window->parametersDock()->shownHosts(), (QVector<int>{0, after}));
+    QCOMPARE(f.window->statusLine()->text(),
+             QStringLiteral("Editing: %1").arg(effectName(f.dock()->host(after)->effect)));
+    auto *list = f.dock()->findChild<QListWidget *>(QStringLiteral("configurationList"));
+    QCOMPARE(list->currentRow(), after);
+    QCOMPARE(int(list->item(after)->font().weight()), QtCompat::HeaviestFontWeight);
+    // One reload for the switch, after the user's own when one ran.
+    const int places = f.dock()->host(0)->size();
+    QCOMPARE(parameterRequests(f.module, 0), (duringReload ? 2 : 1) * places);
+    QVERIFY(f.lines().filter(QStringLiteral("rror")).isEmpty());
 }
 
 void TestApp::unplugRemovesTheEditor()

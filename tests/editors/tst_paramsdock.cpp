@@ -86,6 +86,7 @@ class TestParamsDock : public QObject
 private slots:
     void initTestCase();
     void dockInTheWindow();
+    void viewSelectorSwitchesTheView_data();
     void viewSelectorSwitchesTheView();
     void numberEditReachesTheModule_data();
     void numberEditReachesTheModule();
@@ -145,8 +146,16 @@ void TestParamsDock::dockInTheWindow()
              QStringLiteral("Ch. A gain"));
 }
 
+void TestParamsDock::viewSelectorSwitchesTheView_data()
+{
+    QTest::addColumn<bool>("echoed");
+    QTest::newRow("module keeps quiet") << false;
+    QTest::newRow("module reports the value back") << true;
+}
+
 void TestParamsDock::viewSelectorSwitchesTheView()
 {
+    QFETCH(bool, echoed);
     WindowFixture f;
     QVERIFY(showsViewHost(f));
     ParametersDock *dock = f.window->parametersDock();
@@ -162,6 +171,10 @@ void TestParamsDock::viewSelectorSwitchesTheView()
     f.module->clearTrace();
 
     combo->setCurrentIndex(target);
+    if (echoed) {
+        // The view the program chose comes back as a value message: nothing new to follow.
+        QVERIFY(f.module->queueMessage(message({ParameterValueCode, 0, 0, target})));
+    }
     QTRY_COMPARE(f.module->viewMode(), target);
     // The reload runs from the event loop, after the combo box's signal.
     QCOMPARE(f.window->hostView()->hostIndex(), view + 1);
@@ -171,6 +184,10 @@ void TestParamsDock::viewSelectorSwitchesTheView()
              effectName(f.dock()->host(target + 1)->effect));
     QCOMPARE(shownValue(dock->editor(0, 0)), target);
     QCOMPARE(f.module->sentByProgram(ParameterValueCode).size(), 1);
+    // One reload for the switch.
+    QVERIFY(f.settle());
+    QCOMPARE(parameterRequests(f.module, 0), f.dock()->host(0)->size());
+    QCOMPARE(f.window->hostView()->hostIndex(), target + 1);
 }
 
 void TestParamsDock::numberEditReachesTheModule_data()

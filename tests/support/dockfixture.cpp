@@ -2,6 +2,7 @@
 
 #include "app/consoledock.h"
 #include "app/mainwindow.h"
+#include "core/operationgate.h"
 #include "link/usbdock.h"
 #include "params/hostentry.h"
 #include "tests/support/scriptedprompts.h"
@@ -108,6 +109,27 @@ bool WindowFixture::waitReady(int timeoutMs)
     return waitForReady(*changes, timeoutMs);
 }
 
+bool WindowFixture::settle(int timeoutMs)
+{
+    // An unknown message queues behind what the module sent and logs a line on its turn;
+    // each call's has a length of its own.
+    static int calls = 0;
+    const int length = 2 + 2 * (++calls % 31);
+    QByteArray marker(length, '\0');
+    marker[0] = 0x02;
+    marker[1] = 0x02;
+    if (!module->queueMessage(marker)) {
+        return false;
+    }
+    const QString line = QStringLiteral("Received unknown usb data 514 (%1)").arg(length);
+    const int before = lines().count(line);
+    return QTest::qWaitFor(
+        [&] {
+            return lines().count(line) > before && !dock()->operationGate()->isBusy();
+        },
+        timeoutMs);
+}
+
 bool waitEnumerated(const UsbDock *dock, int timeoutMs)
 {
     const auto complete = [dock] {
@@ -149,6 +171,16 @@ QVector<uint16_t> wordsOf(const QImage &image)
         }
     }
     return words;
+}
+
+int parameterRequests(const VirtualOrvane *module, int host)
+{
+    int requests = 0;
+    for (const QByteArray &request : module->sentByProgram(0x0012)) {
+        requests += request.size() >= 4 && uint8_t(request.at(2)) == (host & 0xFF) &&
+                    uint8_t(request.at(3)) == (host >> 8);
+    }
+    return requests;
 }
 
 int firstColourPlace(const HostEntry *host)

@@ -78,6 +78,9 @@ public:
     UsbDock *dock() const;
     bool waitReady(int timeoutMs = 5000);
     bool waitEnumerated(int timeoutMs = 5000);
+    // Waits until everything the module sent so far was handled, what that posted has run
+    // and no operation runs: the point after which nothing more comes of it.
+    bool settle(int timeoutMs = 5000);
 
     SimulatedBus bus;
     VirtualOrvane *module = nullptr;
@@ -87,6 +90,9 @@ public:
 
 // Waits until every place of every host of the dock is defined.
 bool waitEnumerated(const UsbDock *dock, int timeoutMs);
+
+// How many parameter requests for that host the program sent since the trace was cleared.
+int parameterRequests(const VirtualOrvane *module, int host);
 
 // A picture's pixels as the module's RGB565 words, column by column.
 QVector<uint16_t> wordsOf(const QImage &image);
