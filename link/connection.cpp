@@ -234,6 +234,7 @@ void UsbDock::disconnectDevice()
     m_handle = nullptr;
     m_linkFailed = false;
     m_versionKnown = false;
+    m_viewReloadPosted = false;
     m_connectedKey = -1;
     m_hosts.clear();
     m_ui->configurationList->clear();

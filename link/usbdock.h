@@ -160,6 +160,7 @@ private:
     // The host of a parameter message, or null after logging why it is out of range.
     HostEntry *hostOfParameter(int configuration, int index);
     void discardHosts();
+    void followModuleView();
     bool waitForParameterReplies();
     // The reload's work, for the steps of an operation that already holds the gate.
     void refreshParameters();
@@ -180,6 +181,8 @@ private:
     // Counts connections, so that a step posted for one never runs on the next.
     unsigned m_connectionSerial = 0;
     bool m_reloadDeferred = false;
+    // A reload for the module's own view switch is posted.
+    bool m_viewReloadPosted = false;
     // A module arrived while an operation ran: it is connected once the operation ended.
     bool m_scanDeferred = false;
     // The connection is ready (connectionChanged(true) went out) and not closed since.

@@ -175,9 +175,30 @@ void UsbDock::onParameterValue(Packet &message)
         qDebug("Short parameter value %d %d (%d bytes)", configuration, index, message.length);
         return;
     }
+    const bool viewSelector = configuration == 0 && index == 0;
+    const int viewBefore = viewSelector ? activeViewHost() : -1;
     ByteCursor cursor(message.data, ValuePayload);
     parameter->readValue(cursor);
     Q_EMIT parameterChanged(configuration, index);
+    // A view the program chose itself comes back unchanged and needs nothing more.
+    if (viewSelector && activeViewHost() != viewBefore) {
+        followModuleView();
+    }
+}
+
+// The module switched its view itself (its knob, a touch): the editor goes to the new view
+// as Load Current Fnctn would take it there. The reload waits for the module, so it runs
+// from the event loop, once for any number of reports that come before it.
+void UsbDock::followModuleView()
+{
+    if (!m_ready || m_viewReloadPosted) {
+        return; // before the start-up reload, that one reads the view
+    }
+    m_viewReloadPosted = true;
+    postToConnection([this] {
+        m_viewReloadPosted = false;
+        reloadParams();
+    });
 }
 
 void UsbDock::cmdParSet(int hostIndex, int par)

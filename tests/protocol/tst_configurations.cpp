@@ -209,15 +209,14 @@ void TestConfigurations::reloadSelectsTheActiveViewHost()
 {
     DockFixture &f = *m_fixture;
     QSignalSpy selected(f.dock, &UsbDock::hostSelected);
-    f.module->setView(6);
-    QTRY_COMPARE(static_cast<ParEnum *>(f.dock->host(0)->parameter(0))->value, 6);
-    QCOMPARE(selected.count(), 0);
-
-    // A colour changed on the module meanwhile comes in with the reload.
+    // The view and a colour change on a module that does not report them: both come in
+    // with the reload.
     const int place = firstColourPlace(f.dock->host(7));
     f.module->setAnswering(false);
+    f.module->setView(6);
     f.module->setParameterValue(7, place, 0x1234);
     f.module->setAnswering(true);
+    QVERIFY(static_cast<ParEnum *>(f.dock->host(0)->parameter(0))->value != 6);
     f.dock->reloadParams();
     QCOMPARE(selected.count(), 1);
     QCOMPARE(selected.first().value(0).toInt(), 7);
@@ -228,8 +227,8 @@ void TestConfigurations::silentModuleEndsTheReload()
 {
     DockFixture &f = *m_fixture;
     QSignalSpy selected(f.dock, &UsbDock::hostSelected);
-    f.module->setView(3);
-    QTRY_COMPARE(static_cast<ParEnum *>(f.dock->host(0)->parameter(0))->value, 3);
+    // The program knows of another view, and the module falls silent.
+    static_cast<ParEnum *>(f.dock->host(0)->parameter(0))->value = 3;
     f.module->setAnswering(false);
     f.dock->reloadParams(); // two waits of 500 ms run out, then it goes on
     QCOMPARE(selected.count(), 1);
@@ -243,8 +242,8 @@ void TestConfigurations::lastInfoMarksRowsAfterAPause()
     QListWidget *list = listOf(f.dock);
     // The marking the enumeration scheduled 200 ms after its last info message is over.
     QTest::qWait(250);
-    f.module->setView(2); // only the value changes: the rows keep their marks
-    QTRY_COMPARE(static_cast<ParEnum *>(f.dock->host(0)->parameter(0))->value, 2);
+    // Only the value changes, as in the middle of an edit: the rows keep their marks.
+    static_cast<ParEnum *>(f.dock->host(0)->parameter(0))->value = 2;
     QCOMPARE(int(list->item(3)->font().weight()), int(QFont().weight()));
 
     // The info message of the last configuration schedules the marking.
