@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -53,6 +54,8 @@ private Q_SLOTS:
     void editorFollowsTheModulesOwnViewSwitch();
     void unplugRemovesTheEditor();
     void failedEditClosesAfterTheEditorReturns();
+    void programsAnswerWithoutADisplay_data();
+    void programsAnswerWithoutADisplay();
 };
 
 void TestApp::consoleKeepsTheLast1000Blocks()
@@ -310,6 +313,41 @@ void TestApp::failedEditClosesAfterTheEditorReturns()
     QCOMPARE(closed.count(), 1);
     QCOMPARE(f.lines().count(QStringLiteral("Device disconnected")), 1);
     QVERIFY(!f.window->restoreAction()->isEnabled());
+}
+
+void TestApp::programsAnswerWithoutADisplay_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("answer");
+    const QString hardware = QStringLiteral(MD_PROGRAM_PATH);
+    const QString demo = QStringLiteral(MD_DEMO_PROGRAM_PATH);
+    QTest::newRow("meterdeck --help") << hardware << "--help" << "Usage: ";
+    QTest::newRow("meterdeck -h") << hardware << "-h" << "--version";
+    QTest::newRow("meterdeck --version") << hardware << "--version" << "1.12";
+    QTest::newRow("demo --help") << demo << "--help" << "--touch-every <SECONDS>";
+    QTest::newRow("demo --version") << demo << "--version" << "1.12";
+}
+
+// Asking a program what it is needs no display: on a terminal without one, or in a build.
+void TestApp::programsAnswerWithoutADisplay()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, option);
+    QFETCH(QString, answer);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, {option});
+    QVERIFY2(process.waitForFinished(30000), qPrintable(process.errorString()));
+    const QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(process.exitCode() == 0, qPrintable(errors));
+    QVERIFY2(output.contains(answer), qPrintable(output));
 }
 
 QTEST_MAIN(TestApp)
