@@ -1,5 +1,6 @@
 // Meterdeck on a virtual Orvane: the whole program without hardware.
 #include "core/lastusedfolder.h"
+#include "app/commandline.h"
 #include "app/consoledock.h"
 #include "core/log.h"
 #include "app/mainwindow.h"
@@ -54,12 +55,13 @@ struct DemoOptions
     QString flash = QStringLiteral("formatted");
 };
 
-bool parseOptions(const QCoreApplication &app, DemoOptions *options)
+bool parseOptions(const QStringList &arguments, DemoOptions *options)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QCoreApplication::translate("demo", "Meterdeck on a virtual Orvane."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption log(QStringLiteral("log"),
                                  QCoreApplication::translate("demo", "Print every console line."));
     const QCommandLineOption quitAfter(
@@ -100,7 +102,7 @@ bool parseOptions(const QCoreApplication &app, DemoOptions *options)
         QCoreApplication::translate("demo", "Replay without the recorded pauses."));
     parser.addOptions({log, quitAfter, screenshot, firmware, flash, touch, replug, record, replay,
                        fast});
-    parser.process(app);
+    parser.process(arguments);
 
     options->log = parser.isSet(log);
     options->quitAfter = parser.value(quitAfter).toDouble();
@@ -141,15 +143,22 @@ VirtualOrvane::Setup moduleSetup(const DemoOptions &options)
 
 int main(int argc, char *argv[])
 {
-    QApplication::setStyle(QStringLiteral("fusion"));
-    lastUsedFolder() = QDir::homePath();
-    QApplication app(argc, argv);
     // Names the settings that keep the window's layout and the last-used folder.
     QCoreApplication::setOrganizationName(QStringLiteral("Meterdeck"));
     QCoreApplication::setApplicationName(QStringLiteral("Meterdeck Demo"));
-
+    QCoreApplication::setApplicationVersion(QStringLiteral(MD_VERSION));
     DemoOptions options;
-    if (!parseOptions(app, &options)) {
+    const QString helpOrVersion = helpOrVersionOption(argc, argv);
+    if (!helpOrVersion.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        parseOptions({QCoreApplication::arguments().value(0), helpOrVersion}, &options);
+        return 0; // not reached: the parser answered and ended the program
+    }
+
+    QApplication::setStyle(QStringLiteral("fusion"));
+    lastUsedFolder() = QDir::homePath();
+    QApplication app(argc, argv);
+    if (!parseOptions(QCoreApplication::arguments(), &options)) {
         fprintf(stderr, "Unknown --firmware or --flash value; see --help.\n");
         return 2;
     }

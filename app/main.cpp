@@ -1,5 +1,6 @@
 // Meterdeck for real hardware: the module on USB through libusb.
 #include "core/lastusedfolder.h"
+#include "app/commandline.h"
 #include "app/mainwindow.h"
 #include "link/libusbbus.h"
 #include "link/recordingbus.h"
@@ -12,20 +13,32 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication::setStyle(QStringLiteral("fusion"));
-    lastUsedFolder() = QDir::homePath();
-    QApplication app(argc, argv);
     // Names the settings that keep the window's layout and the last-used folder.
     QCoreApplication::setOrganizationName(QStringLiteral("Meterdeck"));
     QCoreApplication::setApplicationName(QStringLiteral("Meterdeck"));
-    // Ties the window to its desktop entry, for the icon and the name the desktop shows.
-    QGuiApplication::setDesktopFileName(QStringLiteral("meterdeck"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(MD_VERSION));
     const QCommandLineOption record(
         QStringLiteral("record"),
         QCoreApplication::translate("main", "Record the USB traffic to FILE, for a bug report."),
         QStringLiteral("FILE"));
     QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QCoreApplication::translate("main", "Sets up the Orvane USB display module."));
+    parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOption(record);
+    const QString helpOrVersion = helpOrVersionOption(argc, argv);
+    if (!helpOrVersion.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        parser.process({QCoreApplication::arguments().value(0), helpOrVersion}); // ends here
+        return 0;
+    }
+
+    QApplication::setStyle(QStringLiteral("fusion"));
+    lastUsedFolder() = QDir::homePath();
+    QApplication app(argc, argv);
+    // Ties the window to its desktop entry, for the icon and the name the desktop shows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("meterdeck"));
     parser.process(app);
 
     LibusbBus libusb;

@@ -326,6 +326,7 @@ void TestApp::programsAnswerWithoutADisplay_data()
     QTest::newRow("meterdeck -h") << hardware << "-h" << "--version";
     QTest::newRow("meterdeck --version") << hardware << "--version" << "1.12";
     QTest::newRow("demo --help") << demo << "--help" << "--touch-every <SECONDS>";
+    QTest::newRow("demo --help-all") << demo << "--help-all" << "--quit-after <SECONDS>";
     QTest::newRow("demo --version") << demo << "--version" << "1.12";
 }
 
