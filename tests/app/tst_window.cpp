@@ -11,6 +11,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +44,8 @@ private Q_SLOTS:
     void quitWaitsForTheOperation_data();
     void quitWaitsForTheOperation();
     void loaderWithoutAnUpdateSaysWhatToDo();
+    void windowOpensWithinTheScreen_data();
+    void windowOpensWithinTheScreen();
 };
 
 void TestWindow::entriesFollowTheConnection_data()
@@ -243,6 +248,54 @@ void TestWindow::loaderWithoutAnUpdateSaysWhatToDo()
     QCOMPARE(f.window->statusLine()->hint(), text);
     QVERIFY(entry(f.window, QStringLiteral("Device"), QStringLiteral("Update Firmware..."))->isEnabled());
     QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
+}
+
+void TestWindow::windowOpensWithinTheScreen_data()
+{
+    QTest::addColumn<QSize>("savedSize");
+    QTest::addColumn<QPoint>("savedPosition");
+    QTest::newRow("no saved layout") << QSize() << QPoint();
+    QTest::newRow("saved on a larger screen") << QSize(2400, 1800) << QPoint(300, 200);
+    QTest::newRow("saved beyond the screen's corner") << QSize(700, 500) << QPoint(1500, 1100);
+}
+
+// At a scale factor of 2 the default size is larger than most screens; a layout saved on a
+// larger screen may be too. The window must open where all of it can be reached.
+void TestWindow::windowOpensWithinTheScreen()
+{
+    QFETCH(QSize, savedSize);
+    QFETCH(QPoint, savedPosition);
+    // The layout is kept only by a program that names its settings: these go to a folder of
+    // the test's own.
+    QTemporaryDir settingsFolder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("MeterdeckWindowTest"));
+    const auto unnamed = qScopeGuard([] { QCoreApplication::setOrganizationName(QString()); });
+    QSettings().clear();
+    if (savedSize.isValid()) {
+        // What a window of that size at that place saves.
+        QWidget earlier;
+        earlier.setGeometry(QRect(savedPosition, savedSize));
+        const QByteArray geometry = earlier.saveGeometry();
+        QSettings().setValue(QStringLiteral("window/geometry"), geometry);
+    }
+
+    WindowFixture f({}, DockFixture::Plug::Nothing);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window));
+    const QRect available = f.window->screen()->availableGeometry();
+    const QString where = QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                              .arg(f.window->frameGeometry().x())
+                              .arg(f.window->frameGeometry().y())
+                              .arg(f.window->frameGeometry().width())
+                              .arg(f.window->frameGeometry().height())
+                              .arg(available.width())
+                              .arg(available.height());
+    QVERIFY2(available.contains(f.window->frameGeometry()), qPrintable(where));
+    // The status bar and the device dock are on the screen with it.
+    QVERIFY(available.contains(QRect(f.window->statusBar()->mapToGlobal(QPoint()),
+                                     f.window->statusBar()->size())));
+    QVERIFY(available.contains(QRect(f.dock()->mapToGlobal(QPoint()), f.dock()->size())));
 }
 
 QTEST_MAIN(TestWindow)
