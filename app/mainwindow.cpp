@@ -16,8 +16,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QScrollArea>
+#include <QStyle>
 #include <QSettings>
 
 MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
@@ -69,6 +72,7 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
     connect(m_usbDock, &UsbDock::connectionClosed, this, &MainWindow::updateActionStates);
     updateActionStates();
     restoreLayout();
+    fitIntoScreen();
 }
 
 MainWindow::~MainWindow()
@@ -197,6 +201,33 @@ void MainWindow::restoreLayout()
     const QString folder = settings.value(QStringLiteral("files/lastUsedFolder")).toString();
     if (!folder.isEmpty() && QDir(folder).exists()) {
         lastUsedFolder() = folder;
+    }
+}
+
+// The default size is in device-independent pixels: at a scale factor of 2 it is larger than
+// many screens, and a layout saved on a larger screen can be too. The window opens within
+// the screen's free area, where its status bar and docks can be reached.
+void MainWindow::fitIntoScreen()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        return; // the window system sizes those
+    }
+    QScreen *screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen) {
+        screen = this->screen();
+    }
+    // The frame belongs to the window manager and is known only once the window is shown:
+    // room is left for a title bar and borders as the style draws them.
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const QRect room =
+        screen->availableGeometry().marginsRemoved(QMargins(border, title + border, border, border));
+    resize(size().boundedTo(room.size()).expandedTo(minimumSizeHint().boundedTo(room.size())));
+    // A place that was restored is kept inside; otherwise the window manager places it.
+    if (testAttribute(Qt::WA_Moved)) {
+        const QSize size = this->size();
+        move(qBound(room.left(), x(), qMax(room.left(), room.right() + 1 - size.width())),
+             qBound(room.top(), y(), qMax(room.top(), room.bottom() + 1 - size.height())));
     }
 }
 

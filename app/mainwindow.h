@@ -65,6 +65,7 @@ private:
     void showDeviceAccess();
     void restoreLayout();
     void saveLayout();
+    void fitIntoScreen();
     void addParametersDock();
     void revealColourEditor(int host, int par);
 
