@@ -6,6 +6,7 @@
 #include "presets/presetstore.h"
 #include "tests/support/dockfixture.h"
 #include "tests/support/scriptedprompts.h"
+#include "tests/support/viewchecks.h"
 
 #include <QDialogButtonBox>
 #include <QInputDialog>
@@ -111,6 +112,7 @@ private Q_SLOTS:
     void buttonsWaitForARunningOperation();
     void absurdSlotCountOffersNoSlots();
     void closingTheConnectionRejectsTheDialog();
+    void columnsShowWholeTexts();
 };
 
 void TestPresetsManager::listsEverySlotOfTheModule()
@@ -434,6 +436,24 @@ void TestPresetsManager::closingTheConnectionRejectsTheDialog()
     QVERIFY(rejected);
     QCOMPARE(f.dock->presetStore()->dialog(), nullptr);
     QCOMPARE(f.dock->presetsWord(), uint32_t(0));
+}
+
+// At the dialog's own size every number, name and type can be read whole.
+void TestPresetsManager::columnsShowWholeTexts()
+{
+    DockFixture f;
+    QVERIFY(f.waitReady());
+    Dialog d(f);
+    d.dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d.dialog));
+    QTRY_VERIFY(d.dialog.listComplete());
+    QCOMPARE(d.text(2, 1), QStringLiteral("Night Spectrum"));
+    QTRY_VERIFY2(cutColumns(d.tree).isEmpty(), qPrintable(cutColumns(d.tree).join("; ")));
+    // The name takes the room the dialog gains.
+    const int name = d.tree->header()->sectionSize(1);
+    d.dialog.resize(800, d.dialog.height());
+    QTRY_VERIFY(d.tree->header()->sectionSize(1) > name);
+    QVERIFY2(cutColumns(d.tree).isEmpty(), qPrintable(cutColumns(d.tree).join("; ")));
 }
 
 QTEST_MAIN(TestPresetsManager)

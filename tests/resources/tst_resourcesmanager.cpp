@@ -8,6 +8,7 @@
 #include "tests/support/dockfixture.h"
 #include "tests/support/picturefiles.h"
 #include "tests/support/scriptedprompts.h"
+#include "tests/support/viewchecks.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -197,6 +198,7 @@ private slots:
     void withoutResourceMemory();
     void lostTableEntries_data();
     void lostTableEntries();
+    void columnsShowWholeTexts();
 };
 
 // The sample images are listed, an empty row enables only Add, a used one only Delete.
@@ -852,6 +854,29 @@ void TestResourcesManager::lostTableEntries()
             QCOMPARE(c.row(1), (QStringList{"1", "", "Not read", "", ""}));
             QCOMPARE(c.row(3).at(2), QStringLiteral("Image TB"));
         }
+    });
+    f.dock->openResources();
+}
+
+// At the dialog's own size every slot's number, name, type, size and dimensions can be
+// read whole, the largest sizes of a 4 MB memory too.
+void TestResourcesManager::columnsShowWholeTexts()
+{
+    ReadyDock f;
+    const QByteArray image(320 * 240 * 2, '\0');
+    QVERIFY(f.memory().setSlot(5, 1, 320, 240, 0, "A sixteen-letter",
+                               reinterpret_cast<const uint8_t *>(image.constData()), image.size()));
+    ScriptedPrompts prompts;
+    f.expectDialog(prompts, [](Controls &c) {
+        c.dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(c.dialog));
+        QCOMPARE(c.row(5), (QStringList{"5", "A sixteen-letter", "Image TB", "320x240 16bpp",
+                                        "153600"}));
+        QTRY_VERIFY2(cutColumns(c.tree).isEmpty(), qPrintable(cutColumns(c.tree).join("; ")));
+        const int name = c.tree->header()->sectionSize(1);
+        c.dialog->resize(800, c.dialog->height());
+        QTRY_VERIFY(c.tree->header()->sectionSize(1) > name);
+        QVERIFY2(cutColumns(c.tree).isEmpty(), qPrintable(cutColumns(c.tree).join("; ")));
     });
     f.dock->openResources();
 }
