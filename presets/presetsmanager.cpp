@@ -3,6 +3,7 @@
 
 #include "core/operationgate.h"
 #include "core/prompts.h"
+#include "core/treecolumns.h"
 #include "link/usbdock.h"
 #include "presets/presetstore.h"
 
@@ -27,6 +28,7 @@ PresetsManager::PresetsManager(UsbDock *dock, uint32_t presets)
     , m_slotCount(PresetStore::slotCountOf(presets))
 {
     m_ui->setupUi(this);
+    fitColumnsToContents(m_ui->slotsTree, 1); // the name
     connect(m_ui->slotsTree, &QTreeWidget::currentItemChanged, this, &PresetsManager::slotSelected);
     connect(m_ui->loadButton, &QPushButton::clicked, this, &PresetsManager::loadSlot);
     connect(m_ui->storeButton, &QPushButton::clicked, this, &PresetsManager::storeSlot);

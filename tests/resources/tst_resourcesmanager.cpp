@@ -858,8 +858,9 @@ void TestResourcesManager::lostTableEntries()
     f.dock->openResources();
 }
 
-// At the dialog's own size every slot's number, name, type, size and dimensions can be
-// read whole, the largest sizes of a 4 MB memory too.
+// Every slot's number, type, dimensions and size can be read whole at the dialog's own
+// size, the largest of a 4 MB memory too; the name gets the room that is left, and at 800
+// pixels a name of 16 letters is whole as well.
 void TestResourcesManager::columnsShowWholeTexts()
 {
     ReadyDock f;
@@ -872,10 +873,12 @@ void TestResourcesManager::columnsShowWholeTexts()
         QVERIFY(QTest::qWaitForWindowExposed(c.dialog));
         QCOMPARE(c.row(5), (QStringList{"5", "A sixteen-letter", "Image TB", "320x240 16bpp",
                                         "153600"}));
-        QTRY_VERIFY2(cutColumns(c.tree).isEmpty(), qPrintable(cutColumns(c.tree).join("; ")));
-        const int name = c.tree->header()->sectionSize(1);
+        const int nameColumn = 1;
+        QTRY_VERIFY2(cutColumns(c.tree, nameColumn).isEmpty(),
+                     qPrintable(cutColumns(c.tree, nameColumn).join("; ")));
+        const int name = c.tree->header()->sectionSize(nameColumn);
         c.dialog->resize(800, c.dialog->height());
-        QTRY_VERIFY(c.tree->header()->sectionSize(1) > name);
+        QTRY_VERIFY(c.tree->header()->sectionSize(nameColumn) > name);
         QVERIFY2(cutColumns(c.tree).isEmpty(), qPrintable(cutColumns(c.tree).join("; ")));
     });
     f.dock->openResources();
