@@ -44,6 +44,8 @@ private Q_SLOTS:
     void quitWaitsForTheOperation_data();
     void quitWaitsForTheOperation();
     void loaderWithoutAnUpdateSaysWhatToDo();
+    void aboutNamesTheModulesVersions();
+    void deviceAccessSaysWhatToDo();
     void windowOpensWithinTheScreen_data();
     void windowOpensWithinTheScreen();
 };
@@ -248,6 +250,44 @@ void TestWindow::loaderWithoutAnUpdateSaysWhatToDo()
     QCOMPARE(f.window->statusLine()->hint(), text);
     QVERIFY(entry(f.window, QStringLiteral("Device"), QStringLiteral("Update Firmware..."))->isEnabled());
     QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
+}
+
+// As the status bar shows them ("firmware 1.12"), then the words the module sent; long
+// after the version line has left the log.
+void TestWindow::aboutNamesTheModulesVersions()
+{
+    WindowFixture f;
+    QVERIFY(f.waitReady());
+    for (int i = 0; i < 1000; ++i) {
+        appendLine(QStringLiteral("line %1").arg(i));
+    }
+    ScriptedPrompts prompts;
+    prompts.expectButton(QStringLiteral("information"), QStringLiteral("About Meterdeck"),
+                         QMessageBox::Ok);
+    entry(f.window, QStringLiteral("Help"), QStringLiteral("About Meterdeck"))->trigger();
+    QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join("; ")));
+    const QString text = prompts.records.last().text;
+    const int shown = text.indexOf(QStringLiteral("Orvane: firmware 1.12, io 1.03, hardware 0.02"));
+    const int raw = text.indexOf(QStringLiteral("frm:112, io:103 hw:2 flash:ef4016 presets:80020"));
+    QVERIFY2(shown >= 0 && raw > shown, qPrintable(text));
+    QVERIFY(text.startsWith(QStringLiteral("Meterdeck 1.12\n")));
+}
+
+// The box leads somewhere on its own: the rule, the commands that load it, the replug.
+void TestWindow::deviceAccessSaysWhatToDo()
+{
+    WindowFixture f({}, DockFixture::Plug::Nothing);
+    ScriptedPrompts prompts;
+    prompts.expectButton(QStringLiteral("information"), QStringLiteral("Device Access"),
+                         QMessageBox::Ok);
+    entry(f.window, QStringLiteral("Help"), QStringLiteral("Device Access..."))->trigger();
+    QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join("; ")));
+    const QString text = prompts.records.last().text;
+    for (const char *part : {"/lib/udev/rules.d/70-orvane.rules",
+                             "sudo udevadm control --reload-rules && sudo udevadm trigger",
+                             "plug it in again", "press Scan", "/share/doc/meterdeck"}) {
+        QVERIFY2(text.contains(QLatin1String(part)), qPrintable(text));
+    }
 }
 
 void TestWindow::windowOpensWithinTheScreen_data()
