@@ -3,6 +3,7 @@
 
 #include "app/consoledock.h"
 #include "app/recordaction.h"
+#include "app/statusline.h"
 #include "core/operationgate.h"
 #include "core/prompts.h"
 #include "editors/edithistory.h"
@@ -162,9 +163,15 @@ void MainWindow::showAbout()
     QString text = tr("Meterdeck %1\nQt %2\n%3").arg(QStringLiteral("1.12"),
                                                      QString::fromLatin1(qVersion()),
                                                      QString::fromStdString(m_bus->versionText()));
-    const QStringList versions = console->lines().filter(QStringLiteral("Version: "));
-    if (m_usbDock->isConnected() && !versions.isEmpty()) {
-        text += QLatin1Char('\n') + tr("Orvane: %1").arg(versions.last());
+    // The module's versions as the status bar shows them, then the words it sent.
+    const UsbDock::Versions *versions = m_usbDock->isConnected() ? m_usbDock->versions() : nullptr;
+    if (versions) {
+        text += QLatin1Char('\n')
+                + tr("Orvane: firmware %1, io %2, hardware %3")
+                      .arg(StatusLine::versionText(versions->firmware),
+                           StatusLine::versionText(versions->io),
+                           StatusLine::versionText(versions->hardware))
+                + QLatin1Char('\n') + m_usbDock->versionLine();
     }
     prompts()->information(this, tr("About Meterdeck"), text, QMessageBox::Ok,
                            QMessageBox::NoButton);
@@ -172,10 +179,17 @@ void MainWindow::showAbout()
 
 void MainWindow::showDeviceAccess()
 {
+    // Everything needed is in the box: an installed program has no source folder to look in.
     prompts()->information(
         this, tr("Device Access"),
         tr("If the Orvane is not found, or the log says \"Failed to connect. Error: -3\", "
-           "see \"Device access on Linux\" in the README: install the udev rule "
-           "70-orvane.rules, then unplug the Orvane, plug it in again and press Scan."),
+           "Meterdeck may not be allowed to open it.\n\n"
+           "On Linux the udev rule %1 gives the user at the seat access to the Orvane. The "
+           "package installs it; from the sources, copy packaging/70-orvane.rules to "
+           "/etc/udev/rules.d/. Then load it:\n\n"
+           "sudo udevadm control --reload-rules && sudo udevadm trigger\n\n"
+           "unplug the Orvane, plug it in again and press Scan.\n\n"
+           "More in %2.")
+            .arg(QStringLiteral(MD_UDEV_RULE_PATH), QStringLiteral(MD_README_PATH)),
         QMessageBox::Ok, QMessageBox::NoButton);
 }

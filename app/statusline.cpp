@@ -13,17 +13,6 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-namespace {
-
-// "1.12" for firmware 0x0112: the two bytes as the module's version line shows them.
-QString firmwareText(uint16_t version)
-{
-    return QStringLiteral("%1.%2").arg(version >> 8, 0, 16).arg(version & 0xFF, 2, 16,
-                                                                QLatin1Char('0'));
-}
-
-} // namespace
-
 StatusLine::StatusLine(QStatusBar *bar, QScrollArea *editorArea, UsbDock *dock,
                        ConsoleDock *console, QObject *parent)
     : QObject(parent)
@@ -76,6 +65,12 @@ QString StatusLine::hint() const
     return m_hint->isVisibleTo(m_editorArea->viewport()) ? m_hint->text() : QString();
 }
 
+QString StatusLine::versionText(uint16_t version)
+{
+    return QStringLiteral("%1.%2").arg(version >> 8, 0, 16).arg(version & 0xFF, 2, 16,
+                                                                QLatin1Char('0'));
+}
+
 bool StatusLine::isErrorLine(const QString &line)
 {
     static const char *const marks[] = {"Error", "error", "Failed", "failed", "falied",
@@ -125,7 +120,7 @@ void StatusLine::onReady(bool ready)
     const auto *box = m_dock->findChild<QComboBox *>(QStringLiteral("devicesBox"));
     const QString connected = tr("Connected: %1, firmware %2")
                                   .arg(box ? box->currentText() : QString(),
-                                       firmwareText(m_dock->firmwareVersion()));
+                                       versionText(m_dock->firmwareVersion()));
     setText(connected);
     m_connection->setText(connected);
     m_hint->hide();

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
+
 class ConsoleDock;
 class QLabel;
 class QProgressBar;
@@ -30,6 +32,9 @@ public:
     QString connection() const;
     QString hint() const;
 
+    // "1.12" for 0x0112: the two bytes of a version word as the module's version line
+    // shows them.
+    static QString versionText(uint16_t version);
     // Whether a log line reports something that went wrong.
     static bool isErrorLine(const QString &line);
 

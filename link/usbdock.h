@@ -79,6 +79,18 @@ public:
     }
     int activeViewHost() const;
     uint16_t firmwareVersion() const { return m_firmwareVersion; }
+    // The words of this connection's version message as they came; null before it came.
+    struct Versions
+    {
+        uint16_t firmware = 0;
+        uint16_t io = 0;
+        uint16_t hardware = 0;
+        uint32_t flash = 0;
+        uint32_t presets = 0;
+    };
+    const Versions *versions() const { return m_versionKnown ? &m_versions : nullptr; }
+    // Its line in the log, every word in base 16.
+    QString versionLine() const;
     uint32_t presetsWord() const;
     PresetStore *presetStore() const { return m_presets; }
     UsbListener *listener() const { return m_listener; }
@@ -197,6 +209,7 @@ private:
     int m_pendingParameterReplies = 0;
     uint16_t m_firmwareVersion = 0;
     bool m_versionKnown = false; // a version message arrived on this connection
+    Versions m_versions;
     int m_encoderOrientation = -1;
     FeatureSettings *m_featureSettings = nullptr;
     Diagnostics *m_diagnostics = nullptr;

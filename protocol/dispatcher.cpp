@@ -90,18 +90,24 @@ void UsbDock::onVersion(const Packet &message)
     // Fields beyond a short message read as 0.
     m_firmwareVersion = message.u16(2);
     m_versionKnown = true;
-    appendLine(tr("Version: frm:%1, io:%2 hw:%3 flash:%4 presets:%5")
-                   .arg(message.u16(2), 0, 16)
-                   .arg(message.u16(4), 0, 16)
-                   .arg(message.u16(6), 0, 16)
-                   .arg(qint32(message.u32(8)), 0, 16)
-                   .arg(qint32(message.u32(12)), 0, 16));
+    m_versions = {message.u16(2), message.u16(4), message.u16(6), message.u32(8), message.u32(12)};
+    appendLine(versionLine());
     if (message.length >= 18 && message.u16(16) != 0xFFFF) {
         Packet ack = Packet::withCode(Msg::StatusAck, 4);
         ack.put16(2, Msg::StatusConfirmation);
         sendPacket(ack);
     }
     decideOnVersion(message);
+}
+
+QString UsbDock::versionLine() const
+{
+    return tr("Version: frm:%1, io:%2 hw:%3 flash:%4 presets:%5")
+        .arg(m_versions.firmware, 0, 16)
+        .arg(m_versions.io, 0, 16)
+        .arg(m_versions.hardware, 0, 16)
+        .arg(qint32(m_versions.flash), 0, 16)
+        .arg(qint32(m_versions.presets), 0, 16);
 }
 
 void UsbDock::decideOnVersion(const Packet &message)

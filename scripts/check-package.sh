@@ -25,6 +25,7 @@ expected=(
     usr/share/meterdeck/firmware/README
     usr/share/doc/meterdeck/copyright
     usr/share/doc/meterdeck/changelog.gz
+    usr/share/doc/meterdeck/README.md.gz
 )
 for file in "${expected[@]}"; do
     [ -f "$tree/$file" ] && pass "installed $file" || fail "not installed: $file"
