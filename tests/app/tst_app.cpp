@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSlider>
@@ -86,7 +87,17 @@ void TestApp::windowWithoutModule()
 {
     WindowFixture f({}, DockFixture::Plug::Nothing);
     MainWindow *window = f.window;
-    QCOMPARE(window->size(), QSize(900, 768));
+    // 900 x 768 where the screen holds it, less on a smaller one (the offscreen screen of
+    // the tests is 800 x 600).
+    const QSize available = window->screen()->availableGeometry().size();
+    if (available.width() >= 1000 && available.height() >= 900) {
+        QCOMPARE(window->size(), QSize(900, 768));
+    } else {
+        QVERIFY(window->width() <= qMin(900, available.width()));
+        QVERIFY(window->height() <= qMin(768, available.height()));
+        QVERIFY(window->width() == 900 || window->width() > available.width() - 50);
+        QVERIFY(window->height() == 768 || window->height() > available.height() - 50);
+    }
     QCOMPARE(window->objectName(), QStringLiteral("MainWindow"));
     QCOMPARE(f.lines().value(0), QStringLiteral("Glintfield ver.1.12"));
     QCOMPARE(f.lines().value(1), QStringLiteral("Scan for devices..."));
