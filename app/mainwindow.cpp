@@ -220,14 +220,18 @@ void MainWindow::fitIntoScreen()
     // room is left for a title bar and borders as the style draws them.
     const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
     const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-    const QRect room =
-        screen->availableGeometry().marginsRemoved(QMargins(border, title + border, border, border));
-    resize(size().boundedTo(room.size()).expandedTo(minimumSizeHint().boundedTo(room.size())));
-    // A place that was restored is kept inside; otherwise the window manager places it.
+    const QSize frame(2 * border, title + 2 * border);
+    const QRect available = screen->availableGeometry();
+    const QSize room = available.size() - frame;
+    resize(size().boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room)));
+    // A place that was restored is kept inside (a window's place is that of its frame);
+    // otherwise the window manager places it.
     if (testAttribute(Qt::WA_Moved)) {
-        const QSize size = this->size();
-        move(qBound(room.left(), x(), qMax(room.left(), room.right() + 1 - size.width())),
-             qBound(room.top(), y(), qMax(room.top(), room.bottom() + 1 - size.height())));
+        const QSize outer = size() + frame;
+        move(qBound(available.left(), x(),
+                    qMax(available.left(), available.right() + 1 - outer.width())),
+             qBound(available.top(), y(),
+                    qMax(available.top(), available.bottom() + 1 - outer.height())));
     }
 }
 
