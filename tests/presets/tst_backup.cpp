@@ -149,6 +149,8 @@ private Q_SLOTS:
     void foldersWithoutImagesOrBackup_data();
     void foldersWithoutImagesOrBackup();
     void damagedImageFileIsRefused();
+    void restoreTakesOnlyWhatAFileHolds_data();
+    void restoreTakesOnlyWhatAFileHolds();
     void unwritableFilesAreReported();
     void lostTableEntriesKeepTheirFiles_data();
     void lostTableEntriesKeepTheirFiles();
@@ -334,6 +336,43 @@ void TestBackup::damagedImageFileIsRefused()
                             "Not restored: image2.evi."));
     QCOMPARE(flashSlot(f.module, 2).type, uint16_t(0xFFFF));
     compareImage(flashSlot(f.module, 3), kept);
+}
+
+void TestBackup::restoreTakesOnlyWhatAFileHolds_data()
+{
+    QTest::addColumn<QString>("key"); // in the group global
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("what");
+
+    const QByteArray claimsTwoGiB("@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)");
+    QTest::newRow("a name that is a list claiming 2^31-1 entries")
+        << "name" << claimsTwoGiB << "a text";
+    QTest::newRow("a view selector that is a list claiming 2^31-1 entries")
+        << "par8240" << claimsTwoGiB << "an integer";
+}
+
+// A backup's preset files are the user's files too: a value is read as the text it is.
+void TestBackup::restoreTakesOnlyWhatAFileHolds()
+{
+    QFETCH(QString, key);
+    QFETCH(QByteArray, value);
+    QFETCH(QString, what);
+    DockFixture f(threeSlots());
+    QVERIFY(f.waitReady());
+    QVERIFY(f.waitEnumerated());
+    QCOMPARE(f.dock->host(0)->parameter(0)->word, 0x2030);
+    const int view = f.module->viewMode();
+    QTemporaryDir folder;
+    QFile file(presetFile(folder, 1));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write("[global]\n" + key.toLatin1() + '=' + value + '\n') > 0);
+    file.close();
+
+    run(f.dock, true, folder.path(), QStringLiteral("information"));
+    QVERIFY(f.hasLine(QStringLiteral("%1: global/%2 does not hold %3 and was skipped")
+                          .arg(QDir::toNativeSeparators(presetFile(folder, 1)), key, what)));
+    QCOMPARE(f.module->presetName(0), QByteArray("Preset 1").leftJustified(16, '\0'));
+    QCOMPARE(f.module->viewMode(), view);
 }
 
 void TestBackup::unwritableFilesAreReported()

@@ -9,6 +9,7 @@
 #include "tests/support/dockfixture.h"
 #include "tests/support/scriptedprompts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -49,6 +50,20 @@ int valuesSentFor(const VirtualOrvane *module, int host)
     return count;
 }
 
+// A file's lines as they stand, not as QSettings would write them.
+void writeRaw(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(text), qint64(text.size()));
+}
+
+QString skippedLine(const QString &path, const QString &key, const QString &what)
+{
+    return QStringLiteral("%1: %2 does not hold %3 and was skipped")
+        .arg(QDir::toNativeSeparators(path), key, what);
+}
+
 } // namespace
 
 class TestPresetFile : public QObject
@@ -62,6 +77,8 @@ private Q_SLOTS:
     void loadPreset();
     void unusableFiles_data();
     void unusableFiles();
+    void valuesThatAreNoInteger_data();
+    void valuesThatAreNoInteger();
     void imageFileWorkedExample();
     void damagedImageFiles_data();
     void damagedImageFiles();
@@ -217,6 +234,45 @@ void TestPresetFile::unusableFiles()
     QCOMPARE(prompts.records.last().text, text);
     QCOMPARE(f.window->windowTitle(), title);
     QCOMPARE(f.module->sentByProgram(ParameterValue).size(), 0);
+}
+
+void TestPresetFile::valuesThatAreNoInteger_data()
+{
+    QTest::addColumn<QByteArray>("value"); // of the view selector, as the file holds it
+    QTest::newRow("a list that claims 2^31-1 entries")
+        << QByteArray("@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)");
+    QTest::newRow("a serialised number behind an escaped @")
+        << QByteArray("\\x40Variant(\\0\\0\\0\\x2\\0\\0\\0\\x3)");
+    QTest::newRow("a byte array") << QByteArray("@ByteArray(3)");
+    QTest::newRow("a list of numbers") << QByteArray("3, 4");
+    QTest::newRow("a word") << QByteArray("loud");
+}
+
+// Every value is read as the text it is: what is no integer is not sent, and the rest of
+// the file still loads.
+void TestPresetFile::valuesThatAreNoInteger()
+{
+    QFETCH(QByteArray, value);
+    ReadyWindow f;
+    QVERIFY(f.ready);
+    const int view = f.dock()->activeViewHost();
+    const int colour = firstColourPlace(f.dock()->host(view));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("odd.evp"));
+    const QString selector = f.key(QStringLiteral("global"), 0, 0);
+    writeRaw(path, "[global]\n" + selector.mid(7).toLatin1() + '=' + value + "\n[view]\n"
+                       + f.key(QStringLiteral("view"), view, colour).mid(5).toLatin1() + '='
+                       + QByteArray::number(ColourValue) + '\n');
+    f.module->clearTrace();
+    ScriptedPrompts prompts;
+    prompts.expectFile(QStringLiteral("open"), QStringLiteral("Load Preset"), path);
+    f.dock()->loadPreset();
+
+    QCOMPARE(valuesSentFor(f.module, 0), 0);
+    QCOMPARE(f.module->viewMode(), view - 1);
+    QCOMPARE(f.module->parameterValue(view, colour), ColourValue);
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Meterdeck - odd.evp"));
+    QVERIFY(f.lines().contains(skippedLine(path, selector, QStringLiteral("an integer"))));
 }
 
 void TestPresetFile::imageFileWorkedExample()
