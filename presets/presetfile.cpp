@@ -1,9 +1,13 @@
 #include "presets/presetfile.h"
 
+#include "core/log.h"
 #include "link/usbdock.h"
+#include "presets/inireader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
 
@@ -25,23 +29,52 @@ PresetFile::Result PresetFile::open()
 {
     m_settings.reset();
     const QString staged = m_scratch.filePath(QStringLiteral("preset.evp"));
+    QFile::remove(staged);
+    QByteArray content;
     const QFileInfo existing(m_path);
-    if (!m_path.isEmpty() && existing.exists() && !existing.isFile()) {
-        return CannotOpen; // a folder in its place, say
-    }
-    if (!m_path.isEmpty() && existing.isFile()) {
+    if (!m_path.isEmpty() && existing.exists()) {
+        if (!existing.isFile()) {
+            return CannotOpen; // a folder in its place, say
+        }
         QFile source(m_path);
-        QFile copy(staged);
-        if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly)) {
+        if (!source.open(QIODevice::ReadOnly)) {
             return CannotOpen;
         }
-        const QByteArray content = source.readAll();
-        if (copy.write(content) != content.size()) {
-            return CannotOpen;
+        content = source.readAll();
+    }
+    const IniReader ini(content);
+    if (!ini.isWellFormed()) {
+        return CannotOpen;
+    }
+    // QSettings never reads the user's file: the copy holds only what was taken from it.
+    m_settings = std::make_unique<QSettings>(staged, QSettings::IniFormat);
+    take(ini);
+    return m_settings->status() == QSettings::NoError ? Ok : CannotOpen;
+}
+
+void PresetFile::take(const IniReader &ini)
+{
+    static const QRegularExpression valueKey(QStringLiteral("^(global|view)/par[0-9]+$"));
+    const QString file = QDir::toNativeSeparators(m_path);
+    for (const IniReader::Entry &entry : ini.entries()) {
+        bool ok = entry.isText;
+        if (valueKey.match(entry.key).hasMatch()) {
+            const int value = entry.text.toInt(&ok);
+            if (ok) {
+                m_settings->setValue(entry.key, value);
+            } else {
+                appendLine(tr("%1: %2 does not hold an integer and was skipped").arg(file, entry.key));
+            }
+        } else if (ok) {
+            // Keys of no parameter stay in the file when it is saved over.
+            m_settings->setValue(entry.key, entry.text);
+        } else if (entry.key == NameKey) {
+            appendLine(tr("%1: %2 does not hold a text and was skipped").arg(file, entry.key));
+        }
+        if (!ok) {
+            m_settings->remove(entry.key); // the last one counts, as in QSettings
         }
     }
-    m_settings = std::make_unique<QSettings>(staged, QSettings::IniFormat);
-    return m_settings->status() == QSettings::NoError ? Ok : CannotOpen;
 }
 
 QString PresetFile::name(const QString &fallback) const

@@ -7,6 +7,7 @@
 #include <memory>
 
 class HostEntry;
+class IniReader;
 class QSettings;
 class UsbDock;
 
@@ -28,7 +29,8 @@ public:
     PresetFile &operator=(const PresetFile &) = delete;
 
     // Reads the file as it is; a missing file starts empty. Keys that are not written
-    // again stay in it.
+    // again stay in it. Each value is read as text: one that is not what its key holds (an
+    // integer for a parameter's value, a text for anything else) is left out, with a line.
     Result open();
     QString name(const QString &fallback) const;
     // Sends every value the file holds for the global host, then those of the group
@@ -42,6 +44,8 @@ public:
     QString fileName() const;
 
 private:
+    // Takes the integers of the value keys and the texts of the others.
+    void take(const IniReader &ini);
     void applyGroup(const QString &group, int host, UsbDock *dock);
     void storeGroup(const QString &group, const HostEntry *host);
 

@@ -6,6 +6,7 @@
 #include "link/usbdock.h"
 #include "params/hostentry.h"
 #include "presets/imagebackupfile.h"
+#include "presets/presetfile.h"
 #include "tests/support/dockfixture.h"
 #include "tests/support/scriptedprompts.h"
 
@@ -79,6 +80,8 @@ private Q_SLOTS:
     void unusableFiles();
     void valuesThatAreNoInteger_data();
     void valuesThatAreNoInteger();
+    void namesReadAsQSettingsWroteThem_data();
+    void namesReadAsQSettingsWroteThem();
     void imageFileWorkedExample();
     void damagedImageFiles_data();
     void damagedImageFiles();
@@ -273,6 +276,42 @@ void TestPresetFile::valuesThatAreNoInteger()
     QCOMPARE(f.module->parameterValue(view, colour), ColourValue);
     QCOMPARE(f.window->windowTitle(), QStringLiteral("Meterdeck - odd.evp"));
     QVERIFY(f.lines().contains(skippedLine(path, selector, QStringLiteral("an integer"))));
+}
+
+void TestPresetFile::namesReadAsQSettingsWroteThem_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << QStringLiteral("Classic VU");
+    QTest::newRow("Latin-1") << QStringLiteral("Caf\u00e9 \u00c5");
+    QTest::newRow("beyond Latin-1") << QStringLiteral("\u65e5\u672c \u20ac");
+    QTest::newRow("a leading @") << QStringLiteral("@Variant(home)");
+    QTest::newRow("commas, quotes, semicolon") << QStringLiteral("a, \"b\"; c=d");
+    QTest::newRow("blanks around it") << QStringLiteral("  padded\t ");
+    QTest::newRow("escapes") << QStringLiteral("back\\slash\nline\x01\x7f end");
+    QTest::newRow("a digit after a NUL") << QString(QChar(0)) + QStringLiteral("7f");
+    QTest::newRow("empty") << QString(QLatin1String(""));
+}
+
+// The file is read without QSettings, but a name QSettings wrote reads back the same.
+void TestPresetFile::namesReadAsQSettingsWroteThem()
+{
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("named.evp"));
+    {
+        QSettings file(path, QSettings::IniFormat);
+        file.setValue(QStringLiteral("global/name"), name);
+        file.setValue(QStringLiteral("global/par8240"), 2);
+        file.setValue(QStringLiteral("view/a b%c"), name);
+    }
+    PresetFile read(path);
+    QCOMPARE(read.open(), PresetFile::Ok);
+    QCOMPARE(read.name(QStringLiteral("fallback")), name);
+    // Saved again, every key stays as it was.
+    QCOMPARE(read.commit(), PresetFile::Ok);
+    QSettings again(path, QSettings::IniFormat);
+    QCOMPARE(again.value(QStringLiteral("view/a b%c")).toString(), name);
+    QCOMPARE(again.value(QStringLiteral("global/par8240")).toInt(), 2);
 }
 
 void TestPresetFile::imageFileWorkedExample()
