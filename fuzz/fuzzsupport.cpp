@@ -184,7 +184,8 @@ void checkRange(const ParBase *parameter)
                                     : p->value == p->min);
     } else if (const auto *p = dynamic_cast<const ParEnum *>(parameter)) {
         FUZZ_CHECK(p->count >= 0 && p->count <= 255);
-        FUZZ_CHECK(p->value < p->count || (p->count == 0 && p->value == -1));
+        // Both ends: an option index, or -1 when there is no option at all.
+        FUZZ_CHECK(p->count == 0 ? p->value == -1 : p->value >= 0 && p->value < p->count);
     }
 }
 

@@ -219,6 +219,8 @@ void TestParams::programEdit_data()
     QTest::newRow("unsigned above max") << 0x5030 << words({0, 100, 5}) << 65535 << 100;
     QTest::newRow("enum above count") << 0x2030 << bytes({4, 1}) << 9 << 3;
     QTest::newRow("enum in range") << 0x2030 << bytes({4, 1}) << 2 << 2;
+    QTest::newRow("enum below zero") << 0x2030 << bytes({4, 1}) << -5 << 0;
+    QTest::newRow("enum without options") << 0x2030 << bytes({0, 0}) << -5 << -1;
     QTest::newRow("image low 16 bits") << 0x4051 << words({7, 1, 8, 8, 0}) << 0x10005 << 5;
 }
 
@@ -345,20 +347,42 @@ void TestParams::loadValue_data()
     QTest::addColumn<int>("value");
 
     const QByteArray signedRange = words({-96, 0, -5});
+    const QByteArray unsignedRange = words({0, 100, 5});
+    const QByteArray fourOptions = bytes({4, 1});
     QTest::newRow("signed") << 0x1026 << signedRange << QVariant(-50) << true << -50;
-    QTest::newRow("signed clamped") << 0x1026 << signedRange << QVariant(-200) << true << -96;
-    QTest::newRow("unsigned clamped")
-        << 0x5030 << words({0, 100, 5}) << QVariant(1000) << true << 100;
-    QTest::newRow("enum negative kept") << 0x2030 << bytes({4, 1}) << QVariant(-5) << true << -5;
-    QTest::newRow("enum above count") << 0x2030 << bytes({4, 1}) << QVariant(9) << true << 3;
-    QTest::newRow("colour low 16 bits")
-        << 0x3001 << words({0}) << QVariant(0x1F800) << true << 0xF800;
-    QTest::newRow("image low 16 bits")
-        << 0x4051 << words({1, 0, 0, 0, 0}) << QVariant(0x1F800) << true << 0xF800;
+    QTest::newRow("signed at min") << 0x1026 << signedRange << QVariant(-96) << true << -96;
+    QTest::newRow("signed at max") << 0x1026 << signedRange << QVariant(0) << true << 0;
+    QTest::newRow("signed below min") << 0x1026 << signedRange << QVariant(-97) << false << -5;
+    QTest::newRow("signed above max") << 0x1026 << signedRange << QVariant(1) << false << -5;
+    QTest::newRow("signed min above max")
+        << 0x1026 << words({10, -10, 20}) << QVariant(0) << false << 10;
+    QTest::newRow("signed min above max, min")
+        << 0x1026 << words({10, -10, 20}) << QVariant(10) << true << 10;
+    QTest::newRow("unsigned at max") << 0x5030 << unsignedRange << QVariant(100) << true << 100;
+    QTest::newRow("unsigned above max")
+        << 0x5030 << unsignedRange << QVariant(1000) << false << 5;
+    QTest::newRow("unsigned negative") << 0x5030 << unsignedRange << QVariant(-1) << false << 5;
+    QTest::newRow("enum first option") << 0x2030 << fourOptions << QVariant(0) << true << 0;
+    QTest::newRow("enum last option") << 0x2030 << fourOptions << QVariant(3) << true << 3;
+    QTest::newRow("enum negative") << 0x2030 << fourOptions << QVariant(-1) << false << 1;
+    QTest::newRow("enum at count") << 0x2030 << fourOptions << QVariant(4) << false << 1;
+    QTest::newRow("enum without options") << 0x2030 << bytes({0, 0}) << QVariant(0) << false << -1;
+    QTest::newRow("enum without options, -1")
+        << 0x2030 << bytes({0, 0}) << QVariant(-1) << true << -1;
+    QTest::newRow("colour 16 bits") << 0x3001 << words({0}) << QVariant(0xFFFF) << true << 0xFFFF;
+    QTest::newRow("colour beyond 16 bits")
+        << 0x3001 << words({0}) << QVariant(0x1F800) << false << 0;
+    QTest::newRow("colour negative") << 0x3001 << words({0}) << QVariant(-1) << false << 0;
+    const QByteArray image = words({1, 0, 0, 0, 0});
+    QTest::newRow("image no slot") << 0x4051 << image << QVariant(0) << true << 0;
+    QTest::newRow("image beyond 16 bits") << 0x4051 << image << QVariant(0x10002) << false << 1;
+    QTest::newRow("image negative") << 0x4051 << image << QVariant(-1) << false << 1;
     QTest::newRow("missing key") << 0x3001 << words({0x1234}) << QVariant() << false << 0x1234;
     QTest::newRow("not a number") << 0x1026 << signedRange << QVariant("loud") << false << -5;
 }
 
+// A value from a file is taken only when it lies in the parameter's range, at both ends; one
+// outside it leaves the parameter as it was.
 void TestParams::loadValue()
 {
     QFETCH(int, word);

@@ -342,21 +342,24 @@ void TestBackup::restoreTakesOnlyWhatAFileHolds_data()
 {
     QTest::addColumn<QString>("key"); // in the group global
     QTest::addColumn<QByteArray>("value");
-    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("why");
 
     const QByteArray claimsTwoGiB("@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)");
     QTest::newRow("a name that is a list claiming 2^31-1 entries")
-        << "name" << claimsTwoGiB << "a text";
+        << "name" << claimsTwoGiB << "does not hold a text";
     QTest::newRow("a view selector that is a list claiming 2^31-1 entries")
-        << "par8240" << claimsTwoGiB << "an integer";
+        << "par8240" << claimsTwoGiB << "does not hold an integer";
+    QTest::newRow("a view selector below 0")
+        << "par8240" << QByteArray("-1") << "holds -1, outside the parameter's range,";
 }
 
-// A backup's preset files are the user's files too: a value is read as the text it is.
+// A backup's preset files are the user's files too: a value is read as the text it is, and
+// taken only within its parameter's range.
 void TestBackup::restoreTakesOnlyWhatAFileHolds()
 {
     QFETCH(QString, key);
     QFETCH(QByteArray, value);
-    QFETCH(QString, what);
+    QFETCH(QString, why);
     DockFixture f(threeSlots());
     QVERIFY(f.waitReady());
     QVERIFY(f.waitEnumerated());
@@ -368,11 +371,15 @@ void TestBackup::restoreTakesOnlyWhatAFileHolds()
     QVERIFY(file.write("[global]\n" + key.toLatin1() + '=' + value + '\n') > 0);
     file.close();
 
+    f.module->clearTrace();
     run(f.dock, true, folder.path(), QStringLiteral("information"));
-    QVERIFY(f.hasLine(QStringLiteral("%1: global/%2 does not hold %3 and was skipped")
-                          .arg(QDir::toNativeSeparators(presetFile(folder, 1)), key, what)));
     QCOMPARE(f.module->presetName(0), QByteArray("Preset 1").leftJustified(16, '\0'));
     QCOMPARE(f.module->viewMode(), view);
+    for (const QByteArray &message : f.module->sentByProgram(0x0013)) {
+        QVERIFY(message.size() < 6 || message[2] != 0 || message[4] != 0);
+    }
+    QVERIFY(f.hasLine(QStringLiteral("%1: global/%2 %3 and was skipped")
+                          .arg(QDir::toNativeSeparators(presetFile(folder, 1)), key, why)));
 }
 
 void TestBackup::unwritableFilesAreReported()

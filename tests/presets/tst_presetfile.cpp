@@ -8,6 +8,7 @@
 #include "presets/imagebackupfile.h"
 #include "presets/presetfile.h"
 #include "tests/support/dockfixture.h"
+#include "tests/support/paramvalues.h"
 #include "tests/support/scriptedprompts.h"
 
 #include <QDir>
@@ -59,6 +60,16 @@ void writeRaw(const QString &path, const QByteArray &text)
     QCOMPARE(file.write(text), qint64(text.size()));
 }
 
+// Parameter value messages the program sent for one parameter.
+int valuesSentFor(const VirtualOrvane *module, int host, int place)
+{
+    int count = 0;
+    for (const QByteArray &message : module->sentByProgram(ParameterValue)) {
+        count += message.size() >= 6 && uchar(message[2]) == host && uchar(message[4]) == place;
+    }
+    return count;
+}
+
 QString skippedLine(const QString &path, const QString &key, const QString &what)
 {
     return QStringLiteral("%1: %2 does not hold %3 and was skipped")
@@ -80,6 +91,8 @@ private Q_SLOTS:
     void unusableFiles();
     void valuesThatAreNoInteger_data();
     void valuesThatAreNoInteger();
+    void valuesOutOfRange_data();
+    void valuesOutOfRange();
     void namesReadAsQSettingsWroteThem_data();
     void namesReadAsQSettingsWroteThem();
     void imageFileWorkedExample();
@@ -276,6 +289,83 @@ void TestPresetFile::valuesThatAreNoInteger()
     QCOMPARE(f.module->parameterValue(view, colour), ColourValue);
     QCOMPARE(f.window->windowTitle(), QStringLiteral("Meterdeck - odd.evp"));
     QVERIFY(f.lines().contains(skippedLine(path, selector, QStringLiteral("an integer"))));
+}
+
+void TestPresetFile::valuesOutOfRange_data()
+{
+    QTest::addColumn<int>("kind"); // the first parameter of that kind past the view selector
+    QTest::addColumn<bool>("above");
+    QTest::newRow("view selector below 0") << 0 << false;
+    QTest::newRow("view selector past the last view") << 0 << true;
+    QTest::newRow("enumeration below 0") << int(ParTypeEnum) << false;
+    QTest::newRow("signed below min") << int(ParTypeInt) << false;
+    QTest::newRow("signed above max") << int(ParTypeInt) << true;
+    QTest::newRow("unsigned below min") << int(ParTypeUInt) << false;
+    QTest::newRow("unsigned above max") << int(ParTypeUInt) << true;
+    QTest::newRow("colour below 0") << int(ParTypeCol) << false;
+    QTest::newRow("colour beyond 16 bits") << int(ParTypeCol) << true;
+    QTest::newRow("image slot below 0") << int(ParTypeImg) << false;
+    QTest::newRow("image slot beyond 16 bits") << int(ParTypeImg) << true;
+}
+
+// A value outside its parameter's range, at either end, is neither clamped nor sent.
+void TestPresetFile::valuesOutOfRange()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, above);
+    ReadyWindow f;
+    QVERIFY(f.ready);
+    int host = 0;
+    int place = 0;
+    for (int h = f.dock()->hostCount() - 1; kind != 0 && h >= 0; --h) {
+        for (int p = f.dock()->host(h)->size() - 1; p >= 0; --p) {
+            const ParBase *parameter = f.dock()->host(h)->parameter(p);
+            if (parameter && parameter->typeCode() == kind && (h > 0 || p > 0)) {
+                host = h;
+                place = p;
+            }
+        }
+    }
+    const ParBase *parameter = f.dock()->host(host)->parameter(place);
+    QVERIFY(parameter->typeCode() == kind || kind == 0);
+    int value = above ? 65536 : -1;
+    if (auto *p = dynamic_cast<const ParInt *>(parameter)) {
+        value = above ? p->max + 1 : p->min - 1;
+    } else if (auto *p = dynamic_cast<const ParUInt *>(parameter)) {
+        value = above ? p->max + 1 : p->min - 1;
+    } else if (auto *p = dynamic_cast<const ParEnum *>(parameter)) {
+        value = above ? p->count : -1;
+    }
+    // The view that holds the parameter is selected, so that the file is applied to it.
+    const int view = host > 0 ? host : f.dock()->activeViewHost();
+    const QString group = host > 0 ? QStringLiteral("view") : QStringLiteral("global");
+    const QString key = f.key(group, host, place);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("range.evp"));
+    {
+        QSettings file(path, QSettings::IniFormat);
+        if (host > 0) {
+            file.setValue(f.key(QStringLiteral("global"), 0, 0), host - 1);
+        } else {
+            file.setValue(f.key(QStringLiteral("view"), view, firstColourPlace(f.dock()->host(view))),
+                          ColourValue);
+        }
+        file.setValue(key, value);
+    }
+    const int before = f.module->parameterValue(host, place);
+    f.module->clearTrace();
+    ScriptedPrompts prompts;
+    prompts.expectFile(QStringLiteral("open"), QStringLiteral("Load Preset"), path);
+    f.dock()->loadPreset();
+
+    QTRY_VERIFY(f.window->hostView() && f.window->hostView()->hostIndex() == view);
+    QCOMPARE(valuesSentFor(f.module, host, place), 0);
+    QCOMPARE(f.module->parameterValue(host, place), before);
+    QCOMPARE(valueOf(f.dock()->host(host)->parameter(place)), before);
+    QVERIFY(f.lines().contains(QStringLiteral("%1: %2 holds %3, outside the parameter's range, "
+                                              "and was skipped")
+                                   .arg(QDir::toNativeSeparators(path), key)
+                                   .arg(value)));
 }
 
 void TestPresetFile::namesReadAsQSettingsWroteThem_data()
