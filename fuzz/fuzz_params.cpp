@@ -10,10 +10,12 @@
 #include "params/parcol.h"
 #include "params/parenum.h"
 #include "params/parimg.h"
+#include "tests/support/paramvalues.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -52,12 +54,19 @@ QByteArray written(ParBase *parameter)
     return QByteArray(reinterpret_cast<const char *>(out.data.get()), size);
 }
 
-// A value read back from the bytes the kind wrote is the same value. An option loaded as a
-// negative number from settings is kept as it is and leaves as a byte, so it cannot.
-bool roundTrips(const ParBase *parameter)
+// Whether the kind can hold that number as it is: a setting outside of that is refused.
+bool holds(const ParBase *parameter, int number)
 {
-    const auto *option = dynamic_cast<const ParEnum *>(parameter);
-    return !option || option->value >= 0 || (option->count == 0 && option->value == -1);
+    if (const auto *p = dynamic_cast<const ParInt *>(parameter)) {
+        return number >= p->min && number <= std::max(p->min, p->max);
+    }
+    if (const auto *p = dynamic_cast<const ParUInt *>(parameter)) {
+        return number >= p->min && number <= std::max(p->min, p->max);
+    }
+    if (const auto *p = dynamic_cast<const ParEnum *>(parameter)) {
+        return p->count == 0 ? number == -1 : number >= 0 && number < p->count;
+    }
+    return number >= 0 && number <= 0xFFFF;
 }
 
 class Harness
@@ -143,17 +152,15 @@ private:
             return;
         }
         const QByteArray first = written(parameter);
-        if (!roundTrips(parameter)) {
-            return;
-        }
         const Payload payload(first);
         ByteCursor cursor(payload.data.get(), 0);
         parameter->readValue(cursor);
         FUZZ_CHECK(written(parameter) == first);
     }
 
-    // Saved settings load back as they were saved; a missing or non-integer setting is
-    // refused and leaves the value alone; any integer loads into the kind's range.
+    // Saved settings load back as they were saved; a missing or non-integer setting, or an
+    // integer the kind cannot hold, is refused and leaves the value alone; any other integer
+    // becomes the value as it is.
     void settingsRoundTrip(Fuzz::Input &input)
     {
         ParBase *parameter = host.parameter(index(input));
@@ -184,10 +191,13 @@ private:
             FUZZ_CHECK(!parameter->loadValue(group, &store));
             FUZZ_CHECK(written(parameter) == before);
             break;
-        default:
+        default: {
             store.setValue(key, stored);
-            FUZZ_CHECK(parameter->loadValue(group, &store));
+            const bool held = holds(parameter, stored);
+            FUZZ_CHECK(parameter->loadValue(group, &store) == held);
+            FUZZ_CHECK(held ? valueOf(parameter) == stored : written(parameter) == before);
             break;
+        }
         }
     }
 

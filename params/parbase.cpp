@@ -45,12 +45,14 @@ void ParBase::storeSetting(const QString &group, QSettings *settings, int value)
     settings->setValue(settingsKey(group), value);
 }
 
-bool ParBase::readSetting(const QString &group, QSettings *settings, int *value) const
+bool ParBase::readSetting(const QString &group, QSettings *settings, int min, int max,
+                          int *value) const
 {
     bool ok = false;
     const int stored = settings->value(settingsKey(group), QVariant()).toInt(&ok);
-    if (ok) {
-        *value = stored;
+    if (!ok || stored < min || stored > max) {
+        return false;
     }
-    return ok;
+    *value = stored;
+    return true;
 }

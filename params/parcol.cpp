@@ -23,7 +23,7 @@ void ParCol::readValue(ByteCursor &cursor)
 bool ParCol::loadValue(const QString &group, QSettings *settings)
 {
     int stored = 0;
-    if (!readSetting(group, settings, &stored)) {
+    if (!readSetting(group, settings, 0, 0xFFFF, &stored)) {
         return false;
     }
     setValue(stored);

@@ -1,5 +1,7 @@
 #include "params/parenum.h"
 
+#include <algorithm>
+
 void ParEnum::readDefinition(ByteCursor &cursor)
 {
     count = cursor.readU8();
@@ -25,15 +27,20 @@ void ParEnum::readValue(ByteCursor &cursor)
 bool ParEnum::loadValue(const QString &group, QSettings *settings)
 {
     int stored = 0;
-    if (!readSetting(group, settings, &stored)) {
+    // Without options the only value is -1.
+    if (!readSetting(group, settings, std::min(0, count - 1), count - 1, &stored)) {
         return false;
     }
-    value = limited(stored);
+    value = stored;
     return true;
 }
 
-// Only the upper end is limited: a negative number from settings is kept as it is.
+// Limited at both ends: a number below 0 would go out as a byte of 0xFF, which to the view
+// selector names no view.
 int32_t ParEnum::limited(int32_t raw) const
 {
-    return raw < count ? raw : count - 1;
+    if (count <= 0) {
+        return -1; // no option at all
+    }
+    return std::clamp(raw, 0, count - 1);
 }

@@ -2,7 +2,7 @@
 
 #include "params/parbase.h"
 
-// One option out of count; the value is kept below count (count 0 gives -1).
+// One option out of count: the value is an index in [0, count), or -1 when count is 0.
 class ParEnum : public ParBase
 {
 public:

@@ -28,7 +28,8 @@ void ParImg::readValue(ByteCursor &cursor)
 bool ParImg::loadValue(const QString &group, QSettings *settings)
 {
     int stored = 0;
-    if (!readSetting(group, settings, &stored)) {
+    // A slot index is a 16-bit number; whether the slot holds an image is the module's to say.
+    if (!readSetting(group, settings, 0, 0xFFFF, &stored)) {
         return false;
     }
     value = uint16_t(stored);

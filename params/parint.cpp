@@ -1,5 +1,7 @@
 #include "params/parint.h"
 
+#include <algorithm>
+
 void ParInt::readDefinition(ByteCursor &cursor)
 {
     min = cursor.readS16();
@@ -25,10 +27,11 @@ void ParInt::readValue(ByteCursor &cursor)
 bool ParInt::loadValue(const QString &group, QSettings *settings)
 {
     int stored = 0;
-    if (!readSetting(group, settings, &stored)) {
+    // A range whose min is above its max holds min alone.
+    if (!readSetting(group, settings, min, std::max(min, max), &stored)) {
         return false;
     }
-    value = clampToRange(stored, min, max);
+    value = stored;
     return true;
 }
 

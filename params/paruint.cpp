@@ -1,5 +1,7 @@
 #include "params/paruint.h"
 
+#include <algorithm>
+
 void ParUInt::readDefinition(ByteCursor &cursor)
 {
     min = cursor.readU16();
@@ -25,10 +27,11 @@ void ParUInt::readValue(ByteCursor &cursor)
 bool ParUInt::loadValue(const QString &group, QSettings *settings)
 {
     int stored = 0;
-    if (!readSetting(group, settings, &stored)) {
+    // A range whose min is above its max holds min alone.
+    if (!readSetting(group, settings, min, std::max(min, max), &stored)) {
         return false;
     }
-    value = clampToRange(stored, min, max);
+    value = stored;
     return true;
 }
 

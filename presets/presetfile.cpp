@@ -101,8 +101,19 @@ void PresetFile::applyGroup(const QString &group, int host, UsbDock *dock)
     const HostEntry *entry = dock->host(host);
     for (int index = 0; entry && index < entry->size(); ++index) {
         ParBase *parameter = entry->parameter(index);
-        if (parameter && parameter->loadValue(group, m_settings.get())) {
+        if (!parameter) {
+            continue;
+        }
+        if (parameter->loadValue(group, m_settings.get())) {
             dock->cmdParSet(host, index);
+            continue;
+        }
+        // Only integers were taken from the file: a key that is there holds one out of range.
+        const QString key = parameter->settingsKey(group);
+        if (m_settings->contains(key)) {
+            appendLine(tr("%1: %2 holds %3, outside the parameter's range, and was skipped")
+                           .arg(QDir::toNativeSeparators(m_path), key)
+                           .arg(m_settings->value(key).toInt()));
         }
     }
 }
