@@ -22,6 +22,8 @@ class PresetFile
 
 public:
     enum Result { Ok, CannotOpen, CannotWrite };
+    // Far more than the keys of every view of the module take: a larger file is no preset.
+    static constexpr qint64 MaxFileBytes = 1024 * 1024;
 
     explicit PresetFile(const QString &path = QString());
     ~PresetFile();

@@ -36,6 +36,8 @@ class ResourceMemory
 
 public:
     enum : int { EntrySize = 32, CreatedTableEntries = 128, MaxOutstanding = 128 };
+    // The largest resource flash of any module: no slot's image is larger.
+    static constexpr int LargestMemorySize = 0x400000;
     enum SaveResult : int {
         Saved = 1,
         CompactionReadFailed = -1,

@@ -7,15 +7,21 @@
 #include "params/hostentry.h"
 #include "presets/imagebackupfile.h"
 #include "presets/presetfile.h"
+#include "resources/resourcememory.h"
 #include "tests/support/dockfixture.h"
 #include "tests/support/paramvalues.h"
 #include "tests/support/scriptedprompts.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace
 {
@@ -98,6 +104,10 @@ private Q_SLOTS:
     void imageFileWorkedExample();
     void damagedImageFiles_data();
     void damagedImageFiles();
+    void presetReadsAreBounded_data();
+    void presetReadsAreBounded();
+    void imageReadsAreBounded_data();
+    void imageReadsAreBounded();
 };
 
 void TestPresetFile::savePresetWritesGlobalAndViewValues()
@@ -466,6 +476,114 @@ void TestPresetFile::damagedImageFiles()
     image.data.resize(24);
     QVERIFY(read.decode(image.encode()));
     QCOMPARE(read.name, QStringLiteral("Caf\u00e9"));
+}
+
+// What is at a path instead of a file that ends: a FIFO no one writes to, or a link to a
+// device that never ends. False where the system has neither.
+bool makeEndless(const QString &path, const QString &kind)
+{
+#ifdef Q_OS_UNIX
+    if (kind == QLatin1String("fifo")) {
+        return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    }
+    return QFileInfo::exists(QStringLiteral("/dev/zero"))
+           && QFile::link(QStringLiteral("/dev/zero"), path);
+#else
+    Q_UNUSED(path)
+    Q_UNUSED(kind)
+    return false;
+#endif
+}
+
+void TestPresetFile::presetReadsAreBounded_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("as large as a preset file can be") << "file" << PresetFile::MaxFileBytes << true;
+    QTest::newRow("a byte larger") << "file" << PresetFile::MaxFileBytes + 1 << false;
+    QTest::newRow("a FIFO") << "fifo" << qint64(0) << false;
+    QTest::newRow("a link to an endless device") << "device" << qint64(0) << false;
+}
+
+// A preset file is read only when it is a regular file, and never beyond its size limit.
+void TestPresetFile::presetReadsAreBounded()
+{
+    QFETCH(QString, kind);
+    QFETCH(qint64, size);
+    QFETCH(bool, loads);
+    ReadyWindow f;
+    QVERIFY(f.ready);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("big.evp"));
+    if (kind == QLatin1String("file")) {
+        const QByteArray value =
+            f.key(QStringLiteral("global"), 0, 0).mid(7).toLatin1() + "=2\n";
+        QByteArray text = "[global]\n" + value;
+        text += ';' + QByteArray(int(size - text.size() - 2), 'x') + '\n';
+        QCOMPARE(qint64(text.size()), size);
+        writeRaw(path, text);
+    } else if (!makeEndless(path, kind)) {
+        QSKIP("no FIFOs or endless devices here");
+    }
+    f.module->clearTrace();
+    const QString title = f.window->windowTitle();
+    ScriptedPrompts prompts;
+    prompts.expectFile(QStringLiteral("open"), QStringLiteral("Load Preset"), path);
+    if (!loads) {
+        prompts.expectButton(QStringLiteral("warning"), QStringLiteral("Load"), QMessageBox::Ok);
+    }
+    f.dock()->loadPreset();
+    QCOMPARE(f.window->windowTitle(), loads ? QStringLiteral("Meterdeck - big.evp") : title);
+    QCOMPARE(valuesSentFor(f.module, 0), loads ? 1 : 0);
+    if (!loads) {
+        QCOMPARE(prompts.records.last().text, QStringLiteral("Cannot open file"));
+    }
+}
+
+void TestPresetFile::imageReadsAreBounded_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("nameLength");
+    QTest::addColumn<int>("dataSize");
+    QTest::addColumn<int>("result");
+    const int largest = ResourceMemory::LargestMemorySize;
+    const int read = int(ImageBackupFile::ReadResult::Read);
+    const int damaged = int(ImageBackupFile::ReadResult::Damaged);
+    const int cannotOpen = int(ImageBackupFile::ReadResult::CannotOpen);
+    QTest::newRow("the largest image with the longest name") << "file" << 16 << largest << read;
+    QTest::newRow("a byte more") << "file" << 16 << largest + 1 << damaged;
+    QTest::newRow("more than the largest image, a short name") << "file" << 0 << largest + 1
+                                                                 << damaged;
+    QTest::newRow("a name longer than a slot's") << "file" << 17 << 2 << damaged;
+    QTest::newRow("a FIFO") << "fifo" << 0 << 0 << cannotOpen;
+    QTest::newRow("a link to an endless device") << "device" << 0 << 0 << cannotOpen;
+}
+
+// An image backup file is read only when it is a regular file, and never beyond the largest
+// file its format can hold: a slot's name and an image as large as the largest memory.
+void TestPresetFile::imageReadsAreBounded()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, nameLength);
+    QFETCH(int, dataSize);
+    QFETCH(int, result);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("image1.evi"));
+    ImageBackupFile image;
+    image.name = QString(nameLength, QLatin1Char('n'));
+    image.type = 0x0200; // not a picture: any number of bytes
+    image.data = QByteArray(dataSize, '\x33');
+    if (kind == QLatin1String("file")) {
+        QVERIFY(image.write(path));
+    } else if (!makeEndless(path, kind)) {
+        QSKIP("no FIFOs or endless devices here");
+    }
+    ImageBackupFile read;
+    read.name = QStringLiteral("untouched");
+    QCOMPARE(int(read.read(path)), result);
+    QCOMPARE(read.name, result == int(ImageBackupFile::ReadResult::Read) ? image.name
+                                                                           : QStringLiteral("untouched"));
 }
 
 QTEST_MAIN(TestPresetFile)
