@@ -1,7 +1,9 @@
 #include "presets/imagebackupfile.h"
 
+#include "core/filebytes.h"
+#include "resources/resourcememory.h"
+
 #include <QDataStream>
-#include <QFile>
 #include <QSaveFile>
 
 namespace
@@ -11,8 +13,7 @@ constexpr uint16_t EmptyType = 0xFFFF;
 constexpr uint16_t ImageTopBottom = 0x0001;
 constexpr uint16_t ImageLeftRight = 0x0101;
 constexpr int BytesPerPixel = 2;
-// Far above the largest resource memory: a bigger file is not a slot's backup.
-constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
+constexpr int MaxNameLength = 16; // a slot entry's name field
 
 bool isPicture(uint16_t type)
 {
@@ -20,6 +21,10 @@ bool isPicture(uint16_t type)
 }
 
 } // namespace
+
+// Each string and array comes after its 32-bit count; a name is UTF-16.
+const qint64 ImageBackupFile::MaxFileBytes =
+    4 + MaxNameLength * 2 + 4 * 2 + 4 + ResourceMemory::LargestMemorySize;
 
 QByteArray ImageBackupFile::encode() const
 {
@@ -40,7 +45,8 @@ bool ImageBackupFile::decode(const QByteArray &bytes)
     qint16 height16 = 0;
     qint16 extra16 = 0;
     in >> read.name >> type16 >> width16 >> height16 >> extra16 >> read.data;
-    if (in.status() != QDataStream::Ok || !in.atEnd()) {
+    if (in.status() != QDataStream::Ok || !in.atEnd() || read.name.size() > MaxNameLength
+        || read.data.size() > ResourceMemory::LargestMemorySize) {
         return false;
     }
     read.type = uint16_t(type16);
@@ -68,12 +74,14 @@ bool ImageBackupFile::write(const QString &path) const
 
 ImageBackupFile::ReadResult ImageBackupFile::read(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    switch (readFileBytes(path, MaxFileBytes, &bytes)) {
+    case FileBytes::CannotOpen:
         return ReadResult::CannotOpen;
-    }
-    if (file.size() > MaxFileBytes) {
+    case FileBytes::TooLarge:
         return ReadResult::Damaged;
+    case FileBytes::Read:
+        break;
     }
-    return decode(file.readAll()) ? ReadResult::Read : ReadResult::Damaged;
+    return decode(bytes) ? ReadResult::Read : ReadResult::Damaged;
 }

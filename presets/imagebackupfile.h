@@ -10,6 +10,9 @@
 // extra as qint16, then the image bytes as a QByteArray; nothing before or after them.
 struct ImageBackupFile {
     enum class ReadResult { Read, CannotOpen, Damaged };
+    // The largest file of the format: a slot's name of 16 characters, the four numbers, and
+    // an image as large as the largest resource memory.
+    static const qint64 MaxFileBytes;
 
     QString name;
     uint16_t type = 0;
@@ -20,8 +23,10 @@ struct ImageBackupFile {
 
     // Written to a temporary file that replaces the old one only when it is complete.
     bool write(const QString &path) const;
-    // A file that ends early, carries more than the six fields, marks its slot empty or
-    // whose picture does not have width x height pixels is damaged and leaves this as it was.
+    // A file that is not a regular one cannot be opened. One larger than MaxFileBytes, that
+    // ends early, carries more than the six fields, has a name longer than a slot's or more
+    // bytes than the largest memory, marks its slot empty or whose picture does not have
+    // width x height pixels is damaged and leaves this as it was.
     ReadResult read(const QString &path);
 
     QByteArray encode() const;

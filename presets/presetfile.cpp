@@ -1,5 +1,6 @@
 #include "presets/presetfile.h"
 
+#include "core/filebytes.h"
 #include "core/log.h"
 #include "link/usbdock.h"
 #include "presets/inireader.h"
@@ -31,16 +32,10 @@ PresetFile::Result PresetFile::open()
     const QString staged = m_scratch.filePath(QStringLiteral("preset.evp"));
     QFile::remove(staged);
     QByteArray content;
-    const QFileInfo existing(m_path);
-    if (!m_path.isEmpty() && existing.exists()) {
-        if (!existing.isFile()) {
-            return CannotOpen; // a folder in its place, say
-        }
-        QFile source(m_path);
-        if (!source.open(QIODevice::ReadOnly)) {
-            return CannotOpen;
-        }
-        content = source.readAll();
+    // A folder in its place, say, or a file too large to be a preset, cannot be opened.
+    if (!m_path.isEmpty() && QFileInfo::exists(m_path)
+        && readFileBytes(m_path, MaxFileBytes, &content) != FileBytes::Read) {
+        return CannotOpen;
     }
     const IniReader ini(content);
     if (!ini.isWellFormed()) {
