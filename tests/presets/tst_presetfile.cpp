@@ -12,9 +12,12 @@
 #include "tests/support/paramvalues.h"
 #include "tests/support/scriptedprompts.h"
 
+#include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,6 +98,8 @@ private Q_SLOTS:
     void loadPreset();
     void unusableFiles_data();
     void unusableFiles();
+    void notAPresetFile_data();
+    void notAPresetFile();
     void valuesThatAreNoInteger_data();
     void valuesThatAreNoInteger();
     void valuesOutOfRange_data();
@@ -160,13 +165,13 @@ void TestPresetFile::loadPreset_data()
 {
     QTest::addColumn<int>("view");         // view selector in the file; -1: none
     QTest::addColumn<bool>("named");       // a backup file's global/name
-    QTest::addColumn<bool>("unknownOnly"); // only words no parameter has
+    QTest::addColumn<bool>("unknownOnly"); // and words no parameter has
 
     QTest::newRow("empty global group") << -1 << false << false;
     QTest::newRow("another view") << 3 << false << false;
     QTest::newRow("the same view") << 0 << false << false;
     QTest::newRow("backup file with a name") << 6 << true << false;
-    QTest::newRow("unknown words") << -1 << false << true;
+    QTest::newRow("words no parameter has beside") << -1 << false << true;
 }
 
 void TestPresetFile::loadPreset()
@@ -192,9 +197,8 @@ void TestPresetFile::loadPreset()
         if (unknownOnly) {
             file.setValue(QStringLiteral("global/par65535"), 1);
             file.setValue(QStringLiteral("view/par4095"), 1);
-        } else {
-            file.setValue(f.key(QStringLiteral("view"), target, colour), ColourValue);
         }
+        file.setValue(f.key(QStringLiteral("view"), target, colour), ColourValue);
     }
     f.module->clearTrace();
     ScriptedPrompts prompts;
@@ -203,10 +207,6 @@ void TestPresetFile::loadPreset()
 
     QCOMPARE(f.window->windowTitle(), QStringLiteral("Meterdeck - in.evp"));
     QCOMPARE(valuesSentFor(f.module, 0), view >= 0 ? 1 : 0);
-    if (unknownOnly) {
-        QCOMPARE(f.module->sentByProgram(ParameterValue).size(), 0);
-        return;
-    }
     QCOMPARE(f.module->viewMode(), view >= 0 ? view : before);
     QCOMPARE(f.module->parameterValue(target, colour), ColourValue);
     // The editor follows the view the file selects.
@@ -258,6 +258,42 @@ void TestPresetFile::unusableFiles()
                          saving ? QStringLiteral("Save") : QStringLiteral("Load"), QMessageBox::Ok);
     saving ? f.dock()->savePreset() : f.dock()->loadPreset();
     QCOMPARE(prompts.records.last().text, text);
+    QCOMPARE(f.window->windowTitle(), title);
+    QCOMPARE(f.module->sentByProgram(ParameterValue).size(), 0);
+}
+
+void TestPresetFile::notAPresetFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QBuffer png;
+    QVERIFY(png.open(QIODevice::WriteOnly) && picture.save(&png, "PNG"));
+    QTest::newRow("a picture renamed") << png.data();
+    QTest::newRow("an empty file") << QByteArray();
+    QTest::newRow("other groups only") << QByteArray("[other]\npar8240=1\n[more]\npar12289=5\n");
+    QTest::newRow("words the module does not know")
+        << QByteArray("[global]\npar65535=1\n[view]\npar4095=1\n");
+    QTest::newRow("a name and nothing else") << QByteArray("[global]\nname=Slot 1\n");
+}
+
+// A file without one value the module knows is no preset: it is refused before anything is
+// sent, and the window keeps its title.
+void TestPresetFile::notAPresetFile()
+{
+    QFETCH(QByteArray, content);
+    ReadyWindow f;
+    QVERIFY(f.ready);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("bad.evp"));
+    writeRaw(path, content);
+    f.module->clearTrace();
+    const QString title = f.window->windowTitle();
+    ScriptedPrompts prompts;
+    prompts.expectFile(QStringLiteral("open"), QStringLiteral("Load Preset"), path);
+    prompts.expectButton(QStringLiteral("warning"), QStringLiteral("Load"), QMessageBox::Ok);
+    f.window->menuEntry(QStringLiteral("File"), QStringLiteral("Load Preset..."))->trigger();
+    QCOMPARE(prompts.records.last().text, QStringLiteral("bad.evp is not a preset file"));
     QCOMPARE(f.window->windowTitle(), title);
     QCOMPARE(f.module->sentByProgram(ParameterValue).size(), 0);
 }
