@@ -77,6 +77,21 @@ QString PresetFile::name(const QString &fallback) const
     return m_settings ? m_settings->value(NameKey, fallback).toString() : fallback;
 }
 
+bool PresetFile::holdsValuesFor(const UsbDock &dock) const
+{
+    for (int host = 0; m_settings && host < dock.hostCount(); ++host) {
+        const HostEntry *entry = dock.host(host);
+        const QString &group = host == 0 ? GlobalGroup : ViewGroup;
+        for (int index = 0; entry && index < entry->size(); ++index) {
+            const ParBase *parameter = entry->parameter(index);
+            if (parameter && m_settings->contains(parameter->settingsKey(group))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 int PresetFile::apply(UsbDock *dock)
 {
     if (!m_settings || !dock->host(0)) {

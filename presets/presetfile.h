@@ -35,6 +35,9 @@ public:
     // integer for a parameter's value, a text for anything else) is left out, with a line.
     Result open();
     QString name(const QString &fallback) const;
+    // Whether the file holds a value for one of the module's parameters: for the global
+    // host in the group "global", or for any view host in the group "view".
+    bool holdsValuesFor(const UsbDock &dock) const;
     // Sends every value the file holds for the global host, then those of the group
     // "view" to the view host the global values select; returns that host or -1.
     int apply(UsbDock *dock);

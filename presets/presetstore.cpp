@@ -190,6 +190,10 @@ void PresetStore::loadPresetFile()
     if (!file) {
         return;
     }
+    if (!file->holdsValuesFor(*m_dock)) {
+        warn(tr("Load"), tr("%1 is not a preset file").arg(file->fileName()));
+        return;
+    }
     showInTitle(file->fileName());
     file->apply(m_dock);
     emit valuesReplaced();
