@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -57,6 +58,8 @@ private slots:
     void loadInfoText_data();
     void loadInfoText();
     void loadInfoCycle();
+    void snapshotNameGetsItsSuffix_data();
+    void snapshotNameGetsItsSuffix();
     void snapshotSaved_data();
     void snapshotSaved();
     void snapshotIncomplete();
@@ -152,6 +155,30 @@ void TestDiagnostics::snapshotSaved()
     QCOMPARE(picture.size(), QSize(Width, Height));
     QVERIFY(wordsOf(picture) == f.module->screen());
     QCOMPARE(lastUsedFolder(), folder.path());
+}
+
+void TestDiagnostics::snapshotNameGetsItsSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no suffix") << "snap1" << "snap1.png";
+    QTest::newRow("another suffix") << "snap.v1" << "snap.v1.png";
+    QTest::newRow("the suffix in capitals") << "SNAP.PNG" << "SNAP.PNG";
+}
+
+// The name the save dialog gives back always ends in ".png", so the file shows where the
+// pictures are looked for.
+void TestDiagnostics::snapshotNameGetsItsSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    ReadyDock f;
+    QTemporaryDir folder;
+    ScriptedPrompts prompts;
+    takeSnapshot(f.dock, prompts, folder.filePath(typed));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{written});
+    const QImage picture(folder.filePath(written), "PNG");
+    QCOMPARE(picture.size(), QSize(Width, Height));
 }
 
 // Duplicates and a stray chunk make up the count, but ten chunks never come: nothing is

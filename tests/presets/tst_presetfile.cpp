@@ -94,6 +94,8 @@ class TestPresetFile : public QObject
 private Q_SLOTS:
     void savePresetWritesGlobalAndViewValues();
     void savingOverAFileKeepsItsOtherKeys();
+    void savedNameGetsItsSuffix_data();
+    void savedNameGetsItsSuffix();
     void loadPreset_data();
     void loadPreset();
     void unusableFiles_data();
@@ -159,6 +161,60 @@ void TestPresetFile::savingOverAFileKeepsItsOtherKeys()
     QCOMPARE(file.value(QStringLiteral("view/par4095")).toInt(), 7);
     QCOMPARE(file.value(QStringLiteral("global/name")).toString(), QStringLiteral("Kept"));
     QVERIFY(file.contains(f.key(QStringLiteral("global"), 0, 0)));
+}
+
+void TestPresetFile::savedNameGetsItsSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<int>("replace"); // the answer when the file with the suffix exists; 0: none
+    QTest::newRow("no suffix") << "mypreset" << "mypreset.evp" << 0;
+    QTest::newRow("another suffix") << "my.preset" << "my.preset.evp" << 0;
+    QTest::newRow("the suffix in capitals") << "MINE.EVP" << "MINE.EVP" << 0;
+    QTest::newRow("no suffix, replacing a preset")
+        << "mypreset" << "mypreset.evp" << int(QMessageBox::Yes);
+    QTest::newRow("no suffix, keeping a preset")
+        << "mypreset" << "mypreset.evp" << int(QMessageBox::No);
+}
+
+// The name the save dialog gives back always ends in ".evp", so Load Preset finds the file;
+// a file of that name that is there already is replaced only when the user says so.
+void TestPresetFile::savedNameGetsItsSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(int, replace);
+    ReadyWindow f;
+    QVERIFY(f.ready);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(written);
+    const QByteArray earlier("[global]\nname=Earlier\n");
+    if (replace != 0) {
+        writeRaw(path, earlier);
+    }
+    const QString title = f.window->windowTitle();
+    ScriptedPrompts prompts;
+    prompts.expectFile(QStringLiteral("save"), QStringLiteral("Save Preset"),
+                       folder.filePath(typed));
+    if (replace != 0) {
+        prompts.expectButton(QStringLiteral("question"), QStringLiteral("Save Preset"),
+                             QMessageBox::StandardButton(replace));
+    }
+    f.dock()->savePreset();
+    if (replace != 0) {
+        QCOMPARE(prompts.records.last().text,
+                 QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(written));
+    }
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{written});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    if (replace == int(QMessageBox::No)) {
+        QCOMPARE(file.readAll(), earlier);
+        QCOMPARE(f.window->windowTitle(), title);
+        return;
+    }
+    QVERIFY(file.readAll().contains(f.key(QStringLiteral("global"), 0, 0).mid(7).toLatin1()));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Meterdeck - %1").arg(written));
 }
 
 void TestPresetFile::loadPreset_data()
