@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QUrl>
 
@@ -81,11 +82,36 @@ QString QtPrompts::getOpenFileName(QWidget *parent, const QString &caption, cons
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
-QString QtPrompts::getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                                   const QString &filter)
+QString Prompts::getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                 const QString &filter, const QString &defaultSuffix)
+{
+    QString path = chooseSaveFileName(parent, caption, dir, filter, defaultSuffix);
+    const QString suffix = QLatin1Char('.') + defaultSuffix;
+    if (path.isEmpty() || defaultSuffix.isEmpty() || path.endsWith(suffix, Qt::CaseInsensitive)) {
+        return path;
+    }
+    path += suffix;
+    if (QFileInfo::exists(path)
+        && question(parent, caption,
+                    tr("%1 already exists.\nDo you want to replace it?")
+                        .arg(QFileInfo(path).fileName()),
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               != QMessageBox::Yes) {
+        return QString();
+    }
+    return path;
+}
+
+QString QtPrompts::chooseSaveFileName(QWidget *parent, const QString &caption,
+                                      const QString &dir, const QString &filter,
+                                      const QString &defaultSuffix)
 {
     const NestedLoop modal;
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    // As QFileDialog::getSaveFileName, which has no default suffix.
+    QFileDialog dialog(parent, caption, dir, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 QString QtPrompts::getExistingDirectory(QWidget *parent, const QString &caption,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,8 @@ class QWidget;
 // can answer them and act inside the dialogs instead of sitting in a modal loop.
 class Prompts
 {
+    Q_DECLARE_TR_FUNCTIONS(Prompts)
+
 public:
     virtual ~Prompts() = default;
 
@@ -38,8 +41,12 @@ public:
                             const QString &text, bool *ok) = 0;
     virtual QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
                                     const QString &filter) = 0;
-    virtual QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                                    const QString &filter) = 0;
+    // The name given back always ends in "." and defaultSuffix, so that the file shows under
+    // the filter it was saved with: the dialog adds the suffix to a name without one, and a
+    // name with another suffix gets it too, after asking whether to replace a file of the
+    // name it then has (the dialog asked only about the name it gave back).
+    QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                            const QString &filter, const QString &defaultSuffix);
     virtual QString getExistingDirectory(QWidget *parent, const QString &caption,
                                          const QString &dir) = 0;
     virtual bool openUrl(const QUrl &url) = 0;
@@ -50,6 +57,12 @@ public:
     // The process-wide instance; the program's own one unless a test installed another.
     static Prompts *instance();
     static void setInstance(Prompts *prompts);
+
+protected:
+    // The save dialog's answer as it is; defaultSuffix is the dialog's own.
+    virtual QString chooseSaveFileName(QWidget *parent, const QString &caption,
+                                       const QString &dir, const QString &filter,
+                                       const QString &defaultSuffix) = 0;
 };
 
 // Shows the real dialogs.
@@ -75,13 +88,15 @@ public:
                     const QString &text, bool *ok) override;
     QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
                             const QString &filter) override;
-    QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                            const QString &filter) override;
     QString getExistingDirectory(QWidget *parent, const QString &caption,
                                  const QString &dir) override;
     bool openUrl(const QUrl &url) override;
     void quit() override;
     int exec(QDialog *dialog) override;
+
+protected:
+    QString chooseSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                               const QString &filter, const QString &defaultSuffix) override;
 };
 
 inline Prompts *prompts()

@@ -153,16 +153,15 @@ void Diagnostics::onSnapshotData(const Packet &message)
 
 void Diagnostics::saveSnapshot(const QImage &image)
 {
-    const QString file = prompts()->getSaveFileName(m_link->dialogParent(), tr("Save Image"),
-                                                    lastUsedFolder(), tr("Image (*.png)"));
+    const QString file =
+        prompts()->getSaveFileName(m_link->dialogParent(), tr("Save Image"), lastUsedFolder(),
+                                   tr("Image (*.png)"), QStringLiteral("png"));
     if (file.isEmpty()) {
         return;
     }
     const QFileInfo info(file);
     lastUsedFolder() = info.absolutePath();
-    // A name without a suffix names no format: it gets the one the filter offers.
-    const char *format = info.suffix().isEmpty() ? "PNG" : nullptr;
-    if (!image.save(file, format, 80)) {
+    if (!image.save(file, "PNG", 80)) {
         prompts()->critical(m_link->dialogParent(), tr("Snapshot"), tr("Cannot write to the file"),
                             QMessageBox::Ok, QMessageBox::NoButton);
     }

@@ -75,8 +75,8 @@ public:
     {
         return QString();
     }
-    QString getSaveFileName(QWidget *, const QString &, const QString &,
-                            const QString &) override
+    QString chooseSaveFileName(QWidget *, const QString &, const QString &, const QString &,
+                               const QString &) override
     {
         return QString();
     }

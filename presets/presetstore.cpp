@@ -160,7 +160,8 @@ std::unique_ptr<PresetFile> PresetStore::chooseFile(bool saving)
     const QString title = saving ? tr("Save Preset") : tr("Load Preset");
     const QString filter = tr("Preset (*.evp)");
     const QString path = saving
-                             ? prompts()->getSaveFileName(m_dock, title, lastUsedFolder(), filter)
+                             ? prompts()->getSaveFileName(m_dock, title, lastUsedFolder(), filter,
+                                                          QStringLiteral("evp"))
                              : prompts()->getOpenFileName(m_dock, title, lastUsedFolder(), filter);
     // The dialog ran the event loop: the module may be gone.
     if (path.isEmpty() || !hostsReady()) {

@@ -4,9 +4,15 @@
 #include "core/waiter.h"
 #include "tests/support/scriptedprompts.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 #include <sys/resource.h>
 
@@ -36,6 +42,8 @@ private Q_SLOTS:
     void logGoesToTheInstalledSink();
     void scriptsNestAndRestore();
     void dialogScriptActsInsteadOfAModalLoop();
+    void saveDialogAddsTheDefaultSuffix_data();
+    void saveDialogAddsTheDefaultSuffix();
 };
 
 void TestCore::waitingCostsNoCpu()
@@ -148,6 +156,46 @@ void TestCore::dialogScriptActsInsteadOfAModalLoop()
     QCOMPARE(dialog.objectName(), QStringLiteral("touched"));
     // Inside the script the dialog counts as an open modal loop.
     QCOMPARE(depthInside, 1);
+}
+
+void TestCore::saveDialogAddsTheDefaultSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("returned");
+    QTest::newRow("no suffix") << "mine" << "mine.evp";
+    QTest::newRow("the suffix") << "mine.evp" << "mine.evp";
+    QTest::newRow("another suffix") << "my.preset" << "my.preset.evp";
+}
+
+// The real save dialog, typed into as a user would, under the offscreen platform.
+void TestCore::saveDialogAddsTheDefaultSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, returned);
+    QTemporaryDir folder;
+    QString suffixShown;
+    int turns = 0;
+    std::function<void()> type = [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
+                            : nullptr;
+        if (!name) {
+            if (++turns < 10000) {
+                QTimer::singleShot(0, type); // not shown yet
+            }
+            return;
+        }
+        suffixShown = dialog->defaultSuffix();
+        name->setText(typed);
+        QTest::keyClick(name, Qt::Key_Return);
+    };
+    QTimer::singleShot(0, type);
+    QtPrompts real;
+    const QString path = real.getSaveFileName(nullptr, QStringLiteral("Save Preset"),
+                                              folder.path(), QStringLiteral("Preset (*.evp)"),
+                                              QStringLiteral("evp"));
+    QCOMPARE(suffixShown, QStringLiteral("evp"));
+    QCOMPARE(path, folder.filePath(returned));
 }
 
 QTEST_MAIN(TestCore)

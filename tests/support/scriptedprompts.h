@@ -66,12 +66,16 @@ public:
                     bool *ok) override;
     QString getOpenFileName(QWidget *, const QString &caption, const QString &dir,
                             const QString &filter) override;
-    QString getSaveFileName(QWidget *, const QString &caption, const QString &dir,
-                            const QString &filter) override;
     QString getExistingDirectory(QWidget *, const QString &caption, const QString &dir) override;
     bool openUrl(const QUrl &url) override;
     void quit() override;
     int exec(QDialog *dialog) override;
+
+protected:
+    // The scripted name stands for what the dialog gave back; the suffix is added to it as
+    // to any dialog's answer.
+    QString chooseSaveFileName(QWidget *, const QString &caption, const QString &dir,
+                               const QString &filter, const QString &defaultSuffix) override;
 
 private:
     struct Answer
