@@ -91,20 +91,18 @@ QString Prompts::getSaveFileName(QWidget *parent, const QString &caption, const 
         return path;
     }
     path += suffix;
-    if (QFileInfo::exists(path)
-        && question(parent, caption,
-                    tr("%1 already exists.\nDo you want to replace it?")
-                        .arg(QFileInfo(path).fileName()),
-                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-               != QMessageBox::Yes) {
+    if (QFileInfo::exists(path) &&
+        question(
+            parent, caption,
+            tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
         return QString();
     }
     return path;
 }
 
-QString QtPrompts::chooseSaveFileName(QWidget *parent, const QString &caption,
-                                      const QString &dir, const QString &filter,
-                                      const QString &defaultSuffix)
+QString QtPrompts::chooseSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                      const QString &filter, const QString &defaultSuffix)
 {
     const NestedLoop modal;
     // As QFileDialog::getSaveFileName, which has no default suffix.

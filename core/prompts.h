@@ -60,9 +60,8 @@ public:
 
 protected:
     // The save dialog's answer as it is; defaultSuffix is the dialog's own.
-    virtual QString chooseSaveFileName(QWidget *parent, const QString &caption,
-                                       const QString &dir, const QString &filter,
-                                       const QString &defaultSuffix) = 0;
+    virtual QString chooseSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                       const QString &filter, const QString &defaultSuffix) = 0;
 };
 
 // Shows the real dialogs.

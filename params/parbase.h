@@ -47,8 +47,7 @@ protected:
     void storeSetting(const QString &group, QSettings *settings, int value) const;
     // False when the key is missing, does not hold an integer, or holds one outside
     // [min, max]: a value from a file is never clamped into a range it was not made for.
-    bool readSetting(const QString &group, QSettings *settings, int min, int max,
-                     int *value) const;
+    bool readSetting(const QString &group, QSettings *settings, int min, int max, int *value) const;
     // The upper limit first, so that a range with min above max yields min.
     static int32_t clampToRange(int32_t raw, int32_t min, int32_t max)
     {

@@ -45,8 +45,8 @@ bool ImageBackupFile::decode(const QByteArray &bytes)
     qint16 height16 = 0;
     qint16 extra16 = 0;
     in >> read.name >> type16 >> width16 >> height16 >> extra16 >> read.data;
-    if (in.status() != QDataStream::Ok || !in.atEnd() || read.name.size() > MaxNameLength
-        || read.data.size() > ResourceMemory::LargestMemorySize) {
+    if (in.status() != QDataStream::Ok || !in.atEnd() || read.name.size() > MaxNameLength ||
+        read.data.size() > ResourceMemory::LargestMemorySize) {
         return false;
     }
     read.type = uint16_t(type16);

@@ -83,7 +83,8 @@ IniReader::IniReader(const QByteArray &bytes)
     int start = 0;
     while (start < text.size()) {
         int end = start;
-        while (end < text.size() && text[end] != QLatin1Char('\n') && text[end] != QLatin1Char('\r')) {
+        while (end < text.size() && text[end] != QLatin1Char('\n') &&
+               text[end] != QLatin1Char('\r')) {
             ++end;
         }
         readLine(text.mid(start, end - start));
@@ -108,9 +109,8 @@ void IniReader::readLine(const QString &line)
         }
         const QString section = unescapedKey(line.mid(i + 1, close - i - 1)).trimmed();
         // "[General]" holds the keys outside any group.
-        m_section = section.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0
-                        ? QString()
-                        : section;
+        m_section = section.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0 ? QString()
+                                                                                        : section;
         return;
     }
     const int equals = line.indexOf(QLatin1Char('='), i);

@@ -11,8 +11,7 @@
 class IniReader
 {
 public:
-    struct Entry
-    {
+    struct Entry {
         QString key; // "group/key"; keys before any section have no group
         QString text;
         bool isText = false;

@@ -33,8 +33,8 @@ PresetFile::Result PresetFile::open()
     QFile::remove(staged);
     QByteArray content;
     // A folder in its place, say, or a file too large to be a preset, cannot be opened.
-    if (!m_path.isEmpty() && QFileInfo::exists(m_path)
-        && readFileBytes(m_path, MaxFileBytes, &content) != FileBytes::Read) {
+    if (!m_path.isEmpty() && QFileInfo::exists(m_path) &&
+        readFileBytes(m_path, MaxFileBytes, &content) != FileBytes::Read) {
         return CannotOpen;
     }
     const IniReader ini(content);
@@ -58,7 +58,8 @@ void PresetFile::take(const IniReader &ini)
             if (ok) {
                 m_settings->setValue(entry.key, value);
             } else {
-                appendLine(tr("%1: %2 does not hold an integer and was skipped").arg(file, entry.key));
+                appendLine(
+                    tr("%1: %2 does not hold an integer and was skipped").arg(file, entry.key));
             }
         } else if (ok) {
             // Keys of no parameter stay in the file when it is saved over.

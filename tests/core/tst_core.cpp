@@ -162,9 +162,12 @@ void TestCore::saveDialogAddsTheDefaultSuffix_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("returned");
-    QTest::newRow("no suffix") << "mine" << "mine.evp";
-    QTest::newRow("the suffix") << "mine.evp" << "mine.evp";
-    QTest::newRow("another suffix") << "my.preset" << "my.preset.evp";
+    QTest::newRow("no suffix") << "mine"
+                               << "mine.evp";
+    QTest::newRow("the suffix") << "mine.evp"
+                                << "mine.evp";
+    QTest::newRow("another suffix") << "my.preset"
+                                    << "my.preset.evp";
 }
 
 // The real save dialog, typed into as a user would, under the offscreen platform.
@@ -177,8 +180,8 @@ void TestCore::saveDialogAddsTheDefaultSuffix()
     int turns = 0;
     std::function<void()> type = [&] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
-                            : nullptr;
+        auto *name =
+            dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
         if (!name) {
             if (++turns < 10000) {
                 QTimer::singleShot(0, type); // not shown yet
@@ -191,9 +194,9 @@ void TestCore::saveDialogAddsTheDefaultSuffix()
     };
     QTimer::singleShot(0, type);
     QtPrompts real;
-    const QString path = real.getSaveFileName(nullptr, QStringLiteral("Save Preset"),
-                                              folder.path(), QStringLiteral("Preset (*.evp)"),
-                                              QStringLiteral("evp"));
+    const QString path =
+        real.getSaveFileName(nullptr, QStringLiteral("Save Preset"), folder.path(),
+                             QStringLiteral("Preset (*.evp)"), QStringLiteral("evp"));
     QCOMPARE(suffixShown, QStringLiteral("evp"));
     QCOMPARE(path, folder.filePath(returned));
 }

@@ -9,10 +9,10 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
-#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -161,9 +161,12 @@ void TestDiagnostics::snapshotNameGetsItsSuffix_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
-    QTest::newRow("no suffix") << "snap1" << "snap1.png";
-    QTest::newRow("another suffix") << "snap.v1" << "snap.v1.png";
-    QTest::newRow("the suffix in capitals") << "SNAP.PNG" << "SNAP.PNG";
+    QTest::newRow("no suffix") << "snap1"
+                               << "snap1.png";
+    QTest::newRow("another suffix") << "snap.v1"
+                                    << "snap.v1.png";
+    QTest::newRow("the suffix in capitals") << "SNAP.PNG"
+                                            << "SNAP.PNG";
 }
 
 // The name the save dialog gives back always ends in ".png", so the file shows where the

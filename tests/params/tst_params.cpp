@@ -359,8 +359,7 @@ void TestParams::loadValue_data()
     QTest::newRow("signed min above max, min")
         << 0x1026 << words({10, -10, 20}) << QVariant(10) << true << 10;
     QTest::newRow("unsigned at max") << 0x5030 << unsignedRange << QVariant(100) << true << 100;
-    QTest::newRow("unsigned above max")
-        << 0x5030 << unsignedRange << QVariant(1000) << false << 5;
+    QTest::newRow("unsigned above max") << 0x5030 << unsignedRange << QVariant(1000) << false << 5;
     QTest::newRow("unsigned negative") << 0x5030 << unsignedRange << QVariant(-1) << false << 5;
     QTest::newRow("enum first option") << 0x2030 << fourOptions << QVariant(0) << true << 0;
     QTest::newRow("enum last option") << 0x2030 << fourOptions << QVariant(3) << true << 3;

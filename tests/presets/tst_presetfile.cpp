@@ -168,13 +168,16 @@ void TestPresetFile::savedNameGetsItsSuffix_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
     QTest::addColumn<int>("replace"); // the answer when the file with the suffix exists; 0: none
-    QTest::newRow("no suffix") << "mypreset" << "mypreset.evp" << 0;
-    QTest::newRow("another suffix") << "my.preset" << "my.preset.evp" << 0;
-    QTest::newRow("the suffix in capitals") << "MINE.EVP" << "MINE.EVP" << 0;
-    QTest::newRow("no suffix, replacing a preset")
-        << "mypreset" << "mypreset.evp" << int(QMessageBox::Yes);
-    QTest::newRow("no suffix, keeping a preset")
-        << "mypreset" << "mypreset.evp" << int(QMessageBox::No);
+    QTest::newRow("no suffix") << "mypreset"
+                               << "mypreset.evp" << 0;
+    QTest::newRow("another suffix") << "my.preset"
+                                    << "my.preset.evp" << 0;
+    QTest::newRow("the suffix in capitals") << "MINE.EVP"
+                                            << "MINE.EVP" << 0;
+    QTest::newRow("no suffix, replacing a preset") << "mypreset"
+                                                   << "mypreset.evp" << int(QMessageBox::Yes);
+    QTest::newRow("no suffix, keeping a preset") << "mypreset"
+                                                 << "mypreset.evp" << int(QMessageBox::No);
 }
 
 // The name the save dialog gives back always ends in ".evp", so Load Preset finds the file;
@@ -378,9 +381,9 @@ void TestPresetFile::valuesThatAreNoInteger()
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("odd.evp"));
     const QString selector = f.key(QStringLiteral("global"), 0, 0);
-    writeRaw(path, "[global]\n" + selector.mid(7).toLatin1() + '=' + value + "\n[view]\n"
-                       + f.key(QStringLiteral("view"), view, colour).mid(5).toLatin1() + '='
-                       + QByteArray::number(ColourValue) + '\n');
+    writeRaw(path, "[global]\n" + selector.mid(7).toLatin1() + '=' + value + "\n[view]\n" +
+                       f.key(QStringLiteral("view"), view, colour).mid(5).toLatin1() + '=' +
+                       QByteArray::number(ColourValue) + '\n');
     f.module->clearTrace();
     ScriptedPrompts prompts;
     prompts.expectFile(QStringLiteral("open"), QStringLiteral("Load Preset"), path);
@@ -449,8 +452,9 @@ void TestPresetFile::valuesOutOfRange()
         if (host > 0) {
             file.setValue(f.key(QStringLiteral("global"), 0, 0), host - 1);
         } else {
-            file.setValue(f.key(QStringLiteral("view"), view, firstColourPlace(f.dock()->host(view))),
-                          ColourValue);
+            file.setValue(
+                f.key(QStringLiteral("view"), view, firstColourPlace(f.dock()->host(view))),
+                ColourValue);
         }
         file.setValue(key, value);
     }
@@ -578,8 +582,8 @@ bool makeEndless(const QString &path, const QString &kind)
     if (kind == QLatin1String("fifo")) {
         return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
     }
-    return QFileInfo::exists(QStringLiteral("/dev/zero"))
-           && QFile::link(QStringLiteral("/dev/zero"), path);
+    return QFileInfo::exists(QStringLiteral("/dev/zero")) &&
+           QFile::link(QStringLiteral("/dev/zero"), path);
 #else
     Q_UNUSED(path)
     Q_UNUSED(kind)
@@ -609,8 +613,7 @@ void TestPresetFile::presetReadsAreBounded()
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("big.evp"));
     if (kind == QLatin1String("file")) {
-        const QByteArray value =
-            f.key(QStringLiteral("global"), 0, 0).mid(7).toLatin1() + "=2\n";
+        const QByteArray value = f.key(QStringLiteral("global"), 0, 0).mid(7).toLatin1() + "=2\n";
         QByteArray text = "[global]\n" + value;
         text += ';' + QByteArray(int(size - text.size() - 2), 'x') + '\n';
         QCOMPARE(qint64(text.size()), size);
@@ -645,8 +648,8 @@ void TestPresetFile::imageReadsAreBounded_data()
     const int cannotOpen = int(ImageBackupFile::ReadResult::CannotOpen);
     QTest::newRow("the largest image with the longest name") << "file" << 16 << largest << read;
     QTest::newRow("a byte more") << "file" << 16 << largest + 1 << damaged;
-    QTest::newRow("more than the largest image, a short name") << "file" << 0 << largest + 1
-                                                                 << damaged;
+    QTest::newRow("more than the largest image, a short name")
+        << "file" << 0 << largest + 1 << damaged;
     QTest::newRow("a name longer than a slot's") << "file" << 17 << 2 << damaged;
     QTest::newRow("a FIFO") << "fifo" << 0 << 0 << cannotOpen;
     QTest::newRow("a link to an endless device") << "device" << 0 << 0 << cannotOpen;
@@ -674,8 +677,9 @@ void TestPresetFile::imageReadsAreBounded()
     ImageBackupFile read;
     read.name = QStringLiteral("untouched");
     QCOMPARE(int(read.read(path)), result);
-    QCOMPARE(read.name, result == int(ImageBackupFile::ReadResult::Read) ? image.name
-                                                                           : QStringLiteral("untouched"));
+    QCOMPARE(read.name, result == int(ImageBackupFile::ReadResult::Read)
+                            ? image.name
+                            : QStringLiteral("untouched"));
 }
 
 QTEST_MAIN(TestPresetFile)

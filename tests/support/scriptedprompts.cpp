@@ -165,8 +165,8 @@ QString ScriptedPrompts::getOpenFileName(QWidget *, const QString &caption, cons
     return value(QStringLiteral("open"), caption, dir, nullptr);
 }
 
-QString ScriptedPrompts::chooseSaveFileName(QWidget *, const QString &caption,
-                                            const QString &dir, const QString &, const QString &)
+QString ScriptedPrompts::chooseSaveFileName(QWidget *, const QString &caption, const QString &dir,
+                                            const QString &, const QString &)
 {
     return value(QStringLiteral("save"), caption, dir, nullptr);
 }
