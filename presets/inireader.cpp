@@ -118,7 +118,8 @@ void IniReader::readLine(const QString &line)
         return;
     }
     const QString key = unescapedKey(line.mid(i, equals - i).trimmed());
-    if (key.isEmpty()) {
+    // QSettings drops the slashes around a key: one of slashes alone names nothing.
+    if (QString(key).remove(QLatin1Char('/')).isEmpty()) {
         return;
     }
     Entry entry = unescapedValue(line.mid(equals + 1));
