@@ -33,7 +33,7 @@ void RecordAction::toggle()
         m_window,
         tr("Record USB Traffic (the file holds preset names and images; send it only to "
            "whom you trust)"),
-        lastUsedFolder(), tr("USB captures (*.pcap)"));
+        lastUsedFolder(), tr("USB captures (*.pcap)"), QStringLiteral("pcap"));
     if (path.isEmpty()) {
         return;
     }
