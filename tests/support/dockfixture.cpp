@@ -6,21 +6,28 @@
 #include "link/usbdock.h"
 #include "params/hostentry.h"
 #include "tests/support/scriptedprompts.h"
+#include "tests/support/startupwatch.h"
 
 #include <QElapsedTimer>
 #include <QTest>
 
 namespace {
-bool waitForReady(QSignalSpy &spy, int timeoutMs)
+bool hasReady(const QSignalSpy &spy)
 {
-    auto ready = [&spy] {
-        for (const QList<QVariant> &arguments : spy) {
-            if (arguments.value(0).toBool()) {
-                return true;
-            }
+    for (const QList<QVariant> &arguments : spy) {
+        if (arguments.value(0).toBool()) {
+            return true;
         }
-        return false;
-    };
+    }
+    return false;
+}
+
+// Ready, and the start-up reload that follows is over: what a user waits for before
+// choosing an entry of the module.
+bool waitForReady(const UsbDock *dock, QSignalSpy &spy, int timeoutMs)
+{
+    const StartupWatch *watch = StartupWatch::of(dock);
+    const auto ready = [&] { return hasReady(spy) && watch->isOver(); };
     QElapsedTimer clock;
     clock.start();
     while (!ready() && clock.elapsed() < timeoutMs) {
@@ -48,6 +55,7 @@ DockFixture::DockFixture(const VirtualOrvane::Setup &setup, Plug plug, Hotplug h
     consoleDock = new ConsoleDock;
     console = consoleDock;
     dock = new UsbDock(&bus);
+    new StartupWatch(dock);
     changes = std::make_unique<QSignalSpy>(dock, &UsbDock::connectionChanged);
 }
 
@@ -66,7 +74,7 @@ QStringList DockFixture::lines() const
 
 bool DockFixture::waitReady(int timeoutMs)
 {
-    return waitForReady(*changes, timeoutMs);
+    return waitForReady(dock, *changes, timeoutMs);
 }
 
 bool DockFixture::deliverHotplug(int count)
@@ -85,6 +93,7 @@ WindowFixture::WindowFixture(const VirtualOrvane::Setup &setup, DockFixture::Plu
         module = bus.plugIn(setup);
     }
     window = new MainWindow(&bus);
+    new StartupWatch(window->usbDock());
     changes = std::make_unique<QSignalSpy>(window->usbDock(), &UsbDock::connectionChanged);
 }
 
@@ -106,7 +115,7 @@ UsbDock *WindowFixture::dock() const
 
 bool WindowFixture::waitReady(int timeoutMs)
 {
-    return waitForReady(*changes, timeoutMs);
+    return waitForReady(dock(), *changes, timeoutMs);
 }
 
 bool WindowFixture::settle(int timeoutMs)
@@ -140,7 +149,9 @@ bool waitEnumerated(const UsbDock *dock, int timeoutMs)
                 }
             }
         }
-        return dock->hostCount() > 0;
+        // A dock a fixture built is also past its start-up reload.
+        const StartupWatch *watch = StartupWatch::of(dock);
+        return dock->hostCount() > 0 && (!watch || watch->isOver());
     };
     QElapsedTimer clock;
     clock.start();

@@ -47,9 +47,11 @@ public:
     QStringList lines() const;
     bool hasLine(const QString &line) const { return lines().contains(line); }
     int countLines(const QString &line) const { return lines().count(line); }
-    // Waits until the connection became ready (connectionChanged(true)).
+    // Waits until the connection became ready (connectionChanged(true)) and the start-up
+    // reload that follows has ended: the module is free for an operation.
     bool waitReady(int timeoutMs = 5000);
-    // Waits until every place of every host is defined: the enumeration is over.
+    // Waits until every place of every host is defined (the enumeration is over) and the
+    // start-up reload has ended.
     bool waitEnumerated(int timeoutMs = 5000);
     // Waits until the bus has reported count arrivals and departures in all, and the dock
     // has handled them.
@@ -88,7 +90,8 @@ public:
     std::unique_ptr<QSignalSpy> changes;
 };
 
-// Waits until every place of every host of the dock is defined.
+// Waits until every place of every host of the dock is defined, and for a dock of a
+// fixture, until its start-up reload has ended.
 bool waitEnumerated(const UsbDock *dock, int timeoutMs);
 
 // How many parameter requests for that host the program sent since the trace was cleared.
