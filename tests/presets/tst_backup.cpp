@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QListWidget>
 #include <QSettings>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -127,12 +126,9 @@ QVector<ScriptedPrompts::Record> run(UsbDock *dock, bool restore, const QString 
         prompts.expectButton(QStringLiteral("warning"), warning, QMessageBox::Ok);
     }
     prompts.expectButton(endKind, title, QMessageBox::Ok);
-    // As a user would: the entries are greyed out while the start-up reload holds the module.
-    QElapsedTimer clock;
-    clock.start();
-    while (dock->operationGate()->isBusy() && clock.elapsed() < 5000) {
-        QTest::qWait(5);
-    }
+    // As a user would: presets are values of every host, and the start-up reload holds the
+    // module for a moment after it is ready; a backup or restore begun before is refused.
+    waitEnumerated(dock, 5000);
     restore ? dock->loadAll() : dock->saveAll();
     return prompts.records;
 }
@@ -297,6 +293,7 @@ void TestBackup::foldersWithoutImagesOrBackup()
     const auto records =
         run(f.dock, true, folder.path(),
             withPresets ? QStringLiteral("information") : QStringLiteral("warning"));
+    QVERIFY(!records.isEmpty());
     if (!withPresets) {
         QCOMPARE(records.last().text,
                  QStringLiteral("No backup in %1: it holds no preset (.evp) or image (.evi) files.")
@@ -327,6 +324,7 @@ void TestBackup::damagedImageFileIsRefused()
     QVERIFY(damaged.resize(damaged.size() - 1));
 
     const auto records = run(f.dock, true, folder.path(), QStringLiteral("warning"), {"Restore"});
+    QVERIFY(records.size() >= 3);
     QCOMPARE(records[1].kind, QStringLiteral("question"));
     QCOMPARE(records[2].title, QStringLiteral("Restore"));
     QCOMPARE(records[2].text, QStringLiteral("The image file %1 is damaged and was not restored.")
@@ -393,6 +391,7 @@ void TestBackup::unwritableFilesAreReported()
 
     const auto records =
         run(f.dock, false, folder.path(), QStringLiteral("warning"), {"Save", "Save"});
+    QVERIFY(records.size() >= 3);
     QCOMPARE(records[1].title, QStringLiteral("Save"));
     QCOMPARE(records[1].text, QStringLiteral("Cannot open file"));
     QCOMPARE(records[2].text, QStringLiteral("Cannot save image file"));
@@ -432,6 +431,7 @@ void TestBackup::lostTableEntriesKeepTheirFiles()
     earlier.close();
 
     const auto records = run(f.dock, false, folder.path(), QStringLiteral("warning"));
+    QVERIFY(!records.isEmpty());
     QCOMPARE(records.last().text,
              QStringLiteral("Backup incomplete. Presets not backed up: 0, images not backed up: %1.")
                  .arg(notBackedUp));
@@ -495,6 +495,7 @@ void TestBackup::restoreCountsFilesForSlotsTheModuleLacks()
     f.module->clearTrace();
 
     const auto records = run(f.dock, true, folder.path(), QStringLiteral("warning"));
+    QVERIFY(!records.isEmpty());
     QCOMPARE(records.last().text,
              QStringLiteral("Restore incomplete. Presets not restored: 1, images not restored: 2. "
                             "Not restored: preset4.evp, image128.evi, image200.evi."));
@@ -536,6 +537,7 @@ void TestBackup::restoreRefusesANameThatReadsAsEmpty()
     f.module->clearTrace();
 
     const auto records = run(f.dock, true, folder.path(), QStringLiteral("warning"));
+    QVERIFY(!records.isEmpty());
     QCOMPARE(records.last().text,
              QStringLiteral("Restore incomplete. Presets not restored: 1, images not restored: 0. "
                             "Not restored: preset3.evp."));
@@ -746,6 +748,7 @@ void TestBackup::unansweredPresetRequestsCount()
     f.module->dropReplies(uint16_t(dropped), 0, 1);
 
     const auto records = run(f.dock, restore, folder.path(), QStringLiteral("warning"));
+    QVERIFY(!records.isEmpty());
     QCOMPARE(records.last().text, end);
     if (!restore) {
         // The values read after it could be another preset's.
