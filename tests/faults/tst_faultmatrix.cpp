@@ -192,6 +192,7 @@ public:
     ~FaultRig();
 
     bool prepare();
+    // The fault for the next run; it goes in once the job begins.
     void arm(Fault fault);
     void disarm();
     Outcome run();
@@ -209,6 +210,9 @@ private:
     Outcome features();
     Outcome presetList();
 
+    // Puts the armed fault in, on the connection the job works on: a fault set before
+    // would strike whatever the module still had in flight, and the job would miss it.
+    void startFaults();
     void armLink();
     void injectGarbage();
     void onTick();
@@ -232,6 +236,7 @@ private:
     std::unique_ptr<ScriptedPrompts> m_prompts;
     QTemporaryDir m_disk;
     Fault m_fault = Fault::None;
+    bool m_faultPending = false;
     bool m_linkArmed = false;
     int m_injected = 0;
     QTimer m_ticker;
@@ -290,16 +295,26 @@ bool FaultRig::prepare()
     m_prompts->allowValue(QStringLiteral("item"), QStringLiteral("Firmware"),
                           QStringLiteral("Encoder on the Left"));
     m_flashBefore = m_module->flashBytes(0, AboveSamples);
-    return m_job == Job::Firmware || m_fixture->waitReady();
+    // The start-up is over, its replies included: none of them is left to meet the fault.
+    return m_job == Job::Firmware || (m_fixture->waitReady() && m_fixture->waitEnumerated());
 }
 
 void FaultRig::arm(Fault fault)
 {
     m_fault = fault;
+    m_faultPending = true;
+}
+
+void FaultRig::startFaults()
+{
+    if (!m_faultPending) {
+        return;
+    }
+    m_faultPending = false;
     m_linkArmed = false;
     m_injected = 0;
     m_module->clearTrace();
-    switch (fault) {
+    switch (m_fault) {
     case Fault::Unplug:
         m_module->unplugAfterMessages(m_aim.unplugAfter);
         break;
@@ -328,6 +343,7 @@ void FaultRig::disarm()
     m_module->failNextTransfer(UsbLink::EndpointIn, 0);
     m_module->unplugAfterMessages(-1);
     m_fault = Fault::None;
+    m_faultPending = false;
 }
 
 // The faults of the link and the late reply, once the job is under way.
@@ -443,6 +459,9 @@ Outcome FaultRig::run()
     m_lineMark = m_fixture->lines().size();
     m_recordMark = m_prompts->records.size();
     ++m_runs;
+    if (m_job != Job::Enumeration) {
+        startFaults();
+    }
     Outcome outcome;
     switch (m_job) {
     case Job::Enumeration:
@@ -554,6 +573,8 @@ Outcome FaultRig::enumerate()
     if (m_dock->isConnected()) {
         m_dock->closeUsb();
     }
+    // The fault is for the connection the job makes, not the one just closed.
+    startFaults();
     m_lineMark = m_fixture->lines().size();
     m_fixture->changes->clear();
     m_dock->scan();
