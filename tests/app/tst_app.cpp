@@ -176,6 +176,7 @@ void TestApp::sliderMoveReachesTheModule()
     WindowFixture f;
     QVERIFY(f.waitReady());
     QTRY_VERIFY(f.window->hostView());
+    QVERIFY(!editorsOf(f.window).isEmpty());
     ParColForm *editor = editorsOf(f.window).first();
     const int host = f.dock()->activeViewHost();
     const int place = editor->index;
@@ -197,6 +198,7 @@ void TestApp::moduleChangeMovesTheSlider()
     WindowFixture f;
     QVERIFY(f.waitReady());
     QTRY_VERIFY(f.window->hostView());
+    QVERIFY(!editorsOf(f.window).isEmpty());
     ParColForm *editor = editorsOf(f.window).first();
     const int host = f.dock()->activeViewHost();
     auto *red = editor->findChild<QSlider *>(QStringLiteral("redSlider"));
@@ -313,6 +315,7 @@ void TestApp::failedEditClosesAfterTheEditorReturns()
     WindowFixture f;
     QVERIFY(f.waitReady());
     QTRY_VERIFY(f.window->hostView());
+    QVERIFY(!editorsOf(f.window).isEmpty());
     ParColForm *editor = editorsOf(f.window).first();
     auto *green = editor->findChild<QSlider *>(QStringLiteral("greenSlider"));
     QSignalSpy closed(f.dock(), &UsbDock::connectionClosed);

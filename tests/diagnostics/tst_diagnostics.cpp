@@ -197,6 +197,7 @@ void TestDiagnostics::snapshotIncomplete()
 
     f.dock->snapshot();
 
+    QVERIFY(!prompts.records.isEmpty());
     QCOMPARE(prompts.records.last().text, QString("Snapshot failed. Err code: 10"));
 }
 

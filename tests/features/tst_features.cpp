@@ -202,6 +202,7 @@ void TestFeatures::oldFirmwareRefused()
 
     f.dock->openFeatures();
 
+    QVERIFY(!prompts.records.isEmpty());
     QCOMPARE(prompts.records.last().text,
              QString("Features control is avaible since module firmware version 1.2"));
     QVERIFY(f.module->sentByProgram(EeRead).isEmpty());
@@ -242,6 +243,7 @@ void TestFeatures::timeouts()
 
     f.dock->openFeatures();
 
+    QVERIFY(!prompts.records.isEmpty());
     QCOMPARE(prompts.records.last().text, text);
 }
 

@@ -316,6 +316,7 @@ void TestPresetFile::unusableFiles()
     prompts.expectButton(QStringLiteral("warning"),
                          saving ? QStringLiteral("Save") : QStringLiteral("Load"), QMessageBox::Ok);
     saving ? f.dock()->savePreset() : f.dock()->loadPreset();
+    QVERIFY(!prompts.records.isEmpty());
     QCOMPARE(prompts.records.last().text, text);
     QCOMPARE(f.window->windowTitle(), title);
     QCOMPARE(f.module->sentByProgram(ParameterValue).size(), 0);

@@ -373,7 +373,6 @@ void TestPresetsManager::loadedMessageReloadsParameters()
     DockFixture f;
     QVERIFY(f.waitReady());
     QTRY_VERIFY(f.dock->activeViewHost() > 0);
-    QTest::qWait(300); // the start-up reload is over
     f.module->clearTrace();
     // No dialog is open: the reload comes all the same.
     QVERIFY(f.module->queueMessage(QByteArray::fromHex("07020500")));

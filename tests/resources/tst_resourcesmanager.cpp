@@ -401,6 +401,7 @@ void TestResourcesManager::refusedPictures()
     prompts.expectButton("critical", "Resource File", QMessageBox::Ok);
     f.dock->openResources();
 
+    QVERIFY(!prompts.records.isEmpty());
     QCOMPARE(prompts.records.last().text, QString("Cannot read that file format"));
     QCOMPARE(type, QString("Empty"));
     QVERIFY(!f.memory().isModified());
