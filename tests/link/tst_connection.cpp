@@ -281,10 +281,11 @@ void TestConnection::stallThatStaysDoesNotSpin()
     QElapsedTimer clock;
     clock.start();
     f.module->stallInForGood();
+    // A busy machine may give the receive thread its first try late.
+    QTRY_VERIFY(debug.contains(QStringLiteral("pipe")));
     QTest::qWait(200);
     // One read timeout between tries: about one line in 5 ms, not one per microsecond.
     const int lines = debug.lines().count(QStringLiteral("pipe"));
-    QVERIFY(lines > 0);
     QVERIFY2(lines < clock.elapsed() / 2 + 10, qPrintable(QString::number(lines)));
 }
 
