@@ -301,14 +301,17 @@ int SimulatedBus::transferOut(SimDeviceHandle *handle, const unsigned char *data
     VirtualOrvane *module = handle->module();
     length = module->takeOutLimit(length);
     module->noteOutTransfer(length);
+    int64_t arrivalUs = 0;
     for (int offset = 0; offset < length; offset += SimUsb::PacketSize) {
         const int count = qMin(SimUsb::PacketSize, length - offset);
         const QByteArray packet(reinterpret_cast<const char *>(data) + offset, count);
-        if (!module->receivePacket(handle->appearance(), packet)) {
+        if (!module->receivePacket(handle->appearance(), packet, &arrivalUs)) {
             return UsbError::NoDevice; // the module left during the transfer
         }
         *transferred += count;
     }
+    // On a paced module the transfer lasts until its last packet's frame has passed.
+    module->sleepUntil(arrivalUs);
     module->answerTransfer(QByteArray(reinterpret_cast<const char *>(data), *transferred));
     return UsbError::Success;
 }

@@ -31,6 +31,7 @@ VirtualOrvane::VirtualOrvane(const Setup &setup)
     , m_presets(std::make_unique<SimPresets>(core(), *m_hosts, int(setup.presetsWord >> 16),
                                              setup.samplePresets))
 {
+    m_pace.setOn(setup.paced);
     // Further parts of the firmware register here, each with the codes it takes.
     const QVector<SimHandler *> handlers = {m_firmware.get(), m_hosts.get(), m_flash.get(),
                                             m_eeprom.get(), m_display.get(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sim/simcore.h"
+#include "sim/simpace.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -58,6 +59,8 @@ public:
         QByteArray rightImage;
         // Time away from the bus after a restart request.
         int restartDelayMs = 300;
+        // The real link's and module's timing (see SimPace); off, everything is at once.
+        bool paced = false;
     };
 
     struct TraceEntry {
@@ -70,6 +73,11 @@ public:
     ~VirtualOrvane();
     VirtualOrvane(const VirtualOrvane &) = delete;
     VirtualOrvane &operator=(const VirtualOrvane &) = delete;
+
+    // The real module's pace, and what it has moved and worked so far.
+    void setPaced(bool paced);
+    bool isPaced() const;
+    SimPace::Counters paceCounters() const;
 
     // On the bus.
     int address() const;
@@ -182,7 +190,7 @@ private:
     struct Outgoing {
         QByteArray bytes;
         bool raw = false;
-        qint64 dueMs = 0; // on m_clock
+        int64_t dueUs = 0; // on m_pace's clock
     };
     struct ReplyDrop {
         int afterCount = 0;
@@ -220,7 +228,10 @@ private:
     void noteOutTransfer(int length);
     // The length the next OUT transfer may move (the whole length unless it is shortened).
     int takeOutLimit(int length);
-    bool receivePacket(int appearance, const QByteArray &packet);
+    // *arrivalUs: when the packet has reached the module, on the pace's clock.
+    bool receivePacket(int appearance, const QByteArray &packet, int64_t *arrivalUs);
+    // An OUT transfer returns once its last packet has arrived.
+    void sleepUntil(int64_t timeUs) const { m_pace.sleepUntil(timeUs); }
     void answerTransfer(const QByteArray &transfer);
     int readIn(int appearance, unsigned char *data, int length, int *transferred,
                unsigned int timeoutMs);
@@ -229,8 +240,9 @@ private:
     void leaveLocked(int returnDelayMs);
     void dispatchLocked(const SimMessage &message);
     void queueLocked(const QByteArray &message, int delayMs = 0);
-    // How long the head of the IN queue still has to wait; 0 when it may go out.
-    qint64 headWaitLocked() const;
+    // How long, in microseconds, the head of the IN queue still has to wait; 0 when it may
+    // go out.
+    int64_t headWaitLocked() const;
     int deliverLocked(unsigned char *data, int length, int *transferred);
 
     mutable QMutex m_mutex;
@@ -261,7 +273,9 @@ private:
     QHash<uint16_t, ReplyDrop> m_drops;
     QVector<uint16_t> m_duplicates;
     QHash<uint16_t, ReplyDelay> m_delays;
-    QElapsedTimer m_clock;
+    SimPace m_pace;
+    // While a message is handled: when the module is done with it and its answers are ready.
+    int64_t m_replyReadyUs = -1;
     bool m_inStalledForGood = false;
     QHash<unsigned char, int> m_transferFaults;
     int m_shortOut = -1;

@@ -122,7 +122,7 @@ bool VirtualOrvane::queueMessage(const QByteArray &message)
     if (!m_onBus) {
         return false;
     }
-    m_inQueue.push_back({withLengthBits(message), false});
+    m_inQueue.push_back({withLengthBits(message), false, m_pace.inPacket(m_pace.nowUs())});
     m_inReady.wakeAll();
     return true;
 }
@@ -131,7 +131,7 @@ void VirtualOrvane::queueRawRead(const QByteArray &bytes)
 {
     QMutexLocker lock(&m_mutex);
     if (m_onBus) {
-        m_inQueue.push_back({bytes, true});
+        m_inQueue.push_back({bytes, true, m_pace.inPacket(m_pace.nowUs())});
         m_inReady.wakeAll();
     }
 }
@@ -212,19 +212,39 @@ void VirtualOrvane::restart(int delayMs)
 
 void VirtualOrvane::queueLocked(const QByteArray &message, int delayMs)
 {
-    if (!m_clock.isValid()) {
-        m_clock.start();
-    }
-    m_inQueue.push_back({withLengthBits(message), false, m_clock.elapsed() + delayMs});
+    // An answer is made once the module is done with the message it answers.
+    const int64_t made = m_replyReadyUs >= 0 ? m_replyReadyUs : m_pace.nowUs();
+    const int64_t ready = made + int64_t(delayMs) * 1000;
+    m_inQueue.push_back({withLengthBits(message), false, m_pace.inPacket(ready)});
     m_inReady.wakeAll();
 }
 
-qint64 VirtualOrvane::headWaitLocked() const
+int64_t VirtualOrvane::headWaitLocked() const
 {
-    if (m_inQueue.empty() || !m_clock.isValid()) {
+    if (m_inQueue.empty()) {
         return 0;
     }
-    return std::max<qint64>(0, m_inQueue.front().dueMs - m_clock.elapsed());
+    return std::max<int64_t>(0, m_inQueue.front().dueUs - m_pace.nowUs());
+}
+
+// --- Pace ---
+
+void VirtualOrvane::setPaced(bool paced)
+{
+    QMutexLocker lock(&m_mutex);
+    m_pace.setOn(paced);
+}
+
+bool VirtualOrvane::isPaced() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_pace.isOn();
+}
+
+SimPace::Counters VirtualOrvane::paceCounters() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_pace.counters();
 }
 
 void VirtualOrvane::leaveLocked(int returnDelayMs)
@@ -373,16 +393,19 @@ void VirtualOrvane::noteOutTransfer(int length)
     m_outTransfers.append(length);
 }
 
-bool VirtualOrvane::receivePacket(int appearance, const QByteArray &packet)
+bool VirtualOrvane::receivePacket(int appearance, const QByteArray &packet, int64_t *arrivalUs)
 {
     QMutexLocker lock(&m_mutex);
     if (!presentAs(appearance)) {
         return false;
     }
+    *arrivalUs = m_pace.outPacket();
     m_trace.append({true, packet});
     // A packet shorter than a code word carries no message.
     if (packet.size() >= 2 && !m_answerer) {
+        m_replyReadyUs = m_pace.take(packet, *arrivalUs);
         dispatchLocked(SimMessage(packet));
+        m_replyReadyUs = -1;
     }
     if (m_unplugAfter > 0 && --m_unplugAfter == 0 && m_onBus) {
         leaveLocked(-1);
@@ -415,14 +438,18 @@ int VirtualOrvane::readIn(int appearance, unsigned char *data, int length, int *
         if (m_inHalted) {
             return UsbError::Pipe;
         }
-        const qint64 headWait = headWaitLocked();
+        const int64_t headWait = headWaitLocked();
         if (!m_inQueue.empty() && headWait == 0) {
             return deliverLocked(data, length, transferred);
         }
         // A delayed head wakes the read when it is due, if that comes before the timeout.
         QDeadlineTimer wake = deadline;
-        if (!m_inQueue.empty() && QDeadlineTimer(headWait) < deadline) {
-            wake = QDeadlineTimer(headWait);
+        if (!m_inQueue.empty()) {
+            QDeadlineTimer due(Qt::PreciseTimer);
+            due.setPreciseRemainingTime(0, headWait * 1000, Qt::PreciseTimer);
+            if (due < deadline) {
+                wake = due;
+            }
         }
         if (deadline.hasExpired() || (!m_inReady.wait(&m_mutex, wake) && wake == deadline)) {
             // One last look: a message may have come with the timeout.

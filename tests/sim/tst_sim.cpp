@@ -1,6 +1,7 @@
 // The simulated bus and the module's USB side: framing, listing, timeouts and faults.
 #include "tests/sim/simlink.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <thread>
@@ -27,7 +28,40 @@ private Q_SLOTS:
     void replyFaults();
     void unmodelledRequestsGetNoAnswer_data();
     void unmodelledRequestsGetNoAnswer();
+    void pacedLinkKeepsToFrames_data();
+    void pacedLinkKeepsToFrames();
+    void pacedModuleAnswersAfterItsWork_data();
+    void pacedModuleAnswersAfterItsWork();
 };
+
+namespace
+{
+
+VirtualOrvane::Setup pacedSetup()
+{
+    VirtualOrvane::Setup setup;
+    setup.paced = true;
+    return setup;
+}
+
+// Reads until count messages with that code came, or a few seconds passed.
+int readUntil(const SimLink &link, int code, int count)
+{
+    int seen = 0;
+    QElapsedTimer limit;
+    limit.start();
+    QByteArray bytes;
+    while (seen < count && limit.elapsed() < 5000) {
+        if (link.read(&bytes, 64, 100) == 0) {
+            for (const QByteArray &message : splitRead(bytes)) {
+                seen += codeOf(message) == code ? 1 : 0;
+            }
+        }
+    }
+    return seen;
+}
+
+} // namespace
 
 // --- USB framing ---
 
@@ -310,3 +344,102 @@ void TestSim::unmodelledRequestsGetNoAnswer()
 
 QTEST_MAIN(TestSim)
 #include "tst_sim.moc"
+
+// --- Pace ---
+// Only lower bounds on the time: a busy machine makes everything slower, never faster.
+
+enum PaceTraffic { OutPackets, InPackets, RoundTrips };
+
+void TestSim::pacedLinkKeepsToFrames_data()
+{
+    QTest::addColumn<int>("traffic");
+    QTest::addColumn<int>("packets");
+    QTest::addColumn<int>("minFrames");
+    // 96 packets fill five frames and a bit of a sixth, the first of which may be under way.
+    QTest::newRow("out packets of one transfer") << int(OutPackets) << 96 << 5;
+    QTest::newRow("in packets queued at once") << int(InPackets) << 96 << 5;
+    // Each request and its reply take a frame; a first one made late in a frame less.
+    QTest::newRow("requests one after another") << int(RoundTrips) << 20 << 19;
+}
+
+void TestSim::pacedLinkKeepsToFrames()
+{
+    QFETCH(int, traffic);
+    QFETCH(int, packets);
+    QFETCH(int, minFrames);
+    SimLink link(pacedSetup());
+    QVERIFY(link.module->isPaced());
+    const SimPace::Counters before = link.module->paceCounters();
+    const QByteArray silent = message(0x7777) + QByteArray(62, '\0'); // nothing answers it
+    QElapsedTimer clock;
+    clock.start();
+    if (traffic == OutPackets) {
+        QCOMPARE(link.send(silent.repeated(packets)), 0);
+    } else if (traffic == InPackets) {
+        for (int i = 0; i < packets; ++i) {
+            QVERIFY(link.module->queueMessage(message(0x0213, {uint16_t(i)})));
+        }
+        QCOMPARE(readUntil(link, 0x0213, packets), packets);
+    } else {
+        for (int i = 0; i < packets; ++i) {
+            QCOMPARE(codeOf(link.transact(message(0x0001))), 0x0201);
+        }
+    }
+    const qint64 elapsedUs = clock.nsecsElapsed() / 1000;
+    QVERIFY2(elapsedUs >= int64_t(minFrames) * SimPace::FrameUs,
+             qPrintable(QString::number(elapsedUs)));
+    const SimPace::Counters after = link.module->paceCounters();
+    const int64_t moved = traffic == InPackets ? after.inPackets - before.inPackets
+                                               : after.outPackets - before.outPackets;
+    QCOMPARE(moved, int64_t(packets));
+}
+
+void TestSim::pacedModuleAnswersAfterItsWork_data()
+{
+    QTest::addColumn<QByteArray>("requests");
+    QTest::addColumn<int>("ackCode");
+    QTest::addColumn<int>("acks");
+    QTest::addColumn<int>("workUs");
+    // One message a packet: short requests are padded to a whole packet.
+    const auto packet = [](const QByteArray &request) { return request.leftJustified(64, '\0'); };
+    QByteArray erases;
+    for (int i = 0; i < 4; ++i) {
+        erases += packet(flashRequest(0x0005, 0, 0x100000 + uint32_t(i) * 4096));
+    }
+    QTest::newRow("sector erases") << erases << 0x0205 << 4 << 4 * SimPace::SectorEraseUs;
+    QByteArray records;
+    for (int i = 0; i < 64; ++i) {
+        records += flashRecord(0x100000 + uint32_t(i) * 56, QByteArray(56, char(i)));
+    }
+    QTest::newRow("flash records")
+        << records << 0x0204 << 64 << 64 * (56 * SimPace::PageProgramUs / SimPace::PageSize);
+    QByteArray eeprom;
+    for (int i = 0; i < 3; ++i) {
+        QByteArray record = flashRecord(0x0100 + uint32_t(i) * 8, QByteArray(8, 'e'));
+        record[0] = 0x0D; // an EEPROM write record is laid out like a flash one
+        eeprom += packet(record);
+    }
+    QTest::newRow("eeprom writes") << eeprom << 0x020D << 3 << 3 * SimPace::EepromWriteUs;
+    // A read waits behind an erase: the module answers one message after the other.
+    QTest::newRow("read behind an erase")
+        << packet(flashRequest(0x0005, 0, 0x100000)) + packet(flashRequest(0x0003, 8, 0x100000))
+        << 0x0203 << 1
+        << SimPace::SectorEraseUs;
+}
+
+void TestSim::pacedModuleAnswersAfterItsWork()
+{
+    QFETCH(QByteArray, requests);
+    QFETCH(int, ackCode);
+    QFETCH(int, acks);
+    QFETCH(int, workUs);
+    SimLink link(pacedSetup());
+    const int64_t workBefore = link.module->paceCounters().workUs;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(link.send(requests), 0);
+    QCOMPARE(readUntil(link, ackCode, acks), acks);
+    const qint64 elapsedUs = clock.nsecsElapsed() / 1000;
+    QVERIFY2(elapsedUs >= workUs, qPrintable(QString::number(elapsedUs)));
+    QCOMPARE(link.module->paceCounters().workUs - workBefore, int64_t(workUs));
+}

@@ -1,0 +1,104 @@
+#include "sim/simpace.h"
+
+#include "sim/simcodes.h"
+#include "sim/simflash.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace
+{
+
+uint16_t codeWordOf(const QByteArray &packet)
+{
+    return packet.size() < 2 ? 0xFFFF : uint16_t(uchar(packet[0]) | uchar(packet[1]) << 8);
+}
+
+// A data record's byte count, the 16-bit word after the code word, at most a whole record.
+int recordBytes(const QByteArray &packet, int most)
+{
+    if (packet.size() < 4) {
+        return 0;
+    }
+    return std::min<int>(uchar(packet[2]) | uchar(packet[3]) << 8, most);
+}
+
+} // namespace
+
+SimPace::SimPace()
+    : m_epoch(std::chrono::steady_clock::now())
+{
+}
+
+int64_t SimPace::nowUs() const
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 m_epoch)
+        .count();
+}
+
+void SimPace::sleepUntil(int64_t timeUs) const
+{
+    std::this_thread::sleep_until(m_epoch + std::chrono::microseconds(timeUs));
+}
+
+int64_t SimPace::Direction::frameFor(int64_t fromUs)
+{
+    const int64_t earliest = fromUs / FrameUs;
+    if (earliest > frame) {
+        frame = earliest;
+        used = 0;
+    } else if (used >= FramePackets) {
+        ++frame;
+        used = 0;
+    }
+    ++used;
+    return frame;
+}
+
+int64_t SimPace::outPacket()
+{
+    ++m_counters.outPackets;
+    const int64_t now = nowUs();
+    if (!m_on) {
+        return now;
+    }
+    return (m_out.frameFor(now) + 1) * FrameUs;
+}
+
+int64_t SimPace::take(const QByteArray &packet, int64_t arrivalUs)
+{
+    const int64_t work = workUs(packet);
+    m_counters.workUs += work;
+    if (!m_on) {
+        return arrivalUs;
+    }
+    m_busyUntilUs = std::max(m_busyUntilUs, arrivalUs) + work;
+    return m_busyUntilUs;
+}
+
+int64_t SimPace::inPacket(int64_t readyUs)
+{
+    ++m_counters.inPackets;
+    if (!m_on) {
+        return readyUs;
+    }
+    return std::max(readyUs, m_in.frameFor(readyUs) * FrameUs);
+}
+
+int64_t SimPace::workUs(const QByteArray &packet)
+{
+    switch (codeWordOf(packet)) {
+    case SimCode::FlashErase:
+        return SectorEraseUs;
+    case SimCode::FlashData:
+        return int64_t(PageProgramUs) * recordBytes(packet, SimFlash::MaxRecord) / PageSize;
+    case SimCode::FirmwareWrite:
+        // The loader erases the sector and programs it whole.
+        return SectorEraseUs + int64_t(PageProgramUs) * SectorSize / PageSize;
+    case SimCode::EepromWrite:
+        return EepromWriteUs;
+    default:
+        return 0;
+    }
+}

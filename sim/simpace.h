@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <chrono>
+#include <cstdint>
+
+// The timing of the real link and module, on or off per virtual module: USB full speed
+// moves at most FramePackets bulk packets of 64 bytes per 1 ms frame in each direction, a
+// packet counts as moved at the end of its frame for OUT and as soon as it is ready within
+// its frame for IN, so a request and its reply take at least one frame; the module works
+// through what it receives one message at a time, and flash and EEPROM writes keep it busy
+// for their datasheet times before it answers. Off, everything is at once. Times are
+// microseconds on the pace's own clock. Not thread-safe: the module's lock guards it.
+class SimPace
+{
+public:
+    static constexpr int FrameUs = 1000;
+    static constexpr int FramePackets = 19;
+    static constexpr int SectorEraseUs = 45000;
+    static constexpr int PageProgramUs = 700; // per PageSize bytes
+    static constexpr int PageSize = 256;
+    static constexpr int EepromWriteUs = 5000;
+    static constexpr int SectorSize = 4096;
+
+    // What the pace has seen since the module was made.
+    struct Counters {
+        int64_t outPackets = 0;
+        int64_t inPackets = 0;
+        int64_t workUs = 0; // the time the module spent on flash and EEPROM writes
+    };
+
+    SimPace();
+
+    void setOn(bool on) { m_on = on; }
+    bool isOn() const { return m_on; }
+    int64_t nowUs() const;
+    // Blocks the calling thread until the pace's clock shows timeUs.
+    void sleepUntil(int64_t timeUs) const;
+
+    // An OUT packet sent now: when it has reached the module.
+    int64_t outPacket();
+    // The module takes packet, which arrived at arrivalUs: when it is done with it and may
+    // answer (later, when it was still busy or the packet makes it work).
+    int64_t take(const QByteArray &packet, int64_t arrivalUs);
+    // An IN packet the module has ready at readyUs: when the program can read it.
+    int64_t inPacket(int64_t readyUs);
+
+    Counters counters() const { return m_counters; }
+    // How long the module works on packet: the datasheet time of what it writes.
+    static int64_t workUs(const QByteArray &packet);
+
+private:
+    // The frames of one direction, taken in order.
+    struct Direction {
+        int64_t frame = -1;
+        int used = 0;
+        int64_t frameFor(int64_t fromUs);
+    };
+
+    bool m_on = false;
+    std::chrono::steady_clock::time_point m_epoch;
+    Direction m_out;
+    Direction m_in;
+    int64_t m_busyUntilUs = 0;
+    Counters m_counters;
+};
