@@ -99,7 +99,9 @@ bool parseOptions(const QStringList &arguments, DemoOptions *options)
         QStringLiteral("FILE"));
     const QCommandLineOption fast(
         QStringLiteral("fast"),
-        QCoreApplication::translate("demo", "Replay without the recorded pauses."));
+        QCoreApplication::translate(
+            "demo", "No waiting: the virtual module answers at once, without the real "
+                    "module's pace, and a replay without the recorded pauses."));
     parser.addOptions({log, quitAfter, screenshot, firmware, flash, touch, replug, record, replay,
                        fast});
     parser.process(arguments);
@@ -122,6 +124,7 @@ bool parseOptions(const QStringList &arguments, DemoOptions *options)
 VirtualOrvane::Setup moduleSetup(const DemoOptions &options)
 {
     VirtualOrvane::Setup setup;
+    setup.paced = !options.fast;
     setup.leftImage = demoFirmwareImage(0x1EF7);
     setup.rightImage = demoFirmwareImage(0x7A11);
     writeFile(FirmwareImages::path(FirmwareImages::EncoderLeft), setup.leftImage);
