@@ -40,8 +40,8 @@ test: deps $(BUILD)/Makefile
 
 # Benchmarks print their figures next to their floors; not part of the tests.
 bench: deps $(BUILD)/Makefile
-	cmake --build $(BUILD) -j $(JOBS) --target bench_value_burst
-	$(BUILD)/bench/bench_value_burst
+	cmake --build $(BUILD) -j $(JOBS) --target bench_paths bench_value_burst
+	$(BUILD)/bench/bench_paths
 
 test-sanitize: deps $(ASAN_BUILD)/Makefile
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
