@@ -64,7 +64,7 @@ bool runUntil(const std::function<bool()> &done, int limitMs)
 void idleFor(int ms)
 {
     QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
@@ -272,10 +272,15 @@ void backupAndRestore(BenchTable &table)
         }
         const SimPace::Counters before = s.counters();
         const double ms = backupOrRestore(s, false, folder.path());
+        // The preset list, the images; each preset's load and the reload of its values (two
+        // rounds); the reload once the module's own state is back.
+        const int roundTrips = 2 + 3 * presets + 2;
         table.addTimed("backup", ms,
-                       BenchTable::floorMs(BenchTable::difference(s.counters(), before), 2,
-                                           presets * PresetSettleMs),
-                       QStringLiteral("link, 2 round trips, %1 x PresetSettle 200 ms").arg(presets));
+                       BenchTable::floorMs(BenchTable::difference(s.counters(), before),
+                                           roundTrips, presets * PresetSettleMs),
+                       QStringLiteral("link, %1 round trips, %2 x PresetSettle 200 ms")
+                           .arg(roundTrips)
+                           .arg(presets));
     }
     Session s;
     s.openReady();

@@ -63,7 +63,7 @@ int64_t SimPace::outPacket()
     if (!m_on) {
         return now;
     }
-    return (m_out.frameFor(now) + 1) * FrameUs;
+    return std::max(now, m_out.frameFor(now) * FrameUs);
 }
 
 int64_t SimPace::take(const QByteArray &packet, int64_t arrivalUs)
@@ -74,7 +74,8 @@ int64_t SimPace::take(const QByteArray &packet, int64_t arrivalUs)
         return arrivalUs;
     }
     m_busyUntilUs = std::max(m_busyUntilUs, arrivalUs) + work;
-    return m_busyUntilUs;
+    // The answer goes out in a later frame than its request came in.
+    return std::max(m_busyUntilUs, (arrivalUs / FrameUs + 1) * FrameUs);
 }
 
 int64_t SimPace::inPacket(int64_t readyUs)

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 // The timing of the real link and module, on or off per virtual module: USB full speed
-// moves at most FramePackets bulk packets of 64 bytes per 1 ms frame in each direction, a
-// packet counts as moved at the end of its frame for OUT and as soon as it is ready within
-// its frame for IN, so a request and its reply take at least one frame; the module works
+// moves at most FramePackets bulk packets of 64 bytes per 1 ms frame in each direction (a
+// packet goes as soon as its frame has room), and an answer goes out in a later frame than
+// its request, so a request and its reply take at least one frame. The module works
 // through what it receives one message at a time, and flash and EEPROM writes keep it busy
 // for their datasheet times before it answers. Off, everything is at once. Times are
 // microseconds on the pace's own clock. Not thread-safe: the module's lock guards it.
@@ -38,7 +38,7 @@ public:
     // Blocks the calling thread until the pace's clock shows timeUs.
     void sleepUntil(int64_t timeUs) const;
 
-    // An OUT packet sent now: when it has reached the module.
+    // An OUT packet sent now: when it has reached the module (later when its frame is full).
     int64_t outPacket();
     // The module takes packet, which arrived at arrivalUs: when it is done with it and may
     // answer (later, when it was still busy or the packet makes it work).

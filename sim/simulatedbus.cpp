@@ -310,7 +310,7 @@ int SimulatedBus::transferOut(SimDeviceHandle *handle, const unsigned char *data
         }
         *transferred += count;
     }
-    // On a paced module the transfer lasts until its last packet's frame has passed.
+    // On a paced module the transfer lasts until its last packet has found room in a frame.
     module->sleepUntil(arrivalUs);
     module->answerTransfer(QByteArray(reinterpret_cast<const char *>(data), *transferred));
     return UsbError::Success;

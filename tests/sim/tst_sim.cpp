@@ -355,9 +355,9 @@ void TestSim::pacedLinkKeepsToFrames_data()
     QTest::addColumn<int>("traffic");
     QTest::addColumn<int>("packets");
     QTest::addColumn<int>("minFrames");
-    // 96 packets fill five frames and a bit of a sixth, the first of which may be under way.
-    QTest::newRow("out packets of one transfer") << int(OutPackets) << 96 << 5;
-    QTest::newRow("in packets queued at once") << int(InPackets) << 96 << 5;
+    // 96 packets fill five frames and begin a sixth; the first may be under way.
+    QTest::newRow("out packets of one transfer") << int(OutPackets) << 96 << 4;
+    QTest::newRow("in packets queued at once") << int(InPackets) << 96 << 4;
     // Each request and its reply take a frame; a first one made late in a frame less.
     QTest::newRow("requests one after another") << int(RoundTrips) << 20 << 19;
 }
