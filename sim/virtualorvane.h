@@ -230,7 +230,7 @@ private:
     int takeOutLimit(int length);
     // *arrivalUs: when the packet has reached the module, on the pace's clock.
     bool receivePacket(int appearance, const QByteArray &packet, int64_t *arrivalUs);
-    // An OUT transfer returns once its last packet has arrived.
+    // An OUT transfer returns once its last packet has found room in a frame.
     void sleepUntil(int64_t timeUs) const { m_pace.sleepUntil(timeUs); }
     void answerTransfer(const QByteArray &transfer);
     int readIn(int appearance, unsigned char *data, int length, int *transferred,
