@@ -33,18 +33,6 @@
 namespace
 {
 
-constexpr uint16_t ParameterValueCode = 0x0013;
-
-int placeOf(const HostEntry *host, int id)
-{
-    for (int place = 0; place < host->size(); ++place) {
-        if (host->parameter(place) && host->parameter(place)->id() == id) {
-            return place;
-        }
-    }
-    return -1;
-}
-
 // One notch of the wheel, down, over the middle of the widget: delivered to the deepest
 // widget there as the window system delivers it, so that it goes up the parents until one
 // takes it.
@@ -188,7 +176,7 @@ void TestControls::wheelNeedsFocus()
 
     QCOMPARE(valueOf(widget), before);
     QVERIFY(scroll->value() > scrolled);
-    QVERIFY(f.module->sentByProgram(ParameterValueCode).isEmpty());
+    QVERIFY(f.module->sentByProgram(Msg::ParameterValue).isEmpty());
 
     area->ensureWidgetVisible(widget);
     widget->setFocus(Qt::TabFocusReason);
@@ -198,7 +186,7 @@ void TestControls::wheelNeedsFocus()
 
     QVERIFY(valueOf(widget) != before);
     QCOMPARE(scroll->value(), focusedScroll);
-    QTRY_VERIFY(!f.module->sentByProgram(ParameterValueCode).isEmpty());
+    QTRY_VERIFY(!f.module->sentByProgram(Msg::ParameterValue).isEmpty());
     // A click or Tab gives the focus, the wheel does not.
     QCOMPARE(widget->focusPolicy(), Qt::StrongFocus);
 }

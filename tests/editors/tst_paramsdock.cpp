@@ -30,19 +30,6 @@
 
 namespace {
 
-constexpr uint16_t ParameterValueCode = 0x0013;
-
-// The place of the host's parameter with that id, or -1.
-int placeOf(const HostEntry *host, int id)
-{
-    for (int place = 0; place < host->size(); ++place) {
-        if (host->parameter(place) && host->parameter(place)->id() == id) {
-            return place;
-        }
-    }
-    return -1;
-}
-
 // What an editor shows, as the parameter's raw value.
 int shownValue(const ParForm *editor)
 {
@@ -173,7 +160,7 @@ void TestParamsDock::viewSelectorSwitchesTheView()
     combo->setCurrentIndex(target);
     if (echoed) {
         // The view the program chose comes back as a value message: nothing new to follow.
-        QVERIFY(f.module->queueMessage(message({ParameterValueCode, 0, 0, target})));
+        QVERIFY(f.module->queueMessage(message({Msg::ParameterValue, 0, 0, target})));
     }
     QTRY_COMPARE(f.module->viewMode(), target);
     // The reload runs from the event loop, after the combo box's signal.
@@ -183,7 +170,7 @@ void TestParamsDock::viewSelectorSwitchesTheView()
     QCOMPARE(dock->findChildren<QGroupBox *>().at(1)->title(),
              effectName(f.dock()->host(target + 1)->effect));
     QCOMPARE(shownValue(dock->editor(0, 0)), target);
-    QCOMPARE(f.module->sentByProgram(ParameterValueCode).size(), 1);
+    QCOMPARE(f.module->sentByProgram(Msg::ParameterValue).size(), 1);
     // One reload for the switch.
     QVERIFY(f.settle());
     QCOMPARE(parameterRequests(f.module, 0), f.dock()->host(0)->size());
@@ -227,7 +214,7 @@ void TestParamsDock::numberEditReachesTheModule()
 
     spinBox->setValue(shown);
     QTRY_COMPARE(f.module->parameterValue(host, place), raw);
-    QCOMPARE(f.module->sentByProgram(ParameterValueCode).size(), 1);
+    QCOMPARE(f.module->sentByProgram(Msg::ParameterValue).size(), 1);
     QCOMPARE(shownValue(editor), raw);
     QTEST(spinBox->text(), "text");
     QTEST(spinBox->maximum(), "maximum");
@@ -263,7 +250,7 @@ void TestParamsDock::moduleChangeMovesTheEditor()
     QTRY_COMPARE(shownValue(editor), value);
     // Nothing goes back: the editor is refreshed with its signals blocked.
     QTest::qWait(20);
-    QVERIFY(f.module->sentByProgram(ParameterValueCode).isEmpty());
+    QVERIFY(f.module->sentByProgram(Msg::ParameterValue).isEmpty());
 }
 
 void TestParamsDock::imageComboListsTheSlots()
@@ -289,7 +276,7 @@ void TestParamsDock::imageComboListsTheSlots()
     f.module->clearTrace();
     combo->setCurrentIndex(2);
     QTRY_COMPARE(f.module->parameterValue(host, place), 2);
-    QCOMPARE(f.module->sentByProgram(ParameterValueCode).size(), 1);
+    QCOMPARE(f.module->sentByProgram(Msg::ParameterValue).size(), 1);
 
     // A slot beyond the table is listed as what it is, not indexed into the table.
     QVERIFY(f.module->setParameterValue(host, place, 500));

@@ -29,18 +29,6 @@
 namespace
 {
 
-constexpr uint16_t ParameterValueCode = 0x0013;
-
-int placeOf(const HostEntry *host, int id)
-{
-    for (int place = 0; place < host->size(); ++place) {
-        if (host->parameter(place) && host->parameter(place)->id() == id) {
-            return place;
-        }
-    }
-    return -1;
-}
-
 bool showReadyWindow(WindowFixture &f)
 {
     f.window->resize(1000, 700);
@@ -163,7 +151,7 @@ void TestUndo::sliderDragIsOneStep()
     const bool high = slider->value() > slider->maximum() / 2;
     drag(slider, high ? QVector<double>{0.4, 0.3, 0.2, 0.1} : QVector<double>{0.6, 0.7, 0.8, 0.9});
 
-    QVERIFY(f.module->sentByProgram(ParameterValueCode).size() >= 3);
+    QVERIFY(f.module->sentByProgram(Msg::ParameterValue).size() >= 3);
     const int dragged = f.module->parameterValue(host, place);
     QVERIFY(dragged != original);
     QCOMPARE(f.window->editHistory()->stack()->count(), 1);

@@ -204,6 +204,16 @@ int firstColourPlace(const HostEntry *host)
     return -1;
 }
 
+int placeOf(const HostEntry *host, int id)
+{
+    for (int place = 0; place < host->size(); ++place) {
+        if (host->parameter(place) && host->parameter(place)->id() == id) {
+            return place;
+        }
+    }
+    return -1;
+}
+
 QByteArray testFirmwareImage(int seed)
 {
     QByteArray image(204800, Qt::Uninitialized);

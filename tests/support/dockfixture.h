@@ -103,5 +103,8 @@ QVector<uint16_t> wordsOf(const QImage &image);
 // The first place of the host that holds a colour parameter, or -1.
 int firstColourPlace(const HostEntry *host);
 
+// The place of the host's parameter with that id, or -1.
+int placeOf(const HostEntry *host, int id);
+
 // A deterministic firmware image of the right size; different seeds differ in every sector.
 QByteArray testFirmwareImage(int seed);
