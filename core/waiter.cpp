@@ -9,8 +9,9 @@
 
 namespace {
 
-// Below this a fallback timer would cost more CPU than the check it stands in for.
-constexpr int FallbackFloorMs = 10;
+// Every change a wait looks at wakes it (wakeWaiters()); the fallback only bounds how late a
+// missed wake-up is noticed, so it may be rare: an idle wait then costs next to nothing.
+constexpr int FallbackFloorMs = 100;
 
 int g_depth = 0;
 std::vector<QEventLoop *> g_waits;

@@ -5,7 +5,7 @@
 // Keeps the GUI alive while an operation waits for the module's answers: events go on being
 // processed until done() holds or limitMs have passed, and done() is checked again after
 // every event that can change it. The wait blocks for events instead of spinning: whoever
-// changes what a wait looks at calls wakeWaiters(), and a timer of sliceMs (at least a few
+// changes what a wait looks at calls wakeWaiters(), and a timer of sliceMs (at least 100
 // milliseconds) checks as a fallback. Returns done() at the end.
 bool waitUntil(const std::function<bool()> &done, int limitMs, int sliceMs);
 

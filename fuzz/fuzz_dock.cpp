@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QThread>
+#include <QWaitCondition>
 
 #include <deque>
 
@@ -60,16 +61,52 @@ public:
             }
             if (length >= 2 && (data[0] | ((data[1] & 0x03) << 8)) == Msg::VersionRequest) {
                 m_asked = true;
+                m_wake.wakeAll();
             }
             *transferred = length;
             return UsbError::Success;
         }
-        FUZZ_CHECK(endpoint == UsbLink::EndpointIn && length == UsbLink::PacketSize);
         if (!m_asked || m_pieces.empty()) {
             lock.unlock();
             QThread::usleep(100); // an idle module: the read times out
             return UsbError::Timeout;
         }
+        return readPieceLocked(endpoint, data, length, transferred);
+    }
+
+    // The receive thread's read: it waits while the module has nothing to say.
+    int receive(unsigned char endpoint, unsigned char *data, int length,
+                int *transferred) override
+    {
+        *transferred = 0;
+        QMutexLocker lock(&m_mutex);
+        while (!m_cancelled && (!m_asked || m_pieces.empty())) {
+            m_wake.wait(&m_mutex);
+        }
+        if (m_cancelled) {
+            m_cancelled = false;
+            return UsbError::Interrupted;
+        }
+        return readPieceLocked(endpoint, data, length, transferred);
+    }
+
+    void cancelReceive() override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_cancelled = true;
+        m_wake.wakeAll();
+    }
+
+    bool consumed() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_pieces.empty();
+    }
+
+private:
+    int readPieceLocked(unsigned char endpoint, unsigned char *data, int length, int *transferred)
+    {
+        FUZZ_CHECK(endpoint == UsbLink::EndpointIn && length == UsbLink::PacketSize);
         Piece &piece = m_pieces.front();
         if (piece.kind == Piece::Stall) {
             piece.kind = Piece::Read;
@@ -87,19 +124,14 @@ public:
         return timedOut ? UsbError::Timeout : UsbError::Success;
     }
 
-    bool consumed() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_pieces.empty();
-    }
-
-private:
     mutable QMutex m_mutex;
+    QWaitCondition m_wake;
     std::deque<Piece> m_pieces;
     int m_failAt = 0;
     int m_failCode = 0;
     int m_outTransfers = 0;
     bool m_asked = false;
+    bool m_cancelled = false;
 };
 
 // One module on the bus, opened once per input.

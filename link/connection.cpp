@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/operationgate.h"
 #include "core/prompts.h"
+#include "core/waiter.h"
 #include "link/usbbus.h"
 #include "link/usblistener.h"
 
@@ -242,6 +243,8 @@ void UsbDock::disconnectDevice()
     m_ready = false;
     Q_EMIT connectionChanged(false);
     updateControls();
+    // Waits that look at the connection (or the memory just cleared) end now.
+    wakeWaiters();
 }
 
 void UsbDock::updateControls()
@@ -259,6 +262,7 @@ void UsbDock::failLink()
         return;
     }
     m_linkFailed = true;
+    wakeWaiters(); // isConnected() changed
     QMetaObject::invokeMethod(this, &UsbDock::closeUsb, Qt::QueuedConnection);
 }
 

@@ -2,6 +2,9 @@
 
 #include <libusb.h>
 
+#include <atomic>
+#include <mutex>
+
 namespace {
 
 libusb_device *raw(UsbDevice *device)
@@ -9,13 +12,37 @@ libusb_device *raw(UsbDevice *device)
     return reinterpret_cast<libusb_device *>(device);
 }
 
+int codeOf(libusb_transfer_status status)
+{
+    switch (status) {
+    case LIBUSB_TRANSFER_COMPLETED:
+        return LIBUSB_SUCCESS;
+    case LIBUSB_TRANSFER_TIMED_OUT:
+        return LIBUSB_ERROR_TIMEOUT;
+    case LIBUSB_TRANSFER_CANCELLED:
+        return LIBUSB_ERROR_INTERRUPTED;
+    case LIBUSB_TRANSFER_STALL:
+        return LIBUSB_ERROR_PIPE;
+    case LIBUSB_TRANSFER_NO_DEVICE:
+        return LIBUSB_ERROR_NO_DEVICE;
+    case LIBUSB_TRANSFER_OVERFLOW:
+        return LIBUSB_ERROR_OVERFLOW;
+    default:
+        return LIBUSB_ERROR_IO;
+    }
+}
+
 class LibusbHandle : public UsbDeviceHandle
 {
 public:
     explicit LibusbHandle(libusb_device_handle *handle)
         : m_handle(handle)
+        , m_receiveTransfer(libusb_alloc_transfer(0))
     {
     }
+    ~LibusbHandle() override { libusb_free_transfer(m_receiveTransfer); }
+    LibusbHandle(const LibusbHandle &) = delete;
+    LibusbHandle &operator=(const LibusbHandle &) = delete;
 
     libusb_device_handle *raw() const { return m_handle; }
 
@@ -37,10 +64,86 @@ public:
         return libusb_bulk_transfer(m_handle, endpoint, data, length, transferred, timeoutMs);
     }
     int clearHalt(unsigned char endpoint) override { return libusb_clear_halt(m_handle, endpoint); }
+    int receive(unsigned char endpoint, unsigned char *data, int length,
+                int *transferred) override;
+    void cancelReceive() override;
 
 private:
+    static void LIBUSB_CALL onReceived(libusb_transfer *transfer);
+    int submitReceive(unsigned char endpoint, unsigned char *data, int length);
+
     libusb_device_handle *m_handle = nullptr;
+    // One transfer for the handle's life: the receive thread allocates nothing per read.
+    libusb_transfer *m_receiveTransfer = nullptr;
+    std::mutex m_receiveMutex; // orders a cancel against the submission it must reach
+    bool m_receiving = false;
+    bool m_cancelPending = false;
+    int m_completed = 0; // libusb's view of the completion, for its event loop
+    std::atomic<bool> m_done{false}; // ours: set on whichever thread handled the events
 };
+
+void LIBUSB_CALL LibusbHandle::onReceived(libusb_transfer *transfer)
+{
+    auto *self = static_cast<LibusbHandle *>(transfer->user_data);
+    self->m_completed = 1;
+    self->m_done.store(true, std::memory_order_release);
+}
+
+int LibusbHandle::submitReceive(unsigned char endpoint, unsigned char *data, int length)
+{
+    std::lock_guard<std::mutex> lock(m_receiveMutex);
+    if (m_cancelPending) {
+        m_cancelPending = false;
+        return LIBUSB_ERROR_INTERRUPTED;
+    }
+    m_completed = 0;
+    m_done = false;
+    // Timeout 0: the transfer waits in the kernel until the module sends or it is cancelled.
+    libusb_fill_bulk_transfer(m_receiveTransfer, m_handle, endpoint, data, length, onReceived,
+                              this, 0);
+    const int result = libusb_submit_transfer(m_receiveTransfer);
+    m_receiving = result == LIBUSB_SUCCESS;
+    return result;
+}
+
+// The thread blocks in libusb's event handling, as libusb's own synchronous transfers do, but
+// without a timeout to wake it: only a completion, a cancel or a hotplug event does.
+int LibusbHandle::receive(unsigned char endpoint, unsigned char *data, int length,
+                          int *transferred)
+{
+    *transferred = 0;
+    if (!m_receiveTransfer) {
+        return LIBUSB_ERROR_NO_MEM;
+    }
+    const int submitted = submitReceive(endpoint, data, length);
+    if (submitted != LIBUSB_SUCCESS) {
+        return submitted;
+    }
+    while (!m_done.load(std::memory_order_acquire)) {
+        const int handled = libusb_handle_events_completed(nullptr, &m_completed);
+        if (handled < 0 && handled != LIBUSB_ERROR_INTERRUPTED) {
+            // Events cannot be handled: end the transfer, whose completion still comes.
+            libusb_cancel_transfer(m_receiveTransfer);
+        }
+    }
+    std::lock_guard<std::mutex> lock(m_receiveMutex);
+    m_receiving = false;
+    const int result = codeOf(m_receiveTransfer->status);
+    if (result == LIBUSB_ERROR_INTERRUPTED) {
+        m_cancelPending = false;
+    }
+    *transferred = m_receiveTransfer->actual_length;
+    return result;
+}
+
+void LibusbHandle::cancelReceive()
+{
+    std::lock_guard<std::mutex> lock(m_receiveMutex);
+    m_cancelPending = true;
+    if (m_receiving) {
+        libusb_cancel_transfer(m_receiveTransfer);
+    }
+}
 
 int LIBUSB_CALL onHotplug(libusb_context *, libusb_device *device, libusb_hotplug_event event,
                           void *bus)

@@ -24,17 +24,28 @@ UsbCaptureTransfer RecordingHandle::stepOf(UsbCaptureTransfer::Step step) const
 
 // The submission is written before the call goes on, the completion after it returns, so
 // the file holds what was under way when the program stopped. The call fills in what it
-// moved when it is given a transfer to fill: only while a recording runs.
+// moved only while a recording runs (it looks when it is done). A read that was already
+// waiting when a recording started is written as it ends: what it brings belongs to it.
 template <typename Call>
 int RecordingHandle::recorded(UsbCaptureTransfer transfer, Call call)
 {
-    if (!m_writer->isOpen()) {
-        return call(nullptr);
+    const bool recording = m_writer->isOpen();
+    uint64_t id = 0;
+    if (recording) {
+        transfer.submittedUs = UsbCaptureWriter::nowUs();
+        id = m_writer->submit(transfer);
     }
-    transfer.submittedUs = UsbCaptureWriter::nowUs();
-    const uint64_t id = m_writer->submit(transfer);
     transfer.result = call(&transfer);
     transfer.completedUs = UsbCaptureWriter::nowUs();
+    if (!recording) {
+        const bool waitingRead = transfer.step == UsbCaptureTransfer::Step::Bulk
+                                 && transfer.isIn();
+        if (!waitingRead || !m_writer->isOpen()) {
+            return transfer.result;
+        }
+        transfer.submittedUs = transfer.completedUs;
+        id = m_writer->submit(transfer);
+    }
     m_writer->complete(id, transfer);
     return transfer.result;
 }
@@ -69,6 +80,23 @@ int RecordingHandle::releaseInterface(int interfaceNumber)
 int RecordingHandle::bulkTransfer(unsigned char endpoint, unsigned char *data, int length,
                                   int *transferred, unsigned int timeoutMs)
 {
+    return recordedBulk(endpoint, data, length, transferred, [&] {
+        return m_inner->bulkTransfer(endpoint, data, length, transferred, timeoutMs);
+    });
+}
+
+int RecordingHandle::receive(unsigned char endpoint, unsigned char *data, int length,
+                             int *transferred)
+{
+    return recordedBulk(endpoint, data, length, transferred,
+                        [&] { return m_inner->receive(endpoint, data, length, transferred); });
+}
+
+// Both kinds of bulk transfer: the call moves the data, the record says what it moved.
+template <typename Call>
+int RecordingHandle::recordedBulk(unsigned char endpoint, unsigned char *data, int length,
+                                  int *transferred, Call call)
+{
     UsbCaptureTransfer transfer = stepOf(UsbCaptureTransfer::Step::Bulk);
     transfer.endpoint = endpoint;
     transfer.requested = length;
@@ -77,8 +105,8 @@ int RecordingHandle::bulkTransfer(unsigned char endpoint, unsigned char *data, i
         transfer.data = QByteArray(reinterpret_cast<const char *>(data), length);
     }
     return recorded(transfer, [&](UsbCaptureTransfer *done) {
-        const int result = m_inner->bulkTransfer(endpoint, data, length, transferred, timeoutMs);
-        if (!done) {
+        const int result = call();
+        if (!m_writer->isOpen()) {
             return result;
         }
         // Only what the transfer reports as moved, and never more than the buffer holds.

@@ -24,11 +24,18 @@ public:
     int bulkTransfer(unsigned char endpoint, unsigned char *data, int length, int *transferred,
                      unsigned int timeoutMs) override;
     int clearHalt(unsigned char endpoint) override;
+    // Recorded as a bulk read; one cancelled at stop completes with UsbError::Interrupted.
+    int receive(unsigned char endpoint, unsigned char *data, int length,
+                int *transferred) override;
+    void cancelReceive() override { m_inner->cancelReceive(); }
 
 private:
     UsbCaptureTransfer stepOf(UsbCaptureTransfer::Step step) const;
     template <typename Call>
     int recorded(UsbCaptureTransfer transfer, Call call);
+    template <typename Call>
+    int recordedBulk(unsigned char endpoint, unsigned char *data, int length, int *transferred,
+                     Call call);
 
     UsbDeviceHandle *m_inner = nullptr;
     UsbCaptureWriter *m_writer = nullptr;

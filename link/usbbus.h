@@ -59,6 +59,14 @@ public:
     virtual int bulkTransfer(unsigned char endpoint, unsigned char *data, int length,
                              int *transferred, unsigned int timeoutMs) = 0;
     virtual int clearHalt(unsigned char endpoint) = 0;
+    // A bulk read of an IN endpoint without a time limit, for one thread at a time: it
+    // sleeps until the device sends, so an idle link costs nothing, and returns the bytes
+    // with UsbError::Success, an error, or UsbError::Interrupted after cancelReceive().
+    virtual int receive(unsigned char endpoint, unsigned char *data, int length,
+                        int *transferred) = 0;
+    // From any thread: the receive() under way returns UsbError::Interrupted at once; with
+    // none under way, the next one does (so a cancel just before a receive is never lost).
+    virtual void cancelReceive() = 0;
 };
 
 class UsbBus

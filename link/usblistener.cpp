@@ -17,6 +17,7 @@ void UsbListener::startListening(UsbDeviceHandle *handle)
     // Set before the thread runs, so that a stop() right after the start is never lost.
     m_running = true;
     m_readFailed = false;
+    m_emptyReads = 0;
     start(QThread::TimeCriticalPriority);
 }
 
@@ -27,7 +28,12 @@ void UsbListener::stop()
         m_running = false;
         m_room.wakeAll();
     }
+    // A receive under way ends at once; one about to start returns at once.
+    if (m_handle && isRunning()) {
+        m_handle->cancelReceive();
+    }
     wait();
+    m_handle = nullptr; // it may be closed now
     QMutexLocker lock(&m_mutex);
     m_readIndex = m_writeIndex;
 }
@@ -144,24 +150,29 @@ void UsbListener::run()
 void UsbListener::readOnce(uint8_t *buffer)
 {
     int received = 0;
-    const int result = m_handle->bulkTransfer(UsbLink::EndpointIn, buffer, UsbLink::PacketSize,
-                                              &received, ReadTimeoutMs);
+    const int result = m_handle->receive(UsbLink::EndpointIn, buffer, UsbLink::PacketSize,
+                                         &received);
     if (result == UsbError::Success || result == UsbError::Timeout) {
         if (received > 0) {
             storeRead(buffer, received);
+        } else {
+            ++m_emptyReads;
         }
         return;
+    }
+    if (result == UsbError::Interrupted) {
+        return; // stop() cancelled it; the loop looks at running again
     }
     if (result == UsbError::Pipe) {
         qDebug("pipe");
         m_handle->clearHalt(UsbLink::EndpointIn);
         // A halt that clearing does not mend would otherwise be read again at once.
-        msleep(ReadTimeoutMs);
+        msleep(ErrorPauseMs);
         return;
     }
     qDebug("io error %d", result);
     m_readFailed = true;
     Q_EMIT ioError();
-    // A failed link fails at once; pause like an idle read until the dock stops us.
-    msleep(ReadTimeoutMs);
+    // A failed link fails at once; pause a little until the dock stops us.
+    msleep(ErrorPauseMs);
 }

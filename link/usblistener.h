@@ -10,14 +10,17 @@
 
 class UsbDeviceHandle;
 
-// The receive thread: reads endpoint 0x81 without pause, cuts every read into messages and
-// queues them in a fixed ring for the GUI thread, which drains it on newData().
+// The receive thread: waits on endpoint 0x81 for whatever the module sends, cuts every read
+// into messages and queues them in a fixed ring for the GUI thread, which drains it on
+// newData(). The read has no timeout, so an idle link leaves the thread asleep; stop()
+// cancels it.
 class UsbListener : public QThread
 {
     Q_OBJECT
 
 public:
-    enum : int { RingSize = 1024, ReadTimeoutMs = 5 };
+    // A failing link is read again after this pause, until the dock stops the thread.
+    enum : int { RingSize = 1024, ErrorPauseMs = 5 };
 
     explicit UsbListener(QObject *parent = nullptr);
 
@@ -31,6 +34,8 @@ public:
     // Whether a read failed since the last start: ioError() is queued, and may still be
     // delivered after the connection it belonged to was closed and another one opened.
     bool readFailed() const { return m_readFailed; }
+    // Reads since the last start that ended with nothing: none while the module is idle.
+    int emptyReads() const { return m_emptyReads; }
 
     Packet *peekMessage();
     void popMessage();
@@ -66,4 +71,5 @@ private:
     int m_writeIndex = 0;
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_readFailed{false};
+    std::atomic<int> m_emptyReads{0};
 };

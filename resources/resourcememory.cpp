@@ -2,6 +2,7 @@
 // module lives in resourcememoryread.cpp, saving in resourcememorysave.cpp.
 #include "resources/resourcememory.h"
 
+#include "core/waiter.h"
 #include "link/modulelink.h"
 #include "link/requests.h"
 
@@ -94,6 +95,7 @@ void ResourceMemory::discardTable()
     m_headerLost = false;
     m_entryMissing.clear();
     ++m_generation;
+    wakeWaiters(); // a read or a save waiting on the old table ends now
 }
 
 void ResourceMemory::clear()
@@ -167,6 +169,7 @@ void ResourceMemory::clearSlot(int slot)
     m_cache.erase(slot);
     m_modified = true;
     ++m_generation;
+    wakeWaiters(); // a read or a save waiting on the old entry ends now
 }
 
 bool ResourceMemory::setSlot(int slot, int type, int width, int height, int extra,

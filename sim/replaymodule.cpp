@@ -155,7 +155,9 @@ void ReplayModule::scheduleAnswers(int out, int end)
             } else if (transfer.result == UsbError::NoDevice) {
                 schedule(Action::Kind::Leave, offsetUs);
             } else if (transfer.result != UsbError::Success &&
-                       transfer.result != UsbError::Timeout) {
+                       transfer.result != UsbError::Timeout &&
+                       transfer.result != UsbError::Interrupted) {
+                // A read cancelled as the program stopped reading brought nothing: no fault.
                 schedule(Action::Kind::FailRead, offsetUs, {}, transfer.result);
             }
         } else if (transfer.step == Step::Close && leavesAfter(i)) {

@@ -54,6 +54,18 @@ int SimDeviceHandle::bulkTransfer(unsigned char endpoint, unsigned char *data, i
     return m_bus->transfer(this, endpoint, data, length, transferred, timeoutMs);
 }
 
+int SimDeviceHandle::receive(unsigned char endpoint, unsigned char *data, int length,
+                             int *transferred)
+{
+    return m_bus->transfer(this, endpoint, data, length, transferred, 0, &m_cancelPending);
+}
+
+void SimDeviceHandle::cancelReceive()
+{
+    m_cancelPending = true;
+    module()->interruptReads();
+}
+
 int SimDeviceHandle::clearHalt(unsigned char endpoint)
 {
     return module()->clearHalt(appearance(), endpoint);

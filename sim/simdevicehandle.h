@@ -2,6 +2,8 @@
 
 #include "link/usbbus.h"
 
+#include <atomic>
+
 class SimulatedBus;
 class VirtualOrvane;
 
@@ -22,9 +24,14 @@ public:
     int bulkTransfer(unsigned char endpoint, unsigned char *data, int length, int *transferred,
                      unsigned int timeoutMs) override;
     int clearHalt(unsigned char endpoint) override;
+    // Waits like libusb's transfer with timeout 0 until the module sends or the cancel.
+    int receive(unsigned char endpoint, unsigned char *data, int length,
+                int *transferred) override;
+    void cancelReceive() override;
 
 private:
     SimulatedBus *m_bus = nullptr;
     UsbDevice *m_device = nullptr;
     bool m_claimed = false;
+    std::atomic<bool> m_cancelPending{false};
 };

@@ -275,7 +275,8 @@ void SimulatedBus::close(UsbDeviceHandle *handle)
 }
 
 int SimulatedBus::transfer(SimDeviceHandle *handle, unsigned char endpoint, unsigned char *data,
-                           int length, int *transferred, unsigned int timeoutMs)
+                           int length, int *transferred, unsigned int timeoutMs,
+                           std::atomic<bool> *cancel)
 {
     *transferred = 0;
     if (length < 0 || (length > 0 && !data)) {
@@ -292,7 +293,7 @@ int SimulatedBus::transfer(SimDeviceHandle *handle, unsigned char endpoint, unsi
     if (endpoint == SimUsb::EndpointOut) {
         return transferOut(handle, data, length, transferred);
     }
-    return module->readIn(handle->appearance(), data, length, transferred, timeoutMs);
+    return module->readIn(handle->appearance(), data, length, transferred, timeoutMs, cancel);
 }
 
 int SimulatedBus::transferOut(SimDeviceHandle *handle, const unsigned char *data, int length,

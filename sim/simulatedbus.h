@@ -6,6 +6,8 @@
 
 #include <QMutex>
 
+#include <atomic>
+
 #include <memory>
 #include <set>
 #include <vector>
@@ -62,8 +64,9 @@ public:
 
     // The one path of every bulk transfer: OUT transfers are cut into packets of 64 bytes,
     // each one message; IN reads take what the module has queued.
+    // A set *cancel ends an IN read waiting (see VirtualOrvane::readIn).
     int transfer(SimDeviceHandle *handle, unsigned char endpoint, unsigned char *data, int length,
-                 int *transferred, unsigned int timeoutMs);
+                 int *transferred, unsigned int timeoutMs, std::atomic<bool> *cancel = nullptr);
 
 private:
     struct Entry {

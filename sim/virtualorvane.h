@@ -10,6 +10,7 @@
 #include <QVector>
 #include <QWaitCondition>
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -159,7 +160,7 @@ public:
     void stallInForGood();
     int clearHaltCount() const;
     // The next transfer on the endpoint fails with code and moves nothing; on IN a read
-    // already waiting counts, so no message gets through once the fault is armed.
+    // already waiting fails at once, so no message gets through once the fault is armed.
     void failNextTransfer(unsigned char endpoint, int code);
     // The next OUT transfer ends after that many bytes and reports success.
     void shortenNextOutTransfer(int bytes);
@@ -233,8 +234,11 @@ private:
     // An OUT transfer returns once its last packet has found room in a frame.
     void sleepUntil(int64_t timeUs) const { m_pace.sleepUntil(timeUs); }
     void answerTransfer(const QByteArray &transfer);
+    // A set *cancel ends the read with UsbError::Interrupted, and is cleared by it.
     int readIn(int appearance, unsigned char *data, int length, int *transferred,
-               unsigned int timeoutMs);
+               unsigned int timeoutMs, std::atomic<bool> *cancel = nullptr);
+    // Wakes the reads waiting, to look at their cancel flags.
+    void interruptReads();
 
     bool presentAs(int appearance) const { return m_onBus && appearance == m_appearance; }
     void leaveLocked(int returnDelayMs);

@@ -96,6 +96,7 @@ void VirtualOrvane::failNextTransfer(unsigned char endpoint, int code)
         m_transferFaults.remove(endpoint);
     } else {
         m_transferFaults.insert(endpoint, code);
+        m_inReady.wakeAll(); // an IN read waiting fails now, as a transfer failing on the bus
     }
 }
 
@@ -424,19 +425,32 @@ void VirtualOrvane::dispatchLocked(const SimMessage &message)
     handler->handle(message);
 }
 
+void VirtualOrvane::interruptReads()
+{
+    QMutexLocker lock(&m_mutex);
+    m_inReady.wakeAll();
+}
+
 int VirtualOrvane::readIn(int appearance, unsigned char *data, int length, int *transferred,
-                          unsigned int timeoutMs)
+                          unsigned int timeoutMs, std::atomic<bool> *cancel)
 {
     QMutexLocker lock(&m_mutex);
     // libusb's timeout 0 means no limit.
     QDeadlineTimer deadline = timeoutMs == 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
                                              : QDeadlineTimer(qint64(timeoutMs));
     for (;;) {
+        // Looked at under the lock that interruptReads() takes, so no cancel is missed.
+        if (cancel && cancel->exchange(false)) {
+            return UsbError::Interrupted;
+        }
         if (!presentAs(appearance)) {
             return UsbError::NoDevice;
         }
         if (m_inHalted) {
             return UsbError::Pipe;
+        }
+        if (const int fault = m_transferFaults.take(SimUsb::EndpointIn)) {
+            return fault;
         }
         const int64_t headWait = headWaitLocked();
         if (!m_inQueue.empty() && headWait == 0) {

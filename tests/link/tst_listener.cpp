@@ -60,6 +60,12 @@ public:
         *transferred = used;
         return UsbError::Success;
     }
+    int receive(unsigned char endpoint, unsigned char *data, int length,
+                int *transferred) override
+    {
+        return bulkTransfer(endpoint, data, length, transferred, 0);
+    }
+    void cancelReceive() override {} // every read returns at once
     std::atomic<uint32_t> sent{0};
 };
 

@@ -463,7 +463,8 @@ void TestRecording::outcomesReachTheCapture_data()
 {
     QTest::addColumn<int>("fault"); // armed on the IN endpoint once the program is ready
     QTest::addColumn<QString>("filter");
-    QTest::newRow("timed out") << 0 << QStringLiteral("usb.endpoint_address==0x81 && usb.urb_status==-110");
+    // The read waiting when the program stops reading ends cancelled.
+    QTest::newRow("cancelled") << 0 << QStringLiteral("usb.endpoint_address==0x81 && usb.urb_status==-4");
     QTest::newRow("stalled, and the halt cleared")
         << int(UsbError::Pipe)
         << QStringLiteral("usb.endpoint_address==0x81 && usb.urb_status==-32");
