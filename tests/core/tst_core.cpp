@@ -37,6 +37,7 @@ private Q_SLOTS:
     void waitingCostsNoCpu();
     void waitSeesAChangeMadeByAnEvent_data();
     void waitSeesAChangeMadeByAnEvent();
+    void idleWaitWakesOnlyForItsTimers();
     void gateRefusesAStartFromInsideAWait();
     void gateLetsAnOperationUseItsOwnSteps();
     void logGoesToTheInstalledSink();
@@ -74,6 +75,17 @@ void TestCore::waitSeesAChangeMadeByAnEvent()
         }
     });
     QVERIFY(waitUntil([&] { return done; }, 5000, 30));
+}
+
+// Nothing wakes a wait for an answer that never comes but its fallback timer (at least
+// 100 ms, even for the finest slice any caller asks for) and its limit: each wake-up looks at
+// the condition once, about 9 looks in all. A 10 ms timer would look about 50 times; load
+// only makes them fewer.
+void TestCore::idleWaitWakesOnlyForItsTimers()
+{
+    int looks = 0;
+    QVERIFY(!waitUntil([&] { return ++looks < 0; }, 500, 1));
+    QVERIFY2(looks <= 10, qPrintable(QString::number(looks)));
 }
 
 void TestCore::gateRefusesAStartFromInsideAWait()

@@ -1,4 +1,5 @@
 // Finding, connecting and losing the module, on the simulated bus.
+#include "core/waiter.h"
 #include "link/usbbus.h"
 #include "link/usbdock.h"
 #include "link/usblistener.h"
@@ -11,6 +12,7 @@
 #include <QThread>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 class TestConnection : public QObject
 {
@@ -27,6 +29,7 @@ private Q_SLOTS:
     void failedOpenSteps_data();
     void failedOpenSteps();
     void unplugDisconnectsOnceAndAllowsReconnecting();
+    void waitEndsAsTheConnectionCloses();
     void sendErrorClosesFromTheEventLoop();
     void failedCountRequestNeverBecomesReady();
     void staleMessagesAfterADisconnectActOnNothing();
@@ -195,6 +198,23 @@ void TestConnection::unplugDisconnectsOnceAndAllowsReconnecting()
     f.dock->scan();
     QTRY_COMPARE(again->sentByProgram(0x0001).size(), 1);
     QVERIFY(f.dock->isConnected());
+}
+
+// A wait that looks at the connection ends when it closes, woken by the close itself: its
+// fallback timer is longer than the backstop that turns a missed wake-up into a failure.
+void TestConnection::waitEndsAsTheConnectionCloses()
+{
+    DockFixture f;
+    QVERIFY(f.waitReady());
+    QVERIFY(f.waitEnumerated());
+    QTimer::singleShot(0, f.dock, [&f] { f.bus.unplug(f.module); });
+    bool backstop = false;
+    QTimer::singleShot(5000, f.dock, [&backstop] {
+        backstop = true;
+        wakeWaiters();
+    });
+    QVERIFY(waitUntil([&] { return !f.dock->isConnected() || backstop; }, 60000, 60000));
+    QVERIFY(!backstop);
 }
 
 void TestConnection::sendErrorClosesFromTheEventLoop()

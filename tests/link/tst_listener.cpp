@@ -1,15 +1,22 @@
-// Framing and the message ring, driven straight through storeRead().
+// Framing and the message ring, driven straight through storeRead(); the receive thread on
+// the simulated bus, recorded or not.
+#include "link/recordingbus.h"
 #include "link/usbbus.h"
+#include "link/usbcapturereader.h"
 #include "link/usblistener.h"
+#include "sim/simulatedbus.h"
 #include "tests/support/debugcapture.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QScopeGuard>
 #include <QThread>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 
 namespace {
 
@@ -69,6 +76,62 @@ public:
     std::atomic<uint32_t> sent{0};
 };
 
+// The serial a numbered message carries after its code word.
+uint32_t serialOf(const Packet &message)
+{
+    uint32_t serial = 0;
+    memcpy(&serial, message.data + 4, 4);
+    return serial;
+}
+
+QByteArray numberedMessage(uint32_t serial)
+{
+    QByteArray message = wireMessage(0x0013, 8);
+    memcpy(message.data() + 4, &serial, 4);
+    return message;
+}
+
+// One virtual module opened on the simulated bus, straight or through a recording bus.
+struct OpenModule
+{
+    explicit OpenModule(bool recorded)
+        : recording(&simulated)
+    {
+        module = simulated.plugIn();
+        bus = recorded ? static_cast<UsbBus *>(&recording) : &simulated;
+        UsbDevice **list = nullptr;
+        if (bus->getDeviceList(&list) == 1 && bus->open(list[0], &handle) == UsbError::Success) {
+            handle->claimInterface(0);
+        }
+        bus->freeDeviceList(list, true);
+    }
+    ~OpenModule()
+    {
+        if (handle) {
+            bus->close(handle);
+        }
+    }
+
+    SimulatedBus simulated;
+    RecordingBus recording;
+    UsbBus *bus = nullptr;
+    VirtualOrvane *module = nullptr;
+    UsbDeviceHandle *handle = nullptr;
+};
+
+// Stops the listener on another thread and tells whether that ended within a second; if
+// not, the module leaves the bus, which ends any read, so that the test can fail and go on.
+bool stopsPromptly(UsbListener &listener, OpenModule &open)
+{
+    auto stopped = std::async(std::launch::async, [&listener] { listener.stop(); });
+    const bool prompt = stopped.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
+    if (!prompt) {
+        open.simulated.unplug(open.module);
+    }
+    stopped.wait();
+    return prompt;
+}
+
 } // namespace
 
 class TestListener : public QObject
@@ -85,6 +148,10 @@ private Q_SLOTS:
     void oneByteFragmentsAreAllQueued();
     void unusedEntryBytesAreZeroed();
     void fullRingHoldsTheReaderBack();
+    void idleReadWaitsForTheModule_data();
+    void idleReadWaitsForTheModule();
+    void stopEndsAReadThatWaits();
+    void readWaitingAsARecordingStartsIsRecorded();
 };
 
 void TestListener::splitsOneReadIntoMessages_data()
@@ -250,6 +317,112 @@ void TestListener::fullRingHoldsTheReaderBack()
     QVERIFY(!debug.lines().join(QLatin1Char('\n')).contains(QStringLiteral("queue full")));
     // What was still queued when the listener stopped is discarded with the connection.
     QVERIFY(!listener.peekMessage());
+}
+
+void TestListener::idleReadWaitsForTheModule_data()
+{
+    QTest::addColumn<bool>("recorded");
+    QTest::newRow("simulated bus") << false;
+    QTest::newRow("recording bus") << true;
+}
+
+// Messages the module sends now and then, with idle pauses between: each arrives, in order,
+// and no read came back empty meanwhile: the read waited instead of timing out.
+void TestListener::idleReadWaitsForTheModule()
+{
+    QFETCH(bool, recorded);
+    QTemporaryDir folder;
+    OpenModule open(recorded);
+    QVERIFY(open.handle);
+    QString error;
+    if (recorded) {
+        QVERIFY2(open.recording.startRecording(folder.filePath(QStringLiteral("idle.pcap")), &error),
+                 qPrintable(error));
+    }
+    UsbListener listener;
+    listener.startListening(open.handle);
+    const auto stopper = qScopeGuard([&] { stopsPromptly(listener, open); });
+    constexpr uint32_t Count = 5;
+    Packet message;
+    for (uint32_t serial = 0; serial < Count; ++serial) {
+        QTest::qWait(20); // idle: a read with a timeout would have come back empty by now
+        QVERIFY(open.module->queueMessage(numberedMessage(serial)));
+        QTRY_VERIFY(listener.peekMessage());
+        QVERIFY(listener.takeMessage(message));
+        QCOMPARE(serialOf(message), serial);
+    }
+    QCOMPARE(listener.emptyReads(), 0);
+    QVERIFY(!listener.takeMessage(message));
+    QVERIFY(stopsPromptly(listener, open));
+}
+
+// stop() cancels the read that waits for an idle module; the recording shows that read as
+// cancelled, and the listener starts again on the same handle (as after the firmware
+// update's exchanges).
+void TestListener::stopEndsAReadThatWaits()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("stop.pcap"));
+    OpenModule open(true);
+    QVERIFY(open.handle);
+    QString error;
+    QVERIFY2(open.recording.startRecording(path, &error), qPrintable(error));
+    UsbListener listener;
+    listener.startListening(open.handle);
+    // A read is under way once the module's message has come through one.
+    QVERIFY(open.module->queueMessage(numberedMessage(1)));
+    Packet message;
+    QTRY_VERIFY(listener.peekMessage());
+    QVERIFY(listener.takeMessage(message));
+    QVERIFY(stopsPromptly(listener, open));
+    QVERIFY(!listener.isRunning());
+
+    listener.startListening(open.handle);
+    QVERIFY(open.module->queueMessage(numberedMessage(2)));
+    QTRY_VERIFY(listener.peekMessage());
+    QVERIFY(listener.takeMessage(message));
+    QCOMPARE(serialOf(message), 2u);
+    QVERIFY(stopsPromptly(listener, open));
+    open.recording.stopRecording();
+
+    QVector<UsbCaptureTransfer> transfers;
+    QVERIFY2(UsbCaptureReader::read(path, &transfers, &error), qPrintable(error));
+    QVector<int> reads;
+    for (const UsbCaptureTransfer &transfer : transfers) {
+        if (transfer.step == UsbCaptureTransfer::Step::Bulk && transfer.isIn()) {
+            reads.append(transfer.result);
+        }
+    }
+    const QVector<int> expected = {UsbError::Success, UsbError::Interrupted, UsbError::Success,
+                                   UsbError::Interrupted};
+    QCOMPARE(reads, expected);
+}
+
+// The read that waits while a recording starts brings the next message: it belongs in the
+// recording.
+void TestListener::readWaitingAsARecordingStartsIsRecorded()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("late.pcap"));
+    OpenModule open(true);
+    QVERIFY(open.handle);
+    UsbListener listener;
+    listener.startListening(open.handle);
+    const auto stopper = qScopeGuard([&] { stopsPromptly(listener, open); });
+    QTest::qWait(20); // the read is waiting
+    QString error;
+    QVERIFY2(open.recording.startRecording(path, &error), qPrintable(error));
+    QVERIFY(open.module->queueMessage(numberedMessage(7)));
+    Packet message;
+    QTRY_VERIFY(listener.peekMessage());
+    QVERIFY(listener.takeMessage(message));
+    open.recording.stopRecording();
+
+    QVector<UsbCaptureTransfer> transfers;
+    QVERIFY2(UsbCaptureReader::read(path, &transfers, &error), qPrintable(error));
+    QCOMPARE(transfers.size(), 1);
+    QCOMPARE(transfers[0].result, int(UsbError::Success));
+    QCOMPARE(transfers[0].data, numberedMessage(7));
 }
 
 QTEST_GUILESS_MAIN(TestListener)
