@@ -4,6 +4,7 @@
 #include "app/consoledock.h"
 #include "link/libusbbus.h"
 #include "link/usbdock.h"
+#include "link/usblistener.h"
 #include "params/hostentry.h"
 #include "params/parcol.h"
 #include "tests/support/debugcapture.h"
@@ -11,18 +12,39 @@
 #include "tests/support/scriptedprompts.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <libusb.h>
 
+#include <chrono>
+#include <cstring>
+#include <future>
 #include <memory>
 
 namespace
 {
 
 constexpr int ReadyTimeoutMs = 10000;
+
+QByteArray numberedMessage(uint32_t serial)
+{
+    QByteArray message(8, '\x11');
+    message[0] = 0x13; // a code the module may send at any time
+    message[1] = 0x00;
+    memcpy(message.data() + 4, &serial, 4);
+    return message;
+}
+
+uint32_t serialOf(const Packet &message)
+{
+    uint32_t serial = 0;
+    memcpy(&serial, message.data + 4, 4);
+    return serial;
+}
 
 } // namespace
 
@@ -38,11 +60,14 @@ private Q_SLOTS:
     void dockConnectsAndLoads();
     void parameterEditReachesTheModule();
     void emptyReadTimesOutAndLeavesTheEndpointUsable();
+    void idleReadWaitsAndStopCancelsIt();
     void unplugDisconnectsOnce();
     void arrivalConnectsWithoutAScan();
 
 private:
     UsbDeviceHandle *openModule();
+    bool stopsPromptly(UsbListener &listener);
+    bool receivesInOrder(UsbListener &listener, uint32_t first, uint32_t count);
     void startDock();
     bool becameReady() const;
     QStringList lines() const { return m_console->lines(); }
@@ -209,6 +234,76 @@ void TestLibusbBus::emptyReadTimesOutAndLeavesTheEndpointUsable()
     QCOMPARE(buffer[0] | ((buffer[1] & 0x03) << 8), 0x0201);
     QCOMPARE(buffer[1] >> 2, transferred & 0x3F);
     QCOMPARE(m_testbed->module()->sentByProgram(0x0001).size(), 1);
+}
+
+// Stops the listener on another thread and tells whether that ended within a second; if
+// not, the module leaves the bus, which fails the read, so that the test can fail and go on.
+bool TestLibusbBus::stopsPromptly(UsbListener &listener)
+{
+    auto stopped = std::async(std::launch::async, [&listener] { listener.stop(); });
+    const bool prompt = stopped.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
+    if (!prompt) {
+        m_testbed->unplug();
+    }
+    stopped.wait();
+    return prompt;
+}
+
+bool TestLibusbBus::receivesInOrder(UsbListener &listener, uint32_t first, uint32_t count)
+{
+    Packet message;
+    for (uint32_t serial = first; serial < first + count; ++serial) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!listener.takeMessage(message)) {
+            if (clock.elapsed() > 5000) {
+                qWarning("message %u did not arrive", serial);
+                return false;
+            }
+            QTest::qWait(1);
+        }
+        if (serialOf(message) != serial) {
+            qWarning("message %u arrived as %u", serial, serialOf(message));
+            return false;
+        }
+    }
+    return !listener.takeMessage(message);
+}
+
+// The receive thread on libusb: its read waits in the kernel for the module, so the messages
+// the module sends now and then all arrive, in order, and no read comes back empty in the
+// idle pauses between them; a burst arrives whole; stop() cancels the waiting read, and the
+// thread starts again on the same handle.
+void TestLibusbBus::idleReadWaitsAndStopCancelsIt()
+{
+    UsbDeviceHandle *handle = openModule();
+    QVERIFY(handle);
+    UsbListener listener;
+    listener.startListening(handle);
+    // A failed comparison returns early: the thread must still end before it is destroyed.
+    const auto stopper = qScopeGuard([&] {
+        if (listener.isRunning()) {
+            stopsPromptly(listener);
+        }
+    });
+    for (uint32_t serial = 0; serial < 5; ++serial) {
+        QTest::qWait(20); // idle: a read with a timeout would have come back empty by now
+        QVERIFY(m_testbed->module()->queueMessage(numberedMessage(serial)));
+        QVERIFY(receivesInOrder(listener, serial, 1));
+    }
+    QCOMPARE(listener.emptyReads(), 0);
+    constexpr uint32_t Burst = 200;
+    for (uint32_t serial = 5; serial < 5 + Burst; ++serial) {
+        QVERIFY(m_testbed->module()->queueMessage(numberedMessage(serial)));
+    }
+    QVERIFY(receivesInOrder(listener, 5, Burst));
+    QVERIFY(stopsPromptly(listener));
+
+    listener.startListening(handle);
+    QVERIFY(m_testbed->module()->queueMessage(numberedMessage(1000)));
+    QVERIFY(receivesInOrder(listener, 1000, 1));
+    QVERIFY(stopsPromptly(listener));
+    QVERIFY(!listener.readFailed());
 }
 
 void TestLibusbBus::unplugDisconnectsOnce()
