@@ -28,12 +28,12 @@ void UsbListener::stop()
         m_running = false;
         m_room.wakeAll();
     }
-    // A receive under way ends at once; one about to start returns at once.
+    // A receive under way ends at once; one about to start returns at once. Only a running
+    // thread has a handle that is still open.
     if (m_handle && isRunning()) {
         m_handle->cancelReceive();
     }
     wait();
-    m_handle = nullptr; // it may be closed now
     QMutexLocker lock(&m_mutex);
     m_readIndex = m_writeIndex;
 }
