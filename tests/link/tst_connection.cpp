@@ -304,7 +304,7 @@ void TestConnection::stallThatStaysDoesNotSpin()
     // A busy machine may give the receive thread its first try late.
     QTRY_VERIFY(debug.contains(QStringLiteral("pipe")));
     QTest::qWait(200);
-    // One read timeout between tries: about one line in 5 ms, not one per microsecond.
+    // One error pause between tries: about one line in 5 ms, not one per microsecond.
     const int lines = debug.lines().count(QStringLiteral("pipe"));
     QVERIFY2(lines < clock.elapsed() / 2 + 10, qPrintable(QString::number(lines)));
 }
