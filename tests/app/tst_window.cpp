@@ -36,6 +36,7 @@ class TestWindow : public QObject
 private Q_SLOTS:
     void entriesFollowTheConnection_data();
     void entriesFollowTheConnection();
+    void viewEntriesWaitForTheViewHost();
     void entriesReachTheDock_data();
     void entriesReachTheDock();
     void statusLineTellsWhereTheConnectionStands();
@@ -97,6 +98,38 @@ void TestWindow::entriesFollowTheConnection()
     f.bus.unplug(f.module);
     QTRY_VERIFY(!f.dock()->isConnected());
     QCOMPARE(action->isEnabled(), !needsModule);
+}
+
+void TestWindow::viewEntriesWaitForTheViewHost()
+{
+    // No definition comes, so the view selector and the view host stay unknown after the
+    // start-up: the entries that need them are off, the others on.
+    WindowFixture f({}, DockFixture::Plug::Nothing);
+    f.module = f.bus.plugIn();
+    f.module->dropReplies(0x0212);
+    f.dock()->scan();
+    QVERIFY(f.waitReady());
+    QCOMPARE(f.dock()->activeViewHost(), -1);
+    const QVector<QAction *> needView = {entry(f.window, "File", "Load Preset..."),
+                                         entry(f.window, "File", "Save Preset..."),
+                                         entry(f.window, "File", "Export Backup..."),
+                                         entry(f.window, "File", "Restore From Backup..."),
+                                         f.window->exportAction(), f.window->restoreAction()};
+    for (QAction *action : needView) {
+        QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
+    }
+    QVERIFY(entry(f.window, "Device", "Presets...")->isEnabled());
+    QAction *reload = entry(f.window, "Device", "Load Current Fnctn");
+    QVERIFY(reload->isEnabled());
+
+    // Once the view selector is in they follow it.
+    f.module->dropReplies(0x0212, 0, 0);
+    reload->trigger();
+    QTRY_VERIFY(f.dock()->activeViewHost() > 0);
+    QVERIFY(f.settle());
+    for (QAction *action : needView) {
+        QVERIFY2(action->isEnabled(), qPrintable(action->text()));
+    }
 }
 
 void TestWindow::entriesReachTheDock_data()

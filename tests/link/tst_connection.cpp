@@ -33,6 +33,7 @@ private Q_SLOTS:
     void sendErrorClosesFromTheEventLoop();
     void failedCountRequestNeverBecomesReady();
     void staleMessagesAfterADisconnectActOnNothing();
+    void repliesOfAClosedConnectionAreNotTakenByTheNext();
     void stalledEndpointIsCleared();
     void stallThatStaysDoesNotSpin();
     void listErrorKeepsTheRows();
@@ -275,6 +276,24 @@ void TestConnection::staleMessagesAfterADisconnectActOnNothing()
     QVERIFY(!f.dock->listener()->peekMessage());
     QTest::qWait(50);
     QVERIFY(f.module->sentByProgram(0x0002).isEmpty());
+}
+
+void TestConnection::repliesOfAClosedConnectionAreNotTakenByTheNext()
+{
+    DockFixture f({}, DockFixture::Plug::Nothing);
+    VirtualOrvane *module = f.bus.plugIn();
+    // The first connection's info replies are still on their way when it is closed.
+    module->delayReplies(0x0211, 300, module->hostCount());
+    f.dock->scan();
+    QTRY_COMPARE(module->sentByProgram(0x0011).size(), module->hostCount());
+    f.dock->openUsb(0);
+    f.changes->clear();
+    QVERIFY(f.waitReady());
+    QVERIFY(f.waitEnumerated());
+    QCOMPARE(f.dock->hostCount(), module->hostCount());
+    for (const QString &line : f.lines()) {
+        QVERIFY2(!line.startsWith(QLatin1String("Configuration out of range")), qPrintable(line));
+    }
 }
 
 void TestConnection::stalledEndpointIsCleared()

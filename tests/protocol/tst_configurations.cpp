@@ -50,6 +50,8 @@ private Q_SLOTS:
     void settingTheViewOnlyMarksRows();
     void reloadSelectsTheActiveViewHost();
     void silentModuleEndsTheReload();
+    void reloadWaitsForItsOwnReplies();
+    void slowViewSelectorStillSelectsTheViewHost();
     void lastInfoMarksRowsAfterAPause();
     void shortPayloadsAreRejected_data();
     void shortPayloadsAreRejected();
@@ -234,6 +236,44 @@ void TestConfigurations::silentModuleEndsTheReload()
     QCOMPARE(selected.count(), 1);
     QCOMPARE(selected.first().value(0).toInt(), 4);
     QVERIFY(f.dock->isConnected());
+}
+
+void TestConfigurations::reloadWaitsForItsOwnReplies()
+{
+    DockFixture &f = *m_fixture;
+    const int places = f.dock->host(0)->size();
+    const int before = f.module->viewMode();
+    const int after = before == 0 ? 1 : 0;
+    // Requests of the global host made before the reload, as the enumeration's are, are
+    // answered with the view of then; the module's report of its switch is lost.
+    f.module->dropReplies(0x0013);
+    for (int i = 0; i < places; ++i) {
+        f.dock->sendParameterRequest(0, uint16_t(i));
+    }
+    QVERIFY(f.module->setView(after));
+    // The reload's own answers come a little behind those.
+    f.module->delayReplies(0x0212, 150, places);
+    f.dock->reloadParams();
+    QCOMPARE(static_cast<ParEnum *>(f.dock->host(0)->parameter(0))->value, after);
+    QCOMPARE(listOf(f.dock)->currentRow(), after + 1);
+}
+
+void TestConfigurations::slowViewSelectorStillSelectsTheViewHost()
+{
+    m_fixture.reset();
+    DockFixture f({}, DockFixture::Plug::Nothing);
+    VirtualOrvane::Setup setup;
+    // Ready as soon as the header is read, long before the definitions are in.
+    setup.flashState = VirtualOrvane::FlashState::Unformatted;
+    VirtualOrvane *module = f.bus.plugIn(setup);
+    // The view selector's definition, the enumeration's first, comes after the start-up
+    // reload has stopped waiting for it.
+    module->delayReplies(0x0212, 1500, 1);
+    f.dock->scan();
+    QVERIFY(f.waitReady(10000));
+    QVERIFY(f.waitEnumerated(10000));
+    QTRY_COMPARE(listOf(f.dock)->currentRow(), module->viewMode() + 1);
+    QVERIFY(f.dock->host(module->viewMode() + 1)->parameter(0));
 }
 
 void TestConfigurations::lastInfoMarksRowsAfterAPause()
