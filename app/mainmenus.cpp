@@ -30,11 +30,13 @@ QAction *MainWindow::addModuleAction(QMenu *menu, const QString &text,
 void MainWindow::buildMenus()
 {
     QMenu *file = menuBar()->addMenu(tr("&File"));
-    addModuleAction(file, tr("&Load Preset..."), &UsbDock::loadPreset, QKeySequence::Open);
-    addModuleAction(file, tr("&Save Preset..."), &UsbDock::savePreset, QKeySequence::Save);
+    m_viewActions << addModuleAction(file, tr("&Load Preset..."), &UsbDock::loadPreset,
+                                     QKeySequence::Open)
+                  << addModuleAction(file, tr("&Save Preset..."), &UsbDock::savePreset,
+                                     QKeySequence::Save);
     file->addSeparator();
-    addModuleAction(file, tr("&Export Backup..."), &UsbDock::saveAll);
-    addModuleAction(file, tr("&Restore From Backup..."), &UsbDock::loadAll);
+    m_viewActions << addModuleAction(file, tr("&Export Backup..."), &UsbDock::saveAll)
+                  << addModuleAction(file, tr("&Restore From Backup..."), &UsbDock::loadAll);
     file->addSeparator();
     addModuleAction(file, tr("Save Screen S&napshot..."), &UsbDock::snapshot);
     file->addSeparator();
@@ -151,6 +153,11 @@ void MainWindow::updateActionStates()
     const bool usable = m_ready && free;
     for (QAction *action : qAsConst(m_moduleActions)) {
         action->setEnabled(usable);
+    }
+    // Until the view host is known these operations would refuse without a word.
+    const bool viewKnown = usable && m_usbDock->activeViewHost() > 0;
+    for (QAction *action : qAsConst(m_viewActions)) {
+        action->setEnabled(viewKnown);
     }
     m_scanAction->setEnabled(free);
     m_firmwareAction->setEnabled(free && m_usbDock->firmwareUpdateAvailable());

@@ -38,6 +38,7 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
     m_restoreAction = m_ui->toolBar->addAction(tr("Restore From Backup"));
     m_exportAction = m_ui->toolBar->addAction(tr("Export Backup"));
     m_moduleActions = {m_restoreAction, m_exportAction};
+    m_viewActions = m_moduleActions;
     enableActions(false);
 
     console = new ConsoleDock(this);
@@ -70,6 +71,14 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
             &MainWindow::closeOnceFree);
     connect(m_usbDock, &UsbDock::hostSelected, this, &MainWindow::updateActionStates);
     connect(m_usbDock, &UsbDock::connectionClosed, this, &MainWindow::updateActionStates);
+    // The view selector's definition and value decide the view host.
+    const auto followViewSelector = [this](int host, int par) {
+        if (host == 0 && par == 0) {
+            updateActionStates();
+        }
+    };
+    connect(m_usbDock, &UsbDock::parameterUpdated, this, followViewSelector);
+    connect(m_usbDock, &UsbDock::parameterChanged, this, followViewSelector);
     updateActionStates();
     restoreLayout();
     fitIntoScreen();

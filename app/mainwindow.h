@@ -57,7 +57,8 @@ private:
     void buildMenus();
     QAction *addModuleAction(QMenu *menu, const QString &text, void (UsbDock::*slot)(),
                              const QKeySequence &shortcut = {});
-    // Entries that need a ready module, and no operation running, to start anything.
+    // Entries that need a ready module, and no operation running, to start anything; the
+    // view entries also the view host, known once the global host's view selector is.
     void updateActionStates();
     void addEditMenu();
     void updateEditActions();
@@ -78,6 +79,8 @@ private:
     QAction *m_restoreAction = nullptr;
     QAction *m_exportAction = nullptr;
     QVector<QAction *> m_moduleActions;
+    // Of those, the ones that also need the view host: preset files, backup and restore.
+    QVector<QAction *> m_viewActions;
     QAction *m_scanAction = nullptr;
     QAction *m_firmwareAction = nullptr;
     QAction *m_colorHelperAction = nullptr;

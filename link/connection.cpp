@@ -236,6 +236,8 @@ void UsbDock::disconnectDevice()
     m_linkFailed = false;
     m_versionKnown = false;
     m_viewReloadPosted = false;
+    m_reloadOnViewSelector = false;
+    m_owedDefinitions.clear();
     m_connectedKey = -1;
     m_hosts.clear();
     m_ui->configurationList->clear();

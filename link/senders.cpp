@@ -219,7 +219,9 @@ void UsbDock::sendPresetEraseRequest(uint16_t slot)
 
 void UsbDock::sendParameterRequest(uint16_t configuration, uint16_t parameter)
 {
-    sendPacket(Requests::parameterRequest(configuration, parameter));
+    if (sendPacket(Requests::parameterRequest(configuration, parameter))) {
+        ++m_owedDefinitions[definitionKey(configuration, parameter)];
+    }
 }
 
 void UsbDock::cmdPresetSave()

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class Diagnostics;
@@ -173,7 +174,12 @@ private:
     HostEntry *hostOfParameter(int configuration, int index);
     void discardHosts();
     void followModuleView();
-    bool waitForParameterReplies();
+    static uint32_t definitionKey(int configuration, int parameter)
+    {
+        return uint32_t(uint16_t(configuration)) << 16 | uint16_t(parameter);
+    }
+    // Waits until the definitions of the host's first count parameters are no longer owed.
+    bool waitForParameterReplies(int host, int count);
     // The reload's work, for the steps of an operation that already holds the gate.
     void refreshParameters();
 
@@ -206,7 +212,12 @@ private:
     UsbListener *m_listener = nullptr;
     std::vector<std::unique_ptr<HostEntry>> m_hosts;
     PresetStore *m_presets = nullptr;
-    int m_pendingParameterReplies = 0;
+    // Parameter requests sent whose definition has not come, by configuration and
+    // parameter. The module answers in order, so a reload's own answer is in once nothing
+    // is owed for the parameters it asked for, whoever asked for them before.
+    std::unordered_map<uint32_t, int> m_owedDefinitions;
+    // A reload found no view selector: its definition, when it comes, runs one more.
+    bool m_reloadOnViewSelector = false;
     uint16_t m_firmwareVersion = 0;
     bool m_versionKnown = false; // a version message arrived on this connection
     Versions m_versions;

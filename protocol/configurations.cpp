@@ -155,8 +155,15 @@ void UsbDock::onParameterDefinition(Packet &message)
     }
     ByteCursor cursor(message.data, DefinitionPayload);
     entry->defineParameter(index, word, cursor);
-    --m_pendingParameterReplies;
+    auto owed = m_owedDefinitions.find(definitionKey(configuration, index));
+    if (owed != m_owedDefinitions.end() && --owed->second <= 0) {
+        m_owedDefinitions.erase(owed);
+    }
     Q_EMIT parameterUpdated(configuration, index);
+    if (configuration == 0 && index == 0 && m_reloadOnViewSelector) {
+        m_reloadOnViewSelector = false;
+        followModuleView();
+    }
 }
 
 void UsbDock::onParameterValue(Packet &message)
@@ -220,9 +227,24 @@ void UsbDock::cmdParSet(int hostIndex, int par)
     }
 }
 
-bool UsbDock::waitForParameterReplies()
+bool UsbDock::waitForParameterReplies(int hostIndex, int count)
 {
-    return waitUntil([this] { return m_pendingParameterReplies <= 0; }, ReloadWaitMs, 1);
+    const auto owesAny = [this, hostIndex, count] {
+        for (int i = 0; i < count; ++i) {
+            if (m_owedDefinitions.count(definitionKey(hostIndex, i))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (waitUntil([&owesAny] { return !owesAny(); }, ReloadWaitMs, 1)) {
+        return true;
+    }
+    // A reply that was lost must not hold up every later reload of these parameters.
+    for (int i = 0; i < count; ++i) {
+        m_owedDefinitions.erase(definitionKey(hostIndex, i));
+    }
+    return false;
 }
 
 void UsbDock::reloadParams()
@@ -242,24 +264,26 @@ void UsbDock::refreshParameters()
     if (m_hosts.empty()) {
         return;
     }
+    m_reloadOnViewSelector = false; // this one reads the view selector itself
     const int globalCount = host(0)->size();
-    m_pendingParameterReplies = globalCount;
     for (int i = 0; i < globalCount; ++i) {
         sendParameterRequest(0, uint16_t(i));
     }
-    waitForParameterReplies();
+    waitForParameterReplies(0, globalCount);
 
     // The waits run the event loop: the host list may have changed meanwhile.
     const int active = activeViewHost();
     if (active < 0) {
+        // The enumeration has not brought the view selector yet: the view host's row is
+        // selected by the reload its definition runs.
+        m_reloadOnViewSelector = isConnected() && !m_hosts.empty();
         return;
     }
     const int activeCount = host(active)->size();
-    m_pendingParameterReplies = activeCount;
     for (int i = 0; i < activeCount; ++i) {
         sendParameterRequest(uint16_t(active), uint16_t(i));
     }
-    waitForParameterReplies();
+    waitForParameterReplies(active, activeCount);
 
     if (active < m_ui->configurationList->count()) {
         m_ui->configurationList->setCurrentRow(active);

@@ -50,6 +50,12 @@ void UsbDock::newData()
         }
         if (message.length < 2) {
             qDebug("Received a small packet");
+        } else if (!m_versionKnown && (message.code() & Msg::CodeMask) != Msg::Version) {
+            // The module answers in order and this connection began with the version
+            // request: what comes before its answer was asked for by a connection closed
+            // before its replies were read.
+            qDebug("Discarded message %d sent before this connection's version",
+                   int(message.code()));
         } else {
             dispatch(message);
         }
