@@ -8,7 +8,10 @@
 #include "tests/support/dockfixture.h"
 #include "tests/support/scriptedprompts.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
@@ -25,6 +28,32 @@ namespace {
 QAction *entry(MainWindow *window, const QString &menu, const QString &text)
 {
     return window->menuEntry(menu, text);
+}
+
+QString placeOf(const QRect &rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(
+        rect.height());
+}
+
+// What of a shown window lies outside its screen's free area, or outside the window itself
+// (a button pushed past its bottom): empty when the whole window can be used.
+QString partsOutOfReach(const QWidget *window)
+{
+    const QRect available = window->screen()->availableGeometry();
+    QStringList out;
+    if (!available.contains(window->frameGeometry())) {
+        out << QStringLiteral("the window at %1 on %2")
+                   .arg(placeOf(window->frameGeometry()), placeOf(available));
+    }
+    const QRect inside(window->mapToGlobal(QPoint()), window->size());
+    for (const QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        const QRect place(button->mapToGlobal(QPoint()), button->size());
+        if (button->isVisibleTo(window) && !(inside.contains(place) && available.contains(place))) {
+            out << QStringLiteral("\"%1\" at %2").arg(button->text(), placeOf(place));
+        }
+    }
+    return out.join(QLatin1String(", "));
 }
 
 } // namespace
@@ -49,6 +78,8 @@ private Q_SLOTS:
     void deviceAccessSaysWhatToDo();
     void windowOpensWithinTheScreen_data();
     void windowOpensWithinTheScreen();
+    void dialogsOpenWithinTheScreen_data();
+    void dialogsOpenWithinTheScreen();
 };
 
 void TestWindow::entriesFollowTheConnection_data()
@@ -369,6 +400,79 @@ void TestWindow::windowOpensWithinTheScreen()
     QVERIFY(available.contains(QRect(f.window->statusBar()->mapToGlobal(QPoint()),
                                      f.window->statusBar()->size())));
     QVERIFY(available.contains(QRect(f.dock()->mapToGlobal(QPoint()), f.dock()->size())));
+}
+
+void TestWindow::dialogsOpenWithinTheScreen_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("presets") << "Device" << "Presets..." << "Presets";
+    QTest::newRow("resources") << "Device" << "Resources..." << "Resources";
+    QTest::newRow("features") << "Device" << "Features..." << "Features";
+    QTest::newRow("load info") << "Device" << "Load Info..." << "Load info";
+    QTest::newRow("colour helper") << "View" << "Color Helper" << "Color Helper";
+    QTest::newRow("restore progress") << "File" << "Restore From Backup..."
+                                      << "Resources update...";
+}
+
+// A dialog laid out for a large screen, or at a scale factor of 2, must still open where its
+// buttons can be reached: the screen here (800 x 600) is smaller than the largest of them.
+void TestWindow::dialogsOpenWithinTheScreen()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    WindowFixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window));
+    QVERIFY(f.waitReady());
+    QVERIFY(f.waitEnumerated());
+    QTRY_VERIFY(f.window->hostView());
+    QTRY_VERIFY(!f.dock()->operationGate()->isBusy());
+    QTemporaryDir folder;
+    ScriptedPrompts prompts;
+    for (const QString kind : {QStringLiteral("question"), QStringLiteral("information"),
+                               QStringLiteral("warning")}) {
+        prompts.allowButton(kind, QStringLiteral("Backup"), QMessageBox::Ok);
+        prompts.allowButton(kind, QStringLiteral("Restore"),
+                            kind == QLatin1String("question") ? QMessageBox::Yes
+                                                              : QMessageBox::Ok);
+    }
+    if (text.startsWith(QLatin1String("Restore"))) {
+        for (int i = 0; i < 2; ++i) {
+            prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"),
+                               folder.path());
+        }
+        f.dock()->saveAll(); // something to restore
+    }
+    // The modal ones are shown inside the script, as a modal loop would show them; the others
+    // are looked for while they are open.
+    bool seen = false;
+    QString out;
+    const auto look = [&](QWidget *window) {
+        if (!seen && window->isVisible() && window->windowTitle() == title) {
+            seen = QTest::qWaitForWindowExposed(window);
+            out = partsOutOfReach(window);
+        }
+    };
+    prompts.allowDialog(title, [&](QDialog *dialog) {
+        dialog->show();
+        look(dialog);
+        dialog->hide();
+        return int(QDialog::Rejected);
+    });
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, &watch, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            look(window);
+        }
+    });
+    watch.start(1);
+    entry(f.window, menu, text)->trigger();
+    QTRY_VERIFY(seen);
+    QVERIFY2(out.isEmpty(), qPrintable(out));
+    QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
 }
 
 QTEST_MAIN(TestWindow)
