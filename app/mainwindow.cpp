@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "core/operationgate.h"
 #include "core/prompts.h"
+#include "core/screenfit.h"
 #include "editors/edithistory.h"
 #include "editors/hostviewform.h"
 #include "editors/parametersdock.h"
@@ -16,11 +17,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 #include <QScrollArea>
-#include <QStyle>
 #include <QSettings>
 
 MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
@@ -218,30 +216,7 @@ void MainWindow::restoreLayout()
 // the screen's free area, where its status bar and docks can be reached.
 void MainWindow::fitIntoScreen()
 {
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        return; // the window system sizes those
-    }
-    QScreen *screen = QGuiApplication::screenAt(geometry().center());
-    if (!screen) {
-        screen = this->screen();
-    }
-    // The frame belongs to the window manager and is known only once the window is shown:
-    // room is left for a title bar and borders as the style draws them.
-    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
-    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-    const QSize frame(2 * border, title + 2 * border);
-    const QRect available = screen->availableGeometry();
-    const QSize room = available.size() - frame;
-    resize(size().boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room)));
-    // A place that was restored is kept inside (a window's place is that of its frame);
-    // otherwise the window manager places it.
-    if (testAttribute(Qt::WA_Moved)) {
-        const QSize outer = size() + frame;
-        move(qBound(available.left(), x(),
-                    qMax(available.left(), available.right() + 1 - outer.width())),
-             qBound(available.top(), y(),
-                    qMax(available.top(), available.bottom() + 1 - outer.height())));
-    }
+    keepWithinScreen(this);
 }
 
 void MainWindow::saveLayout()

@@ -3,6 +3,7 @@
 #include "core/lastusedfolder.h"
 #include "core/operationgate.h"
 #include "core/prompts.h"
+#include "core/screenfit.h"
 #include "core/waiter.h"
 #include "link/modulelink.h"
 #include "resources/rgb565image.h"
@@ -53,6 +54,7 @@ void Diagnostics::realtimeInfo()
     auto *layout = new QVBoxLayout(&dialog);
     auto *label = new QLabel(&dialog);
     layout->addWidget(label);
+    keepWithinScreen(&dialog);
     // The timer goes with the dialog, and with it the requests.
     auto *timer = new QTimer(&dialog);
     connect(timer, &QTimer::timeout, this, &Diagnostics::requestLoadInfo);

@@ -1,6 +1,7 @@
 #include "editors/colorhelperdialog.h"
 #include "ui_colorhelperdialog.h"
 
+#include "core/screenfit.h"
 #include "editors/parcolform.h"
 
 ColorHelperDialog::ColorHelperDialog(QWidget *parent, const QVector<ParForm *> *editors)
@@ -9,6 +10,7 @@ ColorHelperDialog::ColorHelperDialog(QWidget *parent, const QVector<ParForm *> *
     , m_editors(editors)
 {
     m_ui->setupUi(this);
+    keepWithinScreen(this);
     for (int i = 0; m_editors && i < m_editors->size(); ++i) {
         if (const auto *editor = qobject_cast<const ParColForm *>(m_editors->at(i))) {
             auto *item = new QListWidgetItem(editor->colourTitle(), m_ui->parList);

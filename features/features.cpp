@@ -2,6 +2,7 @@
 #include "ui_features.h"
 
 #include "core/prompts.h"
+#include "core/screenfit.h"
 #include "features/featuresettings.h"
 
 namespace
@@ -68,6 +69,16 @@ Features::Features(uint8_t *record, QWidget *parent)
     connect(m_ui->saveButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::reject);
     m_shown = QByteArray(reinterpret_cast<const char *>(m_record), FeatureSettings::RecordLength);
+    showEverySetting();
+}
+
+// The settings scroll only where the screen has no room for them all: elsewhere the dialog
+// is as large as they are (a scroll area's own size hint stops short of that).
+void Features::showEverySetting()
+{
+    const QSize hidden = m_ui->settingsWidget->sizeHint() - m_ui->settingsArea->sizeHint();
+    resize(size().expandedTo(sizeHint() + hidden.expandedTo(QSize(0, 0))));
+    keepWithinScreen(this);
 }
 
 Features::~Features()

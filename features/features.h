@@ -33,6 +33,7 @@ protected:
     int settle(int result) override;
 
 private:
+    void showEverySetting();
     void setPinChoice(QComboBox *box, int value);
     void setTime(QSpinBox *box, int byte, uint8_t replacement);
     void follow(QComboBox *box);

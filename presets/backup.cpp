@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/operationgate.h"
 #include "core/prompts.h"
+#include "core/screenfit.h"
 #include "core/waiter.h"
 #include "link/requests.h"
 #include "link/usbdock.h"
@@ -489,6 +490,7 @@ int Backup::saveResources()
     auto *layout = new QVBoxLayout(&window);
     auto *bar = new QProgressBar(&window);
     layout->addWidget(bar);
+    keepWithinScreen(&window);
     window.open();
     const int result = m_memory->save(bar);
     window.accept();

@@ -3,6 +3,7 @@
 
 #include "core/operationgate.h"
 #include "core/prompts.h"
+#include "core/screenfit.h"
 #include "core/treecolumns.h"
 #include "link/usbdock.h"
 #include "presets/presetstore.h"
@@ -28,6 +29,7 @@ PresetsManager::PresetsManager(UsbDock *dock, uint32_t presets)
     , m_slotCount(PresetStore::slotCountOf(presets))
 {
     m_ui->setupUi(this);
+    keepWithinScreen(this);
     fitColumnsToContents(m_ui->slotsTree, 1); // the name
     connect(m_ui->slotsTree, &QTreeWidget::currentItemChanged, this, &PresetsManager::slotSelected);
     connect(m_ui->loadButton, &QPushButton::clicked, this, &PresetsManager::loadSlot);

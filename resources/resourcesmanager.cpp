@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/operationgate.h"
 #include "core/prompts.h"
+#include "core/screenfit.h"
 #include "core/treecolumns.h"
 #include "link/usbdock.h"
 #include "resources/resourcememory.h"
@@ -37,6 +38,7 @@ ResourcesManager::ResourcesManager(ResourceMemory *memory, OperationGate *gate, 
     , m_gate(gate)
 {
     m_ui->setupUi(this);
+    keepWithinScreen(this);
     fitColumnsToContents(m_ui->slotsTree, Name);
     m_ui->formatButton->setEnabled(false);
     m_ui->addButton->setEnabled(false);
