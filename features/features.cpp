@@ -5,6 +5,8 @@
 #include "core/screenfit.h"
 #include "features/featuresettings.h"
 
+#include <QShowEvent>
+
 namespace
 {
 
@@ -69,11 +71,19 @@ Features::Features(uint8_t *record, QWidget *parent)
     connect(m_ui->saveButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::reject);
     m_shown = QByteArray(reinterpret_cast<const char *>(m_record), FeatureSettings::RecordLength);
-    showEverySetting();
 }
 
 // The settings scroll only where the screen has no room for them all: elsewhere the dialog
-// is as large as they are (a scroll area's own size hint stops short of that).
+// is as large as they are. That is known once they are shown (a list sizes itself to its
+// entries then), and a scroll area's own size hint stops short of it.
+void Features::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        showEverySetting();
+    }
+    EditingDialog::showEvent(event);
+}
+
 void Features::showEverySetting()
 {
     const QSize hidden = m_ui->settingsWidget->sizeHint() - m_ui->settingsArea->sizeHint();

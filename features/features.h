@@ -31,6 +31,7 @@ public Q_SLOTS:
 
 protected:
     int settle(int result) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void showEverySetting();
