@@ -4,6 +4,7 @@
 #include "app/statusline.h"
 #include "core/log.h"
 #include "core/operationgate.h"
+#include "editors/hostviewform.h"
 #include "link/usbdock.h"
 #include "tests/support/dockfixture.h"
 #include "tests/support/scriptedprompts.h"
@@ -15,6 +16,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
@@ -80,6 +84,7 @@ private Q_SLOTS:
     void windowOpensWithinTheScreen();
     void dialogsOpenWithinTheScreen_data();
     void dialogsOpenWithinTheScreen();
+    void editorsFitTheWindowsWidth();
 };
 
 void TestWindow::entriesFollowTheConnection_data()
@@ -473,6 +478,30 @@ void TestWindow::dialogsOpenWithinTheScreen()
     QTRY_VERIFY(seen);
     QVERIFY2(out.isEmpty(), qPrintable(out));
     QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
+}
+
+// The colour editors narrow to the room between the docks: no slider's right end is hidden
+// behind a sideways scroll bar.
+void TestWindow::editorsFitTheWindowsWidth()
+{
+    WindowFixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window));
+    QVERIFY(f.waitReady());
+    QTRY_VERIFY(f.window->hostView());
+    QScrollArea *area = f.window->scrollArea();
+    HostViewForm *view = f.window->hostView();
+    QTRY_VERIFY(!view->findChildren<QSlider *>().isEmpty());
+    // Laid out: the tiles are never narrower than they can be.
+    QTRY_VERIFY(view->width() >= view->minimumSizeHint().width());
+    QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+    for (const QSlider *slider : view->findChildren<QSlider *>()) {
+        const QPoint end = slider->mapTo(area->viewport(), QPoint(slider->width(), 0));
+        QVERIFY2(end.x() <= area->viewport()->width(),
+                 qPrintable(QStringLiteral("a slider ends at %1 of %2")
+                                .arg(end.x())
+                                .arg(area->viewport()->width())));
+    }
 }
 
 QTEST_MAIN(TestWindow)
