@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QTimer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 
 MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
@@ -140,6 +141,28 @@ void MainWindow::displayHostView(int host_id)
     connect(m_hostView, &HostViewForm::parameterChanged, m_parametersDock,
             &ParametersDock::parameterUpdate);
     m_scrollArea->setWidget(m_hostView);
+    m_hostView->installEventFilter(this);
+    keepRoomForEditors();
+}
+
+// The editors are laid out again as they come and go: the room they need may change.
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_hostView && event->type() == QEvent::LayoutRequest) {
+        keepRoomForEditors();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The docks give up room before the colour tiles would be narrower than they can be: a
+// sideways scroll bar would hide the right ends of their sliders.
+void MainWindow::keepRoomForEditors()
+{
+    const int room = m_hostView ? m_hostView->minimumSizeHint().width()
+                                      + 2 * m_scrollArea->frameWidth()
+                                      + m_scrollArea->verticalScrollBar()->sizeHint().width()
+                                : 0;
+    m_scrollArea->setMinimumWidth(room);
 }
 
 void MainWindow::hideHostView()
@@ -148,6 +171,7 @@ void MainWindow::hideHostView()
         m_scrollArea->takeWidget();
         delete m_hostView;
         m_hostView = nullptr;
+        keepRoomForEditors();
     }
 }
 

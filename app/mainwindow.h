@@ -50,8 +50,10 @@ protected:
     // Quitting under an operation would end the event loops its waits run: the user is
     // asked, and the window closes once the operation has ended.
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void keepRoomForEditors();
     void closeOnceFree(bool busy);
     // Menus (app/mainmenus.cpp).
     void buildMenus();
