@@ -74,8 +74,8 @@ Features::Features(uint8_t *record, QWidget *parent)
 }
 
 // The settings scroll only where the screen has no room for them all: elsewhere the dialog
-// is as large as they are. That is known once they are shown (a list sizes itself to its
-// entries then), and a scroll area's own size hint stops short of it.
+// is as large as they are. That is known once they are shown (a choice box sizes itself to
+// its entries then), and a scroll area's own size hint stops short of it.
 void Features::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
