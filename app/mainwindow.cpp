@@ -17,10 +17,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QTimer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTimer>
 
 MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
     : QMainWindow(parent)
@@ -158,10 +158,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 // sideways scroll bar would hide the right ends of their sliders.
 void MainWindow::keepRoomForEditors()
 {
-    const int room = m_hostView ? m_hostView->minimumSizeHint().width()
-                                      + 2 * m_scrollArea->frameWidth()
-                                      + m_scrollArea->verticalScrollBar()->sizeHint().width()
-                                : 0;
+    const int room = m_hostView
+                         ? m_hostView->minimumSizeHint().width() + 2 * m_scrollArea->frameWidth() +
+                               m_scrollArea->verticalScrollBar()->sizeHint().width()
+                         : 0;
     m_scrollArea->setMinimumWidth(room);
 }
 

@@ -5,7 +5,8 @@
 #include <QStyle>
 #include <QWidget>
 
-namespace {
+namespace
+{
 
 QScreen *screenOf(const QWidget *window)
 {
@@ -40,10 +41,9 @@ void keepWithinScreen(QWidget *window)
     // A place that was given is kept inside (a window's place is that of its frame).
     if (window->testAttribute(Qt::WA_Moved)) {
         const QSize outer = window->size() + frame;
-        window->move(
-            qBound(available.left(), window->x(),
-                   qMax(available.left(), available.right() + 1 - outer.width())),
-            qBound(available.top(), window->y(),
-                   qMax(available.top(), available.bottom() + 1 - outer.height())));
+        window->move(qBound(available.left(), window->x(),
+                            qMax(available.left(), available.right() + 1 - outer.width())),
+                     qBound(available.top(), window->y(),
+                            qMax(available.top(), available.bottom() + 1 - outer.height())));
     }
 }

@@ -16,11 +16,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSlider>
-#include <QScreen>
 #include <QSettings>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,8 +36,11 @@ QAction *entry(MainWindow *window, const QString &menu, const QString &text)
 
 QString placeOf(const QRect &rect)
 {
-    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(
-        rect.height());
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
 }
 
 // What of a shown window lies outside its screen's free area, or outside the window itself
@@ -437,12 +440,11 @@ void TestWindow::dialogsOpenWithinTheScreen()
     QTRY_VERIFY(!f.dock()->operationGate()->isBusy());
     QTemporaryDir folder;
     ScriptedPrompts prompts;
-    for (const QString kind : {QStringLiteral("question"), QStringLiteral("information"),
-                               QStringLiteral("warning")}) {
+    for (const QString kind :
+         {QStringLiteral("question"), QStringLiteral("information"), QStringLiteral("warning")}) {
         prompts.allowButton(kind, QStringLiteral("Backup"), QMessageBox::Ok);
         prompts.allowButton(kind, QStringLiteral("Restore"),
-                            kind == QLatin1String("question") ? QMessageBox::Yes
-                                                              : QMessageBox::Ok);
+                            kind == QLatin1String("question") ? QMessageBox::Yes : QMessageBox::Ok);
     }
     if (text.startsWith(QLatin1String("Restore"))) {
         for (int i = 0; i < 2; ++i) {
