@@ -53,7 +53,7 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
     connect(m_usbDock, &UsbDock::connectionClosed, this, &MainWindow::hideHostView);
     connect(m_usbDock, &UsbDock::hostSelected, this, &MainWindow::displayHostView);
     addParametersDock();
-    m_editHistory = new EditHistory(m_usbDock, this);
+    m_editHistory = new EditHistory(m_usbDock->module(), this);
     connect(m_parametersDock, &ParametersDock::parameterEdited, m_editHistory,
             &EditHistory::record);
     connect(m_editHistory, &EditHistory::valueRestored, m_parametersDock,
@@ -131,7 +131,7 @@ void MainWindow::displayHostView(int host_id)
     if (!host) {
         return;
     }
-    m_hostView = new HostViewForm(this, host_id, host, m_usbDock);
+    m_hostView = new HostViewForm(this, host_id, host, m_usbDock->module());
     connect(m_usbDock, &UsbDock::parameterUpdated, m_hostView, &HostViewForm::parameterUpdate);
     connect(m_usbDock, &UsbDock::parameterChanged, m_hostView, &HostViewForm::parameterUpdate);
     connect(m_hostView, &HostViewForm::parameterChanged, m_usbDock, &UsbDock::cmdParSet);
@@ -177,7 +177,7 @@ void MainWindow::hideHostView()
 
 void MainWindow::addParametersDock()
 {
-    m_parametersDock = new ParametersDock(m_usbDock, this);
+    m_parametersDock = new ParametersDock(m_usbDock->module(), this);
     addDockWidget(Qt::RightDockWidgetArea, m_parametersDock);
     // Wide enough for a name, a slider and a spin box side by side.
     resizeDocks({m_parametersDock}, {320}, Qt::Horizontal);

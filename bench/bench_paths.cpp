@@ -319,7 +319,7 @@ void presetLoad(BenchTable &table)
     const SimPace::Counters before = s.counters();
     QElapsedTimer clock;
     clock.start();
-    s.dock()->sendPresetLoadRequest(0);
+    s.dock()->module()->sendPresetLoadRequest(0);
     runUntil([&] {
         return s.module->sentByProgram(0x0012).size() >= requests + expected &&
                !s.dock()->operationGate()->isBusy();

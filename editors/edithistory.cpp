@@ -2,19 +2,19 @@
 
 #include "editors/parameteredit.h"
 #include "editors/parform.h"
-#include "link/usbdock.h"
+#include "device/module.h"
 #include "params/descriptorparser.h"
 #include "params/effectcatalogue.h"
 #include "presets/presetstore.h"
 
 #include <QUndoStack>
 
-EditHistory::EditHistory(UsbDock *dock, QObject *parent)
+EditHistory::EditHistory(Module *dock, QObject *parent)
     : QObject(parent)
     , m_dock(dock)
     , m_stack(new QUndoStack(this))
 {
-    connect(dock, &UsbDock::connectionClosed, this, &EditHistory::clear);
+    connect(dock, &Module::connectionClosed, this, &EditHistory::clear);
     connect(dock->presetStore(), &PresetStore::valuesReplaced, this, &EditHistory::clear);
 }
 
@@ -58,7 +58,7 @@ QString EditHistory::effectAt(int index) const
     return edit ? edit->effect() : QString();
 }
 
-void EditHistory::send(UsbDock *dock, int host, int par)
+void EditHistory::send(Module *dock, int host, int par)
 {
     if (!dock) {
         return;
@@ -68,6 +68,6 @@ void EditHistory::send(UsbDock *dock, int host, int par)
         // The module switches its view. Reading the parameters again moves the host view
         // and the parameters dock to the new view host; the reload waits for the module,
         // so it runs from the event loop, outside the signal that asked for it.
-        QMetaObject::invokeMethod(dock, &UsbDock::reloadParams, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(dock, &Module::reloadParams, Qt::QueuedConnection);
     }
 }

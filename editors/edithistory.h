@@ -5,7 +5,7 @@
 #include <QPointer>
 
 class QUndoStack;
-class UsbDock;
+class Module;
 
 // The program's own edits of parameters, for Edit > Undo and Redo: each edit the user
 // makes (a slider drag, a typed value, a choice, a colour helper apply) is one step, and
@@ -16,7 +16,7 @@ class EditHistory : public QObject
     Q_OBJECT
 
 public:
-    explicit EditHistory(UsbDock *dock, QObject *parent = nullptr);
+    explicit EditHistory(Module *dock, QObject *parent = nullptr);
     ~EditHistory() override;
 
     QUndoStack *stack() const { return m_stack; }
@@ -26,7 +26,7 @@ public:
 
     // Sends a parameter's value to the module; a new view choice also moves the editors
     // to the new view host once the module has switched.
-    static void send(UsbDock *dock, int host, int par);
+    static void send(Module *dock, int host, int par);
 
 public Q_SLOTS:
     void record(int host, int par, const QByteArray &before, quint64 gesture);
@@ -39,6 +39,6 @@ Q_SIGNALS:
 private:
     QString effectAt(int index) const;
 
-    QPointer<UsbDock> m_dock;
+    QPointer<Module> m_dock;
     QUndoStack *m_stack = nullptr;
 };

@@ -9,7 +9,7 @@
 #include "params/hostentry.h"
 #include "params/parcol.h"
 
-HostViewForm::HostViewForm(QWidget *parent, int hostIndex, HostEntry *host, UsbDock *dock)
+HostViewForm::HostViewForm(QWidget *parent, int hostIndex, HostEntry *host, Module *dock)
     : QWidget(parent)
     , m_ui(new Ui::HostViewForm)
     , m_host(host)

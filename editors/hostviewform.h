@@ -6,7 +6,7 @@
 class HostEntry;
 class ParForm;
 class TileLayout;
-class UsbDock;
+class Module;
 
 namespace Ui
 {
@@ -22,7 +22,7 @@ class HostViewForm : public QWidget
     Q_OBJECT
 
 public:
-    HostViewForm(QWidget *parent, int hostIndex, HostEntry *host, UsbDock *dock);
+    HostViewForm(QWidget *parent, int hostIndex, HostEntry *host, Module *dock);
     ~HostViewForm() override;
 
     // One place per parameter of the host; null where the parameter has no editor.

@@ -2,13 +2,13 @@
 
 #include "editors/edithistory.h"
 #include "editors/parform.h"
-#include "link/usbdock.h"
+#include "device/module.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 
-ParameterEdit::ParameterEdit(UsbDock *dock, const Change &change, const QString &label,
+ParameterEdit::ParameterEdit(Module *dock, const Change &change, const QString &label,
                              const QString &effect, quint64 gesture, Restored restored)
     : m_dock(dock)
     , m_changes{change}

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class UsbDock;
+class Module;
 
 // One step of the edit history: the values one or more parameters had before an edit of
 // the user's and after it. Undoing and redoing send the values to the module.
@@ -24,7 +24,7 @@ public:
     // Called for every parameter whose value a step put back.
     using Restored = std::function<void(int host, int par)>;
 
-    ParameterEdit(UsbDock *dock, const Change &change, const QString &label, const QString &effect,
+    ParameterEdit(Module *dock, const Change &change, const QString &label, const QString &effect,
                   quint64 gesture, Restored restored);
 
     void undo() override;
@@ -40,7 +40,7 @@ private:
     void apply(const Change &change, const QByteArray &value);
     void updateText();
 
-    QPointer<UsbDock> m_dock;
+    QPointer<Module> m_dock;
     QVector<Change> m_changes;
     QString m_label;
     QString m_effect;

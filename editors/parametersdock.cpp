@@ -7,7 +7,7 @@
 #include "editors/parnumberform.h"
 #include "editors/parswatchform.h"
 #include "editors/wheelguard.h"
-#include "link/usbdock.h"
+#include "device/module.h"
 #include "params/descriptorparser.h"
 #include "params/effectcatalogue.h"
 
@@ -25,16 +25,16 @@ QString withoutMnemonic(QString text)
 
 } // namespace
 
-ParametersDock::ParametersDock(UsbDock *dock, QWidget *parent)
+ParametersDock::ParametersDock(Module *dock, QWidget *parent)
     : QDockWidget(parent)
     , m_ui(new Ui::ParametersDock)
     , m_usbDock(dock)
 {
     m_ui->setupUi(this);
-    connect(dock, &UsbDock::hostSelected, this, &ParametersDock::showHost);
-    connect(dock, &UsbDock::connectionClosed, this, &ParametersDock::clear);
-    connect(dock, &UsbDock::parameterUpdated, this, &ParametersDock::parameterUpdate);
-    connect(dock, &UsbDock::parameterChanged, this, &ParametersDock::parameterUpdate);
+    connect(dock, &Module::hostSelected, this, &ParametersDock::showHost);
+    connect(dock, &Module::connectionClosed, this, &ParametersDock::clear);
+    connect(dock, &Module::parameterUpdated, this, &ParametersDock::parameterUpdate);
+    connect(dock, &Module::parameterChanged, this, &ParametersDock::parameterUpdate);
 }
 
 ParametersDock::~ParametersDock()
@@ -169,7 +169,7 @@ void ParametersDock::addHost(int host)
 ParForm *ParametersDock::createEditor(QWidget *parent, int host, int par, int kind,
                                       const ParameterDescription &description)
 {
-    const QPointer<UsbDock> dock = m_usbDock;
+    const QPointer<Module> dock = m_usbDock;
     ParameterLookup lookup = [dock, host, par]() -> ParBase * {
         const HostEntry *entry = dock ? dock->host(host) : nullptr;
         return entry ? entry->parameter(par) : nullptr;

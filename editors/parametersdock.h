@@ -7,7 +7,7 @@
 struct ParameterDescription;
 class ParForm;
 class QGroupBox;
-class UsbDock;
+class Module;
 
 namespace Ui {
 class ParametersDock;
@@ -25,7 +25,7 @@ class ParametersDock : public QDockWidget
     Q_OBJECT
 
 public:
-    explicit ParametersDock(UsbDock *dock, QWidget *parent = nullptr);
+    explicit ParametersDock(Module *dock, QWidget *parent = nullptr);
     ~ParametersDock() override;
 
     // The hosts shown, in order: the global host, then the view host.
@@ -62,7 +62,7 @@ private:
     const ShownHost *shown(int host) const;
 
     Ui::ParametersDock *m_ui = nullptr;
-    QPointer<UsbDock> m_usbDock;
+    QPointer<Module> m_usbDock;
     int m_viewHost = -1;
     QVector<ShownHost> m_shown;
     QVector<QGroupBox *> m_groups;

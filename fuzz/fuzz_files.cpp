@@ -109,7 +109,7 @@ public:
         QFile::remove(path);
         PresetFile file(path);
         FUZZ_CHECK(file.open() == PresetFile::Ok);
-        file.store(*m_dock, name);
+        file.store(*m_dock->module(), name);
         FUZZ_CHECK(file.commit() == PresetFile::Ok);
         restore();
         return readFile(path);
@@ -204,7 +204,7 @@ void applyPreset(const QByteArray &bytes)
     if (opened.open() != PresetFile::Ok) {
         return;
     }
-    const int view = opened.apply(&bench.dock());
+    const int view = opened.apply(bench.dock().module());
     FUZZ_CHECK(view == bench.dock().activeViewHost());
     bench.checkRanges();
     const std::vector<int> applied = bench.values();
@@ -214,13 +214,13 @@ void applyPreset(const QByteArray &bytes)
     {
         PresetFile stored(storedPath);
         FUZZ_CHECK(stored.open() == PresetFile::Ok);
-        stored.store(bench.dock());
+        stored.store(*bench.dock().module());
         FUZZ_CHECK(stored.commit() == PresetFile::Ok);
     }
     bench.restore();
     PresetFile reopened(storedPath);
     FUZZ_CHECK(reopened.open() == PresetFile::Ok);
-    reopened.apply(&bench.dock());
+    reopened.apply(bench.dock().module());
     FUZZ_CHECK(bench.values() == applied);
 }
 

@@ -1,6 +1,5 @@
 // Finding the module on the bus, connecting to it and letting it go.
-#include "usbdock.h"
-#include "ui_usbdock.h"
+#include "device/module.h"
 
 #include "core/log.h"
 #include "core/operationgate.h"
@@ -10,8 +9,11 @@
 #include "link/usblistener.h"
 
 #include <QCoreApplication>
+#include <QMetaObject>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 int deviceKey(int busNumber, int address)
@@ -20,7 +22,7 @@ int deviceKey(int busNumber, int address)
 }
 } // namespace
 
-void UsbDock::scan()
+void Module::scan()
 {
     // Asked for from inside an operation's wait (a rescan timer): it runs once that ends.
     const OperationGuard guard(m_operationGate);
@@ -46,7 +48,7 @@ void UsbDock::scan()
     }
 }
 
-int UsbDock::listDevices(int *matchingRow)
+int Module::listDevices(int *matchingRow)
 {
     UsbDevice **list = nullptr;
     const long listed = m_bus->getDeviceList(&list);
@@ -75,19 +77,16 @@ int UsbDock::listDevices(int *matchingRow)
         if (key == m_connectedKey) {
             *matchingRow = found;
         }
-        m_ui->devicesBox->addItem(QIcon(), tr("ORVANE (%1:%2)").arg(busNumber).arg(address),
-                                  key);
+        m_deviceRows.push_back({key, tr("ORVANE (%1:%2)").arg(busNumber).arg(address)});
         m_devices.push_back(m_bus->refDevice(device));
         ++found;
     }
     m_bus->freeDeviceList(list, true);
-    if (*matchingRow != -1) {
-        m_ui->devicesBox->setCurrentIndex(*matchingRow);
-    }
+    Q_EMIT devicesChanged();
     return found;
 }
 
-void UsbDock::watchBus()
+void Module::watchBus()
 {
     if (!m_bus->hasHotplug()) {
         return;
@@ -103,7 +102,7 @@ void UsbDock::watchBus()
                            });
 }
 
-void UsbDock::onHotplug(const UsbHotplugEvent &event)
+void Module::onHotplug(const UsbHotplugEvent &event)
 {
     if (event.arrived) {
         scanForArrival();
@@ -119,7 +118,7 @@ void UsbDock::onHotplug(const UsbHotplugEvent &event)
 // As if the user pressed Scan, which is off while an operation runs: then the scan waits for
 // the gate to free, and looks again when it runs. A module already connected stays; the
 // list only shows the newcomer.
-void UsbDock::scanForArrival()
+void Module::scanForArrival()
 {
     if (m_operationGate->isBusy()) {
         m_scanDeferred = true;
@@ -131,34 +130,38 @@ void UsbDock::scanForArrival()
     }
 }
 
-void UsbDock::forgetDevice(int key)
+void Module::forgetDevice(int key)
 {
-    const int row = m_ui->devicesBox->findData(key);
-    if (row < 0 || row >= int(m_devices.size())) {
+    const auto found = std::find_if(m_deviceRows.begin(), m_deviceRows.end(),
+                                    [key](const DeviceRow &row) { return row.key == key; });
+    const auto row = found - m_deviceRows.begin();
+    if (found == m_deviceRows.end() || row >= long(m_devices.size())) {
         return;
     }
     m_bus->unrefDevice(m_devices[size_t(row)]);
     m_devices.erase(m_devices.begin() + row);
-    m_ui->devicesBox->removeItem(row);
+    m_deviceRows.erase(found);
+    Q_EMIT devicesChanged();
 }
 
-void UsbDock::onListenerError()
+void Module::onListenerError()
 {
     if (m_listener->readFailed()) {
         closeUsb();
     }
 }
 
-void UsbDock::clearDeviceList()
+void Module::clearDeviceList()
 {
-    m_ui->devicesBox->clear();
+    m_deviceRows.clear();
     for (UsbDevice *device : m_devices) {
         m_bus->unrefDevice(device);
     }
     m_devices.clear();
+    Q_EMIT devicesChanged();
 }
 
-void UsbDock::openUsb(int index)
+void Module::openUsb(int index)
 {
     // Never a new connection under a running operation: its waits would go on on it.
     const OperationGuard guard(m_operationGate);
@@ -201,13 +204,13 @@ void UsbDock::openUsb(int index)
     m_handle = handle;
     m_linkFailed = false;
     ++m_connectionSerial;
-    m_connectedKey = m_ui->devicesBox->itemData(index).toInt();
+    m_connectedKey = m_deviceRows[size_t(index)].key;
     m_listener->startListening(m_handle);
     appendLine(tr("Device connected"));
     sendPacket(Packet::withCode(Msg::VersionRequest, 2));
 }
 
-void UsbDock::explainOpenFailure(int error)
+void Module::explainOpenFailure(int error)
 {
     appendLine(tr("Failed to connect. Error: %1").arg(error));
 #ifdef Q_OS_LINUX
@@ -218,7 +221,7 @@ void UsbDock::explainOpenFailure(int error)
 #endif
 }
 
-void UsbDock::closeUsb()
+void Module::closeUsb()
 {
     if (m_handle) {
         disconnectDevice();
@@ -226,7 +229,7 @@ void UsbDock::closeUsb()
     }
 }
 
-void UsbDock::disconnectDevice()
+void Module::disconnectDevice()
 {
     Q_EMIT connectionClosed();
     m_listener->stop();
@@ -240,35 +243,38 @@ void UsbDock::disconnectDevice()
     m_owedDefinitions.clear();
     m_connectedKey = -1;
     m_hosts.clear();
-    m_ui->configurationList->clear();
+    m_configurationNames.clear();
+    m_markedViewHost = -1;
+    Q_EMIT configurationsChanged();
+    selectHost(-1);
     m_resourceMemory.clear();
     m_ready = false;
     Q_EMIT connectionChanged(false);
-    updateControls();
     // Waits that look at the connection (or the memory just cleared) end now.
     wakeWaiters();
 }
 
-void UsbDock::updateControls()
+int Module::connectedRow() const
 {
-    const bool free = !m_operationGate->isBusy();
-    m_ui->scanButton->setEnabled(free);
-    m_ui->devicesBox->setEnabled(free);
-    m_ui->reloadButton->setEnabled(m_ready && free);
-    m_ui->saveButton->setEnabled(m_ready && free);
+    for (size_t row = 0; row < m_deviceRows.size(); ++row) {
+        if (m_deviceRows[row].key == m_connectedKey) {
+            return int(row);
+        }
+    }
+    return -1;
 }
 
-void UsbDock::failLink()
+void Module::failLink()
 {
     if (m_linkFailed) {
         return;
     }
     m_linkFailed = true;
     wakeWaiters(); // isConnected() changed
-    QMetaObject::invokeMethod(this, &UsbDock::closeUsb, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &Module::closeUsb, Qt::QueuedConnection);
 }
 
-void UsbDock::postToConnection(std::function<void()> step)
+void Module::postToConnection(std::function<void()> step)
 {
     const unsigned serial = m_connectionSerial;
     QMetaObject::invokeMethod(
@@ -281,7 +287,7 @@ void UsbDock::postToConnection(std::function<void()> step)
         Qt::QueuedConnection);
 }
 
-void UsbDock::connectionReady()
+void Module::connectionReady()
 {
     // The table load may end after the connection did (a late reply, a failed send).
     if (!isConnected()) {
@@ -289,6 +295,5 @@ void UsbDock::connectionReady()
     }
     m_ready = true;
     Q_EMIT connectionChanged(true);
-    updateControls();
-    QTimer::singleShot(100, this, &UsbDock::reloadParams);
+    QTimer::singleShot(100, this, &Module::reloadParams);
 }

@@ -1,5 +1,5 @@
 // The senders of the device dock: every message the program puts on endpoint 0x01.
-#include "usbdock.h"
+#include "device/module.h"
 
 #include "core/operationgate.h"
 #include "link/requests.h"
@@ -52,7 +52,7 @@ int buildRecords(std::vector<uint8_t> &batch, uint16_t code, uint32_t &address,
 
 } // namespace
 
-bool UsbDock::sendPacket(const Packet &packet)
+bool Module::sendPacket(const Packet &packet)
 {
     if (!isConnected()) {
         return false;
@@ -72,7 +72,7 @@ bool UsbDock::sendPacket(const Packet &packet)
     return true;
 }
 
-int UsbDock::sendRecords(uint16_t code, uint32_t address, const uint8_t *data, int length,
+int Module::sendRecords(uint16_t code, uint32_t address, const uint8_t *data, int length,
                          int recordsPerTransfer, const char *errorLine, const char *shortLine)
 {
     int total = 0;
@@ -94,7 +94,7 @@ int UsbDock::sendRecords(uint16_t code, uint32_t address, const uint8_t *data, i
     return total;
 }
 
-void UsbDock::sendFlashData(uint32_t address, const uint8_t *data, int length,
+void Module::sendFlashData(uint32_t address, const uint8_t *data, int length,
                             int &pendingRecords)
 {
     pendingRecords += sendRecords(Msg::FlashData, address, data, length,
@@ -102,13 +102,13 @@ void UsbDock::sendFlashData(uint32_t address, const uint8_t *data, int length,
                                   "Error send flash trn %1");
 }
 
-int UsbDock::sendEepromData(uint32_t address, const uint8_t *data, int length)
+int Module::sendEepromData(uint32_t address, const uint8_t *data, int length)
 {
     return sendRecords(Msg::EeWrite, address, data, length, EepromRecordsPerTransfer,
                        "Error send eepr %1", nullptr);
 }
 
-bool UsbDock::transact(const Packet &request, Packet &reply)
+bool Module::transact(const Packet &request, Packet &reply)
 {
     if (!isConnected()) {
         return false;
@@ -135,7 +135,7 @@ bool UsbDock::transact(const Packet &request, Packet &reply)
     return true;
 }
 
-void UsbDock::drainIn()
+void Module::drainIn()
 {
     // With the receive thread stopped, a reply to something sent before (the status word
     // acknowledgement's, say) may still be on its way; the first exchange must not take it
@@ -153,7 +153,7 @@ void UsbDock::drainIn()
     }
 }
 
-bool UsbDock::sendFirmwareChunk(uint16_t offset, const uint8_t *data, int length)
+bool Module::sendFirmwareChunk(uint16_t offset, const uint8_t *data, int length)
 {
     if (length < 0 || length > 60) {
         return false;
@@ -172,7 +172,7 @@ bool UsbDock::sendFirmwareChunk(uint16_t offset, const uint8_t *data, int length
     return true;
 }
 
-bool UsbDock::writeFirmwareSector(uint16_t sector)
+bool Module::writeFirmwareSector(uint16_t sector)
 {
     Packet packet = Packet::withCode(Msg::FirmwareSectorWrite, 4);
     packet.put16(2, sector);
@@ -187,44 +187,44 @@ bool UsbDock::writeFirmwareSector(uint16_t sector)
     return true;
 }
 
-void UsbDock::sendResourceReadRequest(uint16_t length, uint32_t address)
+void Module::sendResourceReadRequest(uint16_t length, uint32_t address)
 {
     sendPacket(Requests::resourceRead(length, address));
 }
 
-void UsbDock::sendSectorErase(uint32_t address)
+void Module::sendSectorErase(uint32_t address)
 {
     sendPacket(Requests::sectorErase(address));
 }
 
-void UsbDock::sendPresetInfoRequest(uint16_t slot)
+void Module::sendPresetInfoRequest(uint16_t slot)
 {
     sendPacket(Requests::presetSlot(Msg::PresetInfoRequest, slot));
 }
 
-void UsbDock::sendPresetLoadRequest(uint16_t slot)
+void Module::sendPresetLoadRequest(uint16_t slot)
 {
     sendPacket(Requests::presetSlot(Msg::PresetLoad, slot));
 }
 
-void UsbDock::sendPresetStoreRequest(uint16_t slot, const QByteArray &name)
+void Module::sendPresetStoreRequest(uint16_t slot, const QByteArray &name)
 {
     sendPacket(Requests::presetStore(slot, name));
 }
 
-void UsbDock::sendPresetEraseRequest(uint16_t slot)
+void Module::sendPresetEraseRequest(uint16_t slot)
 {
     sendPacket(Requests::presetSlot(Msg::PresetErase, slot));
 }
 
-void UsbDock::sendParameterRequest(uint16_t configuration, uint16_t parameter)
+void Module::sendParameterRequest(uint16_t configuration, uint16_t parameter)
 {
     if (sendPacket(Requests::parameterRequest(configuration, parameter))) {
         ++m_owedDefinitions[definitionKey(configuration, parameter)];
     }
 }
 
-void UsbDock::cmdPresetSave()
+void Module::cmdPresetSave()
 {
     const OperationGuard guard(m_operationGate);
     if (!guard) {

@@ -7,7 +7,7 @@
 #include "core/screenfit.h"
 #include "core/waiter.h"
 #include "link/requests.h"
-#include "link/usbdock.h"
+#include "device/module.h"
 #include "presets/imagebackupfile.h"
 #include "presets/presetfile.h"
 #include "presets/presetsmanager.h"
@@ -32,7 +32,7 @@ constexpr int ListWaitMs = 1000;
 constexpr int PresetSettleMs = 200;
 } // namespace
 
-Backup::Backup(UsbDock *dock)
+Backup::Backup(Module *dock)
     : m_dock(dock)
     , m_store(dock->presetStore())
     , m_memory(&dock->resourceMemory())
@@ -45,7 +45,7 @@ bool Backup::chooseFolder(const OperationGuard &guard)
         return false;
     }
     m_serial = m_dock->connectionSerial();
-    m_folder = prompts()->getExistingDirectory(m_dock, tr("Backup folder"), lastUsedFolder());
+    m_folder = prompts()->getExistingDirectory(m_dock->dialogParent(), tr("Backup folder"), lastUsedFolder());
     if (m_folder.isEmpty()) {
         return false;
     }
@@ -80,7 +80,7 @@ bool Backup::settleResourceEdits(const OperationGuard &guard)
         return bool(guard);
     }
     const auto answer = prompts()->question(
-        m_dock, tr("Resources"),
+        m_dock->dialogParent(), tr("Resources"),
         tr("The resource memory has changes that are not saved to the module. Save them "
            "first, or discard them?"),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel);
@@ -94,7 +94,7 @@ bool Backup::settleResourceEdits(const OperationGuard &guard)
     }
     const int saved = saveResources();
     if (saved != ResourceMemory::Saved) {
-        prompts()->critical(m_dock, tr("Resource"), tr("Save falied with code %1").arg(saved),
+        prompts()->critical(m_dock->dialogParent(), tr("Resource"), tr("Save falied with code %1").arg(saved),
                             QMessageBox::Ok, QMessageBox::NoButton);
         return false;
     }
@@ -191,7 +191,7 @@ bool Backup::confirmReplacing()
     if (replaced + deleted == 0) {
         return true;
     }
-    return prompts()->question(m_dock, tr("Backup"),
+    return prompts()->question(m_dock->dialogParent(), tr("Backup"),
                                tr("This backup replaces %1 and deletes %2 files of an earlier "
                                   "backup in %3. Continue?")
                                    .arg(replaced)
@@ -236,11 +236,11 @@ bool Backup::backupPreset(int number, const QString &name)
     }
     PresetFile file(presetPath(number));
     if (file.open() != PresetFile::Ok) {
-        return warn(m_dock, tr("Save"), tr("Cannot open file"));
+        return warn(m_dock->dialogParent(), tr("Save"), tr("Cannot open file"));
     }
     file.store(*m_dock, name);
     if (file.commit() != PresetFile::Ok) {
-        return warn(m_dock, tr("Save"), tr("Cannot write file"));
+        return warn(m_dock->dialogParent(), tr("Save"), tr("Cannot write file"));
     }
     return true;
 }
@@ -284,16 +284,16 @@ bool Backup::backupImage(int slot)
 void Backup::reportBackup()
 {
     if (!m_dock->isConnectedSince(m_serial)) {
-        warn(m_dock, tr("Backup"),
+        warn(m_dock->dialogParent(), tr("Backup"),
              tr("Backup incomplete: the Orvane was disconnected before the backup ended."));
         return;
     }
     if (m_failedPresets == 0 && m_failedImages == 0) {
-        prompts()->information(m_dock, tr("Backup"), tr("Backup complete"), QMessageBox::Ok,
+        prompts()->information(m_dock->dialogParent(), tr("Backup"), tr("Backup complete"), QMessageBox::Ok,
                                QMessageBox::NoButton);
         return;
     }
-    warn(m_dock, tr("Backup"),
+    warn(m_dock->dialogParent(), tr("Backup"),
          tr("Backup incomplete. Presets not backed up: %1, images not backed up: %2.")
              .arg(m_failedPresets)
              .arg(m_failedImages));
@@ -316,7 +316,7 @@ void Backup::loadAll()
         noteFilesOutside();
         const QStringList outside = unrestoredFiles();
         const QString folder = QDir::toNativeSeparators(m_folder);
-        warn(m_dock, tr("Restore"),
+        warn(m_dock->dialogParent(), tr("Restore"),
              outside.isEmpty()
                  ? tr("No backup in %1: it holds no preset (.evp) or image (.evi) files.")
                        .arg(folder)
@@ -339,7 +339,7 @@ void Backup::loadAll()
 
 bool Backup::confirmRestore()
 {
-    return prompts()->question(m_dock, tr("Restore"),
+    return prompts()->question(m_dock->dialogParent(), tr("Restore"),
                                tr("Restoring the backup in %1 replaces every preset slot and "
                                   "image on the module. Continue?")
                                    .arg(QDir::toNativeSeparators(m_folder)),
@@ -425,7 +425,7 @@ bool Backup::restorePreset(int number)
     appendLine(tr("Restore preset %1").arg(number));
     PresetFile file(presetPath(number));
     if (file.open() != PresetFile::Ok) {
-        return warn(m_dock, tr("Load"), tr("Cannot open file"));
+        return warn(m_dock->dialogParent(), tr("Load"), tr("Cannot open file"));
     }
     const QString name = file.name(tr("Preset %1").arg(number));
     // Stored, it would show as an empty slot and be left out of the next backup.
@@ -484,7 +484,7 @@ bool Backup::restoreImage(int slot)
 
 int Backup::saveResources()
 {
-    QDialog window(m_dock, Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    QDialog window(m_dock->dialogParent(), Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     window.setWindowTitle(tr("Resources update..."));
     window.resize(400, 40);
     auto *layout = new QVBoxLayout(&window);
@@ -500,12 +500,12 @@ int Backup::saveResources()
 void Backup::reportRestore(int saved)
 {
     if (!m_dock->isConnectedSince(m_serial)) {
-        warn(m_dock, tr("Restore"),
+        warn(m_dock->dialogParent(), tr("Restore"),
              tr("Restore incomplete: the Orvane was disconnected before the restore ended."));
         return;
     }
     if (saved != ResourceMemory::Saved) {
-        prompts()->critical(m_dock, tr("Restore"), tr("Restore error %1").arg(saved),
+        prompts()->critical(m_dock->dialogParent(), tr("Restore"), tr("Restore error %1").arg(saved),
                             QMessageBox::Ok, QMessageBox::NoButton);
     } else if (m_failedPresets > 0 || m_failedImages > 0) {
         QString text =
@@ -516,9 +516,9 @@ void Backup::reportRestore(int saved)
         if (!files.isEmpty()) {
             text += QLatin1Char(' ') + tr("Not restored: %1.").arg(files.join(QLatin1String(", ")));
         }
-        warn(m_dock, tr("Restore"), text);
+        warn(m_dock->dialogParent(), tr("Restore"), text);
     } else {
-        prompts()->information(m_dock, tr("Restore"), tr("Restore complete"), QMessageBox::Ok,
+        prompts()->information(m_dock->dialogParent(), tr("Restore"), tr("Restore complete"), QMessageBox::Ok,
                                QMessageBox::NoButton);
     }
 }

@@ -9,7 +9,7 @@ class OperationGuard;
 class PresetStore;
 class PresetsManager;
 class ResourceMemory;
-class UsbDock;
+class Module;
 
 // Backup and restore of everything the user put into the module: one preset file
 // ("/preset%1.evp", slot index plus one) per used preset slot and one image backup file
@@ -20,7 +20,7 @@ class Backup
     Q_DECLARE_TR_FUNCTIONS(Backup)
 
 public:
-    explicit Backup(UsbDock *dock);
+    explicit Backup(Module *dock);
 
     void saveAll();
     void loadAll();
@@ -66,7 +66,7 @@ private:
 
     bool warn(QWidget *parent, const QString &title, const QString &text);
 
-    UsbDock *m_dock = nullptr;
+    Module *m_dock = nullptr;
     PresetStore *m_store = nullptr;
     ResourceMemory *m_memory = nullptr;
     QString m_folder;

@@ -2,7 +2,7 @@
 
 #include "core/filebytes.h"
 #include "core/log.h"
-#include "link/usbdock.h"
+#include "device/module.h"
 #include "presets/inireader.h"
 
 #include <QDir>
@@ -78,7 +78,7 @@ QString PresetFile::name(const QString &fallback) const
     return m_settings ? m_settings->value(NameKey, fallback).toString() : fallback;
 }
 
-bool PresetFile::holdsValuesFor(const UsbDock &dock) const
+bool PresetFile::holdsValuesFor(const Module &dock) const
 {
     for (int host = 0; m_settings && host < dock.hostCount(); ++host) {
         const HostEntry *entry = dock.host(host);
@@ -93,7 +93,7 @@ bool PresetFile::holdsValuesFor(const UsbDock &dock) const
     return false;
 }
 
-int PresetFile::apply(UsbDock *dock)
+int PresetFile::apply(Module *dock)
 {
     if (!m_settings || !dock->host(0)) {
         return -1;
@@ -107,7 +107,7 @@ int PresetFile::apply(UsbDock *dock)
     return view;
 }
 
-void PresetFile::applyGroup(const QString &group, int host, UsbDock *dock)
+void PresetFile::applyGroup(const QString &group, int host, Module *dock)
 {
     const HostEntry *entry = dock->host(host);
     for (int index = 0; entry && index < entry->size(); ++index) {
@@ -129,7 +129,7 @@ void PresetFile::applyGroup(const QString &group, int host, UsbDock *dock)
     }
 }
 
-void PresetFile::store(const UsbDock &dock, const QString &name)
+void PresetFile::store(const Module &dock, const QString &name)
 {
     if (!m_settings) {
         return;

@@ -9,7 +9,7 @@
 class HostEntry;
 class IniReader;
 class QSettings;
-class UsbDock;
+class Module;
 
 // A preset file (.evp): INI settings with the values of the global host in the group
 // "global" and those of the active view host in the group "view", each under "par" and
@@ -37,12 +37,12 @@ public:
     QString name(const QString &fallback) const;
     // Whether the file holds a value for one of the module's parameters: for the global
     // host in the group "global", or for any view host in the group "view".
-    bool holdsValuesFor(const UsbDock &dock) const;
+    bool holdsValuesFor(const Module &dock) const;
     // Sends every value the file holds for the global host, then those of the group
     // "view" to the view host the global values select; returns that host or -1.
-    int apply(UsbDock *dock);
+    int apply(Module *dock);
     // The module's current global and view values, and the slot name unless it is null.
-    void store(const UsbDock &dock, const QString &name = QString());
+    void store(const Module &dock, const QString &name = QString());
     // Writes the file in place of the old one.
     Result commit();
     // The file's name without its folder.
@@ -51,7 +51,7 @@ public:
 private:
     // Takes the integers of the value keys and the texts of the others.
     void take(const IniReader &ini);
-    void applyGroup(const QString &group, int host, UsbDock *dock);
+    void applyGroup(const QString &group, int host, Module *dock);
     void storeGroup(const QString &group, const HostEntry *host);
 
     QString m_path;

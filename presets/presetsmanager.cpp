@@ -5,7 +5,7 @@
 #include "core/prompts.h"
 #include "core/screenfit.h"
 #include "core/treecolumns.h"
-#include "link/usbdock.h"
+#include "device/module.h"
 #include "presets/presetstore.h"
 
 #include <QDialogButtonBox>
@@ -22,8 +22,8 @@ constexpr int ViewTypeOffset = 20; // in the message body, after slot index and 
 constexpr int BodyLength = 22;
 } // namespace
 
-PresetsManager::PresetsManager(UsbDock *dock, uint32_t presets)
-    : QDialog(dock)
+PresetsManager::PresetsManager(Module *dock, uint32_t presets)
+    : QDialog(dock->dialogParent())
     , m_ui(new Ui::PresetsManager)
     , m_dock(dock)
     , m_slotCount(PresetStore::slotCountOf(presets))

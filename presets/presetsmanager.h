@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class QTreeWidgetItem;
-class UsbDock;
+class Module;
 
 namespace Ui
 {
@@ -23,7 +23,7 @@ class PresetsManager : public QDialog
 public:
     static constexpr int NameLength = 16;
 
-    PresetsManager(UsbDock *dock, uint32_t presets);
+    PresetsManager(Module *dock, uint32_t presets);
     ~PresetsManager() override;
 
     // The module takes a name whose first byte is 0xFF for an empty slot: such a name is
@@ -64,7 +64,7 @@ private:
     bool askName(const QString &current, QString *name);
 
     Ui::PresetsManager *m_ui = nullptr;
-    UsbDock *m_dock = nullptr;
+    Module *m_dock = nullptr;
     int m_slotCount = 0;
     QVector<SlotState> m_states;
 };

@@ -5,7 +5,7 @@
 #include "core/operationgate.h"
 #include "core/prompts.h"
 #include "core/waiter.h"
-#include "link/usbdock.h"
+#include "device/module.h"
 #include "presets/presetfile.h"
 #include "presets/presetsmanager.h"
 
@@ -21,13 +21,13 @@ constexpr int ReplyLength = 4;
 constexpr int ReloadAfterLoadMs = 200;
 } // namespace
 
-PresetStore::PresetStore(UsbDock *dock)
+PresetStore::PresetStore(Module *dock)
     : QObject(dock)
     , m_dock(dock)
 {
     registerRoutes();
     // A module with old firmware never sends its word: nothing of the last one may stay.
-    connect(dock, &UsbDock::connectionClosed, this, [this] {
+    connect(dock, &Module::connectionClosed, this, [this] {
         m_presetsWord = 0;
         m_acknowledged = true;
     });
@@ -43,7 +43,7 @@ void PresetStore::registerRoutes()
         if (!awaited) {
             emit valuesReplaced();
         }
-        QTimer::singleShot(ReloadAfterLoadMs, m_dock, &UsbDock::reloadParams);
+        QTimer::singleShot(ReloadAfterLoadMs, m_dock, &Module::reloadParams);
     });
     m_dock->registerRoute(Msg::PresetStored, ReplyLength,
                           [this](Packet &m) { onReply(Msg::PresetStored, m.u16(2)); });
@@ -132,9 +132,7 @@ bool PresetStore::sendAwaited(const Packet &request)
 
 void PresetStore::showInTitle(const QString &name)
 {
-    if (QWidget *window = m_dock->parentWidget()) {
-        window->setWindowTitle(tr("Meterdeck - %1").arg(name));
-    }
+    emit presetNamed(name);
 }
 
 bool PresetStore::hostsReady() const
@@ -149,7 +147,7 @@ void PresetStore::openManager()
     }
     PresetsManager dialog(m_dock, m_presetsWord);
     // Nothing of a closed connection may be acted on from the dialog.
-    connect(m_dock, &UsbDock::connectionClosed, &dialog, &QDialog::reject);
+    connect(m_dock, &Module::connectionClosed, &dialog, &QDialog::reject);
     m_dialog = &dialog;
     prompts()->exec(&dialog);
     m_dialog = nullptr;
@@ -160,9 +158,9 @@ std::unique_ptr<PresetFile> PresetStore::chooseFile(bool saving)
     const QString title = saving ? tr("Save Preset") : tr("Load Preset");
     const QString filter = tr("Preset (*.evp)");
     const QString path = saving
-                             ? prompts()->getSaveFileName(m_dock, title, lastUsedFolder(), filter,
+                             ? prompts()->getSaveFileName(m_dock->dialogParent(), title, lastUsedFolder(), filter,
                                                           QStringLiteral("evp"))
-                             : prompts()->getOpenFileName(m_dock, title, lastUsedFolder(), filter);
+                             : prompts()->getOpenFileName(m_dock->dialogParent(), title, lastUsedFolder(), filter);
     // The dialog ran the event loop: the module may be gone.
     if (path.isEmpty() || !hostsReady()) {
         return nullptr;
@@ -178,7 +176,7 @@ std::unique_ptr<PresetFile> PresetStore::chooseFile(bool saving)
 
 void PresetStore::warn(const QString &title, const QString &text)
 {
-    prompts()->warning(m_dock, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+    prompts()->warning(m_dock->dialogParent(), title, text, QMessageBox::Ok, QMessageBox::NoButton);
 }
 
 void PresetStore::loadPresetFile()

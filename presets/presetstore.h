@@ -10,7 +10,7 @@
 
 class PresetFile;
 class PresetsManager;
-class UsbDock;
+class Module;
 
 // The module's preset slots as the dock knows them: the presets word of the version
 // message (the slot count in its upper 16 bits), the acknowledgement flag that lets a bulk
@@ -26,7 +26,7 @@ public:
     static constexpr int MaxSlots = 1024;
     static constexpr int ReplyWaitMs = 500;
 
-    explicit PresetStore(UsbDock *dock);
+    explicit PresetStore(Module *dock);
 
     void setPresetsWord(uint32_t word);
     uint32_t presetsWord() const { return m_presetsWord; }
@@ -42,7 +42,7 @@ public:
     // the reply came within ReplyWaitMs.
     bool sendAwaited(const Packet &request);
 
-    // Shows a preset's name in the main window's title.
+    // Names the preset the module now uses (presetNamed), for the window's title.
     void showInTitle(const QString &name);
 
     // The dock's slots.
@@ -57,6 +57,8 @@ Q_SIGNALS:
     // A preset slot or file was loaded, or a backup restored: the values the program knew
     // before, and any edits of them, are no longer what the module uses.
     void valuesReplaced();
+    // The module now uses the preset of this name (a slot or a file).
+    void presetNamed(const QString &name);
 
 private:
     void registerRoutes();
@@ -68,7 +70,7 @@ private:
     std::unique_ptr<PresetFile> chooseFile(bool saving);
     void warn(const QString &title, const QString &text);
 
-    UsbDock *m_dock = nullptr;
+    Module *m_dock = nullptr;
     uint32_t m_presetsWord = 0;
     bool m_acknowledged = true;
     QPointer<PresetsManager> m_dialog;

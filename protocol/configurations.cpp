@@ -1,10 +1,8 @@
 // Keeping the host list in step with the module's configurations and parameters.
-#include "link/usbdock.h"
-#include "ui_usbdock.h"
+#include "device/module.h"
 
 #include "core/log.h"
 #include "core/operationgate.h"
-#include "core/qtcompat.h"
 #include "core/waiter.h"
 #include "params/effectcatalogue.h"
 #include "params/parenum.h"
@@ -23,7 +21,7 @@ constexpr int MaxConfigurations = 64;
 constexpr int MaxParametersPerHost = 256;
 } // namespace
 
-int UsbDock::activeViewHost() const
+int Module::activeViewHost() const
 {
     const HostEntry *global = host(0);
     const auto *viewMode = global ? dynamic_cast<const ParEnum *>(global->parameter(0)) : nullptr;
@@ -34,14 +32,17 @@ int UsbDock::activeViewHost() const
     return active < hostCount() ? active : -1;
 }
 
-void UsbDock::discardHosts()
+void Module::discardHosts()
 {
     // Clearing the list first lets the main window drop an editor that points into the hosts.
-    m_ui->configurationList->clear();
+    m_configurationNames.clear();
+    m_markedViewHost = -1;
+    Q_EMIT configurationsChanged();
+    selectHost(-1);
     m_hosts.clear();
 }
 
-void UsbDock::onConfigurationCount(const Packet &message)
+void Module::onConfigurationCount(const Packet &message)
 {
     const int count = message.u16(2);
     if (count > MaxConfigurations) {
@@ -71,7 +72,7 @@ void UsbDock::onConfigurationCount(const Packet &message)
     }
 }
 
-void UsbDock::onConfigurationInfo(const Packet &message)
+void Module::onConfigurationInfo(const Packet &message)
 {
     const int configuration = message.u16(2);
     const int effect = message.u16(4);
@@ -91,9 +92,8 @@ void UsbDock::onConfigurationInfo(const Packet &message)
                        .arg(MaxParametersPerHost));
         return;
     }
-    QListWidget *list = m_ui->configurationList;
-    if (list->currentRow() == configuration) {
-        list->setCurrentRow(-1); // the editor of this host must go before its parameters
+    if (m_selectedHost == configuration) {
+        selectHost(-1); // the editor of this host must go before its parameters
     }
     HostEntry *entry = host(configuration);
     entry->resetParameters(effect, count);
@@ -101,20 +101,21 @@ void UsbDock::onConfigurationInfo(const Packet &message)
     appendLine(tr("Configuration %1, parameters: %2").arg(name).arg(entry->size()));
 
     // Row r is host r, even when a configuration is announced twice or out of order.
-    while (list->count() <= configuration) {
-        list->addItem(QString());
+    while (m_configurationNames.size() <= configuration) {
+        m_configurationNames.append(QString());
     }
-    list->item(configuration)->setText(name);
+    m_configurationNames[configuration] = name;
+    Q_EMIT configurationsChanged();
 
     for (int index = 0; index < count && isConnected(); ++index) {
         sendParameterRequest(uint16_t(configuration), uint16_t(index));
     }
     if (configuration == hostCount() - 1) {
-        QTimer::singleShot(200, this, &UsbDock::updateSelectedHosts);
+        QTimer::singleShot(200, this, &Module::updateSelectedHosts);
     }
 }
 
-HostEntry *UsbDock::hostOfParameter(int configuration, int index)
+HostEntry *Module::hostOfParameter(int configuration, int index)
 {
     HostEntry *entry = host(configuration);
     if (!entry) {
@@ -128,7 +129,7 @@ HostEntry *UsbDock::hostOfParameter(int configuration, int index)
     return entry;
 }
 
-void UsbDock::onParameterDefinition(Packet &message)
+void Module::onParameterDefinition(Packet &message)
 {
     const int configuration = message.u16(2);
     const int index = message.u16(4);
@@ -166,7 +167,7 @@ void UsbDock::onParameterDefinition(Packet &message)
     }
 }
 
-void UsbDock::onParameterValue(Packet &message)
+void Module::onParameterValue(Packet &message)
 {
     const int configuration = message.u16(2);
     const int index = message.u16(4);
@@ -196,7 +197,7 @@ void UsbDock::onParameterValue(Packet &message)
 // The module switched its view itself (its knob, a touch): the editor goes to the new view
 // as Load Current Fnctn would take it there. The reload waits for the module, so it runs
 // from the event loop, once for any number of reports that come before it.
-void UsbDock::followModuleView()
+void Module::followModuleView()
 {
     if (!m_ready || m_viewReloadPosted) {
         return; // before the start-up reload, that one reads the view
@@ -208,7 +209,7 @@ void UsbDock::followModuleView()
     });
 }
 
-void UsbDock::cmdParSet(int hostIndex, int par)
+void Module::cmdParSet(int hostIndex, int par)
 {
     const HostEntry *entry = host(hostIndex);
     ParBase *parameter = entry ? entry->parameter(par) : nullptr;
@@ -227,7 +228,7 @@ void UsbDock::cmdParSet(int hostIndex, int par)
     }
 }
 
-bool UsbDock::waitForParameterReplies(int hostIndex, int count)
+bool Module::waitForParameterReplies(int hostIndex, int count)
 {
     const auto owesAny = [this, hostIndex, count] {
         for (int i = 0; i < count; ++i) {
@@ -247,7 +248,7 @@ bool UsbDock::waitForParameterReplies(int hostIndex, int count)
     return false;
 }
 
-void UsbDock::reloadParams()
+void Module::reloadParams()
 {
     // Asked for from inside another operation's wait (a timer, the button): run it once
     // that operation is done, so that the reload after a preset load is never lost.
@@ -259,7 +260,7 @@ void UsbDock::reloadParams()
     refreshParameters();
 }
 
-void UsbDock::refreshParameters()
+void Module::refreshParameters()
 {
     if (m_hosts.empty()) {
         return;
@@ -285,23 +286,19 @@ void UsbDock::refreshParameters()
     }
     waitForParameterReplies(active, activeCount);
 
-    if (active < m_ui->configurationList->count()) {
-        m_ui->configurationList->setCurrentRow(active);
+    if (active < m_configurationNames.size()) {
+        selectHost(active);
     }
     updateSelectedHosts();
 }
 
-void UsbDock::updateSelectedHosts()
+void Module::updateSelectedHosts()
 {
     const int active = activeViewHost();
     if (active < 0) {
         return;
     }
-    QListWidget *list = m_ui->configurationList;
-    for (int row = 0; row < list->count(); ++row) {
-        const bool marked = row == 0 || row == active;
-        // The heaviest weight Qt offers marks the global and the active view host.
-        list->item(row)->setFont(
-            marked ? QFont(QString(), 10, QtCompat::HeaviestFontWeight, false) : QFont());
-    }
+    // The faces mark the global and the active view host.
+    m_markedViewHost = active;
+    Q_EMIT configurationsChanged();
 }

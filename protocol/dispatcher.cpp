@@ -1,5 +1,5 @@
 // The dispatcher: every message from the module passes through newData().
-#include "link/usbdock.h"
+#include "device/module.h"
 
 #include "core/log.h"
 #include "core/waiter.h"
@@ -9,7 +9,7 @@
 #include <QDebug>
 #include <QTimer>
 
-void UsbDock::registerRoute(uint16_t code, int minimumLength, Handler handler)
+void Module::registerRoute(uint16_t code, int minimumLength, Handler handler)
 {
     Route &route = m_routes[code & Msg::CodeMask];
     route.known = true;
@@ -18,7 +18,7 @@ void UsbDock::registerRoute(uint16_t code, int minimumLength, Handler handler)
 }
 
 // The messages of the connection itself; every later subsystem registers its own.
-void UsbDock::registerCoreRoutes()
+void Module::registerCoreRoutes()
 {
     registerRoute(Msg::ParameterValue, 6, [this](Packet &m) { onParameterValue(m); });
     registerRoute(Msg::StatusAckReply, 0, nullptr);
@@ -31,7 +31,7 @@ void UsbDock::registerCoreRoutes()
     registerRoute(Msg::ParameterDefinition, 8, [this](Packet &m) { onParameterDefinition(m); });
 }
 
-void UsbDock::newData()
+void Module::newData()
 {
     // Each message leaves the ring before its handler runs. A handler that waits runs the
     // event loop; the posted call then goes on draining inside that wait, so every message
@@ -42,7 +42,7 @@ void UsbDock::newData()
     while (m_listener->takeMessage(message, &more)) {
         if (more && !m_drainPosted) {
             m_drainPosted = true;
-            QMetaObject::invokeMethod(this, &UsbDock::newData, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &Module::newData, Qt::QueuedConnection);
         }
         // What is left of a connection that ended (or whose link failed) acts on nothing.
         if (!isConnected()) {
@@ -63,7 +63,7 @@ void UsbDock::newData()
     }
 }
 
-void UsbDock::dispatch(Packet &message)
+void Module::dispatch(Packet &message)
 {
     const uint16_t code = message.code();
     const Route &route = m_routes[code & Msg::CodeMask];
@@ -79,7 +79,7 @@ void UsbDock::dispatch(Packet &message)
     }
 }
 
-void UsbDock::onResourceReadData(const Packet &message)
+void Module::onResourceReadData(const Packet &message)
 {
     constexpr int DataOffset = 8;
     const int length = message.u16(2);
@@ -91,7 +91,7 @@ void UsbDock::onResourceReadData(const Packet &message)
     m_resourceMemory.onReadData(message.u32(4), message.data + DataOffset, length);
 }
 
-void UsbDock::onVersion(const Packet &message)
+void Module::onVersion(const Packet &message)
 {
     // Fields beyond a short message read as 0.
     m_firmwareVersion = message.u16(2);
@@ -106,7 +106,7 @@ void UsbDock::onVersion(const Packet &message)
     decideOnVersion(message);
 }
 
-QString UsbDock::versionLine() const
+QString Module::versionLine() const
 {
     return tr("Version: frm:%1, io:%2 hw:%3 flash:%4 presets:%5")
         .arg(m_versions.firmware, 0, 16)
@@ -116,7 +116,7 @@ QString UsbDock::versionLine() const
         .arg(qint32(m_versions.presets), 0, 16);
 }
 
-void UsbDock::decideOnVersion(const Packet &message)
+void Module::decideOnVersion(const Packet &message)
 {
     const uint16_t version = m_firmwareVersion;
     // The update and the upgrade question ask the user and run loops of their own: they

@@ -1,5 +1,5 @@
 // Old firmware is replaced through the module's update loader.
-#include "link/usbdock.h"
+#include "device/module.h"
 
 #include "core/operationgate.h"
 #include "core/prompts.h"
@@ -8,7 +8,6 @@
 #include "link/usblistener.h"
 
 #include <QCoreApplication>
-#include <QProgressDialog>
 #include <QTimer>
 
 namespace {
@@ -16,17 +15,17 @@ constexpr int RescanDelayMs = 5000;
 constexpr int ChunkSize = 60;
 } // namespace
 
-void UsbDock::sendRestartRequest()
+void Module::sendRestartRequest()
 {
     sendPacket(Packet::withCode(Msg::RestartRequest, 2));
 }
 
-bool UsbDock::askEncoderOrientation()
+bool Module::askEncoderOrientation()
 {
     const QStringList items = {tr("Encoder on the Left"), tr("Encoder on the Right")};
     bool ok = false;
     const QString choice = prompts()->getItem(
-        this, tr("Firmware"), tr("Which orientation do you prefer for your Orvane?"), items, 0,
+        dialogParent(), tr("Firmware"), tr("Which orientation do you prefer for your Orvane?"), items, 0,
         false, &ok);
     // A cancelled dialog still returns the preselected item: only an answer is kept.
     const int orientation = items.indexOf(choice);
@@ -37,19 +36,19 @@ bool UsbDock::askEncoderOrientation()
     return true;
 }
 
-bool UsbDock::inUpdateLoader() const
+bool Module::inUpdateLoader() const
 {
     return isConnected() && m_versionKnown && m_firmwareVersion > 0xFEFF;
 }
 
-bool UsbDock::firmwareUpdateAvailable() const
+bool Module::firmwareUpdateAvailable() const
 {
     return isConnected() && m_versionKnown
            && (m_firmwareVersion <= 0x010E || m_firmwareVersion > 0xFEFF);
 }
 
 // The update the version decision offers, asked for again (say after a cancelled question).
-void UsbDock::startFirmwareUpdate()
+void Module::startFirmwareUpdate()
 {
     if (!firmwareUpdateAvailable()) {
         return;
@@ -61,10 +60,10 @@ void UsbDock::startFirmwareUpdate()
     }
 }
 
-void UsbDock::checkOldFirmware()
+void Module::checkOldFirmware()
 {
     const auto answer = prompts()->information(
-        this, tr("Firmware"), tr("The device is running with old firmware. Proceed with upgrade?"),
+        dialogParent(), tr("Firmware"), tr("The device is running with old firmware. Proceed with upgrade?"),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
     if (answer != QMessageBox::Yes) {
         prompts()->quit();
@@ -74,7 +73,7 @@ void UsbDock::checkOldFirmware()
     // anything is sent, whichever orientation is chosen.
     QString error;
     if (!FirmwareImages::checkAll(&error)) {
-        prompts()->critical(this, tr("Firmware"), error, QMessageBox::Ok, QMessageBox::NoButton);
+        prompts()->critical(dialogParent(), tr("Firmware"), error, QMessageBox::Ok, QMessageBox::NoButton);
         return;
     }
     if (!askEncoderOrientation()) {
@@ -82,16 +81,16 @@ void UsbDock::checkOldFirmware()
         return;
     }
     prompts()->information(
-        this, tr("Firmware"),
+        dialogParent(), tr("Firmware"),
         tr("Touch your finger to the display and keep it pressed, then hit the OK button in this "
            "dialogue. The display will start blinking to indicate execution of the firmware "
            "update. Please do not unplug your Orvane during this process."),
         QMessageBox::Ok, QMessageBox::NoButton);
     sendRestartRequest();
-    QTimer::singleShot(RescanDelayMs, this, &UsbDock::scan);
+    QTimer::singleShot(RescanDelayMs, this, &Module::scan);
 }
 
-void UsbDock::updateFirmware()
+void Module::updateFirmware()
 {
     const OperationGuard guard(m_operationGate);
     if (!guard) {
@@ -105,14 +104,14 @@ void UsbDock::updateFirmware()
     QByteArray image;
     QString error;
     if (!FirmwareImages::load(m_encoderOrientation, &image, &error)) {
-        prompts()->critical(this, tr("Firmware"), error, QMessageBox::Ok, QMessageBox::NoButton);
+        prompts()->critical(dialogParent(), tr("Firmware"), error, QMessageBox::Ok, QMessageBox::NoButton);
         return;
     }
     m_listener->stop();
     drainIn();
     if (!sendFirmwareImage(image)) {
         closeUsb();
-        prompts()->critical(this, tr("Firmware"),
+        prompts()->critical(dialogParent(), tr("Firmware"),
                             tr("The firmware update failed. It will start again the next time "
                                "the Orvane is connected: press Scan to connect again."),
                             QMessageBox::Ok, QMessageBox::NoButton);
@@ -120,15 +119,19 @@ void UsbDock::updateFirmware()
     }
     sendRestartRequest();
     closeUsb();
-    QTimer::singleShot(RescanDelayMs, this, &UsbDock::scan);
+    QTimer::singleShot(RescanDelayMs, this, &Module::scan);
 }
 
-bool UsbDock::sendFirmwareImage(const QByteArray &image)
+bool Module::sendFirmwareImage(const QByteArray &image)
 {
-    QProgressDialog progress(tr("Update firmware"), QString(), 0, FirmwareImages::ImageSize,
-                             this);
-    progress.setMinimumDuration(0);
-    progress.setWindowModality(Qt::WindowModal);
+    Q_EMIT firmwareProgress(0, FirmwareImages::ImageSize);
+    const bool sent = sendFirmwareSectors(image);
+    Q_EMIT firmwareProgressEnded();
+    return sent;
+}
+
+bool Module::sendFirmwareSectors(const QByteArray &image)
+{
     const auto *bytes = reinterpret_cast<const uint8_t *>(image.constData());
     for (int sector = 0; sector < FirmwareImages::SectorCount; ++sector) {
         const uint8_t *sectorBytes = bytes + sector * FirmwareImages::SectorSize;
@@ -141,7 +144,7 @@ bool UsbDock::sendFirmwareImage(const QByteArray &image)
         if (!writeFirmwareSector(uint16_t(sector))) {
             return false;
         }
-        progress.setValue(sector * FirmwareImages::SectorSize);
+        Q_EMIT firmwareProgress(sector * FirmwareImages::SectorSize, FirmwareImages::ImageSize);
         const NestedLoop nested;
         QCoreApplication::processEvents();
     }

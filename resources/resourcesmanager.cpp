@@ -7,7 +7,7 @@
 #include "core/prompts.h"
 #include "core/screenfit.h"
 #include "core/treecolumns.h"
-#include "link/usbdock.h"
+#include "device/module.h"
 #include "resources/resourcememory.h"
 #include "resources/rgb565image.h"
 #include "resources/slotpicture.h"
@@ -71,11 +71,11 @@ ResourcesManager::~ResourcesManager()
     delete m_ui;
 }
 
-void ResourcesManager::run(UsbDock *dock)
+void ResourcesManager::run(Module *dock)
 {
-    ResourcesManager dialog(&dock->resourceMemory(), dock->operationGate(), dock);
+    ResourcesManager dialog(&dock->resourceMemory(), dock->operationGate(), dock->dialogParent());
     // The model is cleared with the connection: the dialog must not stay on it.
-    connect(dock, &UsbDock::connectionClosed, &dialog, &EditingDialog::leave);
+    connect(dock, &Module::connectionClosed, &dialog, &EditingDialog::leave);
     prompts()->exec(&dialog);
 }
 

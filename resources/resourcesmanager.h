@@ -5,7 +5,7 @@
 class OperationGate;
 class QTreeWidgetItem;
 class ResourceMemory;
-class UsbDock;
+class Module;
 
 namespace Ui
 {
@@ -25,7 +25,7 @@ public:
     ~ResourcesManager() override;
 
     // Runs the dialog on the dock's resource memory until it is closed or the connection is.
-    static void run(UsbDock *dock);
+    static void run(Module *dock);
 
 public Q_SLOTS:
     void format();

@@ -279,7 +279,7 @@ void TestControls::accessKeys()
     std::unique_ptr<QWidget> dialog;
     const QWidget *shown = f.window;
     if (window == QLatin1String("presets")) {
-        dialog = std::make_unique<PresetsManager>(f.dock(), f.dock()->presetsWord());
+        dialog = std::make_unique<PresetsManager>(f.dock()->module(), f.dock()->presetsWord());
     } else if (window == QLatin1String("resources")) {
         dialog = std::make_unique<ResourcesManager>(&f.dock()->resourceMemory(),
                                                     f.dock()->operationGate());

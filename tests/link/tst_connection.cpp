@@ -232,7 +232,7 @@ void TestConnection::sendErrorClosesFromTheEventLoop()
     QCOMPARE(closed.count(), 0);
     QVERIFY(f.dock->hostCount() > 0);
     f.module->clearTrace();
-    QVERIFY(!f.dock->sendPacket(Packet::withCode(Msg::SaveToDevice, 2)));
+    QVERIFY(!f.dock->module()->sendPacket(Packet::withCode(Msg::SaveToDevice, 2)));
     QVERIFY(f.module->trace().isEmpty());
 
     QTRY_COMPARE(f.countLines(QStringLiteral("Device disconnected")), 1);

@@ -265,7 +265,7 @@ void TestRecording::drive(Program &program, Session session, bool recording)
     case Session::FirmwareUpdate:
         break;
     case Session::PresetLoad:
-        program.dock()->sendPresetLoadRequest(PresetSlot);
+        program.dock()->module()->sendPresetLoadRequest(PresetSlot);
         if (recording) {
             QTRY_VERIFY(answered(program.module, 0x0207) && inSync(program));
         }
@@ -400,7 +400,7 @@ void TestRecording::divergingReplayIsReportedAndTheProgramGoesOn()
     QTRY_VERIFY(settled(program, 1));
     const int number = program.replay->matchedTransfers() + 1;
     // Another slot than the recorded one.
-    program.dock()->sendPresetLoadRequest(PresetSlot + 1);
+    program.dock()->module()->sendPresetLoadRequest(PresetSlot + 1);
     QTRY_VERIFY(program.replay->diverged());
     QTRY_VERIFY(lines().contains(QStringLiteral("Sent: 07 00 03 00")));
     const QStringList expected = {

@@ -140,7 +140,7 @@ void TestSenders::flashDataIsBatched()
     module->dropReplies(0x0204); // keep the resource model's counters out of this
     const QByteArray data = pattern(length);
     int pending = 5;
-    m_fixture->dock->sendFlashData(0x12340, bytesOf(data), length, pending);
+    m_fixture->dock->module()->sendFlashData(0x12340, bytesOf(data), length, pending);
     QCOMPARE(pending, 5 + records);
 
     QCOMPARE(module->outTransfers(), transfers.toVector());
@@ -160,7 +160,7 @@ void TestSenders::flashDataIsBatched()
 void TestSenders::eepromRecords()
 {
     const QByteArray data = pattern(16);
-    QCOMPARE(m_fixture->dock->sendEepromData(0x1F88, bytesOf(data), 16), 1);
+    QCOMPARE(m_fixture->dock->module()->sendEepromData(0x1F88, bytesOf(data), 16), 1);
     const QVector<QByteArray> sent = m_fixture->module->sentByProgram(0x000D);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent[0].size(), 24);
@@ -171,7 +171,7 @@ void TestSenders::eepromRecords()
     // Five records go out in two transfers of at most four.
     const QByteArray more = pattern(5 * 56);
     m_fixture->module->clearTrace();
-    QCOMPARE(m_fixture->dock->sendEepromData(0, bytesOf(more), more.size()), 5);
+    QCOMPARE(m_fixture->dock->module()->sendEepromData(0, bytesOf(more), more.size()), 5);
     QCOMPARE(m_fixture->module->outTransfers(), (QVector<int>{256, 64}));
 }
 
@@ -189,7 +189,7 @@ void TestSenders::presetNames()
 {
     QFETCH(QByteArray, name);
     QFETCH(QByteArray, field);
-    m_fixture->dock->sendPresetStoreRequest(7, name);
+    m_fixture->dock->module()->sendPresetStoreRequest(7, name);
     const QVector<QByteArray> sent = m_fixture->module->sentByProgram(0x0008);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent[0].size(), 20);
@@ -219,13 +219,13 @@ void TestSenders::fixedRequests()
     VirtualOrvane *module = m_fixture->module;
     module->setAnswering(false);
     switch (code) {
-    case 0x0003: dock->sendResourceReadRequest(0x1000, 0x12345678); break;
-    case 0x0005: dock->sendSectorErase(0x3000); break;
-    case 0x0006: dock->sendPresetInfoRequest(3); break;
-    case 0x0007: dock->sendPresetLoadRequest(3); break;
-    case 0x0009: dock->sendPresetEraseRequest(3); break;
+    case 0x0003: dock->module()->sendResourceReadRequest(0x1000, 0x12345678); break;
+    case 0x0005: dock->module()->sendSectorErase(0x3000); break;
+    case 0x0006: dock->module()->sendPresetInfoRequest(3); break;
+    case 0x0007: dock->module()->sendPresetLoadRequest(3); break;
+    case 0x0009: dock->module()->sendPresetEraseRequest(3); break;
     case 0x000B: dock->cmdRealtimeLoad(); break;
-    case 0x0012: dock->sendParameterRequest(2, 9); break;
+    case 0x0012: dock->module()->sendParameterRequest(2, 9); break;
     case 0x0014: dock->cmdPresetSave(); break;
     }
     QCOMPARE(module->sentByProgram(uint16_t(code)), QVector<QByteArray>{expected});
@@ -242,11 +242,11 @@ void TestSenders::closedConnectionSendsNothing()
     dock->cmdPresetSave();
     int pending = 0;
     const QByteArray data = pattern(100);
-    dock->sendFlashData(0, bytesOf(data), 100, pending);
+    dock->module()->sendFlashData(0, bytesOf(data), 100, pending);
     QCOMPARE(pending, 0);
-    QCOMPARE(dock->sendEepromData(0, bytesOf(data), 100), 0);
+    QCOMPARE(dock->module()->sendEepromData(0, bytesOf(data), 100), 0);
     Packet reply;
-    QVERIFY(!dock->transact(Packet::withCode(0x0001, 2), reply));
+    QVERIFY(!dock->module()->transact(Packet::withCode(0x0001, 2), reply));
     QVERIFY(m_fixture->module->trace().isEmpty());
     QCOMPARE(m_fixture->lines().size(), lines);
     QVERIFY(debug.lines().isEmpty());
@@ -286,10 +286,10 @@ void TestSenders::failureLines()
         dock->cmdPresetSave();
     } else if (sender == QLatin1String("flash")) {
         const QByteArray data = pattern(74 * 56 + 1);
-        dock->sendFlashData(0, bytesOf(data), data.size(), records);
+        dock->module()->sendFlashData(0, bytesOf(data), data.size(), records);
     } else {
         const QByteArray data = pattern(5 * 56);
-        records = dock->sendEepromData(0, bytesOf(data), data.size());
+        records = dock->module()->sendEepromData(0, bytesOf(data), data.size());
     }
     QVERIFY2(debug.contains(line), qPrintable(debug.lines().join(QLatin1Char('|'))));
     QCOMPARE(records, counted);
@@ -317,7 +317,7 @@ void TestSenders::transactErrorsGoToStandardOutput()
     m_fixture->module->failNextTransfer(uchar(endpoint), UsbError::Io);
     StdoutCapture output;
     Packet reply;
-    QVERIFY(!dock->transact(Packet::withCode(0x0001, 2), reply));
+    QVERIFY(!dock->module()->transact(Packet::withCode(0x0001, 2), reply));
     QCOMPARE(output.text(), text);
 }
 

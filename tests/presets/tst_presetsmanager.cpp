@@ -65,7 +65,7 @@ class Dialog
 {
 public:
     explicit Dialog(DockFixture &f)
-        : dialog(f.dock, f.dock->presetsWord())
+        : dialog(f.dock->module(), f.dock->presetsWord())
         , tree(dialog.findChild<QTreeWidget *>(QStringLiteral("slotsTree")))
         , load(dialog.findChild<QPushButton *>(QStringLiteral("loadButton")))
         , store(dialog.findChild<QPushButton *>(QStringLiteral("storeButton")))
@@ -363,7 +363,7 @@ void TestPresetsManager::flagClearSwallowsOneReply()
     QCOMPARE(prompts.records.size(), 0);
     // The next one is the user's and shows its box.
     prompts.expectButton(QStringLiteral("information"), QStringLiteral("Preset"), QMessageBox::Ok);
-    f.dock->sendPresetStoreRequest(1, "Loud");
+    f.dock->module()->sendPresetStoreRequest(1, "Loud");
     QTRY_COMPARE(prompts.records.size(), 1);
     QCOMPARE(prompts.records[0].text, QStringLiteral("Preset 2 stored."));
 }

@@ -248,7 +248,7 @@ void TestConfigurations::reloadWaitsForItsOwnReplies()
     // answered with the view of then; the module's report of its switch is lost.
     f.module->dropReplies(0x0013);
     for (int i = 0; i < places; ++i) {
-        f.dock->sendParameterRequest(0, uint16_t(i));
+        f.dock->module()->sendParameterRequest(0, uint16_t(i));
     }
     QVERIFY(f.module->setView(after));
     // The reload's own answers come a little behind those.

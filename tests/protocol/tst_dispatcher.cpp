@@ -247,12 +247,12 @@ void TestDispatcher::handlerThatWaitsLetsLaterMessagesThrough()
     QVERIFY(f.waitReady());
     QStringList events;
     bool secondSeen = false;
-    f.dock->registerRoute(0x0220, 2, [&](Packet &) {
+    f.dock->module()->registerRoute(0x0220, 2, [&](Packet &) {
         events << QStringLiteral("first begins");
         const bool seen = waitUntil([&] { return secondSeen; }, 2000, 10);
         events << (seen ? QStringLiteral("first saw second") : QStringLiteral("first timed out"));
     });
-    f.dock->registerRoute(0x0221, 2, [&](Packet &) {
+    f.dock->module()->registerRoute(0x0221, 2, [&](Packet &) {
         events << QStringLiteral("second");
         secondSeen = true;
     });

@@ -254,12 +254,12 @@ void TestFirmware::chunkReplyWithLengthBitsIsAccepted()
     f.module->setLoaderReplyLength(8);
 
     const QByteArray chunk(60, '\x5A');
-    QVERIFY(f.dock->sendFirmwareChunk(0, reinterpret_cast<const uint8_t *>(chunk.constData()), 60));
+    QVERIFY(f.dock->module()->sendFirmwareChunk(0, reinterpret_cast<const uint8_t *>(chunk.constData()), 60));
     const QByteArray last = f.module->trace().last().bytes;
     QCOMPARE(last.size(), 8);
     QVERIFY((uchar(last[1]) >> 2) == 8); // the reply's length bits were set
     // An offset the loader does not expect is refused.
-    QVERIFY(!f.dock->sendFirmwareChunk(600, reinterpret_cast<const uint8_t *>(chunk.constData()), 60));
+    QVERIFY(!f.dock->module()->sendFirmwareChunk(600, reinterpret_cast<const uint8_t *>(chunk.constData()), 60));
 }
 
 void TestFirmware::cancelledOrientationIsAskedAgain()

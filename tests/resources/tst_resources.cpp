@@ -367,9 +367,9 @@ void TestResources::damagedEntryIsNotRead()
     // The module's table claims an image of 8 KB at 4 KB below the end of the memory.
     QByteArray table = f.memory().table();
     table.replace(4 * 32, 16, QByteArray::fromHex("010001000010000000f03f0000200000"));
-    f.dock->sendSectorErase(0);
+    f.dock->module()->sendSectorErase(0);
     int pending = 0;
-    f.dock->sendFlashData(0, reinterpret_cast<const uint8_t *>(table.constData()), table.size(),
+    f.dock->module()->sendFlashData(0, reinterpret_cast<const uint8_t *>(table.constData()), table.size(),
                           pending);
     QTRY_COMPARE(f.module->flashBytes(0, TableBytes), table);
     f.memory().reload();

@@ -82,9 +82,9 @@ public:
     {
         QByteArray table = memory().table();
         table.replace(slot * 32, entry.size(), entry);
-        dock->sendSectorErase(0);
+        dock->module()->sendSectorErase(0);
         int pending = 0;
-        dock->sendFlashData(0, reinterpret_cast<const uint8_t *>(table.constData()),
+        dock->module()->sendFlashData(0, reinterpret_cast<const uint8_t *>(table.constData()),
                             table.size(), pending);
         QTRY_COMPARE(module->flashBytes(0, table.size()), table);
         const int ready = changes->count();

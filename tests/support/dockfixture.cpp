@@ -82,8 +82,8 @@ bool DockFixture::deliverHotplug(int count)
     if (!QTest::qWaitFor([this, count] { return bus.hotplugReports() >= count; })) {
         return false;
     }
-    // Each report was posted to the dock before it was counted.
-    QCoreApplication::sendPostedEvents(dock);
+    // Each report was posted to the dock's module before it was counted.
+    QCoreApplication::sendPostedEvents(dock->module());
     return bus.hotplugReports() == count;
 }
 

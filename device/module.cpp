@@ -1,0 +1,72 @@
+// Construction and tear-down of the connected module.
+#include "device/module.h"
+
+#include "core/log.h"
+#include "core/operationgate.h"
+#include "diagnostics/diagnostics.h"
+#include "features/featuresettings.h"
+#include "link/usbbus.h"
+#include "link/usblistener.h"
+#include "presets/presetstore.h"
+
+Module::Module(UsbBus *bus, QObject *parent)
+    : QObject(parent)
+    , m_resourceMemory(this, [this] { connectionReady(); })
+    , m_bus(bus)
+{
+    m_operationGate = new OperationGate(this);
+    connect(m_operationGate, &OperationGate::busyChanged, this, [this](bool busy) {
+        if (!busy && m_scanDeferred) {
+            m_scanDeferred = false;
+            QMetaObject::invokeMethod(this, &Module::scanForArrival, Qt::QueuedConnection);
+        }
+        if (!busy && m_reloadDeferred) {
+            m_reloadDeferred = false;
+            QMetaObject::invokeMethod(this, &Module::reloadParams, Qt::QueuedConnection);
+        }
+    });
+    registerCoreRoutes();
+    m_featureSettings = new FeatureSettings(this, this);
+    m_diagnostics = new Diagnostics(this, this);
+    connect(this, &Module::connectionClosed, m_featureSettings, &FeatureSettings::closeDialog);
+    connect(this, &Module::connectionClosed, m_diagnostics, &Diagnostics::closeDialog);
+    m_presets = new PresetStore(this);
+    m_listener = new UsbListener(this);
+
+    connect(m_listener, &UsbListener::newData, this, &Module::newData, Qt::QueuedConnection);
+    connect(m_listener, &UsbListener::ioError, this, &Module::onListenerError,
+            Qt::QueuedConnection);
+}
+
+void Module::start()
+{
+    if (m_bus->init() < 0) {
+        appendLine(tr("Error in usb communication init"));
+    }
+    watchBus();
+    scan();
+}
+
+Module::~Module()
+{
+    m_bus->deregisterHotplug();
+    clearDeviceList();
+    if (m_handle) {
+        disconnectDevice();
+    }
+    m_bus->exit();
+}
+
+void Module::selectHost(int host)
+{
+    if (host == m_selectedHost) {
+        return;
+    }
+    m_selectedHost = host;
+    Q_EMIT hostSelected(host);
+}
+
+uint32_t Module::presetsWord() const
+{
+    return m_presets->presetsWord();
+}
