@@ -7,6 +7,7 @@
 #include "diagnostics/diagnostics.h"
 #include "features/featuresettings.h"
 #include "presets/backup.h"
+#include "presets/presetsmanager.h"
 #include "presets/presetstore.h"
 #include "resources/resourcesmanager.h"
 
@@ -148,7 +149,7 @@ void UsbDock::openResources()
 
 void UsbDock::openPresets()
 {
-    m_module->presetStore()->openManager();
+    PresetsManager::run(m_module);
 }
 
 void UsbDock::openUsb(int index)

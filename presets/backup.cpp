@@ -6,11 +6,11 @@
 #include "core/prompts.h"
 #include "core/screenfit.h"
 #include "core/waiter.h"
-#include "link/requests.h"
 #include "device/module.h"
+#include "link/requests.h"
 #include "presets/imagebackupfile.h"
 #include "presets/presetfile.h"
-#include "presets/presetsmanager.h"
+#include "presets/presetslotlist.h"
 #include "presets/presetstore.h"
 #include "resources/resourcememory.h"
 
@@ -41,11 +41,12 @@ Backup::Backup(Module *dock)
 
 bool Backup::chooseFolder(const OperationGuard &guard)
 {
-    if (!guard || m_store->dialog() || !m_dock->isConnected() || m_dock->activeViewHost() <= 0) {
+    if (!guard || m_store->slotList() || !m_dock->isConnected() || m_dock->activeViewHost() <= 0) {
         return false;
     }
     m_serial = m_dock->connectionSerial();
-    m_folder = prompts()->getExistingDirectory(m_dock->dialogParent(), tr("Backup folder"), lastUsedFolder());
+    m_folder = prompts()->getExistingDirectory(m_dock->dialogParent(), tr("Backup folder"),
+                                               lastUsedFolder());
     if (m_folder.isEmpty()) {
         return false;
     }
@@ -94,8 +95,9 @@ bool Backup::settleResourceEdits(const OperationGuard &guard)
     }
     const int saved = saveResources();
     if (saved != ResourceMemory::Saved) {
-        prompts()->critical(m_dock->dialogParent(), tr("Resource"), tr("Save falied with code %1").arg(saved),
-                            QMessageBox::Ok, QMessageBox::NoButton);
+        prompts()->critical(m_dock->dialogParent(), tr("Resource"),
+                            tr("Save falied with code %1").arg(saved), QMessageBox::Ok,
+                            QMessageBox::NoButton);
         return false;
     }
     return true;
@@ -141,10 +143,11 @@ void Backup::saveAll()
 
 void Backup::readPresetSlots()
 {
-    PresetsManager list(m_dock, m_store->presetsWord());
-    m_store->setDialog(&list);
+    PresetSlotList list(m_dock, m_store->presetsWord());
+    m_store->setSlotList(&list);
+    list.refresh();
     waitUntil([&] { return list.listComplete() || !m_dock->isConnected(); }, ListWaitMs, 1);
-    m_store->setDialog(nullptr);
+    m_store->setSlotList(nullptr);
     for (int row = 0; row < list.slotCount(); ++row) {
         m_presetSlots << (list.slotUsed(row)    ? SlotState::Used
                           : list.slotKnown(row) ? SlotState::Empty
@@ -289,8 +292,8 @@ void Backup::reportBackup()
         return;
     }
     if (m_failedPresets == 0 && m_failedImages == 0) {
-        prompts()->information(m_dock->dialogParent(), tr("Backup"), tr("Backup complete"), QMessageBox::Ok,
-                               QMessageBox::NoButton);
+        prompts()->information(m_dock->dialogParent(), tr("Backup"), tr("Backup complete"),
+                               QMessageBox::Ok, QMessageBox::NoButton);
         return;
     }
     warn(m_dock->dialogParent(), tr("Backup"),
@@ -429,8 +432,9 @@ bool Backup::restorePreset(int number)
     }
     const QString name = file.name(tr("Preset %1").arg(number));
     // Stored, it would show as an empty slot and be left out of the next backup.
-    if (PresetsManager::readsAsEmpty(name)) {
-        appendLine(tr("Preset %1 not restored: %2").arg(number).arg(PresetsManager::emptyNameReason()));
+    if (PresetSlotList::readsAsEmpty(name)) {
+        appendLine(
+            tr("Preset %1 not restored: %2").arg(number).arg(PresetSlotList::emptyNameReason()));
         return false;
     }
     file.apply(m_dock);
@@ -505,8 +509,9 @@ void Backup::reportRestore(int saved)
         return;
     }
     if (saved != ResourceMemory::Saved) {
-        prompts()->critical(m_dock->dialogParent(), tr("Restore"), tr("Restore error %1").arg(saved),
-                            QMessageBox::Ok, QMessageBox::NoButton);
+        prompts()->critical(m_dock->dialogParent(), tr("Restore"),
+                            tr("Restore error %1").arg(saved), QMessageBox::Ok,
+                            QMessageBox::NoButton);
     } else if (m_failedPresets > 0 || m_failedImages > 0) {
         QString text =
             tr("Restore incomplete. Presets not restored: %1, images not restored: %2.")
@@ -518,7 +523,7 @@ void Backup::reportRestore(int saved)
         }
         warn(m_dock->dialogParent(), tr("Restore"), text);
     } else {
-        prompts()->information(m_dock->dialogParent(), tr("Restore"), tr("Restore complete"), QMessageBox::Ok,
-                               QMessageBox::NoButton);
+        prompts()->information(m_dock->dialogParent(), tr("Restore"), tr("Restore complete"),
+                               QMessageBox::Ok, QMessageBox::NoButton);
     }
 }

@@ -7,7 +7,6 @@
 
 class OperationGuard;
 class PresetStore;
-class PresetsManager;
 class ResourceMemory;
 class Module;
 

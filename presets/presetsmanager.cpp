@@ -6,6 +6,7 @@
 #include "core/screenfit.h"
 #include "core/treecolumns.h"
 #include "device/module.h"
+#include "presets/presetslotlist.h"
 #include "presets/presetstore.h"
 
 #include <QDialogButtonBox>
@@ -15,18 +16,11 @@
 
 #include <iterator>
 
-namespace
-{
-constexpr uint8_t EmptyMark = 0xFF;
-constexpr int ViewTypeOffset = 20; // in the message body, after slot index and name
-constexpr int BodyLength = 22;
-} // namespace
-
 PresetsManager::PresetsManager(Module *dock, uint32_t presets)
     : QDialog(dock->dialogParent())
     , m_ui(new Ui::PresetsManager)
     , m_dock(dock)
-    , m_slotCount(PresetStore::slotCountOf(presets))
+    , m_list(new PresetSlotList(dock, presets, this))
 {
     m_ui->setupUi(this);
     keepWithinScreen(this);
@@ -39,6 +33,8 @@ PresetsManager::PresetsManager(Module *dock, uint32_t presets)
     // While another operation runs on the module the buttons wait for it.
     connect(dock->operationGate(), &OperationGate::busyChanged, this,
             &PresetsManager::slotSelected);
+    connect(m_list, &PresetSlotList::slotChanged, this, &PresetsManager::showSlot);
+    connect(dock->presetStore(), &PresetStore::slotReplied, this, &PresetsManager::onReply);
     refresh();
 }
 
@@ -51,27 +47,14 @@ void PresetsManager::refresh()
 {
     QTreeWidget *tree = m_ui->slotsTree;
     tree->clear();
-    m_states.fill(SlotState::Unknown, m_slotCount);
     // Every slot has its row from the start, so a reply lands in its slot's row whatever
     // order the replies come in.
-    for (int slot = 0; slot < m_slotCount; ++slot) {
+    for (int slot = 0; slot < slotCount(); ++slot) {
         auto *item = new QTreeWidgetItem(tree, {QString::number(slot + 1)});
         item->setData(0, Qt::UserRole, slot);
     }
     slotSelected();
-    for (int slot = 0; slot < m_slotCount; ++slot) {
-        m_dock->sendPresetInfoRequest(uint16_t(slot));
-    }
-}
-
-bool PresetsManager::readsAsEmpty(const QString &name)
-{
-    return name.toLatin1().startsWith(char(EmptyMark));
-}
-
-QString PresetsManager::emptyNameReason()
-{
-    return tr("A name starting with \"\u00ff\" would read as an empty slot.");
+    m_list->refresh();
 }
 
 QString PresetsManager::viewTypeText(int type)
@@ -85,45 +68,23 @@ QString PresetsManager::viewTypeText(int type)
     return QString::number(type);
 }
 
-void PresetsManager::updateEntry(int slot, const QByteArray &body)
+void PresetsManager::showSlot(int slot)
 {
     QTreeWidgetItem *item = m_ui->slotsTree->topLevelItem(slot);
-    if (slot < 0 || slot >= m_slotCount || !item || body.size() < BodyLength) {
-        return; // no slot of this module
+    if (!item) {
+        return;
     }
-    const QByteArray field = body.left(NameLength);
-    const bool empty = uint8_t(field.at(0)) == EmptyMark;
-    const int end = field.indexOf('\0');
-    // Names are Latin-1 both ways, so what was stored comes back unchanged.
-    const QString name = empty ? QString() : QString::fromLatin1(end < 0 ? field : field.left(end));
-    const int type = uint8_t(body.at(ViewTypeOffset)) | (uint8_t(body.at(ViewTypeOffset + 1)) << 8);
-    item->setText(1, name);
-    item->setText(2, empty ? tr("empty") : viewTypeText(type));
-    m_states[slot] = empty ? SlotState::Empty : SlotState::Used;
+    item->setText(1, m_list->slotName(slot));
+    item->setText(2, m_list->slotUsed(slot) ? viewTypeText(m_list->viewType(slot)) : tr("empty"));
     if (item == m_ui->slotsTree->currentItem()) {
         slotSelected();
     }
-}
-
-bool PresetsManager::listComplete() const
-{
-    return !m_states.contains(SlotState::Unknown);
 }
 
 QString PresetsManager::slotName(int row) const
 {
     const QTreeWidgetItem *item = m_ui->slotsTree->topLevelItem(row);
     return item ? item->text(1) : QString();
-}
-
-bool PresetsManager::slotKnown(int row) const
-{
-    return row >= 0 && row < m_states.size() && m_states[row] != SlotState::Unknown;
-}
-
-bool PresetsManager::slotUsed(int row) const
-{
-    return row >= 0 && row < m_states.size() && m_states[row] == SlotState::Used;
 }
 
 void PresetsManager::slotSelected()
@@ -133,7 +94,7 @@ void PresetsManager::slotSelected()
     m_ui->delButton->setEnabled(false);
     const int slot = currentSlot();
     // A slot whose info has not come yet may hold a preset: it offers nothing.
-    if (slot < 0 || m_states[slot] == SlotState::Unknown) {
+    if (slot < 0 || !m_list->slotKnown(slot)) {
         return;
     }
     m_ui->storeButton->setEnabled(true);
@@ -149,7 +110,7 @@ int PresetsManager::currentSlot() const
         return -1;
     }
     const int slot = item->data(0, Qt::UserRole).toInt();
-    return slot >= 0 && slot < m_slotCount ? slot : -1;
+    return slot >= 0 && slot < slotCount() ? slot : -1;
 }
 
 void PresetsManager::loadSlot()
@@ -190,11 +151,12 @@ bool PresetsManager::askName(const QString &current, QString *name)
         edit->setMaxLength(NameLength);
     }
     const auto check = [&](const QString &text) {
-        const bool refused = readsAsEmpty(text);
-        input.setLabelText(refused ? tr("Preset Name:") + QLatin1Char('\n') + emptyNameReason()
+        const bool refused = PresetSlotList::readsAsEmpty(text);
+        const QString reason = PresetSlotList::emptyNameReason();
+        input.setLabelText(refused ? tr("Preset Name:") + QLatin1Char('\n') + reason
                                    : tr("Preset Name:"));
         if (edit) {
-            edit->setToolTip(refused ? emptyNameReason() : QString());
+            edit->setToolTip(refused ? reason : QString());
         }
         if (ok) {
             ok->setEnabled(!refused);
@@ -206,7 +168,7 @@ bool PresetsManager::askName(const QString &current, QString *name)
         return false;
     }
     *name = input.textValue().left(NameLength);
-    return !name->isEmpty() && !readsAsEmpty(*name);
+    return !name->isEmpty() && !PresetSlotList::readsAsEmpty(*name);
 }
 
 void PresetsManager::eraseSlot()
@@ -226,6 +188,31 @@ void PresetsManager::eraseSlot()
     m_ui->slotsTree->setCurrentItem(nullptr);
 }
 
+void PresetsManager::onReply(int code, int slot)
+{
+    if (code == Msg::PresetLoaded) {
+        notifyLoaded(slot);
+    } else if (code == Msg::PresetStored) {
+        notifyStored(slot);
+    } else {
+        notifyErased(slot);
+    }
+}
+
+void PresetsManager::run(Module *module)
+{
+    PresetStore *store = module->presetStore();
+    if (!module->isConnected() || module->operationGate()->isBusy() || store->slotList()) {
+        return;
+    }
+    PresetsManager dialog(module, store->presetsWord());
+    // Nothing of a closed connection may be acted on from the dialog.
+    connect(module, &Module::connectionClosed, &dialog, &QDialog::reject);
+    store->setSlotList(dialog.slotList());
+    prompts()->exec(&dialog);
+    store->setSlotList(nullptr);
+}
+
 void PresetsManager::notifyLoaded(int slot)
 {
     notify(slot, tr("Preset %1 loaded.").arg(slot + 1));
@@ -243,8 +230,6 @@ void PresetsManager::notifyErased(int slot)
 
 void PresetsManager::notify(int slot, const QString &text)
 {
-    if (slot >= 0 && slot < m_slotCount) {
-        m_dock->sendPresetInfoRequest(uint16_t(slot));
-    }
+    m_list->requestSlot(slot);
     prompts()->information(this, tr("Preset"), text, QMessageBox::Ok, QMessageBox::NoButton);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "presets/presetslotlist.h"
+
 #include <QDialog>
-#include <QVector>
 
 #include <cstdint>
 
-class QTreeWidgetItem;
 class Module;
 
 namespace Ui
@@ -15,34 +15,30 @@ class PresetsManager;
 
 // The presets dialog: one row per preset slot of the module with its name and view type;
 // the user loads a slot, stores the current settings into one under a name, or empties
-// one. Backup uses it unshown for the list of slot names.
+// one. The slots it shows are a PresetSlotList's.
 class PresetsManager : public QDialog
 {
     Q_OBJECT
 
 public:
-    static constexpr int NameLength = 16;
+    static constexpr int NameLength = PresetSlotList::NameLength;
 
     PresetsManager(Module *dock, uint32_t presets);
     ~PresetsManager() override;
 
-    // The module takes a name whose first byte is 0xFF for an empty slot: such a name is
-    // never stored. The reason, for the user.
-    static bool readsAsEmpty(const QString &name);
-    static QString emptyNameReason();
+    // Runs the dialog on the module's preset slots until it is closed or the connection is;
+    // nothing while another operation runs or the slots are being read.
+    static void run(Module *module);
 
-    int slotCount() const { return m_slotCount; }
+    PresetSlotList *slotList() const { return m_list; }
+    int slotCount() const { return m_list->slotCount(); }
     // Asks the module for every slot; the rows fill as the answers come.
     void refresh();
-    // One preset slot info message, from its byte 4 on.
-    void updateEntry(int slot, const QByteArray &body);
-    // Every slot's info has arrived.
-    bool listComplete() const;
+    bool listComplete() const { return m_list->listComplete(); }
     // The name shown in a row; null when there is no such row.
     QString slotName(int row) const;
-    // The slot's info has arrived, and it holds a preset.
-    bool slotKnown(int row) const;
-    bool slotUsed(int row) const;
+    bool slotKnown(int row) const { return m_list->slotKnown(row); }
+    bool slotUsed(int row) const { return m_list->slotUsed(row); }
 
     void notifyLoaded(int slot);
     void notifyStored(int slot);
@@ -55,9 +51,9 @@ public Q_SLOTS:
     void eraseSlot();
 
 private:
-    enum class SlotState { Unknown, Empty, Used };
-
     static QString viewTypeText(int type);
+    void showSlot(int slot);
+    void onReply(int code, int slot);
     void notify(int slot, const QString &text);
     // The slot of the current row, or -1 when no row is current or the dialog is busy.
     int currentSlot() const;
@@ -65,6 +61,5 @@ private:
 
     Ui::PresetsManager *m_ui = nullptr;
     Module *m_dock = nullptr;
-    int m_slotCount = 0;
-    QVector<SlotState> m_states;
+    PresetSlotList *m_list = nullptr;
 };

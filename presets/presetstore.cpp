@@ -7,7 +7,7 @@
 #include "core/waiter.h"
 #include "device/module.h"
 #include "presets/presetfile.h"
-#include "presets/presetsmanager.h"
+#include "presets/presetslotlist.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -73,21 +73,21 @@ int PresetStore::slotCountOf(uint32_t word)
     return count >= 0 && count <= MaxSlots ? count : 0;
 }
 
-void PresetStore::setDialog(PresetsManager *dialog)
+void PresetStore::setSlotList(PresetSlotList *list)
 {
-    m_dialog = dialog;
+    m_list = list;
 }
 
-PresetsManager *PresetStore::dialog() const
+PresetSlotList *PresetStore::slotList() const
 {
-    return m_dialog;
+    return m_list;
 }
 
 void PresetStore::onSlotInfo(const Packet &message)
 {
-    if (m_dialog) {
-        m_dialog->updateEntry(
-            message.u16(2), QByteArray(reinterpret_cast<const char *>(message.data) + SlotInfoBody,
+    if (m_list) {
+        m_list->updateEntry(message.u16(2),
+                            QByteArray(reinterpret_cast<const char *>(message.data) + SlotInfoBody,
                                        message.length - SlotInfoBody));
     }
 }
@@ -98,20 +98,17 @@ void PresetStore::onReply(uint16_t code, int slot)
         m_acknowledged = true; // a bulk operation waits for this one; nothing is shown
         return;
     }
-    if (!m_dialog) {
+    if (!m_list) {
         return;
     }
-    // The dialog shows a box for it: never from inside the dispatcher.
-    PresetsManager *dialog = m_dialog;
+    // The dialog shows a box for it: never from inside the dispatcher, and only while the
+    // list it was asked for is still there.
+    const QPointer<PresetSlotList> list = m_list;
     QMetaObject::invokeMethod(
-        dialog,
-        [dialog, code, slot] {
-            if (code == Msg::PresetLoaded) {
-                dialog->notifyLoaded(slot);
-            } else if (code == Msg::PresetStored) {
-                dialog->notifyStored(slot);
-            } else {
-                dialog->notifyErased(slot);
+        this,
+        [this, list, code, slot] {
+            if (list) {
+                emit slotReplied(code, slot);
             }
         },
         Qt::QueuedConnection);
@@ -140,27 +137,15 @@ bool PresetStore::hostsReady() const
     return m_dock->isConnected() && m_dock->activeViewHost() > 0;
 }
 
-void PresetStore::openManager()
-{
-    if (!m_dock->isConnected() || m_dock->operationGate()->isBusy() || m_dialog) {
-        return;
-    }
-    PresetsManager dialog(m_dock, m_presetsWord);
-    // Nothing of a closed connection may be acted on from the dialog.
-    connect(m_dock, &Module::connectionClosed, &dialog, &QDialog::reject);
-    m_dialog = &dialog;
-    prompts()->exec(&dialog);
-    m_dialog = nullptr;
-}
-
 std::unique_ptr<PresetFile> PresetStore::chooseFile(bool saving)
 {
     const QString title = saving ? tr("Save Preset") : tr("Load Preset");
     const QString filter = tr("Preset (*.evp)");
-    const QString path = saving
-                             ? prompts()->getSaveFileName(m_dock->dialogParent(), title, lastUsedFolder(), filter,
-                                                          QStringLiteral("evp"))
-                             : prompts()->getOpenFileName(m_dock->dialogParent(), title, lastUsedFolder(), filter);
+    const QString path =
+        saving
+            ? prompts()->getSaveFileName(m_dock->dialogParent(), title, lastUsedFolder(), filter,
+                                         QStringLiteral("evp"))
+            : prompts()->getOpenFileName(m_dock->dialogParent(), title, lastUsedFolder(), filter);
     // The dialog ran the event loop: the module may be gone.
     if (path.isEmpty() || !hostsReady()) {
         return nullptr;

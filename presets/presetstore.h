@@ -9,14 +9,14 @@
 #include <memory>
 
 class PresetFile;
-class PresetsManager;
+class PresetSlotList;
 class Module;
 
 // The module's preset slots as the dock knows them: the presets word of the version
 // message (the slot count in its upper 16 bits), the acknowledgement flag that lets a bulk
 // operation wait for a preset reply instead of showing it, and the routing of the preset
-// replies to the presets dialog that is open. It also runs the dialog and the two preset
-// file operations.
+// replies to the slot list being read (the presets dialog's, or a backup's). It also runs
+// the two preset file operations.
 class PresetStore : public QObject
 {
     Q_OBJECT
@@ -34,9 +34,9 @@ public:
     static int slotCountOf(uint32_t word);
     int slotCount() const { return slotCountOf(m_presetsWord); }
 
-    // The dialog the replies go to (null: none); cleared when it is destroyed.
-    void setDialog(PresetsManager *dialog);
-    PresetsManager *dialog() const;
+    // The slot list the slot infos go to (null: none); cleared when it is destroyed.
+    void setSlotList(PresetSlotList *list);
+    PresetSlotList *slotList() const;
 
     // A bulk operation's request: the module's reply is awaited instead of shown. True when
     // the reply came within ReplyWaitMs.
@@ -46,7 +46,6 @@ public:
     void showInTitle(const QString &name);
 
     // The dock's slots.
-    void openManager();
     void loadPresetFile();
     void savePresetFile();
 
@@ -59,6 +58,9 @@ Q_SIGNALS:
     void valuesReplaced();
     // The module now uses the preset of this name (a slot or a file).
     void presetNamed(const QString &name);
+    // The module answered a load, store or erase (the code of its reply) that no bulk
+    // operation waited for, while a slot list was read; from the event loop.
+    void slotReplied(int code, int slot);
 
 private:
     void registerRoutes();
@@ -73,5 +75,5 @@ private:
     Module *m_dock = nullptr;
     uint32_t m_presetsWord = 0;
     bool m_acknowledged = true;
-    QPointer<PresetsManager> m_dialog;
+    QPointer<PresetSlotList> m_list;
 };

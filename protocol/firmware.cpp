@@ -25,8 +25,8 @@ bool Module::askEncoderOrientation()
     const QStringList items = {tr("Encoder on the Left"), tr("Encoder on the Right")};
     bool ok = false;
     const QString choice = prompts()->getItem(
-        dialogParent(), tr("Firmware"), tr("Which orientation do you prefer for your Orvane?"), items, 0,
-        false, &ok);
+        dialogParent(), tr("Firmware"), tr("Which orientation do you prefer for your Orvane?"),
+        items, 0, false, &ok);
     // A cancelled dialog still returns the preselected item: only an answer is kept.
     const int orientation = items.indexOf(choice);
     if (!ok || orientation == -1) {
@@ -62,9 +62,10 @@ void Module::startFirmwareUpdate()
 
 void Module::checkOldFirmware()
 {
-    const auto answer = prompts()->information(
-        dialogParent(), tr("Firmware"), tr("The device is running with old firmware. Proceed with upgrade?"),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+    const auto answer =
+        prompts()->information(dialogParent(), tr("Firmware"),
+                               tr("The device is running with old firmware. Proceed with upgrade?"),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
     if (answer != QMessageBox::Yes) {
         prompts()->quit();
         return;
@@ -73,7 +74,8 @@ void Module::checkOldFirmware()
     // anything is sent, whichever orientation is chosen.
     QString error;
     if (!FirmwareImages::checkAll(&error)) {
-        prompts()->critical(dialogParent(), tr("Firmware"), error, QMessageBox::Ok, QMessageBox::NoButton);
+        prompts()->critical(dialogParent(), tr("Firmware"), error, QMessageBox::Ok,
+                            QMessageBox::NoButton);
         return;
     }
     if (!askEncoderOrientation()) {
@@ -104,7 +106,8 @@ void Module::updateFirmware()
     QByteArray image;
     QString error;
     if (!FirmwareImages::load(m_encoderOrientation, &image, &error)) {
-        prompts()->critical(dialogParent(), tr("Firmware"), error, QMessageBox::Ok, QMessageBox::NoButton);
+        prompts()->critical(dialogParent(), tr("Firmware"), error, QMessageBox::Ok,
+                            QMessageBox::NoButton);
         return;
     }
     m_listener->stop();

@@ -71,7 +71,7 @@ public:
         , store(dialog.findChild<QPushButton *>(QStringLiteral("storeButton")))
         , erase(dialog.findChild<QPushButton *>(QStringLiteral("delButton")))
     {
-        f.dock->presetStore()->setDialog(&dialog);
+        f.dock->presetStore()->setSlotList(dialog.slotList());
     }
 
     QString text(int row, int column) const { return tree->topLevelItem(row)->text(column); }
@@ -433,7 +433,7 @@ void TestPresetsManager::closingTheConnectionRejectsTheDialog()
     QVERIFY(listed);
     QCOMPARE(rows, 8);
     QVERIFY(rejected);
-    QCOMPARE(f.dock->presetStore()->dialog(), nullptr);
+    QCOMPARE(f.dock->presetStore()->slotList(), nullptr);
     QCOMPARE(f.dock->presetsWord(), uint32_t(0));
 }
 
