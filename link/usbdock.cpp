@@ -3,6 +3,7 @@
 #include "ui_usbdock.h"
 
 #include "core/operationgate.h"
+#include "core/progresswindow.h"
 #include "core/qtcompat.h"
 #include "diagnostics/diagnostics.h"
 #include "features/featuresettings.h"
@@ -214,10 +215,12 @@ void UsbDock::savePreset()
 
 void UsbDock::loadAll()
 {
-    Backup(m_module).loadAll();
+    ProgressWindow progress(tr("Resources update..."), this);
+    Backup(m_module, &progress).loadAll();
 }
 
 void UsbDock::saveAll()
 {
-    Backup(m_module).saveAll();
+    ProgressWindow progress(tr("Resources update..."), this);
+    Backup(m_module, &progress).saveAll();
 }

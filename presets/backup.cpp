@@ -4,7 +4,6 @@
 #include "core/log.h"
 #include "core/operationgate.h"
 #include "core/prompts.h"
-#include "core/screenfit.h"
 #include "core/waiter.h"
 #include "device/module.h"
 #include "link/requests.h"
@@ -14,13 +13,10 @@
 #include "presets/presetstore.h"
 #include "resources/resourcememory.h"
 
-#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProgressBar>
 #include <QRegularExpression>
-#include <QVBoxLayout>
 #include <QVector>
 
 #include <algorithm>
@@ -32,8 +28,9 @@ constexpr int ListWaitMs = 1000;
 constexpr int PresetSettleMs = 200;
 } // namespace
 
-Backup::Backup(Module *dock)
+Backup::Backup(Module *dock, ProgressReport *saveProgress)
     : m_dock(dock)
+    , m_saveProgress(saveProgress)
     , m_store(dock->presetStore())
     , m_memory(&dock->resourceMemory())
 {
@@ -488,17 +485,7 @@ bool Backup::restoreImage(int slot)
 
 int Backup::saveResources()
 {
-    QDialog window(m_dock->dialogParent(), Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    window.setWindowTitle(tr("Resources update..."));
-    window.resize(400, 40);
-    auto *layout = new QVBoxLayout(&window);
-    auto *bar = new QProgressBar(&window);
-    layout->addWidget(bar);
-    keepWithinScreen(&window);
-    window.open();
-    const int result = m_memory->save(bar);
-    window.accept();
-    return result;
+    return m_memory->save(m_saveProgress);
 }
 
 void Backup::reportRestore(int saved)

@@ -6,6 +6,7 @@
 #include <QVector>
 
 class OperationGuard;
+class ProgressReport;
 class PresetStore;
 class ResourceMemory;
 class Module;
@@ -19,7 +20,8 @@ class Backup
     Q_DECLARE_TR_FUNCTIONS(Backup)
 
 public:
-    explicit Backup(Module *dock);
+    // The progress of a resource save it runs goes to saveProgress, when there is one.
+    explicit Backup(Module *dock, ProgressReport *saveProgress = nullptr);
 
     void saveAll();
     void loadAll();
@@ -66,6 +68,7 @@ private:
     bool warn(QWidget *parent, const QString &title, const QString &text);
 
     Module *m_dock = nullptr;
+    ProgressReport *m_saveProgress = nullptr;
     PresetStore *m_store = nullptr;
     ResourceMemory *m_memory = nullptr;
     QString m_folder;

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-class QProgressBar;
+class ProgressReport;
 class ModuleLink;
 
 // One 32-byte entry of the slot table, decoded. An empty slot has every byte 0xFF.
@@ -77,8 +77,8 @@ public:
     bool setSlot(int slot, int type, int width, int height, int extra, const QByteArray &name,
                  const uint8_t *image, int size);
     const uint8_t *imageData(int slot) const;
-    bool readSlot(int slot, QProgressBar *progressBar = nullptr);
-    int save(QProgressBar *progressBar = nullptr);
+    bool readSlot(int slot, ProgressReport *progress = nullptr);
+    int save(ProgressReport *progress = nullptr);
 
     int count() const { return m_count; }
     int memorySize() const { return m_memorySize; }
@@ -97,9 +97,6 @@ public:
     bool isLoading() const { return m_headerPending || m_pendingTableReads > 0; }
 
 private:
-    // A bar of a dialog that may be closed, and the bar deleted, while the module is busy.
-    using Bar = QPointer<QProgressBar>;
-
     struct CachedImage
     {
         QByteArray bytes;
@@ -126,7 +123,7 @@ private:
     bool insideWindow(uint32_t address, int length) const;
     void onWindowData(uint32_t address, const uint8_t *data, int length);
     int openReadReplies() const;
-    void requestWindow(const Bar &bar, uint32_t generation);
+    void requestWindow(ProgressReport *bar, uint32_t generation);
 
     // Saving.
     struct Placement
@@ -138,10 +135,10 @@ private:
     int placeImages(int64_t &steps);
     int64_t layOut(int64_t next, bool all, Placement &placement) const;
     int compactImages(int64_t &steps);
-    int writeImages(const Bar &bar);
-    int writeTable(const Bar &bar);
-    bool eraseRange(uint32_t address, int length, const Bar &bar, const char *timeoutLine);
-    bool programRange(uint32_t address, const QByteArray &bytes, int length, const Bar &bar,
+    int writeImages(ProgressReport *bar);
+    int writeTable(ProgressReport *bar);
+    bool eraseRange(uint32_t address, int length, ProgressReport *bar, const char *timeoutLine);
+    bool programRange(uint32_t address, const QByteArray &bytes, int length, ProgressReport *bar,
                       const char *timeoutLine);
     bool throttle(const int &counter, const char *timeoutLine);
     bool waitForZero(const int &counter);

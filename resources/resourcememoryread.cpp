@@ -4,10 +4,9 @@
 
 #include "core/log.h"
 #include "core/operationgate.h"
+#include "core/progressreport.h"
 #include "core/waiter.h"
 #include "link/modulelink.h"
-
-#include <QProgressBar>
 
 #include <algorithm>
 #include <cstring>
@@ -232,7 +231,7 @@ int ResourceMemory::openReadReplies() const
     return open > 0 ? (open + ReadPiece - 1) / ReadPiece : 0;
 }
 
-bool ResourceMemory::readSlot(int slot, QProgressBar *progressBar)
+bool ResourceMemory::readSlot(int slot, ProgressReport *progress)
 {
     if (!isSlot(slot)) {
         return false;
@@ -253,7 +252,7 @@ bool ResourceMemory::readSlot(int slot, QProgressBar *progressBar)
         return false;
     }
     const uint32_t generation = m_generation;
-    const Bar bar(progressBar);
+    ProgressReport *const bar = progress;
     m_reading = true;
     m_windowStart = slotEntry.address;
     m_windowLength = int(slotEntry.size);
@@ -262,15 +261,13 @@ bool ResourceMemory::readSlot(int slot, QProgressBar *progressBar)
     m_windowMissing = m_windowLength;
     m_windowRequested = 0;
     if (bar) {
-        bar->setValue(0);
-        bar->setMaximum(m_windowLength);
-        bar->show();
+        bar->start(m_windowLength);
     }
     requestWindow(bar, generation);
     waitUntil([&] { return m_windowMissing == 0 || m_generation != generation; }, WaitLimitMs,
               WaitSliceMs);
     if (bar) {
-        bar->hide();
+        bar->finish();
     }
     m_reading = false;
     // A table replaced or edited meanwhile makes the bytes belong to nothing.
@@ -283,14 +280,14 @@ bool ResourceMemory::readSlot(int slot, QProgressBar *progressBar)
     return complete;
 }
 
-void ResourceMemory::requestWindow(const Bar &bar, uint32_t generation)
+void ResourceMemory::requestWindow(ProgressReport *bar, uint32_t generation)
 {
     for (int offset = 0; offset < m_windowLength; offset += ReadRequestMax) {
         const int length = std::min(ReadRequestMax, m_windowLength - offset);
         requestRead(m_windowStart + uint32_t(offset), length);
         m_windowRequested += length;
         if (bar) {
-            bar->setValue(offset);
+            bar->setDone(offset);
         }
         const bool mayGoOn = waitUntil(
             [&] { return openReadReplies() <= MaxOutstanding || m_generation != generation; },

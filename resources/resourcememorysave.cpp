@@ -2,13 +2,13 @@
 // program passes paced by the module's acknowledgements.
 #include "resources/resourcememory.h"
 
-#include "core/waiter.h"
 #include "core/operationgate.h"
+#include "core/progressreport.h"
+#include "core/waiter.h"
 #include "link/modulelink.h"
 #include "link/requests.h"
 
 #include <QDebug>
-#include <QProgressBar>
 
 #include <algorithm>
 
@@ -19,19 +19,17 @@ constexpr int WaitSliceMs = 30;
 constexpr int AddressField = 8;
 constexpr int SizeField = 12;
 
-void startBar(const QPointer<QProgressBar> &bar, int64_t steps)
+void startBar(ProgressReport *bar, int64_t steps)
 {
     if (bar) {
-        bar->setValue(0);
-        bar->setMaximum(int(steps));
-        bar->show();
+        bar->start(int(steps));
     }
 }
 
-void advanceBar(const QPointer<QProgressBar> &bar)
+void advanceBar(ProgressReport *bar)
 {
     if (bar) {
-        bar->setValue(bar->value() + 1);
+        bar->advance();
     }
 }
 
@@ -52,7 +50,7 @@ int64_t ResourceMemory::sectorsFor(int64_t bytes) const
     return m_sectorSize > 0 ? (bytes + m_sectorSize - 1) / m_sectorSize : 0;
 }
 
-int ResourceMemory::save(QProgressBar *progressBar)
+int ResourceMemory::save(ProgressReport *progress)
 {
     if (m_memorySize == 0 || m_sectorSize == 0) {
         return DoesNotFit;
@@ -62,7 +60,7 @@ int ResourceMemory::save(QProgressBar *progressBar)
         return Refused;
     }
     m_saveGeneration = m_generation;
-    const Bar bar(progressBar);
+    ProgressReport *const bar = progress;
     int64_t steps = 0;
     int result = placeImages(steps);
     if (result != Saved) {
@@ -74,7 +72,7 @@ int ResourceMemory::save(QProgressBar *progressBar)
         result = writeTable(bar);
     }
     if (bar) {
-        bar->hide();
+        bar->finish();
     }
     if (result == Saved) {
         m_modified = false;
@@ -146,7 +144,7 @@ int ResourceMemory::compactImages(int64_t &steps)
     return Saved;
 }
 
-int ResourceMemory::writeImages(const Bar &bar)
+int ResourceMemory::writeImages(ProgressReport *bar)
 {
     for (int slot = 1; slot < m_count; ++slot) {
         const auto cached = m_cache.find(slot);
@@ -169,7 +167,7 @@ int ResourceMemory::writeImages(const Bar &bar)
     return Saved;
 }
 
-int ResourceMemory::writeTable(const Bar &bar)
+int ResourceMemory::writeTable(ProgressReport *bar)
 {
     const QByteArray table = m_table;
     if (!eraseRange(0, table.size(), bar, "Erase timeout")) {
@@ -181,7 +179,7 @@ int ResourceMemory::writeTable(const Bar &bar)
     return Saved;
 }
 
-bool ResourceMemory::eraseRange(uint32_t address, int length, const Bar &bar,
+bool ResourceMemory::eraseRange(uint32_t address, int length, ProgressReport *bar,
                                 const char *timeoutLine)
 {
     m_pendingErases = 0;
@@ -200,7 +198,7 @@ bool ResourceMemory::eraseRange(uint32_t address, int length, const Bar &bar,
 }
 
 bool ResourceMemory::programRange(uint32_t address, const QByteArray &bytes, int length,
-                                  const Bar &bar, const char *timeoutLine)
+                                  ProgressReport *bar, const char *timeoutLine)
 {
     const auto *data = reinterpret_cast<const uint8_t *>(bytes.constData());
     m_pendingWrites = 0;

@@ -4,6 +4,7 @@
 #include "core/lastusedfolder.h"
 #include "core/log.h"
 #include "core/operationgate.h"
+#include "core/progressbarreport.h"
 #include "core/prompts.h"
 #include "core/screenfit.h"
 #include "core/treecolumns.h"
@@ -301,7 +302,8 @@ void ResourcesManager::save()
     if (!guard) {
         return;
     }
-    const int result = m_memory->save(m_ui->progressBar);
+    ProgressBarReport progress(m_ui->progressBar);
+    const int result = m_memory->save(&progress);
     if (result < 0) {
         prompts()->critical(this, tr("Resource"), tr("Save falied with code %1").arg(result),
                             QMessageBox::Ok, QMessageBox::NoButton);
@@ -336,7 +338,8 @@ void ResourcesManager::updatePreview()
     if (!guard) {
         return;
     }
-    if (!m_memory->readSlot(slot, m_ui->progressBar)) {
+    ProgressBarReport progress(m_ui->progressBar);
+    if (!m_memory->readSlot(slot, &progress)) {
         appendLine(tr("Resource read timeout"));
         m_ui->previewLabel->hide();
         return;

@@ -2,6 +2,7 @@
 // identification, the slot table load and slot reads.
 #include "tests/resources/resourcefixture.h"
 
+#include "core/progressbarreport.h"
 #include "sim/simsamples.h"
 
 #include <QPointer>
@@ -220,7 +221,8 @@ void TestResources::readsASlotOnce()
     QVERIFY(f.waitReady());
     QProgressBar bar;
     const int slot = SimSamples::Background.slot; // larger than 128 read replies
-    QVERIFY(f.memory().readSlot(slot, &bar));
+    ProgressBarReport progress(&bar);
+    QVERIFY(f.memory().readSlot(slot, &progress));
     QVERIFY(bar.isHidden());
     QCOMPARE(f.cached(slot), f.onModule(slot));
     QCOMPARE(f.cached(slot), SimSamples::pixels(SimSamples::Background));
@@ -306,7 +308,8 @@ void TestResources::secondReadWhileOneRunsIsRefused()
             nested = f.memory().readSlot(SimSamples::Peak.slot) ? 1 : 0;
         }
     });
-    QVERIFY(f.memory().readSlot(SimSamples::Bar.slot, &bar));
+    ProgressBarReport progress(&bar);
+    QVERIFY(f.memory().readSlot(SimSamples::Bar.slot, &progress));
     QCOMPARE(nested, 0);
     QVERIFY(!f.memory().imageData(SimSamples::Peak.slot));
     QVERIFY(f.memory().readSlot(SimSamples::Peak.slot));
@@ -400,12 +403,13 @@ void TestResources::progressBarMayGoAway()
     // As when the dialog that holds the bar is closed while the module is busy.
     QPointer<QProgressBar> bar = new QProgressBar;
     QTimer::singleShot(0, f.dock, [&bar] { delete bar; });
+    ProgressBarReport progress(bar);
     if (save) {
-        QCOMPARE(f.memory().save(bar), int(ResourceMemory::Saved));
+        QCOMPARE(f.memory().save(&progress), int(ResourceMemory::Saved));
         QCOMPARE(f.onModule(4), image);
     } else {
         const int slot = SimSamples::Background.slot; // 38 requests
-        QVERIFY(f.memory().readSlot(slot, bar));
+        QVERIFY(f.memory().readSlot(slot, &progress));
         QCOMPARE(f.cached(slot), SimSamples::pixels(SimSamples::Background));
     }
     QVERIFY(bar.isNull());

@@ -3,6 +3,7 @@
 #include "link/usbbus.h"
 #include "tests/resources/resourcefixture.h"
 
+#include "core/progressbarreport.h"
 #include "sim/simsamples.h"
 #include "tests/support/ackinglink.h"
 
@@ -178,7 +179,8 @@ void TestResourceSave::missingAcknowledgementFailsTheSave()
     QVERIFY(f.add(4, pattern(4000, 5)));
     f.module->dropReplies(uint16_t(code), passed);
     QProgressBar bar;
-    QCOMPARE(f.memory().save(&bar), result);
+    ProgressBarReport progress(&bar);
+    QCOMPARE(f.memory().save(&progress), result);
     QVERIFY(bar.isHidden());
     QVERIFY(f.memory().isModified());
 }
