@@ -28,8 +28,7 @@ Module::Module(UsbBus *bus, QObject *parent)
     registerCoreRoutes();
     m_featureSettings = new FeatureSettings(this, this);
     m_diagnostics = new Diagnostics(this, this);
-    connect(this, &Module::connectionClosed, m_featureSettings, &FeatureSettings::closeDialog);
-    connect(this, &Module::connectionClosed, m_diagnostics, &Diagnostics::closeDialog);
+    connect(this, &Module::connectionClosed, m_diagnostics, &Diagnostics::stopLoadWatch);
     m_presets = new PresetStore(this);
     m_listener = new UsbListener(this);
 

@@ -3,22 +3,16 @@
 #include "core/lastusedfolder.h"
 #include "core/operationgate.h"
 #include "core/prompts.h"
-#include "core/screenfit.h"
 #include "core/waiter.h"
 #include "link/modulelink.h"
 #include "resources/rgb565image.h"
 
 #include <QDebug>
-#include <QDialog>
 #include <QFileInfo>
-#include <QLabel>
-#include <QTimer>
-#include <QVBoxLayout>
 
 namespace
 {
 
-constexpr int LoadPeriodMs = 1000;
 constexpr int SnapshotLimitMs = 5000;
 constexpr int WaitSliceMs = 30;
 constexpr int ChunkHeader = 4;
@@ -42,41 +36,23 @@ void Diagnostics::requestLoadInfo()
     m_link->sendPacket(Packet::withCode(Msg::LoadInfoRequest, 2));
 }
 
-void Diagnostics::realtimeInfo()
+void Diagnostics::startLoadWatch()
 {
-    // One load info dialog at a time, and none from inside another operation's wait.
-    if (!m_link->isConnected() || m_loadDialog || m_link->operationGate()->isBusy()) {
+    if (m_loadWatched) {
         return;
     }
-    QDialog dialog(m_link->dialogParent());
-    dialog.resize(200, 100);
-    dialog.setWindowTitle(tr("Load info"));
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *label = new QLabel(&dialog);
-    layout->addWidget(label);
-    keepWithinScreen(&dialog);
-    // The timer goes with the dialog, and with it the requests.
-    auto *timer = new QTimer(&dialog);
-    connect(timer, &QTimer::timeout, this, &Diagnostics::requestLoadInfo);
-    timer->start(LoadPeriodMs);
-    m_loadDialog = &dialog;
-    m_loadLabel = label;
+    m_loadWatched = true;
     requestLoadInfo();
-    prompts()->exec(&dialog);
-    m_loadLabel = nullptr;
-    m_loadDialog = nullptr;
 }
 
-void Diagnostics::closeDialog()
+void Diagnostics::stopLoadWatch()
 {
-    if (m_loadDialog) {
-        m_loadDialog->reject();
-    }
+    m_loadWatched = false;
 }
 
 void Diagnostics::onLoadInfo(const Packet &message)
 {
-    if (!m_loadLabel) {
+    if (!m_loadWatched) {
         return;
     }
     const int framesPerSecond = message.u16(2);
@@ -85,13 +61,13 @@ void Diagnostics::onLoadInfo(const Packet &message)
     const double total = qint32(message.u32(12));
     // Without a measured span there are no shares to show.
     if (total == 0) {
-        m_loadLabel->setText(tr("Fps:%1\nDisplay:-\nProcess:-").arg(framesPerSecond));
+        emit loadInfo(tr("Fps:%1\nDisplay:-\nProcess:-").arg(framesPerSecond));
         return;
     }
-    m_loadLabel->setText(tr("Fps:%1\nDisplay:%2%\nProcess:%3%")
-                             .arg(framesPerSecond)
-                             .arg(display * 100.0 / total, 0, 'f', 1)
-                             .arg(processing * 100.0 / total, 0, 'f', 1));
+    emit loadInfo(tr("Fps:%1\nDisplay:%2%\nProcess:%3%")
+                      .arg(framesPerSecond)
+                      .arg(display * 100.0 / total, 0, 'f', 1)
+                      .arg(processing * 100.0 / total, 0, 'f', 1));
 }
 
 void Diagnostics::snapshot()

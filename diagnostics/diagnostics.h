@@ -3,17 +3,15 @@
 #include <QByteArray>
 #include <QImage>
 #include <QObject>
-#include <QPointer>
 
 #include <vector>
 
 class ModuleLink;
-class QDialog;
-class QLabel;
 struct Packet;
 
-// The module's two diagnostics: the load info dialog, which asks for the frame rate and
-// load once a second while it is open, and the snapshot of the screen saved as a PNG file.
+// The module's two diagnostics: the load info, said while someone watches it (the load
+// info dialog, which asks for it once a second), and the snapshot of the screen saved as a
+// PNG file.
 class Diagnostics : public QObject
 {
     Q_OBJECT
@@ -23,11 +21,16 @@ public:
 
     Diagnostics(ModuleLink *link, QObject *parent);
 
-    void realtimeInfo();
     void requestLoadInfo();
+    // While the load is watched, each answer to requestLoadInfo() is said by loadInfo().
+    void startLoadWatch();
+    void stopLoadWatch();
+    bool isLoadWatched() const { return m_loadWatched; }
     void snapshot();
-    // The connection closed: an open load info dialog goes with it.
-    void closeDialog();
+
+Q_SIGNALS:
+    // The frame rate and the shares of the load, as lines for the user.
+    void loadInfo(const QString &text);
 
 private:
     void onLoadInfo(const Packet &message);
@@ -37,8 +40,7 @@ private:
     void saveSnapshot(const QImage &image);
 
     ModuleLink *m_link = nullptr;
-    QPointer<QDialog> m_loadDialog;
-    QPointer<QLabel> m_loadLabel;
+    bool m_loadWatched = false;
     // The screen being collected (empty when no snapshot runs) and which chunks are in.
     QByteArray m_snapshotBuffer;
     std::vector<bool> m_chunkArrived;

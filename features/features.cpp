@@ -3,6 +3,7 @@
 
 #include "core/prompts.h"
 #include "core/screenfit.h"
+#include "device/module.h"
 #include "features/featuresettings.h"
 
 #include <QShowEvent>
@@ -170,4 +171,13 @@ void Features::updateData()
     r[9] = uint8_t(m_ui->nameTimeBox->value());
     r[10] = uint8_t(m_ui->presetTimeBox->value());
     setBits(r[1], SampleRateBit, m_ui->sampleRateBox->currentIndex() << SampleRateShift);
+}
+
+void Features::run(Module *module)
+{
+    module->featureSettings()->editFeatures(module->firmwareVersion(), [module](uint8_t *record) {
+        Features dialog(record, module->dialogParent());
+        connect(module, &Module::connectionClosed, &dialog, &EditingDialog::leave);
+        return prompts()->exec(&dialog) == QDialog::Accepted;
+    });
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class Module;
 class QComboBox;
 class QSpinBox;
 
@@ -24,6 +25,10 @@ class Features : public EditingDialog
 public:
     Features(uint8_t *record, QWidget *parent = nullptr);
     ~Features() override;
+
+    // Reads the module's record, runs the dialog on it and writes it back when it is saved;
+    // a connection that closes ends the dialog without a question.
+    static void run(Module *module);
 
 public Q_SLOTS:
     // Copies every control into the record.

@@ -4,7 +4,6 @@
 #include "core/operationgate.h"
 #include "core/prompts.h"
 #include "core/waiter.h"
-#include "features/features.h"
 #include "link/modulelink.h"
 #include "link/requests.h"
 
@@ -34,7 +33,7 @@ void FeatureSettings::report(const QString &text)
                         QMessageBox::NoButton);
 }
 
-void FeatureSettings::openFeatures(uint16_t firmwareVersion)
+void FeatureSettings::editFeatures(uint16_t firmwareVersion, const Editor &edit)
 {
     if (!m_link->isConnected()) {
         return;
@@ -53,23 +52,12 @@ void FeatureSettings::openFeatures(uint16_t firmwareVersion)
         report(tr("Features read timeout"));
         return;
     }
-    Features dialog(record, m_link->dialogParent());
-    m_dialog = &dialog;
-    const int result = prompts()->exec(&dialog);
-    m_dialog = nullptr;
-    if (result != QDialog::Accepted) {
+    if (!edit(record)) {
         return;
     }
     // A connection lost while the dialog was open takes the write with it: say so.
     if (!m_link->isConnectedSince(serial) || !writeEeprom(RecordAddress, record, RecordLength)) {
         report(tr("Features write timeout"));
-    }
-}
-
-void FeatureSettings::closeDialog()
-{
-    if (m_dialog) {
-        m_dialog->leave();
     }
 }
 

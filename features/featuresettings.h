@@ -1,18 +1,17 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
-class Features;
 class ModuleLink;
 struct Packet;
 
 // The feature settings record in the module's EEPROM: reads it through the EE read
-// window, lets the user edit it in the features dialog and writes it back, counting the
-// module's acknowledgements.
+// window, has it edited (the window's features dialog edits it) and writes it back,
+// counting the module's acknowledgements.
 class FeatureSettings : public QObject
 {
     Q_OBJECT
@@ -22,10 +21,12 @@ public:
 
     FeatureSettings(ModuleLink *link, QObject *parent);
 
-    // The whole read, edit and write cycle, for a module running that firmware version.
-    void openFeatures(uint16_t firmwareVersion);
-    // The connection closed: an open features dialog goes with it.
-    void closeDialog();
+    // Edits the record in place; false leaves the module's record as it is.
+    using Editor = std::function<bool(uint8_t *record)>;
+
+    // The whole read, edit and write cycle, for a module running that firmware version; the
+    // operation gate is held throughout.
+    void editFeatures(uint16_t firmwareVersion, const Editor &edit);
 
 private:
     bool readEeprom(uint32_t address, uint8_t *buffer, int length);
@@ -36,7 +37,6 @@ private:
     void report(const QString &text);
 
     ModuleLink *m_link = nullptr;
-    QPointer<Features> m_dialog;
     // The EE read window: where the bytes go (null when no read runs) and which came.
     uint8_t *m_readBuffer = nullptr;
     uint32_t m_readStart = 0;

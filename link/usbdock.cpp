@@ -6,7 +6,8 @@
 #include "core/progresswindow.h"
 #include "core/qtcompat.h"
 #include "diagnostics/diagnostics.h"
-#include "features/featuresettings.h"
+#include "diagnostics/loadinfodialog.h"
+#include "features/features.h"
 #include "presets/backup.h"
 #include "presets/presetsmanager.h"
 #include "presets/presetstore.h"
@@ -140,7 +141,7 @@ void UsbDock::scan()
 
 void UsbDock::openFeatures()
 {
-    m_module->featureSettings()->openFeatures(m_module->firmwareVersion());
+    Features::run(m_module);
 }
 
 void UsbDock::openResources()
@@ -190,7 +191,7 @@ void UsbDock::cmdRealtimeLoad()
 
 void UsbDock::realtimeInfo()
 {
-    m_module->diagnostics()->realtimeInfo();
+    LoadInfoDialog::run(m_module);
 }
 
 void UsbDock::reloadParams()
