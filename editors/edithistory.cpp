@@ -1,8 +1,8 @@
 #include "editors/edithistory.h"
 
+#include "device/module.h"
 #include "editors/parameteredit.h"
 #include "editors/parform.h"
-#include "device/module.h"
 #include "params/descriptorparser.h"
 #include "params/effectcatalogue.h"
 #include "presets/presetstore.h"

@@ -1,8 +1,8 @@
 #include "editors/parameteredit.h"
 
+#include "device/module.h"
 #include "editors/edithistory.h"
 #include "editors/parform.h"
-#include "device/module.h"
 
 #include <QCoreApplication>
 

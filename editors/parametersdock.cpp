@@ -1,13 +1,13 @@
 #include "editors/parametersdock.h"
 #include "ui_parametersdock.h"
 
+#include "device/module.h"
 #include "editors/edithistory.h"
 #include "editors/parenumform.h"
 #include "editors/parimgform.h"
 #include "editors/parnumberform.h"
 #include "editors/parswatchform.h"
 #include "editors/wheelguard.h"
-#include "device/module.h"
 #include "params/descriptorparser.h"
 #include "params/effectcatalogue.h"
 

@@ -73,7 +73,7 @@ bool Module::sendPacket(const Packet &packet)
 }
 
 int Module::sendRecords(uint16_t code, uint32_t address, const uint8_t *data, int length,
-                         int recordsPerTransfer, const char *errorLine, const char *shortLine)
+                        int recordsPerTransfer, const char *errorLine, const char *shortLine)
 {
     int total = 0;
     std::vector<uint8_t> batch;
@@ -94,8 +94,7 @@ int Module::sendRecords(uint16_t code, uint32_t address, const uint8_t *data, in
     return total;
 }
 
-void Module::sendFlashData(uint32_t address, const uint8_t *data, int length,
-                            int &pendingRecords)
+void Module::sendFlashData(uint32_t address, const uint8_t *data, int length, int &pendingRecords)
 {
     pendingRecords += sendRecords(Msg::FlashData, address, data, length,
                                   FlashRecordsPerTransfer, "Error send flash %1",

@@ -372,8 +372,8 @@ void TestResources::damagedEntryIsNotRead()
     table.replace(4 * 32, 16, QByteArray::fromHex("010001000010000000f03f0000200000"));
     f.dock->module()->sendSectorErase(0);
     int pending = 0;
-    f.dock->module()->sendFlashData(0, reinterpret_cast<const uint8_t *>(table.constData()), table.size(),
-                          pending);
+    f.dock->module()->sendFlashData(0, reinterpret_cast<const uint8_t *>(table.constData()),
+                                    table.size(), pending);
     QTRY_COMPARE(f.module->flashBytes(0, TableBytes), table);
     f.memory().reload();
     QTRY_COMPARE(f.changes->count(), 2);

@@ -85,7 +85,7 @@ public:
         dock->module()->sendSectorErase(0);
         int pending = 0;
         dock->module()->sendFlashData(0, reinterpret_cast<const uint8_t *>(table.constData()),
-                            table.size(), pending);
+                                      table.size(), pending);
         QTRY_COMPARE(module->flashBytes(0, table.size()), table);
         const int ready = changes->count();
         memory().reload();
