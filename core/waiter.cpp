@@ -1,5 +1,6 @@
 #include "waiter.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -79,5 +80,10 @@ bool waitUntil(const std::function<bool()> &done, int limitMs, int sliceMs)
         loop.exec();
     }
     g_waits.erase(std::find(g_waits.begin(), g_waits.end(), &loop));
+    if (!done()) {
+        // An answer that is queued for this thread when the limit passes has come in time: on
+        // a busy machine its delivery can still wait behind the limit's own timer.
+        QCoreApplication::sendPostedEvents();
+    }
     return done();
 }

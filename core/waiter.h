@@ -6,7 +6,8 @@
 // processed until done() holds or limitMs have passed, and done() is checked again after
 // every event that can change it. The wait blocks for events instead of spinning: whoever
 // changes what a wait looks at calls wakeWaiters(), and a timer of sliceMs (at least 100
-// milliseconds) checks as a fallback. Returns done() at the end.
+// milliseconds) checks as a fallback. Events already queued when the limit passes are
+// delivered before giving up. Returns done() at the end.
 bool waitUntil(const std::function<bool()> &done, int limitMs, int sliceMs);
 
 // Multiplies the limit and the slice of every wait from now on; 1 unless changed. A harness
