@@ -76,22 +76,6 @@ int valueOf(const QWidget *control)
     return qobject_cast<const QComboBox *>(control)->currentIndex();
 }
 
-// The window shown, ready, with the dock on the module's view host.
-bool showReadyWindow(WindowFixture &f)
-{
-    f.window->resize(1000, 700);
-    f.window->show();
-    if (!QTest::qWaitForWindowActive(f.window) || !f.waitReady()) {
-        return false;
-    }
-    const QVector<int> expected{0, f.module->viewMode() + 1};
-    return QTest::qWaitFor(
-        [&] {
-            return f.window->hostView() && f.window->parametersDock()->shownHosts() == expected;
-        },
-        5000);
-}
-
 } // namespace
 
 class TestControls : public QObject

@@ -29,22 +29,6 @@
 namespace
 {
 
-bool showReadyWindow(WindowFixture &f)
-{
-    f.window->resize(1000, 700);
-    f.window->show();
-    if (!QTest::qWaitForWindowActive(f.window) || !f.waitReady()) {
-        return false;
-    }
-    const QVector<int> expected{0, f.module->viewMode() + 1};
-    return QTest::qWaitFor(
-        [&] {
-            return f.window->hostView() && !f.dock()->operationGate()->isBusy() &&
-                   f.window->parametersDock()->shownHosts() == expected;
-        },
-        5000);
-}
-
 // The Edit menu's entry that starts with the text (access keys left out).
 QAction *editEntry(const MainWindow *window, const QString &start)
 {

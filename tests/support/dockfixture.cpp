@@ -3,6 +3,7 @@
 #include "app/consoledock.h"
 #include "app/mainwindow.h"
 #include "core/operationgate.h"
+#include "editors/parametersdock.h"
 #include "link/usbdock.h"
 #include "params/hostentry.h"
 #include "tests/support/scriptedprompts.h"
@@ -212,6 +213,22 @@ int placeOf(const HostEntry *host, int id)
         }
     }
     return -1;
+}
+
+bool showReadyWindow(WindowFixture &f)
+{
+    f.window->resize(1000, 700);
+    f.window->show();
+    if (!QTest::qWaitForWindowActive(f.window) || !f.waitReady()) {
+        return false;
+    }
+    const QVector<int> expected{0, f.module->viewMode() + 1};
+    return QTest::qWaitFor(
+        [&] {
+            return f.window->hostView() && !f.dock()->operationGate()->isBusy() &&
+                   f.window->parametersDock()->shownHosts() == expected;
+        },
+        5000);
 }
 
 QByteArray testFirmwareImage(int seed)

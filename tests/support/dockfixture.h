@@ -106,5 +106,9 @@ int firstColourPlace(const HostEntry *host);
 // The place of the host's parameter with that id, or -1.
 int placeOf(const HostEntry *host, int id);
 
+// Shows the window at 1000 x 700 and waits until it is ready, no operation runs and the
+// editor and the Parameters dock are on the module's view host.
+bool showReadyWindow(WindowFixture &f);
+
 // A deterministic firmware image of the right size; different seeds differ in every sector.
 QByteArray testFirmwareImage(int seed);
