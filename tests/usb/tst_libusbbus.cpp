@@ -24,13 +24,6 @@
 #include <cstring>
 #include <future>
 #include <memory>
-#include "/tmp/idle/threadstats.h"
-#include "core/waiter.h"
-#include <QEventLoop>
-#include <QElapsedTimer>
-#include <QSet>
-#include <QTimer>
-#include <unistd.h>
 
 namespace
 {
@@ -70,7 +63,6 @@ private Q_SLOTS:
     void idleReadWaitsAndStopCancelsIt();
     void unplugDisconnectsOnce();
     void arrivalConnectsWithoutAScan();
-    void measureIdle();
 
 private:
     UsbDeviceHandle *openModule();
@@ -356,40 +348,6 @@ void TestLibusbBus::arrivalConnectsWithoutAScan()
     m_testbed->unplug();
     QTRY_VERIFY(!m_dock->isConnected());
     QCOMPARE(lines().count(QStringLiteral("Device disconnected")), 1);
-}
-
-static void idleFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-void TestLibusbBus::measureIdle()
-{
-    const int seconds = qEnvironmentVariableIntValue("MD_IDLE_SECONDS");
-    if (seconds <= 0) {
-        QSKIP("measurement only");
-    }
-    QSet<int> infra;
-    for (int tid : threadStats().keys()) {
-        if (tid != getpid()) infra.insert(tid);
-    }
-    startDock();
-    QTRY_VERIFY_WITH_TIMEOUT(becameReady(), ReadyTimeoutMs);
-    idleFor(3000); // the start-up reload
-    auto a = threadStats();
-    idleFor(seconds * 1000);
-    auto b = threadStats();
-    printDelta("connected and idle", a, b, seconds, infra);
-    a = threadStats();
-    waitUntil([] { return false; }, 1000, 1);
-    b = threadStats();
-    printDelta("one 1 s wait with no answer", a, b, 1.0, infra);
-    QElapsedTimer clock;
-    clock.start();
-    m_dock->closeUsb();
-    fprintf(stderr, "closeUsb took %lld us\n", (long long)clock.nsecsElapsed() / 1000);
 }
 
 QTEST_MAIN(TestLibusbBus)
