@@ -9,6 +9,7 @@
 #include "sim/replaymodule.h"
 #include "sim/simulatedbus.h"
 #include "sim/virtualorvane.h"
+#include "ui/qtprompts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -161,6 +162,7 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStringLiteral("fusion"));
     lastUsedFolder() = QDir::homePath();
     QApplication app(argc, argv);
+    QtPrompts::install();
     if (!parseOptions(QCoreApplication::arguments(), &options)) {
         fprintf(stderr, "Unknown --firmware or --flash value; see --help.\n");
         return 2;

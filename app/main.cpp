@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "link/libusbbus.h"
 #include "link/recordingbus.h"
+#include "ui/qtprompts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -37,6 +38,7 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStringLiteral("fusion"));
     lastUsedFolder() = QDir::homePath();
     QApplication app(argc, argv);
+    QtPrompts::install();
     // Ties the window to its desktop entry, for the icon and the name the desktop shows.
     QGuiApplication::setDesktopFileName(QStringLiteral("meterdeck"));
     parser.process(app);

@@ -180,8 +180,8 @@ void MainWindow::showAbout()
                            StatusLine::versionText(versions->hardware))
                 + QLatin1Char('\n') + m_usbDock->versionLine();
     }
-    prompts()->information(this, tr("About Meterdeck"), text, QMessageBox::Ok,
-                           QMessageBox::NoButton);
+    prompts()->information(this, tr("About Meterdeck"), text, Prompts::Ok,
+                           Prompts::NoButton);
 }
 
 void MainWindow::showDeviceAccess()
@@ -198,5 +198,5 @@ void MainWindow::showDeviceAccess()
            "unplug the Orvane, plug it in again and press Scan.\n\n"
            "More in %2.")
             .arg(QStringLiteral(MD_UDEV_RULE_PATH), QStringLiteral(MD_README_PATH)),
-        QMessageBox::Ok, QMessageBox::NoButton);
+        Prompts::Ok, Prompts::NoButton);
 }

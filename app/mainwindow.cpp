@@ -7,7 +7,7 @@
 #include "core/log.h"
 #include "core/operationgate.h"
 #include "core/prompts.h"
-#include "core/screenfit.h"
+#include "ui/screenfit.h"
 #include "editors/edithistory.h"
 #include "editors/hostviewform.h"
 #include "editors/parametersdock.h"
@@ -107,8 +107,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     const auto answer = prompts()->question(
         this, tr("Quit"),
         tr("An operation on the Orvane is still running. Quit once it has ended?"),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    m_closeWhenFree = answer == QMessageBox::Yes;
+        Prompts::Yes | Prompts::No, Prompts::No);
+    m_closeWhenFree = answer == Prompts::Yes;
 }
 
 void MainWindow::closeOnceFree(bool busy)

@@ -40,8 +40,8 @@ void RecordAction::toggle()
     QString error;
     if (!m_bus->startRecording(path, &error)) {
         prompts()->warning(m_window, tr("Record"),
-                           tr("Cannot record to %1: %2").arg(path, error), QMessageBox::Ok,
-                           QMessageBox::NoButton);
+                           tr("Cannot record to %1: %2").arg(path, error), Prompts::Ok,
+                           Prompts::NoButton);
     }
 }
 

@@ -176,9 +176,9 @@ void firmwareUpdate(BenchTable &table)
     }
     const QString title = QStringLiteral("Firmware");
     ScriptedPrompts prompts;
-    prompts.expectButton(QStringLiteral("information"), title, QMessageBox::Yes);
+    prompts.expectButton(QStringLiteral("information"), title, Prompts::Yes);
     prompts.expectItem(title, QStringLiteral("Encoder on the Left"));
-    prompts.expectButton(QStringLiteral("information"), title, QMessageBox::Ok);
+    prompts.expectButton(QStringLiteral("information"), title, Prompts::Ok);
     Session s(setup);
     s.module->holdDisplay(true);
     QElapsedTimer clock;
@@ -248,8 +248,8 @@ double backupOrRestore(Session &s, bool restore, const QString &folder)
     ScriptedPrompts prompts;
     const QString title = restore ? QStringLiteral("Restore") : QStringLiteral("Backup");
     prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"), folder);
-    prompts.allowButton(QStringLiteral("question"), title, QMessageBox::Yes);
-    prompts.expectButton(QStringLiteral("information"), title, QMessageBox::Ok);
+    prompts.allowButton(QStringLiteral("question"), title, Prompts::Yes);
+    prompts.expectButton(QStringLiteral("information"), title, Prompts::Ok);
     QElapsedTimer clock;
     clock.start();
     restore ? s.dock()->loadAll() : s.dock()->saveAll();

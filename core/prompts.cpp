@@ -1,23 +1,83 @@
-#include "prompts.h"
+#include "core/prompts.h"
 
-#include "core/waiter.h"
+#include "core/log.h"
 
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QDialog>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
-#include <QUrl>
 
 namespace {
+
+// With nobody to ask: no question is answered, and what would have been shown is logged.
+class UnattendedPrompts : public Prompts
+{
+public:
+    Button question(QObject *, const QString &, const QString &, Buttons, Button) override
+    {
+        return NoButton;
+    }
+    Button information(QObject *, const QString &, const QString &text, Buttons,
+                       Button) override
+    {
+        appendLine(text);
+        return NoButton;
+    }
+    Button warning(QObject *, const QString &, const QString &text, Buttons, Button) override
+    {
+        appendLine(text);
+        return NoButton;
+    }
+    Button critical(QObject *, const QString &, const QString &text, Buttons, Button) override
+    {
+        appendLine(text);
+        return NoButton;
+    }
+    QString getItem(QObject *, const QString &, const QString &, const QStringList &, int, bool,
+                    bool *ok) override
+    {
+        return cancelled(ok);
+    }
+    QString getText(QObject *, const QString &, const QString &, const QString &,
+                    bool *ok) override
+    {
+        return cancelled(ok);
+    }
+    QString getOpenFileName(QObject *, const QString &, const QString &,
+                            const QString &) override
+    {
+        return QString();
+    }
+    QString getExistingDirectory(QObject *, const QString &, const QString &) override
+    {
+        return QString();
+    }
+    bool openUrl(const QUrl &) override { return false; }
+    void quit() override { QCoreApplication::quit(); }
+    int exec(QObject *) override { return 0; }
+
+protected:
+    QString chooseSaveFileName(QObject *, const QString &, const QString &, const QString &,
+                               const QString &) override
+    {
+        return QString();
+    }
+
+private:
+    static QString cancelled(bool *ok)
+    {
+        if (ok) {
+            *ok = false;
+        }
+        return QString();
+    }
+};
+
 Prompts *g_instance = nullptr;
-}
+
+} // namespace
 
 Prompts *Prompts::instance()
 {
-    static QtPrompts real;
-    return g_instance ? g_instance : &real;
+    static UnattendedPrompts unattended;
+    return g_instance ? g_instance : &unattended;
 }
 
 void Prompts::setInstance(Prompts *prompts)
@@ -25,64 +85,7 @@ void Prompts::setInstance(Prompts *prompts)
     g_instance = prompts;
 }
 
-QMessageBox::StandardButton QtPrompts::question(QWidget *parent, const QString &title,
-                                                const QString &text,
-                                                QMessageBox::StandardButtons buttons,
-                                                QMessageBox::StandardButton defaultButton)
-{
-    const NestedLoop modal;
-    return QMessageBox::question(parent, title, text, buttons, defaultButton);
-}
-
-QMessageBox::StandardButton QtPrompts::information(QWidget *parent, const QString &title,
-                                                   const QString &text,
-                                                   QMessageBox::StandardButtons buttons,
-                                                   QMessageBox::StandardButton defaultButton)
-{
-    const NestedLoop modal;
-    return QMessageBox::information(parent, title, text, buttons, defaultButton);
-}
-
-QMessageBox::StandardButton QtPrompts::warning(QWidget *parent, const QString &title,
-                                               const QString &text,
-                                               QMessageBox::StandardButtons buttons,
-                                               QMessageBox::StandardButton defaultButton)
-{
-    const NestedLoop modal;
-    return QMessageBox::warning(parent, title, text, buttons, defaultButton);
-}
-
-QMessageBox::StandardButton QtPrompts::critical(QWidget *parent, const QString &title,
-                                                const QString &text,
-                                                QMessageBox::StandardButtons buttons,
-                                                QMessageBox::StandardButton defaultButton)
-{
-    const NestedLoop modal;
-    return QMessageBox::critical(parent, title, text, buttons, defaultButton);
-}
-
-QString QtPrompts::getItem(QWidget *parent, const QString &title, const QString &label,
-                           const QStringList &items, int current, bool editable, bool *ok)
-{
-    const NestedLoop modal;
-    return QInputDialog::getItem(parent, title, label, items, current, editable, ok);
-}
-
-QString QtPrompts::getText(QWidget *parent, const QString &title, const QString &label,
-                           const QString &text, bool *ok)
-{
-    const NestedLoop modal;
-    return QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, ok);
-}
-
-QString QtPrompts::getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
-                                   const QString &filter)
-{
-    const NestedLoop modal;
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
-}
-
-QString Prompts::getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+QString Prompts::getSaveFileName(QObject *parent, const QString &caption, const QString &dir,
                                  const QString &filter, const QString &defaultSuffix)
 {
     QString path = chooseSaveFileName(parent, caption, dir, filter, defaultSuffix);
@@ -95,42 +98,8 @@ QString Prompts::getSaveFileName(QWidget *parent, const QString &caption, const 
         question(
             parent, caption,
             tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+            Yes | No, No) != Yes) {
         return QString();
     }
     return path;
-}
-
-QString QtPrompts::chooseSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                                      const QString &filter, const QString &defaultSuffix)
-{
-    const NestedLoop modal;
-    // As QFileDialog::getSaveFileName, which has no default suffix.
-    QFileDialog dialog(parent, caption, dir, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(defaultSuffix);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-}
-
-QString QtPrompts::getExistingDirectory(QWidget *parent, const QString &caption,
-                                        const QString &dir)
-{
-    const NestedLoop modal;
-    return QFileDialog::getExistingDirectory(parent, caption, dir);
-}
-
-bool QtPrompts::openUrl(const QUrl &url)
-{
-    return QDesktopServices::openUrl(url);
-}
-
-void QtPrompts::quit()
-{
-    QCoreApplication::quit();
-}
-
-int QtPrompts::exec(QDialog *dialog)
-{
-    const NestedLoop modal;
-    return dialog->exec();
 }

@@ -75,9 +75,9 @@ public:
 
     OperationGate *operationGate() override { return m_operationGate; }
     unsigned connectionSerial() const override { return m_connectionSerial; }
-    QWidget *dialogParent() override { return m_dialogParent; }
+    QObject *dialogParent() override { return m_dialogParent; }
     // The window the boxes and dialogs of the operations belong to; none without a window.
-    void setDialogParent(QWidget *parent) { m_dialogParent = parent; }
+    void setDialogParent(QObject *parent) { m_dialogParent = parent; }
 
     // The modules found on the bus, one row each, in the order of the last scan.
     struct DeviceRow
@@ -216,7 +216,7 @@ private:
     void sendRestartRequest();
 
     ResourceMemory m_resourceMemory;
-    QWidget *m_dialogParent = nullptr;
+    QObject *m_dialogParent = nullptr;
     OperationGate *m_operationGate = nullptr;
     std::array<Route, Msg::CodeMask + 1> m_routes;
     bool m_drainPosted = false;

@@ -93,8 +93,8 @@ void Diagnostics::snapshot()
     }
     if (missing > 0) {
         prompts()->critical(m_link->dialogParent(), tr("Snapshot"),
-                            tr("Snapshot failed. Err code: %1").arg(missing), QMessageBox::Ok,
-                            QMessageBox::NoButton);
+                            tr("Snapshot failed. Err code: %1").arg(missing), Prompts::Ok,
+                            Prompts::NoButton);
         return;
     }
     saveSnapshot(image);
@@ -141,6 +141,6 @@ void Diagnostics::saveSnapshot(const QImage &image)
     lastUsedFolder() = info.absolutePath();
     if (!image.save(file, "PNG", 80)) {
         prompts()->critical(m_link->dialogParent(), tr("Snapshot"), tr("Cannot write to the file"),
-                            QMessageBox::Ok, QMessageBox::NoButton);
+                            Prompts::Ok, Prompts::NoButton);
     }
 }

@@ -2,9 +2,10 @@
 
 #include "core/operationgate.h"
 #include "core/prompts.h"
-#include "core/screenfit.h"
+#include "ui/screenfit.h"
 #include "device/module.h"
 #include "diagnostics/diagnostics.h"
+#include "ui/qtprompts.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -33,7 +34,7 @@ void LoadInfoDialog::run(Module *module)
         || module->operationGate()->isBusy()) {
         return;
     }
-    LoadInfoDialog dialog(module->dialogParent());
+    LoadInfoDialog dialog(windowOf(module->dialogParent()));
     connect(diagnostics, &Diagnostics::loadInfo, dialog.m_label, &QLabel::setText);
     connect(module, &Module::connectionClosed, &dialog, &QDialog::reject);
     // The timer goes with the dialog, and with it the requests.

@@ -1,7 +1,7 @@
 #include "editors/colorhelperdialog.h"
 #include "ui_colorhelperdialog.h"
 
-#include "core/screenfit.h"
+#include "ui/screenfit.h"
 #include "editors/parcolform.h"
 
 ColorHelperDialog::ColorHelperDialog(QWidget *parent, const QVector<ParForm *> *editors)

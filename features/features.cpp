@@ -2,9 +2,10 @@
 #include "ui_features.h"
 
 #include "core/prompts.h"
-#include "core/screenfit.h"
+#include "ui/screenfit.h"
 #include "device/module.h"
 #include "features/featuresettings.h"
+#include "ui/qtprompts.h"
 
 #include <QShowEvent>
 
@@ -105,11 +106,11 @@ int Features::settle(int result)
     }
     const auto answer = prompts()->warning(
         this, tr("Features"), tr("There are unsaved modifications."),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-    if (answer == QMessageBox::Save) {
+        Prompts::Save | Prompts::Discard | Prompts::Cancel, Prompts::Save);
+    if (answer == Prompts::Save) {
         return QDialog::Accepted;
     }
-    return answer == QMessageBox::Discard ? QDialog::Rejected : Stay;
+    return answer == Prompts::Discard ? QDialog::Rejected : Stay;
 }
 
 void Features::follow(QComboBox *box)
@@ -176,7 +177,7 @@ void Features::updateData()
 void Features::run(Module *module)
 {
     module->featureSettings()->editFeatures(module->firmwareVersion(), [module](uint8_t *record) {
-        Features dialog(record, module->dialogParent());
+        Features dialog(record, windowOf(module->dialogParent()));
         connect(module, &Module::connectionClosed, &dialog, &EditingDialog::leave);
         return prompts()->exec(&dialog) == QDialog::Accepted;
     });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/editingdialog.h"
+#include "ui/editingdialog.h"
 
 #include <QByteArray>
 

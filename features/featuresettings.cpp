@@ -29,8 +29,8 @@ FeatureSettings::FeatureSettings(ModuleLink *link, QObject *parent)
 
 void FeatureSettings::report(const QString &text)
 {
-    prompts()->critical(m_link->dialogParent(), tr("Features"), text, QMessageBox::Ok,
-                        QMessageBox::NoButton);
+    prompts()->critical(m_link->dialogParent(), tr("Features"), text, Prompts::Ok,
+                        Prompts::NoButton);
 }
 
 void FeatureSettings::editFeatures(uint16_t firmwareVersion, const Editor &edit)

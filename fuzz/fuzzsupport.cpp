@@ -34,59 +34,59 @@ namespace {
 class DecliningPrompts : public Prompts
 {
 public:
-    QMessageBox::StandardButton question(QWidget *, const QString &, const QString &,
-                                         QMessageBox::StandardButtons,
-                                         QMessageBox::StandardButton) override
+    Prompts::Button question(QObject *, const QString &, const QString &,
+                                         Prompts::Buttons,
+                                         Prompts::Button) override
     {
-        return QMessageBox::No;
+        return Prompts::No;
     }
-    QMessageBox::StandardButton information(QWidget *, const QString &, const QString &,
-                                            QMessageBox::StandardButtons,
-                                            QMessageBox::StandardButton) override
+    Prompts::Button information(QObject *, const QString &, const QString &,
+                                            Prompts::Buttons,
+                                            Prompts::Button) override
     {
-        return QMessageBox::No;
+        return Prompts::No;
     }
-    QMessageBox::StandardButton warning(QWidget *, const QString &, const QString &,
-                                        QMessageBox::StandardButtons,
-                                        QMessageBox::StandardButton) override
+    Prompts::Button warning(QObject *, const QString &, const QString &,
+                                        Prompts::Buttons,
+                                        Prompts::Button) override
     {
-        return QMessageBox::No;
+        return Prompts::No;
     }
-    QMessageBox::StandardButton critical(QWidget *, const QString &, const QString &,
-                                         QMessageBox::StandardButtons,
-                                         QMessageBox::StandardButton) override
+    Prompts::Button critical(QObject *, const QString &, const QString &,
+                                         Prompts::Buttons,
+                                         Prompts::Button) override
     {
-        return QMessageBox::Ok;
+        return Prompts::Ok;
     }
-    QString getItem(QWidget *, const QString &, const QString &, const QStringList &, int,
+    QString getItem(QObject *, const QString &, const QString &, const QStringList &, int,
                     bool, bool *ok) override
     {
         *ok = false;
         return QString();
     }
-    QString getText(QWidget *, const QString &, const QString &, const QString &,
+    QString getText(QObject *, const QString &, const QString &, const QString &,
                     bool *ok) override
     {
         *ok = false;
         return QString();
     }
-    QString getOpenFileName(QWidget *, const QString &, const QString &,
+    QString getOpenFileName(QObject *, const QString &, const QString &,
                             const QString &) override
     {
         return QString();
     }
-    QString chooseSaveFileName(QWidget *, const QString &, const QString &, const QString &,
+    QString chooseSaveFileName(QObject *, const QString &, const QString &, const QString &,
                                const QString &) override
     {
         return QString();
     }
-    QString getExistingDirectory(QWidget *, const QString &, const QString &) override
+    QString getExistingDirectory(QObject *, const QString &, const QString &) override
     {
         return QString();
     }
     bool openUrl(const QUrl &) override { return false; }
     void quit() override {}
-    int exec(QDialog *) override { return 0; }
+    int exec(QObject *) override { return 0; }
 };
 
 void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)

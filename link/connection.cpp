@@ -180,8 +180,8 @@ void Module::openUsb(int index)
         const auto answer = prompts()->question(
             nullptr, tr("USB error"),
             tr("USB driver is not installed! Do you want to proceed with installation?"),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
-        if (answer != QMessageBox::No) {
+            Prompts::Yes | Prompts::No, Prompts::NoButton);
+        if (answer != Prompts::No) {
             prompts()->openUrl(QUrl::fromLocalFile(QCoreApplication::applicationDirPath()
                                                    + QStringLiteral("/zadig-2.5.exe")));
         }

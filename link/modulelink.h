@@ -6,7 +6,7 @@
 #include <functional>
 
 class OperationGate;
-class QWidget;
+class QObject;
 
 // What a subsystem needs of the connection to the module: the device dock implements it.
 // A subsystem sends through it, registers the codes of the messages it handles with the
@@ -44,5 +44,5 @@ public:
     // One operation on the module at a time.
     virtual OperationGate *operationGate() = 0;
     // The parent of the dialogs and boxes a subsystem shows.
-    virtual QWidget *dialogParent() = 0;
+    virtual QObject *dialogParent() = 0;
 };

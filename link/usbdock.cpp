@@ -3,7 +3,7 @@
 #include "ui_usbdock.h"
 
 #include "core/operationgate.h"
-#include "core/progresswindow.h"
+#include "ui/progresswindow.h"
 #include "core/qtcompat.h"
 #include "diagnostics/diagnostics.h"
 #include "diagnostics/loadinfodialog.h"

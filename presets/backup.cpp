@@ -81,28 +81,28 @@ bool Backup::settleResourceEdits(const OperationGuard &guard)
         m_dock->dialogParent(), tr("Resources"),
         tr("The resource memory has changes that are not saved to the module. Save them "
            "first, or discard them?"),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel);
-    if (answer == QMessageBox::Discard) {
+        Prompts::Save | Prompts::Discard | Prompts::Cancel, Prompts::Cancel);
+    if (answer == Prompts::Discard) {
         // A table that does not come again leaves no slot known: no file is deleted.
         m_memory->discardChanges();
         return true;
     }
-    if (answer != QMessageBox::Save) {
+    if (answer != Prompts::Save) {
         return false;
     }
     const int saved = saveResources();
     if (saved != ResourceMemory::Saved) {
         prompts()->critical(m_dock->dialogParent(), tr("Resource"),
-                            tr("Save falied with code %1").arg(saved), QMessageBox::Ok,
-                            QMessageBox::NoButton);
+                            tr("Save falied with code %1").arg(saved), Prompts::Ok,
+                            Prompts::NoButton);
         return false;
     }
     return true;
 }
 
-bool Backup::warn(QWidget *parent, const QString &title, const QString &text)
+bool Backup::warn(QObject *parent, const QString &title, const QString &text)
 {
-    prompts()->warning(parent, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+    prompts()->warning(parent, title, text, Prompts::Ok, Prompts::NoButton);
     return false;
 }
 
@@ -197,8 +197,8 @@ bool Backup::confirmReplacing()
                                    .arg(replaced)
                                    .arg(deleted)
                                    .arg(QDir::toNativeSeparators(m_folder)),
-                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-           == QMessageBox::Yes;
+                               Prompts::Yes | Prompts::No, Prompts::No)
+           == Prompts::Yes;
 }
 
 void Backup::backupPresets()
@@ -290,7 +290,7 @@ void Backup::reportBackup()
     }
     if (m_failedPresets == 0 && m_failedImages == 0) {
         prompts()->information(m_dock->dialogParent(), tr("Backup"), tr("Backup complete"),
-                               QMessageBox::Ok, QMessageBox::NoButton);
+                               Prompts::Ok, Prompts::NoButton);
         return;
     }
     warn(m_dock->dialogParent(), tr("Backup"),
@@ -343,8 +343,8 @@ bool Backup::confirmRestore()
                                tr("Restoring the backup in %1 replaces every preset slot and "
                                   "image on the module. Continue?")
                                    .arg(QDir::toNativeSeparators(m_folder)),
-                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-           == QMessageBox::Yes;
+                               Prompts::Yes | Prompts::No, Prompts::No)
+           == Prompts::Yes;
 }
 
 bool Backup::holdsBackup() const
@@ -497,8 +497,8 @@ void Backup::reportRestore(int saved)
     }
     if (saved != ResourceMemory::Saved) {
         prompts()->critical(m_dock->dialogParent(), tr("Restore"),
-                            tr("Restore error %1").arg(saved), QMessageBox::Ok,
-                            QMessageBox::NoButton);
+                            tr("Restore error %1").arg(saved), Prompts::Ok,
+                            Prompts::NoButton);
     } else if (m_failedPresets > 0 || m_failedImages > 0) {
         QString text =
             tr("Restore incomplete. Presets not restored: %1, images not restored: %2.")
@@ -511,6 +511,6 @@ void Backup::reportRestore(int saved)
         warn(m_dock->dialogParent(), tr("Restore"), text);
     } else {
         prompts()->information(m_dock->dialogParent(), tr("Restore"), tr("Restore complete"),
-                               QMessageBox::Ok, QMessageBox::NoButton);
+                               Prompts::Ok, Prompts::NoButton);
     }
 }

@@ -65,7 +65,7 @@ private:
     int saveResources();
     void reportRestore(int saved);
 
-    bool warn(QWidget *parent, const QString &title, const QString &text);
+    bool warn(QObject *parent, const QString &title, const QString &text);
 
     Module *m_dock = nullptr;
     ProgressReport *m_saveProgress = nullptr;

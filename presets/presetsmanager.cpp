@@ -3,11 +3,12 @@
 
 #include "core/operationgate.h"
 #include "core/prompts.h"
-#include "core/screenfit.h"
-#include "core/treecolumns.h"
+#include "ui/screenfit.h"
+#include "ui/treecolumns.h"
 #include "device/module.h"
 #include "presets/presetslotlist.h"
 #include "presets/presetstore.h"
+#include "ui/qtprompts.h"
 
 #include <QDialogButtonBox>
 #include <QInputDialog>
@@ -17,7 +18,7 @@
 #include <iterator>
 
 PresetsManager::PresetsManager(Module *dock, uint32_t presets)
-    : QDialog(dock->dialogParent())
+    : QDialog(windowOf(dock->dialogParent()))
     , m_ui(new Ui::PresetsManager)
     , m_dock(dock)
     , m_list(new PresetSlotList(dock, presets, this))
@@ -177,11 +178,11 @@ void PresetsManager::eraseSlot()
     if (slot < 0) {
         return;
     }
-    const QMessageBox::StandardButton answer = prompts()->question(
+    const Prompts::Button answer = prompts()->question(
         this, tr("Preset"), tr("Delete preset %1 \"%2\"?").arg(slot + 1).arg(slotName(slot)),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        Prompts::Yes | Prompts::No, Prompts::No);
     // The question ran the event loop: the row or the module may have changed meanwhile.
-    if (answer != QMessageBox::Yes || currentSlot() != slot) {
+    if (answer != Prompts::Yes || currentSlot() != slot) {
         return;
     }
     m_dock->sendPresetEraseRequest(uint16_t(slot));
@@ -231,5 +232,5 @@ void PresetsManager::notifyErased(int slot)
 void PresetsManager::notify(int slot, const QString &text)
 {
     m_list->requestSlot(slot);
-    prompts()->information(this, tr("Preset"), text, QMessageBox::Ok, QMessageBox::NoButton);
+    prompts()->information(this, tr("Preset"), text, Prompts::Ok, Prompts::NoButton);
 }

@@ -161,7 +161,7 @@ std::unique_ptr<PresetFile> PresetStore::chooseFile(bool saving)
 
 void PresetStore::warn(const QString &title, const QString &text)
 {
-    prompts()->warning(m_dock->dialogParent(), title, text, QMessageBox::Ok, QMessageBox::NoButton);
+    prompts()->warning(m_dock->dialogParent(), title, text, Prompts::Ok, Prompts::NoButton);
 }
 
 void PresetStore::loadPresetFile()

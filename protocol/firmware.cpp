@@ -65,8 +65,8 @@ void Module::checkOldFirmware()
     const auto answer =
         prompts()->information(dialogParent(), tr("Firmware"),
                                tr("The device is running with old firmware. Proceed with upgrade?"),
-                               QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
-    if (answer != QMessageBox::Yes) {
+                               Prompts::Yes | Prompts::No, Prompts::NoButton);
+    if (answer != Prompts::Yes) {
         prompts()->quit();
         return;
     }
@@ -74,8 +74,8 @@ void Module::checkOldFirmware()
     // anything is sent, whichever orientation is chosen.
     QString error;
     if (!FirmwareImages::checkAll(&error)) {
-        prompts()->critical(dialogParent(), tr("Firmware"), error, QMessageBox::Ok,
-                            QMessageBox::NoButton);
+        prompts()->critical(dialogParent(), tr("Firmware"), error, Prompts::Ok,
+                            Prompts::NoButton);
         return;
     }
     if (!askEncoderOrientation()) {
@@ -87,7 +87,7 @@ void Module::checkOldFirmware()
         tr("Touch your finger to the display and keep it pressed, then hit the OK button in this "
            "dialogue. The display will start blinking to indicate execution of the firmware "
            "update. Please do not unplug your Orvane during this process."),
-        QMessageBox::Ok, QMessageBox::NoButton);
+        Prompts::Ok, Prompts::NoButton);
     sendRestartRequest();
     QTimer::singleShot(RescanDelayMs, this, &Module::scan);
 }
@@ -106,8 +106,8 @@ void Module::updateFirmware()
     QByteArray image;
     QString error;
     if (!FirmwareImages::load(m_encoderOrientation, &image, &error)) {
-        prompts()->critical(dialogParent(), tr("Firmware"), error, QMessageBox::Ok,
-                            QMessageBox::NoButton);
+        prompts()->critical(dialogParent(), tr("Firmware"), error, Prompts::Ok,
+                            Prompts::NoButton);
         return;
     }
     m_listener->stop();
@@ -117,7 +117,7 @@ void Module::updateFirmware()
         prompts()->critical(dialogParent(), tr("Firmware"),
                             tr("The firmware update failed. It will start again the next time "
                                "the Orvane is connected: press Scan to connect again."),
-                            QMessageBox::Ok, QMessageBox::NoButton);
+                            Prompts::Ok, Prompts::NoButton);
         return;
     }
     sendRestartRequest();

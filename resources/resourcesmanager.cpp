@@ -4,14 +4,15 @@
 #include "core/lastusedfolder.h"
 #include "core/log.h"
 #include "core/operationgate.h"
-#include "core/progressbarreport.h"
+#include "ui/progressbarreport.h"
 #include "core/prompts.h"
-#include "core/screenfit.h"
-#include "core/treecolumns.h"
+#include "ui/screenfit.h"
+#include "ui/treecolumns.h"
 #include "device/module.h"
 #include "resources/resourcememory.h"
 #include "resources/rgb565image.h"
 #include "resources/slotpicture.h"
+#include "ui/qtprompts.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -74,7 +75,7 @@ ResourcesManager::~ResourcesManager()
 
 void ResourcesManager::run(Module *dock)
 {
-    ResourcesManager dialog(&dock->resourceMemory(), dock->operationGate(), dock->dialogParent());
+    ResourcesManager dialog(&dock->resourceMemory(), dock->operationGate(), windowOf(dock->dialogParent()));
     // The model is cleared with the connection: the dialog must not stay on it.
     connect(dock, &Module::connectionClosed, &dialog, &EditingDialog::leave);
     prompts()->exec(&dialog);
@@ -111,7 +112,7 @@ void ResourcesManager::fillSlotList()
                           "be changed until it is read again. Press Scan to connect again."));
     } else if (m_memory->count() == 0) {
         prompts()->warning(this, tr("Format"), tr("No slotst available. Memory in not formatted!"),
-                           QMessageBox::Ok, QMessageBox::NoButton);
+                           Prompts::Ok, Prompts::NoButton);
     }
     for (int slot = 1; slot < m_memory->count(); ++slot) {
         addRow(slot);
@@ -174,8 +175,8 @@ void ResourcesManager::updateSpace()
         m_ui->spaceBar->setValue(used);
         return;
     }
-    prompts()->warning(this, tr("Memory"), tr("Memory is full! Save will fail."), QMessageBox::Ok,
-                       QMessageBox::NoButton);
+    prompts()->warning(this, tr("Memory"), tr("Memory is full! Save will fail."), Prompts::Ok,
+                       Prompts::NoButton);
     m_ui->spaceBar->setValue(m_memory->memorySize());
 }
 
@@ -196,7 +197,7 @@ void ResourcesManager::format()
     if (m_memory->count() != 0 &&
         prompts()->warning(
             this, tr("Format"), tr("All stored data will be lost. Do you want to continue?"),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton) != QMessageBox::Yes) {
+            Prompts::Yes | Prompts::No, Prompts::NoButton) != Prompts::Yes) {
         return;
     }
     m_memory->format(m_ui->formatsBox->currentData().toInt());
@@ -239,16 +240,16 @@ bool ResourcesManager::takePicture(int slot, const QString &file)
         if (claimed.isValid() && claimed.width() <= SlotPicture::MaxSide &&
             claimed.height() <= SlotPicture::MaxSide && SlotPicture::bytesFor(claimed) > room) {
             prompts()->critical(this, tr("Resource File"), pictureNote(claimed, room),
-                                QMessageBox::Ok, QMessageBox::NoButton);
+                                Prompts::Ok, Prompts::NoButton);
         } else {
             prompts()->critical(this, tr("Resource File"), tr("Cannot read that file format"),
-                                QMessageBox::Ok, QMessageBox::NoButton);
+                                Prompts::Ok, Prompts::NoButton);
         }
         return false;
     }
     if (image.width() > ScreenWidth || image.height() > ScreenHeight) {
         prompts()->information(this, tr("Resource File"), pictureNote(image.size(), room),
-                               QMessageBox::Ok, QMessageBox::NoButton);
+                               Prompts::Ok, Prompts::NoButton);
     }
     const QByteArray pixels = Rgb565Image::fromImage(image);
     return m_memory->setSlot(slot, TypeImageTb, image.width(), image.height(), 0,
@@ -306,7 +307,7 @@ void ResourcesManager::save()
     const int result = m_memory->save(&progress);
     if (result < 0) {
         prompts()->critical(this, tr("Resource"), tr("Save falied with code %1").arg(result),
-                            QMessageBox::Ok, QMessageBox::NoButton);
+                            Prompts::Ok, Prompts::NoButton);
     }
     fillSlotList();
 }
@@ -370,10 +371,10 @@ int ResourcesManager::settle(int result)
     }
     const auto answer = prompts()->warning(
         this, tr("Save"), tr("There are unsaved modifications."),
-        QMessageBox::Save | QMessageBox::Close | QMessageBox::Cancel, QMessageBox::Save);
-    if (answer == QMessageBox::Save) {
+        Prompts::Save | Prompts::Close | Prompts::Cancel, Prompts::Save);
+    if (answer == Prompts::Save) {
         save();
-    } else if (answer == QMessageBox::Close) {
+    } else if (answer == Prompts::Close) {
         m_memory->discardChanges();
     } else {
         return Stay;

@@ -274,8 +274,8 @@ void TestWindow::quitWaitsForTheOperation()
     ScriptedPrompts prompts;
     prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"), folder.path());
     prompts.expectButton(QStringLiteral("question"), QStringLiteral("Quit"),
-                         wait ? QMessageBox::Yes : QMessageBox::No);
-    prompts.expectButton(QStringLiteral("information"), QStringLiteral("Backup"), QMessageBox::Ok);
+                         wait ? Prompts::Yes : Prompts::No);
+    prompts.expectButton(QStringLiteral("information"), QStringLiteral("Backup"), Prompts::Ok);
     bool busy = false;
     bool visibleAfterQuit = false;
     QTimer::singleShot(50, f.window, [&] {
@@ -335,7 +335,7 @@ void TestWindow::aboutNamesTheModulesVersions()
     }
     ScriptedPrompts prompts;
     prompts.expectButton(QStringLiteral("information"), QStringLiteral("About Meterdeck"),
-                         QMessageBox::Ok);
+                         Prompts::Ok);
     entry(f.window, QStringLiteral("Help"), QStringLiteral("About Meterdeck"))->trigger();
     QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join("; ")));
     const QString text = prompts.records.last().text;
@@ -351,7 +351,7 @@ void TestWindow::deviceAccessSaysWhatToDo()
     WindowFixture f({}, DockFixture::Plug::Nothing);
     ScriptedPrompts prompts;
     prompts.expectButton(QStringLiteral("information"), QStringLiteral("Device Access"),
-                         QMessageBox::Ok);
+                         Prompts::Ok);
     entry(f.window, QStringLiteral("Help"), QStringLiteral("Device Access..."))->trigger();
     QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join("; ")));
     const QString text = prompts.records.last().text;
@@ -442,9 +442,9 @@ void TestWindow::dialogsOpenWithinTheScreen()
     ScriptedPrompts prompts;
     for (const QString kind :
          {QStringLiteral("question"), QStringLiteral("information"), QStringLiteral("warning")}) {
-        prompts.allowButton(kind, QStringLiteral("Backup"), QMessageBox::Ok);
+        prompts.allowButton(kind, QStringLiteral("Backup"), Prompts::Ok);
         prompts.allowButton(kind, QStringLiteral("Restore"),
-                            kind == QLatin1String("question") ? QMessageBox::Yes : QMessageBox::Ok);
+                            kind == QLatin1String("question") ? Prompts::Yes : Prompts::Ok);
     }
     if (text.startsWith(QLatin1String("Restore"))) {
         for (int i = 0; i < 2; ++i) {

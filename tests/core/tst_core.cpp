@@ -3,6 +3,7 @@
 #include "core/operationgate.h"
 #include "core/waiter.h"
 #include "tests/support/scriptedprompts.h"
+#include "ui/qtprompts.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -139,18 +140,18 @@ void TestCore::logGoesToTheInstalledSink()
 void TestCore::scriptsNestAndRestore()
 {
     ScriptedPrompts outer;
-    outer.expectButton(QStringLiteral("question"), QStringLiteral("Outer"), QMessageBox::Yes);
+    outer.expectButton(QStringLiteral("question"), QStringLiteral("Outer"), Prompts::Yes);
     {
         ScriptedPrompts inner;
-        inner.expectButton(QStringLiteral("question"), QStringLiteral("Inner"), QMessageBox::No);
+        inner.expectButton(QStringLiteral("question"), QStringLiteral("Inner"), Prompts::No);
         QCOMPARE(prompts()->question(nullptr, QStringLiteral("Inner"), QString(),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton),
-                 QMessageBox::No);
+                                     Prompts::Yes | Prompts::No, Prompts::NoButton),
+                 Prompts::No);
     }
     QCOMPARE(prompts(), static_cast<Prompts *>(&outer));
     QCOMPARE(prompts()->question(nullptr, QStringLiteral("Outer"), QString(),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton),
-             QMessageBox::Yes);
+                                 Prompts::Yes | Prompts::No, Prompts::NoButton),
+             Prompts::Yes);
 }
 
 void TestCore::dialogScriptActsInsteadOfAModalLoop()

@@ -193,7 +193,7 @@ void TestDiagnostics::snapshotIncomplete()
     f.module->duplicateReplies(SnapshotData);
     f.module->queueMessage(chunk(2560));
     ScriptedPrompts prompts;
-    prompts.expectButton("critical", "Snapshot", QMessageBox::Ok);
+    prompts.expectButton("critical", "Snapshot", Prompts::Ok);
 
     f.dock->snapshot();
 

@@ -279,7 +279,7 @@ void TestUndo::historyEnds()
         ScriptedPrompts prompts;
         prompts.expectFile(QStringLiteral("save"), QStringLiteral("Save Preset"), path);
         prompts.expectFile(QStringLiteral("open"), QStringLiteral("Load Preset"), path);
-        prompts.allowButton(QStringLiteral("information"), QStringLiteral("Save"), QMessageBox::Ok);
+        prompts.allowButton(QStringLiteral("information"), QStringLiteral("Save"), Prompts::Ok);
         f.dock()->savePreset();
         QCOMPARE(f.window->editHistory()->stack()->count(), 1); // saving changes nothing
         f.dock()->loadPreset();
@@ -291,9 +291,9 @@ void TestUndo::historyEnds()
         for (const QString title : {QStringLiteral("Backup"), QStringLiteral("Restore")}) {
             prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"),
                                folder.path());
-            prompts.allowButton(QStringLiteral("question"), title, QMessageBox::Yes);
-            prompts.allowButton(QStringLiteral("information"), title, QMessageBox::Ok);
-            prompts.allowButton(QStringLiteral("warning"), title, QMessageBox::Ok);
+            prompts.allowButton(QStringLiteral("question"), title, Prompts::Yes);
+            prompts.allowButton(QStringLiteral("information"), title, Prompts::Ok);
+            prompts.allowButton(QStringLiteral("warning"), title, Prompts::Ok);
         }
         f.dock()->saveAll();
         QCOMPARE(f.window->editHistory()->stack()->count(), 1); // a backup changes nothing

@@ -687,7 +687,7 @@ Outcome FaultRig::updateFirmware()
         m_dock->closeUsb();
     }
     m_lineMark = m_fixture->lines().size();
-    m_prompts->allowButton(QStringLiteral("critical"), QStringLiteral("Firmware"), QMessageBox::Ok);
+    m_prompts->allowButton(QStringLiteral("critical"), QStringLiteral("Firmware"), Prompts::Ok);
     if (m_module->firmwareVersion() == Updated) {
         // Updated already: what is left is to connect to the new firmware.
         m_fixture->changes->clear();
@@ -731,11 +731,11 @@ Outcome FaultRig::backup()
     QDir().mkpath(folder);
     m_prompts->allowValue(QStringLiteral("directory"), QStringLiteral("Backup folder"), folder);
     // The second run replaces the files of the first.
-    m_prompts->allowButton(QStringLiteral("question"), QStringLiteral("Backup"), QMessageBox::Yes);
+    m_prompts->allowButton(QStringLiteral("question"), QStringLiteral("Backup"), Prompts::Yes);
     m_prompts->allowButton(QStringLiteral("information"), QStringLiteral("Backup"),
-                           QMessageBox::Ok);
-    m_prompts->allowButton(QStringLiteral("warning"), QStringLiteral("Backup"), QMessageBox::Ok);
-    m_prompts->allowButton(QStringLiteral("warning"), QStringLiteral("Save"), QMessageBox::Ok);
+                           Prompts::Ok);
+    m_prompts->allowButton(QStringLiteral("warning"), QStringLiteral("Backup"), Prompts::Ok);
+    m_prompts->allowButton(QStringLiteral("warning"), QStringLiteral("Save"), Prompts::Ok);
     m_dock->saveAll();
     outcome.succeeded = hasRecord(QStringLiteral("information"), QStringLiteral("Backup"),
                                   QStringLiteral("Backup complete"));
@@ -813,14 +813,14 @@ Outcome FaultRig::restore()
         image.write(folder + QStringLiteral("/image2.evi"));
     }
     m_prompts->allowValue(QStringLiteral("directory"), QStringLiteral("Backup folder"), folder);
-    m_prompts->allowButton(QStringLiteral("question"), QStringLiteral("Restore"), QMessageBox::Yes);
+    m_prompts->allowButton(QStringLiteral("question"), QStringLiteral("Restore"), Prompts::Yes);
     for (const char *kind : {"information", "warning", "critical"}) {
-        m_prompts->allowButton(QLatin1String(kind), QStringLiteral("Restore"), QMessageBox::Ok);
+        m_prompts->allowButton(QLatin1String(kind), QStringLiteral("Restore"), Prompts::Ok);
     }
     // A restore whose save failed left its images in the model unsaved: the next one drops
     // them and reads the module's table again before it starts.
     m_prompts->allowButton(QStringLiteral("question"), QStringLiteral("Resources"),
-                           QMessageBox::Discard);
+                           Prompts::Discard);
     const QByteArray tableBefore = m_module->flashBytes(0, TableBytes);
     m_dock->loadAll();
     outcome.succeeded = hasRecord(QStringLiteral("information"), QStringLiteral("Restore"),
@@ -845,7 +845,7 @@ Outcome FaultRig::snapshot()
     const QString path = m_disk.filePath(QStringLiteral("screen.png"));
     QFile::remove(path);
     m_prompts->allowValue(QStringLiteral("save"), QStringLiteral("Save Image"), path);
-    m_prompts->allowButton(QStringLiteral("critical"), QStringLiteral("Snapshot"), QMessageBox::Ok);
+    m_prompts->allowButton(QStringLiteral("critical"), QStringLiteral("Snapshot"), Prompts::Ok);
     m_dock->snapshot();
     outcome.reported = hasRecord(QStringLiteral("critical"), QStringLiteral("Snapshot"));
     outcome.succeeded = QFile::exists(path);
@@ -877,7 +877,7 @@ Outcome FaultRig::features()
         dialog->findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
         return dialog->result();
     });
-    m_prompts->allowButton(QStringLiteral("critical"), QStringLiteral("Features"), QMessageBox::Ok);
+    m_prompts->allowButton(QStringLiteral("critical"), QStringLiteral("Features"), Prompts::Ok);
     m_dock->openFeatures();
     outcome.reported = hasRecord(QStringLiteral("critical"), QStringLiteral("Features"));
     outcome.succeeded = m_dialogShown && !outcome.reported;

@@ -129,7 +129,7 @@ void TestFeatures::erasedRecord()
     });
     if (result == QDialog::Rejected) {
         // Closed with a changed value: the question comes, and its Discard drops the change.
-        prompts.expectButton("warning", Title, QMessageBox::Discard);
+        prompts.expectButton("warning", Title, Prompts::Discard);
     }
 
     f.dock->openFeatures();
@@ -196,9 +196,9 @@ void TestFeatures::oldFirmwareRefused()
     setup.firmwareVersion = 0x0101;
     DockFixture f(setup);
     ScriptedPrompts prompts;
-    prompts.expectButton("information", "Firmware", QMessageBox::No);
+    prompts.expectButton("information", "Firmware", Prompts::No);
     QTRY_COMPARE(prompts.quitCalls, 1);
-    prompts.expectButton("critical", Title, QMessageBox::Ok);
+    prompts.expectButton("critical", Title, Prompts::Ok);
 
     f.dock->openFeatures();
 
@@ -239,7 +239,7 @@ void TestFeatures::timeouts()
             return dialog->result();
         });
     }
-    prompts.expectButton("critical", Title, QMessageBox::Ok);
+    prompts.expectButton("critical", Title, Prompts::Ok);
 
     f.dock->openFeatures();
 
@@ -255,17 +255,17 @@ void TestFeatures::closeWithChanges_data()
     QTest::addColumn<bool>("closed");
     QTest::addColumn<bool>("written");
     QTest::newRow("unchanged, Close: no question")
-        << false << "button" << int(QMessageBox::NoButton) << true << false;
-    QTest::newRow("changed, Close: save") << true << "button" << int(QMessageBox::Save) << true
+        << false << "button" << int(Prompts::NoButton) << true << false;
+    QTest::newRow("changed, Close: save") << true << "button" << int(Prompts::Save) << true
                                           << true;
     QTest::newRow("changed, Close: discard")
-        << true << "button" << int(QMessageBox::Discard) << true << false;
+        << true << "button" << int(Prompts::Discard) << true << false;
     QTest::newRow("changed, Close: cancel stays")
-        << true << "button" << int(QMessageBox::Cancel) << false << false;
-    QTest::newRow("changed, Escape: save") << true << "escape" << int(QMessageBox::Save) << true
+        << true << "button" << int(Prompts::Cancel) << false << false;
+    QTest::newRow("changed, Escape: save") << true << "escape" << int(Prompts::Save) << true
                                            << true;
     QTest::newRow("changed, close box: discard")
-        << true << "box" << int(QMessageBox::Discard) << true << false;
+        << true << "box" << int(Prompts::Discard) << true << false;
 }
 
 // Leaving the dialog with changed values asks whether to save them, whichever way it is left.
@@ -295,14 +295,14 @@ void TestFeatures::closeWithChanges()
         finished = ends.count();
         return dialog->result();
     });
-    if (answer != QMessageBox::NoButton) {
-        prompts.expectButton("warning", Title, QMessageBox::StandardButton(answer));
+    if (answer != Prompts::NoButton) {
+        prompts.expectButton("warning", Title, Prompts::Button(answer));
     }
 
     f.dock->openFeatures();
 
     QCOMPARE(finished, closed ? 1 : 0);
-    if (answer != QMessageBox::NoButton) {
+    if (answer != Prompts::NoButton) {
         QCOMPARE(prompts.records.last().text, QString("There are unsaved modifications."));
     }
     QCOMPARE(f.module->sentByProgram(EeWrite).size(), written ? 1 : 0);

@@ -113,8 +113,8 @@ void TestConnection::missingDriverOffersTheInstaller_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("opensInstaller");
-    QTest::newRow("yes") << int(QMessageBox::Yes) << true;
-    QTest::newRow("no") << int(QMessageBox::No) << false;
+    QTest::newRow("yes") << int(Prompts::Yes) << true;
+    QTest::newRow("no") << int(Prompts::No) << false;
 }
 
 void TestConnection::missingDriverOffersTheInstaller()
@@ -123,7 +123,7 @@ void TestConnection::missingDriverOffersTheInstaller()
     QFETCH(bool, opensInstaller);
     ScriptedPrompts prompts;
     prompts.expectButton(QStringLiteral("question"), QStringLiteral("USB error"),
-                         QMessageBox::StandardButton(answer));
+                         Prompts::Button(answer));
     DockFixture f({}, DockFixture::Plug::Nothing);
     f.bus.plugIn()->failOpen(UsbError::NotSupported);
     f.dock->scan();

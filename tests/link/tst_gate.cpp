@@ -92,7 +92,7 @@ void TestGate::dockControlsWaitForTheBackup()
     QTemporaryDir folder;
     ScriptedPrompts prompts;
     prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"), folder.path());
-    prompts.expectButton(QStringLiteral("information"), QStringLiteral("Backup"), QMessageBox::Ok);
+    prompts.expectButton(QStringLiteral("information"), QStringLiteral("Backup"), Prompts::Ok);
     f.module->clearTrace();
     const int scans = f.lines().count(Scanning);
 
@@ -243,12 +243,12 @@ bool TestGate::runBackupOrRestore(bool restore, const QString &folder, int unplu
     prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"), folder);
     for (const char *kind : {"information", "warning", "critical"}) {
         for (const char *title : {"Backup", "Restore", "Save", "Load"}) {
-            prompts.allowButton(QLatin1String(kind), QLatin1String(title), QMessageBox::Ok);
+            prompts.allowButton(QLatin1String(kind), QLatin1String(title), Prompts::Ok);
         }
     }
     // Replacing an earlier backup, and a restore, ask first.
-    prompts.allowButton(QStringLiteral("question"), QStringLiteral("Backup"), QMessageBox::Yes);
-    prompts.allowButton(QStringLiteral("question"), QStringLiteral("Restore"), QMessageBox::Yes);
+    prompts.allowButton(QStringLiteral("question"), QStringLiteral("Backup"), Prompts::Yes);
+    prompts.allowButton(QStringLiteral("question"), QStringLiteral("Restore"), Prompts::Yes);
     f.module->clearTrace();
     if (unplugAfter > 0) {
         f.module->unplugAfterMessages(unplugAfter);

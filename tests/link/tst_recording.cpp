@@ -247,9 +247,9 @@ void TestRecording::drive(Program &program, Session session, bool recording)
 {
     ScriptedPrompts prompts;
     if (session == Session::FirmwareUpdate) {
-        prompts.expectButton(QStringLiteral("information"), Firmware, QMessageBox::Yes);
+        prompts.expectButton(QStringLiteral("information"), Firmware, Prompts::Yes);
         prompts.expectItem(Firmware, QStringLiteral("Encoder on the Left"));
-        prompts.expectButton(QStringLiteral("information"), Firmware, QMessageBox::Ok);
+        prompts.expectButton(QStringLiteral("information"), Firmware, Prompts::Ok);
         program.module->holdDisplay(true);
     }
     program.start();

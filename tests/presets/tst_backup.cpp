@@ -121,11 +121,11 @@ QVector<ScriptedPrompts::Record> run(UsbDock *dock, bool restore, const QString 
     ScriptedPrompts prompts;
     const QString title = restore ? QStringLiteral("Restore") : QStringLiteral("Backup");
     prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"), folder);
-    prompts.allowButton(QStringLiteral("question"), title, QMessageBox::Yes);
+    prompts.allowButton(QStringLiteral("question"), title, Prompts::Yes);
     for (const QString &warning : warnings) {
-        prompts.expectButton(QStringLiteral("warning"), warning, QMessageBox::Ok);
+        prompts.expectButton(QStringLiteral("warning"), warning, Prompts::Ok);
     }
-    prompts.expectButton(endKind, title, QMessageBox::Ok);
+    prompts.expectButton(endKind, title, Prompts::Ok);
     // As a user would: presets are values of every host, and the start-up reload holds the
     // module for a moment after it is ready; a backup or restore begun before is refused.
     waitEnumerated(dock, 5000);
@@ -512,7 +512,7 @@ void TestBackup::restoreCountsFilesForSlotsTheModuleLacks()
     f.module->clearTrace();
     ScriptedPrompts prompts;
     prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"), folder.path());
-    prompts.expectButton(QStringLiteral("warning"), QStringLiteral("Restore"), QMessageBox::Ok);
+    prompts.expectButton(QStringLiteral("warning"), QStringLiteral("Restore"), Prompts::Ok);
     f.dock->loadAll();
     QCOMPARE(prompts.records.value(1).text,
              QStringLiteral("Nothing in %1 fits this module: it holds only files for slots the "
@@ -578,11 +578,11 @@ void TestBackup::backupAsksBeforeTouchingAnEarlierBackup()
     prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"), folder.path());
     if (asked) {
         prompts.expectButton(QStringLiteral("question"), QStringLiteral("Backup"),
-                             yes ? QMessageBox::Yes : QMessageBox::No);
+                             yes ? Prompts::Yes : Prompts::No);
     }
     if (yes) {
         prompts.expectButton(QStringLiteral("information"), QStringLiteral("Backup"),
-                             QMessageBox::Ok);
+                             Prompts::Ok);
     }
     f.dock->saveAll();
 
@@ -593,8 +593,8 @@ void TestBackup::backupAsksBeforeTouchingAnEarlierBackup()
                  QStringLiteral("This backup replaces 2 and deletes 2 files of an earlier backup "
                                 "in %1. Continue?")
                      .arg(QDir::toNativeSeparators(folder.path())));
-        QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
-        QCOMPARE(question.defaultButton, QMessageBox::No);
+        QCOMPARE(question.buttons, Prompts::Yes | Prompts::No);
+        QCOMPARE(question.defaultButton, Prompts::No);
     }
     QCOMPARE(contents(folder.filePath(QStringLiteral("notes.txt"))), before);
     if (!yes) {
@@ -635,10 +635,10 @@ void TestBackup::restoreAsksFirst()
     ScriptedPrompts prompts;
     prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"), folder.path());
     prompts.expectButton(QStringLiteral("question"), QStringLiteral("Restore"),
-                         yes ? QMessageBox::Yes : QMessageBox::No);
+                         yes ? Prompts::Yes : Prompts::No);
     if (yes) {
         prompts.expectButton(QStringLiteral("information"), QStringLiteral("Restore"),
-                             QMessageBox::Ok);
+                             Prompts::Ok);
     }
     f.dock->loadAll();
 
@@ -647,8 +647,8 @@ void TestBackup::restoreAsksFirst()
              QStringLiteral("Restoring the backup in %1 replaces every preset slot and image on "
                             "the module. Continue?")
                  .arg(QDir::toNativeSeparators(folder.path())));
-    QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
-    QCOMPARE(question.defaultButton, QMessageBox::No);
+    QCOMPARE(question.buttons, Prompts::Yes | Prompts::No);
+    QCOMPARE(question.defaultButton, Prompts::No);
     if (yes) {
         QCOMPARE(f.module->presetName(1), QByteArray("Only one").leftJustified(16, '\0'));
         return;
@@ -695,7 +695,7 @@ void TestBackup::noFolderPromptFromInsideAnOperation()
         prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"),
                            folder.path());
         prompts.expectButton(QStringLiteral("information"), QStringLiteral("Backup"),
-                             QMessageBox::Ok);
+                             Prompts::Ok);
         f.dock->saveAll();
     } else if (operation == QLatin1String("save")) {
         // The module takes its time to answer, so that the save waits.
@@ -764,15 +764,15 @@ void TestBackup::unsavedResourceEditsFirst_data()
     QTest::addColumn<bool>("onModule");   // slot 1 is still on the module afterwards
     QTest::addColumn<QString>("fileHolds"); // image1.evi: "earlier", "module" or nothing
     QTest::addColumn<bool>("tableLost");    // the table read again does not come
-    QTest::newRow("backup: saved first") << false << int(QMessageBox::Save) << false << ""
+    QTest::newRow("backup: saved first") << false << int(Prompts::Save) << false << ""
                                          << false;
     QTest::newRow("backup: discarded first")
-        << false << int(QMessageBox::Discard) << true << "module" << false;
+        << false << int(Prompts::Discard) << true << "module" << false;
     QTest::newRow("backup: discarded, the table not read again")
-        << false << int(QMessageBox::Discard) << true << "earlier" << true;
-    QTest::newRow("backup: cancelled") << false << int(QMessageBox::Cancel) << true << "earlier"
+        << false << int(Prompts::Discard) << true << "earlier" << true;
+    QTest::newRow("backup: cancelled") << false << int(Prompts::Cancel) << true << "earlier"
                                        << false;
-    QTest::newRow("restore: cancelled") << true << int(QMessageBox::Cancel) << true << "earlier"
+    QTest::newRow("restore: cancelled") << true << int(Prompts::Cancel) << true << "earlier"
                                         << false;
 }
 
@@ -803,17 +803,17 @@ void TestBackup::unsavedResourceEditsFirst()
     ScriptedPrompts prompts;
     const QString title = restore ? QStringLiteral("Restore") : QStringLiteral("Backup");
     prompts.expectButton(QStringLiteral("question"), QStringLiteral("Resources"),
-                         QMessageBox::StandardButton(answer));
-    if (answer != QMessageBox::Cancel) {
+                         Prompts::Button(answer));
+    if (answer != Prompts::Cancel) {
         prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"),
                            folder.path());
         // The earlier file is replaced or deleted: asked too.
         if (!tableLost) {
-            prompts.expectButton(QStringLiteral("question"), title, QMessageBox::Yes);
+            prompts.expectButton(QStringLiteral("question"), title, Prompts::Yes);
         }
         // Without the table no image is backed up: the end box says so.
         prompts.expectButton(tableLost ? QStringLiteral("warning") : QStringLiteral("information"),
-                             title, QMessageBox::Ok);
+                             title, Prompts::Ok);
     }
     restore ? f.dock->loadAll() : f.dock->saveAll();
 
@@ -821,8 +821,8 @@ void TestBackup::unsavedResourceEditsFirst()
              QStringLiteral("The resource memory has changes that are not saved to the module. "
                             "Save them first, or discard them?"));
     QCOMPARE(flashSlot(f.module, 1).type == first.type, onModule);
-    QCOMPARE(f.dock->resourceMemory().isModified(), answer == QMessageBox::Cancel);
-    if (answer == QMessageBox::Cancel) {
+    QCOMPARE(f.dock->resourceMemory().isModified(), answer == Prompts::Cancel);
+    if (answer == Prompts::Cancel) {
         QVERIFY(f.module->sentByProgram(FlashData).isEmpty());
         QVERIFY(f.module->sentByProgram(StoreRequest).isEmpty());
     }

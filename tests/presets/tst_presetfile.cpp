@@ -175,9 +175,9 @@ void TestPresetFile::savedNameGetsItsSuffix_data()
     QTest::newRow("the suffix in capitals") << "MINE.EVP"
                                             << "MINE.EVP" << 0;
     QTest::newRow("no suffix, replacing a preset") << "mypreset"
-                                                   << "mypreset.evp" << int(QMessageBox::Yes);
+                                                   << "mypreset.evp" << int(Prompts::Yes);
     QTest::newRow("no suffix, keeping a preset") << "mypreset"
-                                                 << "mypreset.evp" << int(QMessageBox::No);
+                                                 << "mypreset.evp" << int(Prompts::No);
 }
 
 // The name the save dialog gives back always ends in ".evp", so Load Preset finds the file;
@@ -201,7 +201,7 @@ void TestPresetFile::savedNameGetsItsSuffix()
                        folder.filePath(typed));
     if (replace != 0) {
         prompts.expectButton(QStringLiteral("question"), QStringLiteral("Save Preset"),
-                             QMessageBox::StandardButton(replace));
+                             Prompts::Button(replace));
     }
     f.dock()->savePreset();
     if (replace != 0) {
@@ -211,7 +211,7 @@ void TestPresetFile::savedNameGetsItsSuffix()
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{written});
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    if (replace == int(QMessageBox::No)) {
+    if (replace == int(Prompts::No)) {
         QCOMPARE(file.readAll(), earlier);
         QCOMPARE(f.window->windowTitle(), title);
         return;
@@ -314,7 +314,7 @@ void TestPresetFile::unusableFiles()
                        saving ? QStringLiteral("Save Preset") : QStringLiteral("Load Preset"),
                        path);
     prompts.expectButton(QStringLiteral("warning"),
-                         saving ? QStringLiteral("Save") : QStringLiteral("Load"), QMessageBox::Ok);
+                         saving ? QStringLiteral("Save") : QStringLiteral("Load"), Prompts::Ok);
     saving ? f.dock()->savePreset() : f.dock()->loadPreset();
     QVERIFY(!prompts.records.isEmpty());
     QCOMPARE(prompts.records.last().text, text);
@@ -351,7 +351,7 @@ void TestPresetFile::notAPresetFile()
     const QString title = f.window->windowTitle();
     ScriptedPrompts prompts;
     prompts.expectFile(QStringLiteral("open"), QStringLiteral("Load Preset"), path);
-    prompts.expectButton(QStringLiteral("warning"), QStringLiteral("Load"), QMessageBox::Ok);
+    prompts.expectButton(QStringLiteral("warning"), QStringLiteral("Load"), Prompts::Ok);
     f.window->menuEntry(QStringLiteral("File"), QStringLiteral("Load Preset..."))->trigger();
     QCOMPARE(prompts.records.last().text, QStringLiteral("bad.evp is not a preset file"));
     QCOMPARE(f.window->windowTitle(), title);
@@ -627,7 +627,7 @@ void TestPresetFile::presetReadsAreBounded()
     ScriptedPrompts prompts;
     prompts.expectFile(QStringLiteral("open"), QStringLiteral("Load Preset"), path);
     if (!loads) {
-        prompts.expectButton(QStringLiteral("warning"), QStringLiteral("Load"), QMessageBox::Ok);
+        prompts.expectButton(QStringLiteral("warning"), QStringLiteral("Load"), Prompts::Ok);
     }
     f.dock()->loadPreset();
     QCOMPARE(f.window->windowTitle(), loads ? QStringLiteral("Meterdeck - big.evp") : title);

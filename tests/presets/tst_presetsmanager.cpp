@@ -232,7 +232,7 @@ void TestPresetsManager::storeSendsTheNameAndShowsTheReply()
         edit->setText(typed);
         return int(QDialog::Accepted);
     });
-    prompts.expectButton(QStringLiteral("information"), QStringLiteral("Preset"), QMessageBox::Ok);
+    prompts.expectButton(QStringLiteral("information"), QStringLiteral("Preset"), Prompts::Ok);
     d.store->click();
     QCOMPARE(label, QStringLiteral("Preset Name:"));
     QCOMPARE(limit, 16);
@@ -255,9 +255,9 @@ void TestPresetsManager::loadAndDeleteShowTheirReplies()
     Dialog d(f);
     QTRY_VERIFY(d.dialog.listComplete());
     ScriptedPrompts prompts;
-    prompts.expectButton(QStringLiteral("information"), QStringLiteral("Preset"), QMessageBox::Ok);
-    prompts.expectButton(QStringLiteral("question"), QStringLiteral("Preset"), QMessageBox::Yes);
-    prompts.expectButton(QStringLiteral("information"), QStringLiteral("Preset"), QMessageBox::Ok);
+    prompts.expectButton(QStringLiteral("information"), QStringLiteral("Preset"), Prompts::Ok);
+    prompts.expectButton(QStringLiteral("question"), QStringLiteral("Preset"), Prompts::Yes);
+    prompts.expectButton(QStringLiteral("information"), QStringLiteral("Preset"), Prompts::Ok);
     d.select(2);
     d.load->click();
     QTRY_COMPARE(prompts.records.size(), 1);
@@ -329,15 +329,15 @@ void TestPresetsManager::deleteAsksFirst()
     d.select(0);
     ScriptedPrompts prompts;
     prompts.expectButton(QStringLiteral("question"), QStringLiteral("Preset"),
-                         yes ? QMessageBox::Yes : QMessageBox::No);
+                         yes ? Prompts::Yes : Prompts::No);
     if (yes) {
         prompts.expectButton(QStringLiteral("information"), QStringLiteral("Preset"),
-                             QMessageBox::Ok);
+                             Prompts::Ok);
     }
     d.erase->click();
     QCOMPARE(prompts.records.value(0).text, QStringLiteral("Delete preset 1 \"Classic VU\"?"));
-    QCOMPARE(prompts.records[0].buttons, QMessageBox::Yes | QMessageBox::No);
-    QCOMPARE(prompts.records[0].defaultButton, QMessageBox::No);
+    QCOMPARE(prompts.records[0].buttons, Prompts::Yes | Prompts::No);
+    QCOMPARE(prompts.records[0].defaultButton, Prompts::No);
     if (yes) {
         QTRY_COMPARE(prompts.records.size(), 2);
         QCOMPARE(prompts.records[1].text, QStringLiteral("Preset 1 deleted."));
@@ -362,7 +362,7 @@ void TestPresetsManager::flagClearSwallowsOneReply()
     QTest::qWait(20);
     QCOMPARE(prompts.records.size(), 0);
     // The next one is the user's and shows its box.
-    prompts.expectButton(QStringLiteral("information"), QStringLiteral("Preset"), QMessageBox::Ok);
+    prompts.expectButton(QStringLiteral("information"), QStringLiteral("Preset"), Prompts::Ok);
     f.dock->module()->sendPresetStoreRequest(1, "Loud");
     QTRY_COMPARE(prompts.records.size(), 1);
     QCOMPARE(prompts.records[0].text, QStringLiteral("Preset 2 stored."));

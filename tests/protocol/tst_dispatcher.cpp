@@ -118,13 +118,13 @@ void TestDispatcher::versionDecision()
     ScriptedPrompts prompts;
     if (road == QLatin1String("old")) {
         prompts.expectButton(QStringLiteral("information"), QStringLiteral("Firmware"),
-                             QMessageBox::No);
+                             Prompts::No);
     } else if (road == QLatin1String("loader")) {
         // Found in its loader before any question: the orientation is asked; the image
         // is missing here, which stops the update before anything is sent.
         prompts.expectItem(QStringLiteral("Firmware"), QStringLiteral("Encoder on the Left"));
         prompts.expectButton(QStringLiteral("critical"), QStringLiteral("Firmware"),
-                             QMessageBox::Ok);
+                             Prompts::Ok);
     }
     VirtualOrvane::Setup setup;
     setup.firmwareVersion = uint16_t(version);

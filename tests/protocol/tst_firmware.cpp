@@ -91,9 +91,9 @@ void TestFirmware::oldFirmwareIsReplacedEndToEnd()
 {
     QFETCH(bool, hotplug);
     ScriptedPrompts prompts;
-    prompts.expectButton(QStringLiteral("information"), Firmware, QMessageBox::Yes);
+    prompts.expectButton(QStringLiteral("information"), Firmware, Prompts::Yes);
     prompts.expectItem(Firmware, QStringLiteral("Encoder on the Left"));
-    prompts.expectButton(QStringLiteral("information"), Firmware, QMessageBox::Ok);
+    prompts.expectButton(QStringLiteral("information"), Firmware, Prompts::Ok);
     DockFixture f(setup(0x0100), DockFixture::Plug::Module,
                   hotplug ? DockFixture::Hotplug::Reported : DockFixture::Hotplug::Missing);
     f.module->holdDisplay(true);
@@ -135,7 +135,7 @@ void TestFirmware::refusals()
     QFETCH(bool, declineUpgrade);
     ScriptedPrompts prompts;
     prompts.expectButton(QStringLiteral("information"), Firmware,
-                         declineUpgrade ? QMessageBox::No : QMessageBox::Yes);
+                         declineUpgrade ? Prompts::No : Prompts::Yes);
     if (!declineUpgrade) {
         prompts.expectItem(Firmware, QString());
     }
@@ -183,7 +183,7 @@ void TestFirmware::badImageStopsBeforeSending()
     }
     ScriptedPrompts prompts;
     prompts.expectItem(Firmware, QStringLiteral("Encoder on the Right"));
-    prompts.expectButton(QStringLiteral("critical"), Firmware, QMessageBox::Ok);
+    prompts.expectButton(QStringLiteral("critical"), Firmware, Prompts::Ok);
     DockFixture f(setup(0xFF00));
     QTRY_COMPARE(prompts.records.size(), 2);
     QCOMPARE(prompts.records[1].text, text.arg(QDir::toNativeSeparators(path)));
@@ -206,8 +206,8 @@ void TestFirmware::oldFirmwareChecksBothImagesBeforeTheRestart()
     const QString path = FirmwareImages::path(orientation);
     QVERIFY(QFile::remove(path));
     ScriptedPrompts prompts;
-    prompts.expectButton(QStringLiteral("information"), Firmware, QMessageBox::Yes);
-    prompts.expectButton(QStringLiteral("critical"), Firmware, QMessageBox::Ok);
+    prompts.expectButton(QStringLiteral("information"), Firmware, Prompts::Yes);
+    prompts.expectButton(QStringLiteral("critical"), Firmware, Prompts::Ok);
     DockFixture f(setup(0x0100));
     QTRY_COMPARE(prompts.records.size(), 2);
     QTest::qWait(20);
@@ -224,7 +224,7 @@ void TestFirmware::refusedReplyStopsTheUpdate()
     DebugCapture debug;
     ScriptedPrompts prompts;
     prompts.expectItem(Firmware, QStringLiteral("Encoder on the Left"));
-    prompts.expectButton(QStringLiteral("critical"), Firmware, QMessageBox::Ok);
+    prompts.expectButton(QStringLiteral("critical"), Firmware, Prompts::Ok);
     VirtualOrvane::Setup s = setup(0xFF00);
     DockFixture f(s);
     Q_UNUSED(f)
@@ -247,7 +247,7 @@ void TestFirmware::chunkReplyWithLengthBitsIsAccepted()
     // The images are missing, so the update stops and the connection stays usable.
     FirmwareImages::setFolder(m_folder->path() + QStringLiteral("/none"));
     prompts.expectItem(Firmware, QStringLiteral("Encoder on the Left"));
-    prompts.expectButton(QStringLiteral("critical"), Firmware, QMessageBox::Ok);
+    prompts.expectButton(QStringLiteral("critical"), Firmware, Prompts::Ok);
     DockFixture f(setup(0xFF00));
     QTRY_COMPARE(prompts.records.size(), 2);
     f.dock->listener()->stop();

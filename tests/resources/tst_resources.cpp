@@ -2,7 +2,7 @@
 // identification, the slot table load and slot reads.
 #include "tests/resources/resourcefixture.h"
 
-#include "core/progressbarreport.h"
+#include "ui/progressbarreport.h"
 #include "sim/simsamples.h"
 
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "link/usbbus.h"
 #include "tests/resources/resourcefixture.h"
 
-#include "core/progressbarreport.h"
+#include "ui/progressbarreport.h"
 #include "sim/simsamples.h"
 #include "tests/support/ackinglink.h"
 

@@ -398,7 +398,7 @@ void TestResourcesManager::refusedPictures()
         type = c.row(5).at(2);
     });
     prompts.expectFile("open", "Open Resource File", path);
-    prompts.expectButton("critical", "Resource File", QMessageBox::Ok);
+    prompts.expectButton("critical", "Resource File", Prompts::Ok);
     f.dock->openResources();
 
     QVERIFY(!prompts.records.isEmpty());
@@ -535,7 +535,7 @@ void TestResourcesManager::roomLeft()
     });
     prompts.expectFile("open", "Open Resource File", path);
     if (!box.isEmpty()) {
-        prompts.expectButton(box, "Resource File", QMessageBox::Ok);
+        prompts.expectButton(box, "Resource File", Prompts::Ok);
     }
     f.dock->openResources();
 
@@ -573,9 +573,9 @@ void TestResourcesManager::format_data()
     QTest::addColumn<bool>("formatted");
     QTest::addColumn<int>("answer"); // to the question; NoButton: none comes
     QTest::addColumn<bool>("done");
-    QTest::newRow("unformatted: no question") << false << int(QMessageBox::NoButton) << true;
-    QTest::newRow("formatted: asked, yes") << true << int(QMessageBox::Yes) << true;
-    QTest::newRow("formatted: asked, no") << true << int(QMessageBox::No) << false;
+    QTest::newRow("unformatted: no question") << false << int(Prompts::NoButton) << true;
+    QTest::newRow("formatted: asked, yes") << true << int(Prompts::Yes) << true;
+    QTest::newRow("formatted: asked, no") << true << int(Prompts::No) << false;
 }
 
 void TestResourcesManager::format()
@@ -588,7 +588,7 @@ void TestResourcesManager::format()
     ScriptedPrompts prompts;
     if (!formatted) {
         // Said while the dialog is built.
-        prompts.expectButton("warning", "Format", QMessageBox::Ok);
+        prompts.expectButton("warning", "Format", Prompts::Ok);
     }
     bool buttonBefore = false;
     int rows = 0;
@@ -597,8 +597,8 @@ void TestResourcesManager::format()
         c.dialog->format();
         rows = c.tree->topLevelItemCount();
     });
-    if (answer != QMessageBox::NoButton) {
-        prompts.expectButton("warning", "Format", QMessageBox::StandardButton(answer));
+    if (answer != Prompts::NoButton) {
+        prompts.expectButton("warning", "Format", Prompts::Button(answer));
     }
     f.dock->openResources();
 
@@ -631,9 +631,9 @@ void TestResourcesManager::failedSave()
     });
     prompts.expectFile("open", "Open Resource File",
                        writePicture(folder, "small.png", fullColourPicture()));
-    prompts.expectButton("critical", "Resource", QMessageBox::Ok);
-    prompts.expectButton("warning", "Save", QMessageBox::Save);
-    prompts.expectButton("critical", "Resource", QMessageBox::Ok);
+    prompts.expectButton("critical", "Resource", Prompts::Ok);
+    prompts.expectButton("warning", "Save", Prompts::Save);
+    prompts.expectButton("critical", "Resource", Prompts::Ok);
     f.dock->openResources();
 
     QCOMPARE(prompts.records.at(2).text, QString("Save falied with code -1"));
@@ -650,18 +650,18 @@ void TestResourcesManager::closeWithChanges_data()
     QTest::addColumn<bool>("closed");
     QTest::addColumn<bool>("keptOnModule"); // slot 1 still on the module's table
     QTest::addColumn<bool>("keptInModel");
-    QTest::newRow("close box: save") << "box" << int(QMessageBox::Save) << true << false << false;
+    QTest::newRow("close box: save") << "box" << int(Prompts::Save) << true << false << false;
     QTest::newRow("close box: close discards")
-        << "box" << int(QMessageBox::Close) << true << true << true;
+        << "box" << int(Prompts::Close) << true << true << true;
     QTest::newRow("close box: cancel stays")
-        << "box" << int(QMessageBox::Cancel) << false << true << false;
+        << "box" << int(Prompts::Cancel) << false << true << false;
     QTest::newRow("Close button: close discards")
-        << "button" << int(QMessageBox::Close) << true << true << true;
+        << "button" << int(Prompts::Close) << true << true << true;
     QTest::newRow("Close button: cancel stays")
-        << "button" << int(QMessageBox::Cancel) << false << true << false;
-    QTest::newRow("Escape: save") << "escape" << int(QMessageBox::Save) << true << false << false;
+        << "button" << int(Prompts::Cancel) << false << true << false;
+    QTest::newRow("Escape: save") << "escape" << int(Prompts::Save) << true << false << false;
     QTest::newRow("Escape: close discards")
-        << "escape" << int(QMessageBox::Close) << true << true << true;
+        << "escape" << int(Prompts::Close) << true << true << true;
 }
 
 // Every way out of the dialog asks about unsaved changes; discarding them brings the model
@@ -690,7 +690,7 @@ void TestResourcesManager::closeWithChanges()
         }
         finished = ends.count();
     });
-    prompts.expectButton("warning", "Save", QMessageBox::StandardButton(answer));
+    prompts.expectButton("warning", "Save", Prompts::Button(answer));
     f.dock->openResources();
 
     QCOMPARE(finished, closed ? 1 : 0);
@@ -711,7 +711,7 @@ void TestResourcesManager::discardWithoutAnswer()
         f.module->dropReplies(0x0203, 0, 1); // the header read again
         c.button("closeButton")->click();
     });
-    prompts.expectButton("warning", "Save", QMessageBox::Close);
+    prompts.expectButton("warning", "Save", Prompts::Close);
     f.dock->openResources();
 
     QVERIFY(!f.memory().isModified());

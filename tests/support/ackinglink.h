@@ -37,7 +37,7 @@ public:
     bool transact(const Packet &, Packet &) override { return false; }
     void registerRoute(uint16_t, int, Handler) override {}
     OperationGate *operationGate() override { return &m_gate; }
-    QWidget *dialogParent() override { return nullptr; }
+    QObject *dialogParent() override { return nullptr; }
 
     // Runs the step from the event loop, as a reply from the module would arrive.
     static void later(std::function<void()> step)

@@ -40,7 +40,7 @@ bool waitForReady(const UsbDock *dock, QSignalSpy &spy, int timeoutMs)
 
 PromptGuard::PromptGuard()
 {
-    if (dynamic_cast<QtPrompts *>(Prompts::instance())) {
+    if (!dynamic_cast<ScriptedPrompts *>(Prompts::instance())) {
         m_prompts = std::make_unique<ScriptedPrompts>();
     }
 }

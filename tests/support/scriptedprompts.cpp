@@ -22,46 +22,46 @@ ScriptedPrompts::~ScriptedPrompts()
 }
 
 void ScriptedPrompts::expectButton(const QString &kind, const QString &title,
-                                   QMessageBox::StandardButton answer)
+                                   Prompts::Button answer)
 {
     m_script.append({kind, title, answer, QString()});
 }
 
 void ScriptedPrompts::expectItem(const QString &title, const QString &item)
 {
-    m_script.append({QStringLiteral("item"), title, QMessageBox::NoButton, item});
+    m_script.append({QStringLiteral("item"), title, Prompts::NoButton, item});
 }
 
 void ScriptedPrompts::expectText(const QString &title, const QString &text)
 {
-    m_script.append({QStringLiteral("text"), title, QMessageBox::NoButton, text});
+    m_script.append({QStringLiteral("text"), title, Prompts::NoButton, text});
 }
 
 void ScriptedPrompts::expectDialog(const QString &title, DialogScript script)
 {
-    m_script.append({QStringLiteral("dialog"), title, QMessageBox::NoButton, QString(),
+    m_script.append({QStringLiteral("dialog"), title, Prompts::NoButton, QString(),
                      std::move(script)});
 }
 
 void ScriptedPrompts::expectFile(const QString &kind, const QString &title, const QString &path)
 {
-    m_script.append({kind, title, QMessageBox::NoButton, path});
+    m_script.append({kind, title, Prompts::NoButton, path});
 }
 
 void ScriptedPrompts::allowButton(const QString &kind, const QString &title,
-                                  QMessageBox::StandardButton answer)
+                                  Prompts::Button answer)
 {
     m_allowed.append({kind, title, answer, QString()});
 }
 
 void ScriptedPrompts::allowValue(const QString &kind, const QString &title, const QString &value)
 {
-    m_allowed.append({kind, title, QMessageBox::NoButton, value});
+    m_allowed.append({kind, title, Prompts::NoButton, value});
 }
 
 void ScriptedPrompts::allowDialog(const QString &title, DialogScript script)
 {
-    m_allowed.append({QStringLiteral("dialog"), title, QMessageBox::NoButton, QString(),
+    m_allowed.append({QStringLiteral("dialog"), title, Prompts::NoButton, QString(),
                       std::move(script)});
 }
 
@@ -92,11 +92,11 @@ bool ScriptedPrompts::take(const QString &kind, const QString &title, const QStr
     return false;
 }
 
-QMessageBox::StandardButton ScriptedPrompts::button(const QString &kind, const QString &title,
+Prompts::Button ScriptedPrompts::button(const QString &kind, const QString &title,
                                                     const QString &text)
 {
     Answer answer;
-    return take(kind, title, text, &answer) ? answer.button : QMessageBox::No;
+    return take(kind, title, text, &answer) ? answer.button : Prompts::No;
 }
 
 QString ScriptedPrompts::value(const QString &kind, const QString &title, const QString &text,
@@ -110,42 +110,42 @@ QString ScriptedPrompts::value(const QString &kind, const QString &title, const 
     return taken ? answer.value : QString();
 }
 
-QMessageBox::StandardButton ScriptedPrompts::question(QWidget *, const QString &title,
+Prompts::Button ScriptedPrompts::question(QObject *, const QString &title,
                                                       const QString &text,
-                                                      QMessageBox::StandardButtons buttons,
-                                                      QMessageBox::StandardButton defaultButton)
+                                                      Prompts::Buttons buttons,
+                                                      Prompts::Button defaultButton)
 {
-    const QMessageBox::StandardButton answer = button(QStringLiteral("question"), title, text);
+    const Prompts::Button answer = button(QStringLiteral("question"), title, text);
     records.last().buttons = buttons;
     records.last().defaultButton = defaultButton;
     return answer;
 }
 
-QMessageBox::StandardButton ScriptedPrompts::information(QWidget *, const QString &title,
+Prompts::Button ScriptedPrompts::information(QObject *, const QString &title,
                                                          const QString &text,
-                                                         QMessageBox::StandardButtons,
-                                                         QMessageBox::StandardButton)
+                                                         Prompts::Buttons,
+                                                         Prompts::Button)
 {
     return button(QStringLiteral("information"), title, text);
 }
 
-QMessageBox::StandardButton ScriptedPrompts::warning(QWidget *, const QString &title,
+Prompts::Button ScriptedPrompts::warning(QObject *, const QString &title,
                                                      const QString &text,
-                                                     QMessageBox::StandardButtons,
-                                                     QMessageBox::StandardButton)
+                                                     Prompts::Buttons,
+                                                     Prompts::Button)
 {
     return button(QStringLiteral("warning"), title, text);
 }
 
-QMessageBox::StandardButton ScriptedPrompts::critical(QWidget *, const QString &title,
+Prompts::Button ScriptedPrompts::critical(QObject *, const QString &title,
                                                       const QString &text,
-                                                      QMessageBox::StandardButtons,
-                                                      QMessageBox::StandardButton)
+                                                      Prompts::Buttons,
+                                                      Prompts::Button)
 {
     return button(QStringLiteral("critical"), title, text);
 }
 
-QString ScriptedPrompts::getItem(QWidget *, const QString &title, const QString &label,
+QString ScriptedPrompts::getItem(QObject *, const QString &title, const QString &label,
                                  const QStringList &items, int current, bool, bool *ok)
 {
     const QString chosen = value(QStringLiteral("item"), title, label, ok);
@@ -153,25 +153,25 @@ QString ScriptedPrompts::getItem(QWidget *, const QString &title, const QString 
     return chosen.isEmpty() ? items.value(current) : chosen;
 }
 
-QString ScriptedPrompts::getText(QWidget *, const QString &title, const QString &label,
+QString ScriptedPrompts::getText(QObject *, const QString &title, const QString &label,
                                  const QString &, bool *ok)
 {
     return value(QStringLiteral("text"), title, label, ok);
 }
 
-QString ScriptedPrompts::getOpenFileName(QWidget *, const QString &caption, const QString &dir,
+QString ScriptedPrompts::getOpenFileName(QObject *, const QString &caption, const QString &dir,
                                          const QString &)
 {
     return value(QStringLiteral("open"), caption, dir, nullptr);
 }
 
-QString ScriptedPrompts::chooseSaveFileName(QWidget *, const QString &caption, const QString &dir,
+QString ScriptedPrompts::chooseSaveFileName(QObject *, const QString &caption, const QString &dir,
                                             const QString &, const QString &)
 {
     return value(QStringLiteral("save"), caption, dir, nullptr);
 }
 
-QString ScriptedPrompts::getExistingDirectory(QWidget *, const QString &caption,
+QString ScriptedPrompts::getExistingDirectory(QObject *, const QString &caption,
                                               const QString &dir)
 {
     return value(QStringLiteral("directory"), caption, dir, nullptr);
@@ -188,8 +188,10 @@ void ScriptedPrompts::quit()
     ++quitCalls;
 }
 
-int ScriptedPrompts::exec(QDialog *dialog)
+int ScriptedPrompts::exec(QObject *object)
 {
+    auto *dialog = qobject_cast<QDialog *>(object);
+    Q_ASSERT(dialog);
     Answer answer;
     if (!take(QStringLiteral("dialog"), dialog->windowTitle(), dialog->objectName(), &answer)
         || !answer.dialog) {

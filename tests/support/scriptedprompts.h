@@ -2,6 +2,7 @@
 
 #include "core/prompts.h"
 
+#include <QDialog>
 #include <QUrl>
 #include <QVector>
 
@@ -18,15 +19,15 @@ public:
         QString title;
         QString text;
         // The buttons a box offered and the one it gave the focus.
-        QMessageBox::StandardButtons buttons = QMessageBox::NoButton;
-        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        Prompts::Buttons buttons = Prompts::NoButton;
+        Prompts::Button defaultButton = Prompts::NoButton;
     };
 
     ScriptedPrompts();
     ~ScriptedPrompts() override;
 
     // Queue the answer to the next prompt of that kind with that title.
-    void expectButton(const QString &kind, const QString &title, QMessageBox::StandardButton answer);
+    void expectButton(const QString &kind, const QString &title, Prompts::Button answer);
     void expectItem(const QString &title, const QString &item); // empty item: cancel
     void expectText(const QString &title, const QString &text); // empty: cancel
     void expectFile(const QString &kind, const QString &title, const QString &path);
@@ -38,7 +39,7 @@ public:
 
     // Prompts that may come any number of times, or never, when the test cannot know which
     // end a run takes (a fault may fail the operation or not): each is recorded and answered.
-    void allowButton(const QString &kind, const QString &title, QMessageBox::StandardButton answer);
+    void allowButton(const QString &kind, const QString &title, Prompts::Button answer);
     void allowValue(const QString &kind, const QString &title, const QString &value);
     void allowDialog(const QString &title, DialogScript script);
 
@@ -48,33 +49,33 @@ public:
     QVector<QUrl> openedUrls;
     int quitCalls = 0;
 
-    QMessageBox::StandardButton question(QWidget *, const QString &title, const QString &text,
-                                         QMessageBox::StandardButtons,
-                                         QMessageBox::StandardButton) override;
-    QMessageBox::StandardButton information(QWidget *, const QString &title, const QString &text,
-                                            QMessageBox::StandardButtons,
-                                            QMessageBox::StandardButton) override;
-    QMessageBox::StandardButton warning(QWidget *, const QString &title, const QString &text,
-                                        QMessageBox::StandardButtons,
-                                        QMessageBox::StandardButton) override;
-    QMessageBox::StandardButton critical(QWidget *, const QString &title, const QString &text,
-                                         QMessageBox::StandardButtons,
-                                         QMessageBox::StandardButton) override;
-    QString getItem(QWidget *, const QString &title, const QString &label,
+    Prompts::Button question(QObject *, const QString &title, const QString &text,
+                                         Prompts::Buttons,
+                                         Prompts::Button) override;
+    Prompts::Button information(QObject *, const QString &title, const QString &text,
+                                            Prompts::Buttons,
+                                            Prompts::Button) override;
+    Prompts::Button warning(QObject *, const QString &title, const QString &text,
+                                        Prompts::Buttons,
+                                        Prompts::Button) override;
+    Prompts::Button critical(QObject *, const QString &title, const QString &text,
+                                         Prompts::Buttons,
+                                         Prompts::Button) override;
+    QString getItem(QObject *, const QString &title, const QString &label,
                     const QStringList &items, int current, bool editable, bool *ok) override;
-    QString getText(QWidget *, const QString &title, const QString &label, const QString &text,
+    QString getText(QObject *, const QString &title, const QString &label, const QString &text,
                     bool *ok) override;
-    QString getOpenFileName(QWidget *, const QString &caption, const QString &dir,
+    QString getOpenFileName(QObject *, const QString &caption, const QString &dir,
                             const QString &filter) override;
-    QString getExistingDirectory(QWidget *, const QString &caption, const QString &dir) override;
+    QString getExistingDirectory(QObject *, const QString &caption, const QString &dir) override;
     bool openUrl(const QUrl &url) override;
     void quit() override;
-    int exec(QDialog *dialog) override;
+    int exec(QObject *dialog) override;
 
 protected:
     // The scripted name stands for what the dialog gave back; the suffix is added to it as
     // to any dialog's answer.
-    QString chooseSaveFileName(QWidget *, const QString &caption, const QString &dir,
+    QString chooseSaveFileName(QObject *, const QString &caption, const QString &dir,
                                const QString &filter, const QString &defaultSuffix) override;
 
 private:
@@ -82,14 +83,14 @@ private:
     {
         QString kind;
         QString title;
-        QMessageBox::StandardButton button = QMessageBox::NoButton;
+        Prompts::Button button = Prompts::NoButton;
         QString value;
         DialogScript dialog;
     };
 
     // Takes the queued answer for the prompt, or records that it was unexpected.
     bool take(const QString &kind, const QString &title, const QString &text, Answer *answer);
-    QMessageBox::StandardButton button(const QString &kind, const QString &title,
+    Prompts::Button button(const QString &kind, const QString &title,
                                        const QString &text);
     QString value(const QString &kind, const QString &title, const QString &text, bool *ok);
 

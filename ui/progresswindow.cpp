@@ -1,6 +1,6 @@
-#include "core/progresswindow.h"
+#include "ui/progresswindow.h"
 
-#include "core/screenfit.h"
+#include "ui/screenfit.h"
 
 #include <QDialog>
 #include <QProgressBar>

@@ -1,4 +1,4 @@
-#include "core/progressbarreport.h"
+#include "ui/progressbarreport.h"
 
 #include <QProgressBar>
 

@@ -1,4 +1,4 @@
-#include "treecolumns.h"
+#include "ui/treecolumns.h"
 
 #include <QHeaderView>
 #include <QTreeView>

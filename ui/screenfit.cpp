@@ -1,4 +1,4 @@
-#include "core/screenfit.h"
+#include "ui/screenfit.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/progressbarreport.h"
+#include "ui/progressbarreport.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "core/editingdialog.h"
+#include "ui/editingdialog.h"
 
 #include <QCloseEvent>
 
