@@ -3,6 +3,7 @@
 // scripts.
 #include "app/mainwindow.h"
 #include "bench/benchtable.h"
+#include "bench/threadwakeups.h"
 #include "core/operationgate.h"
 #include "core/waiter.h"
 #include "firmware/firmwareimages.h"
@@ -78,25 +79,6 @@ double cpuSeconds()
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return now.tv_sec + now.tv_nsec / 1e9;
-}
-
-// Voluntary and forced context switches of every thread of the process: its wakeups.
-long contextSwitches()
-{
-    long total = 0;
-    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &task : tasks) {
-        QFile status(QStringLiteral("/proc/self/task/%1/status").arg(task));
-        if (!status.open(QIODevice::ReadOnly)) {
-            continue;
-        }
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.contains("ctxt_switches:")) {
-                total += line.mid(line.indexOf(':') + 1).trimmed().toLong();
-            }
-        }
-    }
-    return total;
 }
 
 VirtualOrvane::Setup pacedSetup()
@@ -391,17 +373,17 @@ void idleConnected(BenchTable &table)
     s.openReady();
     idleFor(200);
     constexpr int IdleMs = 3000;
-    const double cpu = cpuSeconds();
-    const long switches = contextSwitches();
+    const ThreadCost before = ThreadCost::now();
     QElapsedTimer clock;
     clock.start();
     idleFor(IdleMs);
     const double ms = msSince(clock);
-    const double wakeups = (contextSwitches() - switches) * 1000.0 / ms;
-    const double share = (cpuSeconds() - cpu) * 1000 / ms;
+    const ThreadCost cost = ThreadCost::now() - before;
+    const double wakeups = cost.wakeups * 1000.0 / ms;
+    const double share = cost.cpuSeconds * 1000 / ms;
     table.addTimed("idle connected", ms, IdleMs,
                    QStringLiteral("3000 ms; %1 wakeups/s, CPU %2 %")
-                       .arg(wakeups, 0, 'f', 0)
+                       .arg(wakeups, 0, 'f', 1)
                        .arg(share * 100, 0, 'f', 2));
 }
 
