@@ -7,8 +7,10 @@
 # `install-deps.sh checks` installs what the fuzz and ThreadSanitizer runs need besides.
 set -euo pipefail
 
-# libpcap writes and reads USB recordings; tshark checks in the tests that they decode.
-common=(make cmake g++ pkg-config libusb-1.0-0-dev umockdev libumockdev-dev libpcap0.8-dev tshark)
+# libpcap writes and reads USB recordings; tshark checks in the tests that they decode; zlib
+# unpacks the virtual module's kept state.
+common=(make cmake g++ pkg-config libusb-1.0-0-dev umockdev libumockdev-dev libpcap0.8-dev tshark
+        zlib1g-dev)
 qt5=(qtbase5-dev qtbase5-dev-tools libqt5test5)
 qt6=(qt6-base-dev)
 package=(dpkg-dev file fakeroot lintian desktop-file-utils appstream debootstrap)

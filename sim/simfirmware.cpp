@@ -47,6 +47,14 @@ void SimFirmware::handle(const SimMessage &message)
     }
 }
 
+void SimFirmware::setVersion(uint16_t version)
+{
+    m_version = version;
+    if (inLoader()) {
+        enterLoader();
+    }
+}
+
 void SimFirmware::sendVersion()
 {
     SimMessage version = SimMessage::withCode(SimCode::Version);

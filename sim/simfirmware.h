@@ -30,6 +30,8 @@ public:
 
     bool inLoader() const { return m_version >= LoaderVersion; }
     uint16_t version() const { return m_version; }
+    // The module runs that version from now on, as after a restart into it.
+    void setVersion(uint16_t version);
     int goodStatusAcks() const { return m_goodAcks; }
     int badStatusAcks() const { return m_badAcks; }
     void holdDisplay(bool held) { m_displayHeld = held; }

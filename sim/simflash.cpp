@@ -126,6 +126,13 @@ QByteArray SimFlash::bytes(uint32_t address, int length) const
     return m_memory.mid(int(address), length);
 }
 
+void SimFlash::setMemory(const QByteArray &memory)
+{
+    if (memory.size() == m_memory.size()) {
+        m_memory = memory;
+    }
+}
+
 bool SimFlash::inside(uint32_t address, int length) const
 {
     return address <= uint32_t(m_memory.size()) &&

@@ -33,6 +33,9 @@ public:
     int size() const { return m_memory.size(); }
     // Up to length bytes from address, cut at the end of the memory.
     QByteArray bytes(uint32_t address, int length) const;
+    const QByteArray &memory() const { return m_memory; }
+    // Every byte at once; memory of another size is not taken.
+    void setMemory(const QByteArray &memory);
     int erases() const { return m_erases; }
     int programmedRecords() const { return m_records; }
     void setReadPieceSize(int bytes) { m_readPiece = std::clamp(bytes, 1, MaxRecord); }

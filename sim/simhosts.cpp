@@ -160,6 +160,12 @@ int SimHosts::viewMode() const
     return value(0, 0);
 }
 
+bool SimHosts::takes(int host, int place, int value) const
+{
+    const SimParameter *found = parameter(host, place);
+    return found && found->limited(value) == value;
+}
+
 void SimHosts::touch()
 {
     const int views = int(std::size(viewEffects));

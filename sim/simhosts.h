@@ -26,6 +26,8 @@ public:
     int word(int host, int place) const;
     int value(int host, int place) const;
     int viewMode() const;
+    // Whether the host has that place and the value is one it can hold as it is.
+    bool takes(int host, int place, int value) const;
     int saveRequests() const { return m_saveRequests; }
 
     // The view switches to the next one, as a touch on the display does.

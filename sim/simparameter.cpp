@@ -175,18 +175,20 @@ void SimParameter::setImage(int effect, bool sampleImages)
 
 void SimParameter::setValue(int value)
 {
+    m_value = limited(value);
+}
+
+int SimParameter::limited(int value) const
+{
     switch (m_type) {
     case TypeInt:
     case TypeUInt:
         // The upper limit first, then the lower one: an empty range gives its minimum.
-        m_value = std::max(std::min(value, m_max), m_min);
-        break;
+        return std::max(std::min(value, m_max), m_min);
     case TypeEnum:
-        m_value = value >= m_count ? m_count - 1 : std::max(value, 0);
-        break;
+        return value >= m_count ? m_count - 1 : std::max(value, 0);
     default:
-        m_value = value & 0xFFFF;
-        break;
+        return value & 0xFFFF;
     }
 }
 

@@ -30,6 +30,8 @@ public:
 
     // Stores a value, limited the way the program limits it.
     void setValue(int value);
+    // The value setValue would store.
+    int limited(int value) const;
     // Reads a value payload at offset; false (and no change) when the bytes are missing.
     bool readValue(const SimMessage &message, int offset);
     void addValue(SimMessage &message) const;

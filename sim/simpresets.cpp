@@ -138,6 +138,13 @@ int SimPresets::value(int slot, int host, int place) const
     return values[host][place];
 }
 
+void SimPresets::setSlotList(const QVector<Slot> &list)
+{
+    for (int slot = 0; slot < m_slots.size(); ++slot) {
+        m_slots[slot] = slot < list.size() ? list[slot] : Slot();
+    }
+}
+
 bool SimPresets::erase(int slot)
 {
     if (slot < 0 || slot >= m_slots.size()) {

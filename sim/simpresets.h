@@ -18,6 +18,13 @@ public:
     // The module never keeps more slots than this, whatever its version message says.
     static constexpr int MaxSlots = 1024;
 
+    struct Slot {
+        bool used = false;
+        QByteArray name; // NameLength bytes
+        int viewType = 0;
+        SimHosts::Values values;
+    };
+
     // samples: a few slots start out filled with presets of different views.
     SimPresets(SimCore &core, SimHosts &hosts, int slotCount, bool samples);
 
@@ -34,14 +41,11 @@ public:
     int value(int slot, int host, int place) const;
     bool erase(int slot);
 
-private:
-    struct Slot {
-        bool used = false;
-        QByteArray name;
-        int viewType = 0;
-        SimHosts::Values values;
-    };
+    QVector<Slot> slotList() const { return m_slots; }
+    // The first slots take these; the slots after them are empty.
+    void setSlotList(const QVector<Slot> &list);
 
+private:
     bool inRange(const SimMessage &message, int length) const;
     void fill(int slot, const char *name, int view);
     void sendInfo(int slot);

@@ -7,6 +7,7 @@
 #include "sim/simhosts.h"
 #include "sim/simmessage.h"
 #include "sim/simpresets.h"
+#include "sim/simstate.h"
 
 #include <QMutexLocker>
 
@@ -44,6 +45,40 @@ VirtualOrvane::VirtualOrvane(const Setup &setup)
 }
 
 VirtualOrvane::~VirtualOrvane() = default;
+
+// --- State kept between runs ---
+
+QByteArray VirtualOrvane::saveState() const
+{
+    QMutexLocker lock(&m_mutex);
+    SimState::Contents contents;
+    contents.firmwareVersion = m_firmware->version();
+    for (int host = 0; host < m_hosts->hostCount(); ++host) {
+        contents.effects.append(m_hosts->effect(host));
+    }
+    contents.values = m_hosts->values();
+    contents.presets = m_presets->slotList();
+    contents.flash = m_flash->memory();
+    contents.eeprom = m_eeprom->bytes(0, SimEeprom::Size);
+    return SimState::write(contents);
+}
+
+bool VirtualOrvane::restoreState(const QByteArray &state, QString *error)
+{
+    QMutexLocker lock(&m_mutex);
+    const SimState::Room room{m_hosts.get(), m_presets->slotCount(), m_flash->size(),
+                              SimEeprom::Size};
+    SimState::Contents contents;
+    if (!SimState::read(state, room, &contents, error)) {
+        return false;
+    }
+    m_firmware->setVersion(contents.firmwareVersion);
+    m_hosts->setValues(contents.values);
+    m_presets->setSlotList(contents.presets);
+    m_flash->setMemory(contents.flash);
+    m_eeprom->setBytes(0, contents.eeprom);
+    return true;
+}
 
 int VirtualOrvane::address() const
 {

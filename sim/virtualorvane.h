@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMutex>
+#include <QString>
 #include <QVector>
 #include <QWaitCondition>
 
@@ -74,6 +75,15 @@ public:
     ~VirtualOrvane();
     VirtualOrvane(const VirtualOrvane &) = delete;
     VirtualOrvane &operator=(const VirtualOrvane &) = delete;
+
+    // What the module keeps while it stays plugged in, as bytes that outlive a run: the
+    // firmware version it runs, every host's values (the view with them), the preset slots,
+    // the whole resource flash and the EEPROM. Counters, faults and the trace are not kept.
+    QByteArray saveState() const;
+    // Takes a state saveState made, best before the module is plugged in (nothing is
+    // reported to the program). A state that is damaged, cut short or does not fit this
+    // module is refused whole, with *error saying why: the module stays as it was.
+    bool restoreState(const QByteArray &state, QString *error);
 
     // The real module's pace, and what it has moved and worked so far.
     void setPaced(bool paced);

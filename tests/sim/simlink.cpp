@@ -91,6 +91,17 @@ QByteArray Wire::testImage(int seed)
     return image;
 }
 
+VirtualOrvane::Setup Wire::loaderSetup()
+{
+    VirtualOrvane::Setup setup;
+    setup.firmwareVersion = 0xFF00;
+    setup.leftImage = testImage(1);
+    setup.rightImage = testImage(2);
+    setup.updatedFirmwareVersion = 0x0113;
+    setup.restartDelayMs = 0;
+    return setup;
+}
+
 QVector<int> Wire::listedAddresses(SimulatedBus &bus)
 {
     UsbDevice **list = nullptr;
@@ -193,4 +204,15 @@ QByteArray SimLink::definition(int host, int place) const
     const QVector<QByteArray> answer =
         exchange(Wire::message(0x0012, {uint16_t(host), uint16_t(place)}));
     return answer.size() == 1 ? answer.first() : QByteArray();
+}
+
+QVector<int> SimLink::sendSector(int sector, const QByteArray &bytes) const
+{
+    QVector<int> codes;
+    for (int offset = 0; offset < 4096; offset += 60) {
+        codes.append(
+            Wire::field16(transact(Wire::firmwareChunk(offset, bytes.mid(offset, 60))), 0));
+    }
+    codes.append(Wire::field16(transact(Wire::message(0x01F1, {uint16_t(sector)})), 0));
+    return codes;
 }

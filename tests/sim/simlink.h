@@ -33,6 +33,9 @@ QByteArray flashRequest(uint16_t code, uint16_t first, uint32_t address);
 QByteArray firmwareChunk(int offset, const QByteArray &data);
 // A deterministic image of the loader's size.
 QByteArray testImage(int seed);
+// A module in its update loader that accepts testImage(1) and testImage(2), and then runs
+// version 0x0113; it is back at once after a restart.
+VirtualOrvane::Setup loaderSetup();
 // The addresses of the modules a listing shows.
 QVector<int> listedAddresses(SimulatedBus &bus);
 
@@ -61,6 +64,9 @@ public:
     QByteArray transact(const QByteArray &request) const;
     // The parameter definition message of a host's place, or nothing.
     QByteArray definition(int host, int place) const;
+    // Sends a firmware sector as the program does: 68 chunks of 60 bytes and one of 16,
+    // then the sector write. Returns the codes of the loader's replies.
+    QVector<int> sendSector(int sector, const QByteArray &bytes) const;
 
     SimulatedBus bus;
     VirtualOrvane *module = nullptr;

@@ -17,29 +17,6 @@ int placeOf(int effect, int id)
     return parameterIds(effect).indexOf(id);
 }
 
-VirtualOrvane::Setup loaderSetup()
-{
-    VirtualOrvane::Setup setup;
-    setup.firmwareVersion = 0xFF00;
-    setup.leftImage = testImage(1);
-    setup.rightImage = testImage(2);
-    setup.updatedFirmwareVersion = 0x0113;
-    setup.restartDelayMs = 0;
-    return setup;
-}
-
-// Sends the sector as the program does: 68 chunks of 60 bytes and one of 16, then the
-// sector write. Returns the codes of the loader's replies.
-QVector<int> sendSector(const SimLink &link, int sector, const QByteArray &bytes)
-{
-    QVector<int> codes;
-    for (int offset = 0; offset < 4096; offset += 60) {
-        codes.append(field16(link.transact(firmwareChunk(offset, bytes.mid(offset, 60))), 0));
-    }
-    codes.append(field16(link.transact(message(0x01F1, {uint16_t(sector)})), 0));
-    return codes;
-}
-
 } // namespace
 
 class TestSimModule : public QObject
@@ -226,7 +203,7 @@ void TestSimModule::loaderUpdate()
     expected.append(0x03F1);
     for (int sector = 0; sector < 50; ++sector) {
         if (sector != skippedSector) {
-            QCOMPARE(sendSector(link, sector, image.mid(sector * 4096, 4096)), expected);
+            QCOMPARE(link.sendSector(sector, image.mid(sector * 4096, 4096)), expected);
         }
     }
     const int sectors = skippedSector < 0 ? 50 : 49;
