@@ -4,6 +4,8 @@
 
 #include <zlib.h>
 
+#include <utility>
+
 namespace
 {
 
@@ -24,7 +26,8 @@ void writeValues(QDataStream &out, const SimHosts::Values &values)
 
 void writePacked(QDataStream &out, const QByteArray &memory)
 {
-    const QByteArray packed = qCompress(memory);
+    // No bytes are a bare header: qCompress of nothing differs between Qt versions.
+    const QByteArray packed = memory.isEmpty() ? QByteArray(PackedHeader, '\0') : qCompress(memory);
     out << quint32(packed.size());
     out.writeRawData(packed.constData(), packed.size());
 }
@@ -35,7 +38,7 @@ bool unpack(const QByteArray &packed, int size, QByteArray *memory)
 {
     if (size == 0) {
         *memory = QByteArray();
-        return packed.size() == PackedHeader; // qCompress writes no stream for no bytes
+        return packed.size() == PackedHeader; // no bytes are written as the bare header
     }
     QByteArray unpacked(size, Qt::Uninitialized);
     z_stream stream{};
@@ -114,7 +117,7 @@ bool SimState::read(const QByteArray &bytes, const Room &room, Contents *content
     if (in.status() != QDataStream::Ok || !in.atEnd()) {
         return refuse(in, error, tr("The saved state goes on after its end."));
     }
-    *contents = found;
+    *contents = std::move(found);
     return true;
 }
 

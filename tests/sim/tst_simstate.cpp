@@ -115,6 +115,8 @@ class TestSimState : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void factoryStateRoundTrips_data();
+    void factoryStateRoundTrips();
     void roundTrip();
     void firmwareVersionIsKept_data();
     void firmwareVersionIsKept();
@@ -122,6 +124,32 @@ private Q_SLOTS:
     void damagedStateIsRefused();
     void cutAnywhereIsRefused();
 };
+
+void TestSimState::factoryStateRoundTrips_data()
+{
+    QTest::addColumn<VirtualOrvane::Setup>("setup");
+    VirtualOrvane::Setup unformatted;
+    unformatted.flashState = VirtualOrvane::FlashState::Unformatted;
+    VirtualOrvane::Setup noSlots = withSlots(0);
+    noSlots.samplePresets = false;
+    QTest::newRow("plain") << VirtualOrvane::Setup();
+    QTest::newRow("2 MiB flash") << withFlash(0xBF2541);
+    QTest::newRow("no flash") << withFlash(0);
+    QTest::newRow("unformatted flash") << unformatted;
+    QTest::newRow("32 slots") << withSlots(32);
+    QTest::newRow("no slots") << noSlots;
+    QTest::newRow("in its loader") << loaderSetup();
+}
+
+void TestSimState::factoryStateRoundTrips()
+{
+    QFETCH(VirtualOrvane::Setup, setup);
+    const QByteArray state = VirtualOrvane(setup).saveState();
+    VirtualOrvane restored(setup);
+    QString error;
+    QVERIFY2(restored.restoreState(state, &error), qPrintable(error));
+    QCOMPARE(restored.saveState(), state);
+}
 
 void TestSimState::roundTrip()
 {
