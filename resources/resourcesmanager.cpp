@@ -4,30 +4,19 @@
 #include "core/lastusedfolder.h"
 #include "core/log.h"
 #include "core/operationgate.h"
-#include "ui/progressbarreport.h"
 #include "core/prompts.h"
-#include "ui/screenfit.h"
-#include "ui/treecolumns.h"
 #include "device/module.h"
 #include "resources/resourcememory.h"
-#include "resources/rgb565image.h"
-#include "resources/slotpicture.h"
+#include "ui/progressbarreport.h"
 #include "ui/qtprompts.h"
+#include "ui/screenfit.h"
+#include "ui/treecolumns.h"
 
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
-
-#include <algorithm>
 
 namespace
 {
-
-constexpr int TableEntries = 128;
-constexpr uint16_t TypeImageTb = 0x0001;
-constexpr uint16_t TypeImageLr = 0x0101;
-constexpr int ScreenWidth = 320;
-constexpr int ScreenHeight = 240;
 
 enum Column : int { Index, Name, Type, Info, Size };
 
@@ -38,6 +27,7 @@ ResourcesManager::ResourcesManager(ResourceMemory *memory, OperationGate *gate, 
     , m_ui(new Ui::ResourcesManager)
     , m_memory(memory)
     , m_gate(gate)
+    , m_operations(memory, gate)
 {
     m_ui->setupUi(this);
     keepWithinScreen(this);
@@ -48,8 +38,9 @@ ResourcesManager::ResourcesManager(ResourceMemory *memory, OperationGate *gate, 
     m_ui->progressBar->hide();
     m_ui->previewLabel->hide();
     m_ui->memoryLabel->hide();
-    m_ui->formatsBox->addItem(tr("Slots 127"), TableEntries);
-    m_ui->formatButton->setEnabled(canEdit() && m_memory->count() != TableEntries);
+    m_ui->formatsBox->addItem(tr("Slots 127"), int(ResourceOperations::TableEntries));
+    m_ui->formatButton->setEnabled(m_operations.canEdit() &&
+                                   m_memory->count() != ResourceOperations::TableEntries);
     m_ui->spaceBar->setMaximum(m_memory->memorySize());
 
     connect(m_ui->formatButton, &QPushButton::clicked, this, &ResourcesManager::format);
@@ -81,16 +72,6 @@ void ResourcesManager::run(Module *dock)
     prompts()->exec(&dialog);
 }
 
-bool ResourcesManager::hasMemory() const
-{
-    return m_memory->memorySize() > 0;
-}
-
-bool ResourcesManager::canEdit() const
-{
-    return hasMemory() && m_memory->isTableWhole();
-}
-
 int ResourcesManager::currentSlot() const
 {
     const QTreeWidgetItem *item = m_ui->slotsTree->currentItem();
@@ -100,22 +81,16 @@ int ResourcesManager::currentSlot() const
 void ResourcesManager::fillSlotList()
 {
     m_ui->slotsTree->clear();
-    m_ui->saveButton->setEnabled(canEdit() && m_memory->isModified());
-    if (!hasMemory()) {
-        // Nothing can be formatted, added or saved; say so instead of failing later.
-        showMemoryNote(tr("This module has no resource memory that Meterdeck knows: images "
-                          "cannot be stored on it."));
-    } else if (!m_memory->isTableWhole()) {
-        // Saving would write the lost entries as empty slots and could place new images
-        // over theirs: the dialog shows what came and changes nothing.
-        showMemoryNote(tr("The slot table did not arrive whole from the module: images cannot "
-                          "be changed until it is read again. Press Scan to connect again."));
+    m_ui->saveButton->setEnabled(m_operations.canEdit() && m_memory->isModified());
+    if (!m_operations.canEdit()) {
+        // Nothing can be changed: say so instead of failing later.
+        showMemoryNote(m_operations.memoryNote());
     } else if (m_memory->count() == 0) {
         prompts()->warning(this, tr("Format"), tr("No slotst available. Memory in not formatted!"),
                            Prompts::Ok, Prompts::NoButton);
     }
-    for (int slot = 1; slot < m_memory->count(); ++slot) {
-        addRow(slot);
+    for (const ResourceOperations::SlotRow &row : m_operations.slotRows()) {
+        addRow(row);
     }
     m_ui->addButton->setEnabled(false);
     m_ui->delButton->setEnabled(false);
@@ -128,27 +103,20 @@ void ResourcesManager::showMemoryNote(const QString &text)
     m_ui->memoryLabel->show();
 }
 
-void ResourcesManager::addRow(int slot)
+void ResourcesManager::addRow(const ResourceOperations::SlotRow &row)
 {
-    const ResourceSlotEntry entry = m_memory->entry(slot);
     auto *item = new QTreeWidgetItem(m_ui->slotsTree);
-    item->setData(Index, Qt::UserRole, slot);
-    item->setText(Index, QString::number(slot));
-    if (!m_memory->isEntryKnown(slot)) {
-        item->setText(Type, tr("Not read"));
+    item->setData(Index, Qt::UserRole, row.slot);
+    item->setText(Index, QString::number(row.slot));
+    item->setText(Type, row.typeText);
+    if (!row.known) {
         return;
     }
-    if (entry.isEmpty()) {
-        item->setText(Type, tr("Empty"));
-        item->setText(Size, QString::number(0));
-        return;
+    item->setText(Size, QString::number(row.size));
+    if (!row.empty) {
+        item->setText(Name, row.name);
+        item->setText(Info, row.info);
     }
-    item->setText(Name, QString::fromUtf8(entry.name));
-    item->setText(Type, ResourceMemory::typeName(entry.type));
-    if (entry.type == TypeImageTb || entry.type == TypeImageLr) {
-        item->setText(Info, tr("%1x%2 16bpp").arg(entry.width).arg(entry.height));
-    }
-    item->setText(Size, QString::number(entry.size));
 }
 
 void ResourcesManager::updateButtons()
@@ -158,21 +126,20 @@ void ResourcesManager::updateButtons()
         return;
     }
     const bool empty = m_memory->entry(slot).isEmpty();
-    m_ui->addButton->setEnabled(empty && canEdit());
-    m_ui->delButton->setEnabled(!empty && canEdit());
+    m_ui->addButton->setEnabled(empty && m_operations.canEdit());
+    m_ui->delButton->setEnabled(!empty && m_operations.canEdit());
 }
 
 void ResourcesManager::updateSpace()
 {
-    if (!hasMemory()) {
+    if (!m_operations.hasMemory()) {
         // A range of 0..0 would make the bar run as a busy indicator.
         m_ui->spaceBar->setRange(0, 1);
         m_ui->spaceBar->setValue(0);
         return;
     }
-    const int used = m_memory->usedBytes();
-    if (m_memory->memorySize() >= used) {
-        m_ui->spaceBar->setValue(used);
+    if (!m_operations.isOverfull()) {
+        m_ui->spaceBar->setValue(m_memory->usedBytes());
         return;
     }
     prompts()->warning(this, tr("Memory"), tr("Memory is full! Save will fail."), Prompts::Ok,
@@ -188,22 +155,24 @@ void ResourcesManager::slotSelected()
     updateButtons();
 }
 
+// Every change of the model holds the gate from the question on, so that nothing starts
+// while the user answers.
 void ResourcesManager::format()
 {
     const OperationGuard guard(m_gate);
     if (!guard) {
         return;
     }
-    if (m_memory->count() != 0 &&
+    if (m_operations.formatLosesData() &&
         prompts()->warning(
             this, tr("Format"), tr("All stored data will be lost. Do you want to continue?"),
             Prompts::Yes | Prompts::No, Prompts::NoButton) != Prompts::Yes) {
         return;
     }
-    m_memory->format(m_ui->formatsBox->currentData().toInt());
+    if (!changed(m_operations.format(m_ui->formatsBox->currentData().toInt()))) {
+        return;
+    }
     m_ui->formatButton->setEnabled(false);
-    fillSlotList();
-    updateSpace();
 }
 
 void ResourcesManager::addSlot()
@@ -219,70 +188,8 @@ void ResourcesManager::addSlot()
     if (file.isEmpty()) {
         return;
     }
-    const QFileInfo info(file);
-    lastUsedFolder() = info.absolutePath();
-    if (!takePicture(slot, file)) {
-        return;
-    }
-    fillSlotList();
-    updateSpace();
-}
-
-// Reads the picture into the slot if its pixels fit the room the memory has left; the size
-// its file claims is checked before anything is decoded.
-bool ResourcesManager::takePicture(int slot, const QString &file)
-{
-    const int room = m_memory->freeBytes();
-    QImageReader reader(file);
-    QSize claimed;
-    const QImage image = SlotPicture::read(reader, room, &claimed);
-    if (image.isNull()) {
-        if (claimed.isValid() && claimed.width() <= SlotPicture::MaxSide &&
-            claimed.height() <= SlotPicture::MaxSide && SlotPicture::bytesFor(claimed) > room) {
-            prompts()->critical(this, tr("Resource File"), pictureNote(claimed, room),
-                                Prompts::Ok, Prompts::NoButton);
-        } else {
-            prompts()->critical(this, tr("Resource File"), tr("Cannot read that file format"),
-                                Prompts::Ok, Prompts::NoButton);
-        }
-        return false;
-    }
-    if (image.width() > ScreenWidth || image.height() > ScreenHeight) {
-        prompts()->information(this, tr("Resource File"), pictureNote(image.size(), room),
-                               Prompts::Ok, Prompts::NoButton);
-    }
-    const QByteArray pixels = Rgb565Image::fromImage(image);
-    return m_memory->setSlot(slot, TypeImageTb, image.width(), image.height(), 0,
-                             QFileInfo(file).baseName().toLatin1(),
-                             reinterpret_cast<const uint8_t *>(pixels.constData()),
-                             pixels.size());
-}
-
-// What a picture takes of the memory: why it is refused, or a note on one larger than the
-// screen.
-QString ResourcesManager::pictureNote(const QSize &size, int room) const
-{
-    const int64_t bytes = SlotPicture::bytesFor(size);
-    const QString share =
-        QString::number(100.0 * double(bytes) / std::max(1, m_memory->memorySize()), 'f', 1);
-    if (bytes > room) {
-        return tr("The picture is %1 x %2 pixels and takes %3 bytes in the module, more than the "
-                  "%4 bytes left in the resource memory: it would take %5% of the memory.")
-            .arg(size.width())
-            .arg(size.height())
-            .arg(bytes)
-            .arg(room)
-            .arg(share);
-    }
-    return tr("The picture is %1 x %2 pixels, larger than the screen (%3 x %4). It takes %5 bytes "
-              "in the module, %6% of the resource memory, which has %7 bytes left.")
-        .arg(size.width())
-        .arg(size.height())
-        .arg(ScreenWidth)
-        .arg(ScreenHeight)
-        .arg(bytes)
-        .arg(share)
-        .arg(room);
+    lastUsedFolder() = QFileInfo(file).absolutePath();
+    changed(m_operations.addPicture(slot, file));
 }
 
 void ResourcesManager::delSlot()
@@ -292,9 +199,19 @@ void ResourcesManager::delSlot()
     if (slot < 0 || !guard) {
         return;
     }
-    m_memory->clearSlot(slot);
+    changed(m_operations.deleteSlot(slot));
+}
+
+// Tells what the change came to and shows the table it left.
+bool ResourcesManager::changed(const OperationResult &result)
+{
+    result.tell(this);
+    if (!result.ok()) {
+        return false;
+    }
     fillSlotList();
     updateSpace();
+    return true;
 }
 
 void ResourcesManager::save()
@@ -304,11 +221,7 @@ void ResourcesManager::save()
         return;
     }
     ProgressBarReport progress(m_ui->progressBar);
-    const int result = m_memory->save(&progress);
-    if (result < 0) {
-        prompts()->critical(this, tr("Resource"), tr("Save falied with code %1").arg(result),
-                            Prompts::Ok, Prompts::NoButton);
-    }
+    m_operations.save(&progress).tell(this);
     fillSlotList();
 }
 
@@ -318,46 +231,36 @@ void ResourcesManager::updatePreview()
     if (slot < 0) {
         return;
     }
-    const ResourceSlotEntry entry = m_memory->entry(slot);
-    if (entry.type != TypeImageTb) {
+    // Empty slots, "Image LR" and other types have no preview.
+    if (m_memory->entry(slot).type != ResourceOperations::TypeImageTb) {
         m_ui->previewLabel->hide();
         return;
     }
-    // What the entry claims is not believed beyond the bytes it names.
-    if (!Rgb565Image::holds(entry.size, entry.width, entry.height)) {
-        m_ui->previewLabel->setText(
-            tr("The entry of slot %1 is damaged: %2 x %3 pixels do not fit in its %4 bytes.")
-                .arg(slot)
-                .arg(entry.width)
-                .arg(entry.height)
-                .arg(entry.size));
+    m_previewPending = false;
+    ProgressBarReport progress(m_ui->progressBar);
+    QImage image;
+    const OperationResult result = m_operations.picture(slot, &image, &progress);
+    switch (result.status) {
+    case OperationResult::Busy:
+        m_previewPending = true;
+        return;
+    case OperationResult::Invalid:
+        // A damaged entry: the label says why there is no picture.
+        m_ui->previewLabel->setText(result.notes.value(0).text);
         m_ui->previewLabel->show();
         return;
-    }
-    const OperationGuard guard(m_gate);
-    m_previewPending = !guard;
-    if (!guard) {
-        return;
-    }
-    ProgressBarReport progress(m_ui->progressBar);
-    if (!m_memory->readSlot(slot, &progress)) {
-        appendLine(tr("Resource read timeout"));
+    case OperationResult::Failed:
+        appendLine(result.notes.value(0).text);
         m_ui->previewLabel->hide();
         return;
+    case OperationResult::Done:
+        break;
     }
     // The user may have moved on while the slot was read; the new row's preview follows.
     if (currentSlot() == slot) {
-        showPreview(slot);
+        m_ui->previewLabel->setPixmap(QPixmap::fromImage(image));
+        m_ui->previewLabel->show();
     }
-}
-
-void ResourcesManager::showPreview(int slot)
-{
-    const ResourceSlotEntry entry = m_memory->entry(slot);
-    const QImage image =
-        Rgb565Image::toImage(m_memory->imageData(slot), int(entry.size), entry.width, entry.height);
-    m_ui->previewLabel->setPixmap(QPixmap::fromImage(image));
-    m_ui->previewLabel->show();
 }
 
 int ResourcesManager::settle(int result)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/resourceoperations.h"
 #include "ui/editingdialog.h"
 
 class OperationGate;
@@ -14,7 +15,8 @@ class ResourcesManager;
 
 // The resources dialog: lists every slot of the resource memory, formats it, adds pictures
 // to empty slots, empties slots, previews images and writes all changes to the module.
-// It edits the model only; the module changes when the user saves.
+// It edits the model only, through the operations the command line runs too; the module
+// changes when the user saves.
 class ResourcesManager : public EditingDialog
 {
     Q_OBJECT
@@ -41,14 +43,10 @@ protected:
 
 private:
     void fillSlotList();
-    void addRow(int slot);
+    void addRow(const ResourceOperations::SlotRow &row);
     void updateButtons();
     void updateSpace();
-    void showPreview(int slot);
-    bool takePicture(int slot, const QString &file);
-    QString pictureNote(const QSize &size, int room) const;
-    bool hasMemory() const;
-    bool canEdit() const;
+    bool changed(const OperationResult &result);
     void showMemoryNote(const QString &text);
     // The slot of the current row, or -1 without one.
     int currentSlot() const;
@@ -56,6 +54,7 @@ private:
     Ui::ResourcesManager *m_ui = nullptr;
     ResourceMemory *m_memory = nullptr;
     OperationGate *m_gate = nullptr;
+    ResourceOperations m_operations;
     // A preview asked for while another operation ran; it follows once that is done.
     bool m_previewPending = false;
 };
