@@ -2,77 +2,68 @@
 #include "ui_features.h"
 
 #include "core/prompts.h"
-#include "ui/screenfit.h"
 #include "device/module.h"
 #include "features/featuresettings.h"
 #include "ui/qtprompts.h"
+#include "ui/screenfit.h"
 
 #include <QShowEvent>
 
-namespace
-{
+#include <algorithm>
 
-constexpr int PinNone = 8;
-constexpr int MaxTime = 250;
-constexpr uint8_t LogoTimeoutDefault = 5;
-
-// Controls and bits of the record.
-enum : uint8_t {
-    StartupBits = 0x3F,
-    TouchShift = 6,
-    SaverTimeoutBits = 0x07,
-    SaverThresholdShift = 3,
-    SaverThresholdBits = 0x38,
-    SampleRateShift = 6,
-    SampleRateBit = 0x40,
-};
-
-} // namespace
-
-// Each control is set before its change signal is connected, so building the dialog
-// never rewrites the record beyond the adjustments below.
+// Each control is set before its change signal is connected, so building the dialog never
+// rewrites the record beyond the adjustments the settings make on reading it.
 Features::Features(uint8_t *record, QWidget *parent)
     : EditingDialog(parent)
     , m_ui(new Ui::Features)
     , m_record(record)
+    , m_settings(QByteArray(reinterpret_cast<const char *>(record), FeatureRecord::Length))
 {
     m_ui->setupUi(this);
-    uint8_t *r = m_record;
-
-    m_ui->lastPresetBox->setCurrentIndex((r[0] & StartupBits) == StartupBits ? 1 : 0);
-    follow(m_ui->lastPresetBox);
-    // The value 3 means nothing to the module: it becomes "Enabled".
-    if ((r[0] >> TouchShift) == 3) {
-        r[0] = uint8_t((r[0] & StartupBits) | (2 << TouchShift));
+    storeSettings();
+    for (int setting = 0; setting < FeatureRecord::SettingCount; ++setting) {
+        showSetting(FeatureRecord::Setting(setting));
     }
-    m_ui->tsInterfaceBox->setCurrentIndex(r[0] >> TouchShift);
-    follow(m_ui->tsInterfaceBox);
-    m_ui->saverTimeoutBox->setCurrentIndex(r[1] & SaverTimeoutBits);
-    follow(m_ui->saverTimeoutBox);
-    m_ui->saverThresholdBox->setCurrentIndex((r[1] & SaverThresholdBits) >> SaverThresholdShift);
-    follow(m_ui->saverThresholdBox);
-    setPinChoice(m_ui->logoHoldLowBox, r[2] & 0x0F);
-    setPinChoice(m_ui->logoHoldHighBox, r[2] >> 4);
-    setTime(m_ui->logoTimeoutBox, 3, LogoTimeoutDefault);
-    setPinChoice(m_ui->buttonNextBox, r[4] & 0x0F);
-    setPinChoice(m_ui->buttonPrevBox, r[4] >> 4);
-    setPinChoice(m_ui->buttonCsrcBox, r[11] & 0x0F);
-    setPinChoice(m_ui->encoderABox, r[5] & 0x0F);
-    setPinChoice(m_ui->encoderBBox, r[5] >> 4);
-    QComboBox *const navigation[] = {m_ui->navBinBox0, m_ui->navBinBox1, m_ui->navBinBox2,
-                                     m_ui->navBinBox3, m_ui->navBinBox4, m_ui->navBinBox5};
-    for (int bit = 0; bit < 6; ++bit) {
-        const uint8_t byte = r[6 + bit / 2];
-        setPinChoice(navigation[bit], bit % 2 == 0 ? byte & 0x0F : byte >> 4);
-    }
-    setTime(m_ui->nameTimeBox, 9, 0);
-    setTime(m_ui->presetTimeBox, 10, 0);
-    m_ui->sampleRateBox->setCurrentIndex((r[1] & SampleRateBit) ? 1 : 0);
-    follow(m_ui->sampleRateBox);
-
     connect(m_ui->saveButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    m_shown = QByteArray(reinterpret_cast<const char *>(m_record), FeatureSettings::RecordLength);
+    m_shown = QByteArray(reinterpret_cast<const char *>(m_record), FeatureRecord::Length);
+}
+
+QWidget *Features::control(FeatureRecord::Setting setting) const
+{
+    QWidget *const controls[FeatureRecord::SettingCount] = {
+        m_ui->lastPresetBox,  m_ui->tsInterfaceBox,  m_ui->saverTimeoutBox, m_ui->saverThresholdBox,
+        m_ui->logoHoldLowBox, m_ui->logoHoldHighBox, m_ui->logoTimeoutBox,  m_ui->nameTimeBox,
+        m_ui->buttonNextBox,  m_ui->buttonPrevBox,   m_ui->buttonCsrcBox,   m_ui->encoderABox,
+        m_ui->encoderBBox,    m_ui->navBinBox0,      m_ui->navBinBox1,      m_ui->navBinBox2,
+        m_ui->navBinBox3,     m_ui->navBinBox4,      m_ui->navBinBox5,      m_ui->presetTimeBox,
+        m_ui->sampleRateBox,
+    };
+    return controls[setting];
+}
+
+// A choice box that the form leaves empty (the pin choices) gets the setting's choices.
+void Features::showSetting(FeatureRecord::Setting setting)
+{
+    const int value = m_settings.value(setting);
+    if (auto *box = qobject_cast<QComboBox *>(control(setting))) {
+        if (box->count() == 0) {
+            box->addItems(FeatureRecord::choices(setting));
+        }
+        box->setCurrentIndex(value);
+        connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                &Features::updateData);
+    } else if (auto *spin = qobject_cast<QSpinBox *>(control(setting))) {
+        spin->setRange(0, FeatureRecord::maximum(setting));
+        spin->setValue(value);
+        connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), this, &Features::updateData);
+    }
+}
+
+void Features::storeSettings()
+{
+    const QByteArray bytes = m_settings.bytes();
+    std::copy(bytes.constBegin(), bytes.constEnd(), reinterpret_cast<char *>(m_record));
 }
 
 // The settings scroll only where the screen has no room for them all: elsewhere the dialog
@@ -113,65 +104,16 @@ int Features::settle(int result)
     return answer == Prompts::Discard ? QDialog::Rejected : Stay;
 }
 
-void Features::follow(QComboBox *box)
-{
-    connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &Features::updateData);
-}
-
-void Features::follow(QSpinBox *box)
-{
-    connect(box, QOverload<int>::of(&QSpinBox::valueChanged), this, &Features::updateData);
-}
-
-// "U0" to "U7" name the pins; any value above 7 means no pin.
-void Features::setPinChoice(QComboBox *box, int value)
-{
-    for (int pin = 0; pin < PinNone; ++pin) {
-        box->addItem(tr("U%1").arg(pin));
-    }
-    box->addItem(tr("None"));
-    box->setCurrentIndex(value > 7 ? PinNone : value);
-    follow(box);
-}
-
-// A stored time beyond the range is replaced in the record before it is shown.
-void Features::setTime(QSpinBox *box, int byte, uint8_t replacement)
-{
-    box->setRange(0, MaxTime);
-    if (m_record[byte] > MaxTime) {
-        m_record[byte] = replacement;
-    }
-    box->setValue(m_record[byte]);
-    follow(box);
-}
-
-int Features::pinPair(QComboBox *low, QComboBox *high) const
-{
-    return (low->currentIndex() & 0x0F) | (high->currentIndex() & 0x0F) << 4;
-}
-
 void Features::updateData()
 {
-    uint8_t *r = m_record;
-    const auto setBits = [](uint8_t &byte, uint8_t mask, int value) {
-        byte = uint8_t((byte & ~mask) | (value & mask));
-    };
-    setBits(r[0], StartupBits, m_ui->lastPresetBox->currentIndex() != 0 ? StartupBits : 0);
-    setBits(r[0], 0xC0, m_ui->tsInterfaceBox->currentIndex() << TouchShift);
-    setBits(r[1], SaverTimeoutBits, m_ui->saverTimeoutBox->currentIndex());
-    setBits(r[1], SaverThresholdBits,
-            m_ui->saverThresholdBox->currentIndex() << SaverThresholdShift);
-    r[2] = uint8_t(pinPair(m_ui->logoHoldLowBox, m_ui->logoHoldHighBox));
-    r[3] = uint8_t(m_ui->logoTimeoutBox->value());
-    r[4] = uint8_t(pinPair(m_ui->buttonNextBox, m_ui->buttonPrevBox));
-    r[11] = uint8_t(m_ui->buttonCsrcBox->currentIndex() & 0x0F);
-    r[5] = uint8_t(pinPair(m_ui->encoderABox, m_ui->encoderBBox));
-    r[6] = uint8_t(pinPair(m_ui->navBinBox0, m_ui->navBinBox1));
-    r[7] = uint8_t(pinPair(m_ui->navBinBox2, m_ui->navBinBox3));
-    r[8] = uint8_t(pinPair(m_ui->navBinBox4, m_ui->navBinBox5));
-    r[9] = uint8_t(m_ui->nameTimeBox->value());
-    r[10] = uint8_t(m_ui->presetTimeBox->value());
-    setBits(r[1], SampleRateBit, m_ui->sampleRateBox->currentIndex() << SampleRateShift);
+    for (int setting = 0; setting < FeatureRecord::SettingCount; ++setting) {
+        QWidget *widget = control(FeatureRecord::Setting(setting));
+        const auto *box = qobject_cast<QComboBox *>(widget);
+        const auto *spin = qobject_cast<QSpinBox *>(widget);
+        m_settings.setValue(FeatureRecord::Setting(setting),
+                            box ? box->currentIndex() : spin ? spin->value() : -1);
+    }
+    storeSettings();
 }
 
 void Features::run(Module *module)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/featurerecord.h"
 #include "ui/editingdialog.h"
 
 #include <QByteArray>
@@ -7,15 +8,14 @@
 #include <cstdint>
 
 class Module;
-class QComboBox;
-class QSpinBox;
 
 namespace Ui
 {
 class Features;
 }
 
-// The features dialog: shows the 16-byte feature settings record and edits it in place.
+// The features dialog: shows the 16-byte feature settings record and edits it in place,
+// each control on one setting of FeatureRecord.
 // The record belongs to the caller and must outlive the dialog. Leaving it other than by
 // Save with changed values asks whether to save them.
 class Features : public EditingDialog
@@ -40,14 +40,14 @@ protected:
 
 private:
     void showEverySetting();
-    void setPinChoice(QComboBox *box, int value);
-    void setTime(QSpinBox *box, int byte, uint8_t replacement);
-    void follow(QComboBox *box);
-    void follow(QSpinBox *box);
-    int pinPair(QComboBox *low, QComboBox *high) const;
+    QWidget *control(FeatureRecord::Setting setting) const;
+    void showSetting(FeatureRecord::Setting setting);
+    void storeSettings();
 
     Ui::Features *m_ui = nullptr;
     uint8_t *m_record = nullptr;
+    // The record's settings, which the controls show and write back.
+    FeatureRecord m_settings;
     // The record as the dialog showed it first, its adjustments made.
     QByteArray m_shown;
 };

@@ -2,8 +2,8 @@
 
 #include "core/log.h"
 #include "core/operationgate.h"
-#include "core/prompts.h"
 #include "core/waiter.h"
+#include "features/featurerecord.h"
 #include "link/modulelink.h"
 #include "link/requests.h"
 
@@ -27,10 +27,18 @@ FeatureSettings::FeatureSettings(ModuleLink *link, QObject *parent)
     m_link->registerRoute(Msg::EeWriteAck, 0, [this](Packet &) { onWriteAck(); });
 }
 
-void FeatureSettings::report(const QString &text)
+OperationResult FeatureSettings::checkModule(uint16_t firmwareVersion) const
 {
-    prompts()->critical(m_link->dialogParent(), tr("Features"), text, Prompts::Ok,
-                        Prompts::NoButton);
+    if (!m_link->isConnected()) {
+        return OperationResult::with(OperationResult::Failed, OperationResult::Note::Critical,
+                                     tr("Features"), tr("No module is connected."));
+    }
+    if (firmwareVersion < FirstFeaturesFirmware) {
+        return OperationResult::with(
+            OperationResult::Failed, OperationResult::Note::Critical, tr("Features"),
+            tr("Features control is avaible since module firmware version 1.2"));
+    }
+    return OperationResult();
 }
 
 void FeatureSettings::editFeatures(uint16_t firmwareVersion, const Editor &edit)
@@ -38,8 +46,9 @@ void FeatureSettings::editFeatures(uint16_t firmwareVersion, const Editor &edit)
     if (!m_link->isConnected()) {
         return;
     }
-    if (firmwareVersion < FirstFeaturesFirmware) {
-        report(tr("Features control is avaible since module firmware version 1.2"));
+    const OperationResult supported = checkModule(firmwareVersion);
+    if (!supported.ok()) {
+        supported.tell(m_link->dialogParent());
         return;
     }
     const OperationGuard guard(m_link->operationGate());
@@ -48,17 +57,102 @@ void FeatureSettings::editFeatures(uint16_t firmwareVersion, const Editor &edit)
     }
     const unsigned serial = m_link->connectionSerial();
     uint8_t record[RecordLength] = {};
+    OperationResult result = readRecord(firmwareVersion, record);
+    if (result.ok() && edit(record)) {
+        result = writeRecord(record, serial);
+    }
+    result.tell(m_link->dialogParent());
+}
+
+OperationResult FeatureSettings::readRecord(uint16_t firmwareVersion, uint8_t *record)
+{
+    OperationResult result = checkModule(firmwareVersion);
+    if (!result.ok()) {
+        return result;
+    }
+    const OperationGuard guard(m_link->operationGate());
+    if (!guard) {
+        return OperationResult::busy();
+    }
     if (!readEeprom(RecordAddress, record, RecordLength)) {
-        report(tr("Features read timeout"));
-        return;
+        return OperationResult::with(OperationResult::Failed, OperationResult::Note::Critical,
+                                     tr("Features"), tr("Features read timeout"));
     }
-    if (!edit(record)) {
-        return;
+    return result;
+}
+
+// A connection lost since the record was read takes the write with it: say so.
+OperationResult FeatureSettings::writeRecord(const uint8_t *record, unsigned serial)
+{
+    const OperationGuard guard(m_link->operationGate());
+    if (!guard) {
+        return OperationResult::busy();
     }
-    // A connection lost while the dialog was open takes the write with it: say so.
     if (!m_link->isConnectedSince(serial) || !writeEeprom(RecordAddress, record, RecordLength)) {
-        report(tr("Features write timeout"));
+        return OperationResult::with(OperationResult::Failed, OperationResult::Note::Critical,
+                                     tr("Features"), tr("Features write timeout"));
     }
+    return OperationResult();
+}
+
+OperationResult FeatureSettings::read(uint16_t firmwareVersion, FeatureRecord *record)
+{
+    uint8_t bytes[RecordLength] = {};
+    const OperationResult result = readRecord(firmwareVersion, bytes);
+    if (result.ok()) {
+        *record = FeatureRecord(QByteArray(reinterpret_cast<const char *>(bytes), RecordLength));
+    }
+    return result;
+}
+
+OperationResult FeatureSettings::write(const FeatureRecord &record)
+{
+    // The firmware was checked when the record was read.
+    const OperationResult connected = checkModule(FirstFeaturesFirmware);
+    if (!connected.ok()) {
+        return connected;
+    }
+    const QByteArray bytes = record.bytes();
+    return writeRecord(reinterpret_cast<const uint8_t *>(bytes.constData()),
+                       m_link->connectionSerial());
+}
+
+OperationResult FeatureSettings::change(uint16_t firmwareVersion, const QStringList &assignments,
+                                        FeatureRecord *written)
+{
+    std::vector<FeatureRecord::Assignment> values;
+    for (const QString &assignment : assignments) {
+        FeatureRecord::Assignment value;
+        const OperationResult parsed = FeatureRecord::parse(assignment, &value);
+        if (!parsed.ok()) {
+            return parsed;
+        }
+        values.push_back(value);
+    }
+    if (values.empty()) {
+        return OperationResult::with(OperationResult::Invalid, OperationResult::Note::Critical,
+                                     tr("Features"), tr("No feature setting was given."));
+    }
+    // Read and write are one operation: nothing may change the record between them.
+    const OperationGuard guard(m_link->operationGate());
+    if (!guard) {
+        return OperationResult::busy();
+    }
+    const unsigned serial = m_link->connectionSerial();
+    FeatureRecord record;
+    OperationResult result = read(firmwareVersion, &record);
+    if (!result.ok()) {
+        return result;
+    }
+    for (const FeatureRecord::Assignment &value : values) {
+        record.setValue(value.setting, value.value);
+    }
+    const QByteArray bytes = record.bytes();
+    result = writeRecord(reinterpret_cast<const uint8_t *>(bytes.constData()), serial);
+    if (written && result.ok()) {
+        *written = record;
+    }
+    return result;
 }
 
 bool FeatureSettings::readEeprom(uint32_t address, uint8_t *buffer, int length)
