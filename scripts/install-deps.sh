@@ -8,14 +8,16 @@
 set -euo pipefail
 
 # libpcap writes and reads USB recordings; tshark checks in the tests that they decode; zlib
-# unpacks the virtual module's kept state.
+# unpacks the virtual module's kept state; bash-completion runs the command line's completion
+# in its test.
 common=(make cmake g++ pkg-config libusb-1.0-0-dev umockdev libumockdev-dev libpcap0.8-dev tshark
-        zlib1g-dev)
+        zlib1g-dev bash-completion)
 qt5=(qtbase5-dev qtbase5-dev-tools libqt5test5)
 qt6=(qt6-base-dev)
 package=(dpkg-dev file fakeroot lintian desktop-file-utils appstream debootstrap)
-# clang with its sanitizer runtimes (libFuzzer, TSan) and llvm-symbolizer for the reports.
-checks=(clang libclang-rt-14-dev llvm)
+# clang with its sanitizer runtimes (libFuzzer, TSan) and llvm-symbolizer for the reports;
+# mandoc lints the manual pages in the package check.
+checks=(clang libclang-rt-14-dev llvm mandoc)
 
 case "${1:-qt5}" in
     qt5) packages=("${common[@]}" "${qt5[@]}") ;;
