@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Checks what `cmake --install` puts in place and the Debian package made from the same
 # build: every file present and nothing of the demo or the tests, the udev rule naming only
-# the Orvane, the desktop entry and the metainfo valid, the package's dependencies generated
-# and lintian without errors. Usage: check-package.sh BUILD_DIR (configured with prefix /usr).
+# the Orvane, the desktop entry and the metainfo valid, the manual pages without warnings,
+# the bash completion working with the program it completes, the package's dependencies
+# generated and lintian without errors. Usage: check-package.sh BUILD_DIR (configured with
+# prefix /usr).
 set -euo pipefail
 build="${1:?usage: $0 BUILD_DIR}"
 deb="$(ls "$build"/meterdeck_*.deb)"
@@ -27,10 +29,24 @@ expected=(
     usr/share/doc/meterdeck/changelog.gz
     usr/share/doc/meterdeck/README.md.gz
 )
+# The command line, its manual page and its completion come with it where it is built.
+ctl_built="$(find "$build" -path '*/CMakeFiles' -prune -o -name meterdeckctl -type f -perm -u+x \
+    -print -quit)"
+if [ -n "$ctl_built" ]; then
+    expected+=(
+        usr/bin/meterdeckctl
+        usr/share/man/man1/meterdeckctl.1.gz
+        usr/share/bash-completion/completions/meterdeckctl
+    )
+else
+    echo "skip: meterdeckctl is not built; its files are not expected"
+fi
 for file in "${expected[@]}"; do
     [ -f "$tree/$file" ] && pass "installed $file" || fail "not installed: $file"
 done
 [ -x "$tree/usr/bin/meterdeck" ] || fail "usr/bin/meterdeck is not executable"
+[ -z "$ctl_built" ] || [ -x "$tree/usr/bin/meterdeckctl" ] ||
+    fail "usr/bin/meterdeckctl is not executable"
 (cd "$tree" && find . -type f | sed 's|^\./||' | sort) >"$stage/installed"
 printf '%s\n' "${expected[@]}" | sort >"$stage/expected"
 if diff -u "$stage/expected" "$stage/installed"; then
@@ -62,6 +78,31 @@ if command -v appstreamcli >/dev/null; then
         fail "metainfo"
 else
     echo "skip: appstreamcli is not installed; metainfo not validated"
+fi
+
+# Each manual page formats without a warning from groff (as lintian runs it) or an error from
+# mandoc, and has a NAME line that whatis reads.
+for page in "$tree"/usr/share/man/man1/*.1.gz; do
+    name="$(basename "$page" .1.gz)"
+    warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)"
+    [ -z "$warnings" ] && pass "$name(1) formats without warnings" ||
+        fail "$name(1): $warnings"
+    lexgrog "$page" | grep -q "\"$name - " && pass "$name(1) has a NAME line" ||
+        fail "$name(1) has no NAME line whatis reads"
+    if command -v mandoc >/dev/null; then
+        mandoc -T lint -W error "$page" && pass "$name(1): mandoc finds no errors" ||
+            fail "$name(1): mandoc finds errors"
+    fi
+done
+command -v mandoc >/dev/null ||
+    echo "skip: mandoc is not installed (scripts/install-deps.sh checks); pages not linted by it"
+
+# The installed completion, on the installed program's own command words and names.
+if [ -n "$ctl_built" ]; then
+    bash "$(dirname "$0")/../tests/packaging/tst_completion.sh" \
+        "$tree/usr/share/bash-completion/completions/meterdeckctl" "$tree/usr/bin/meterdeckctl" &&
+        pass "the bash completion completes the installed meterdeckctl" ||
+        fail "the bash completion of the installed meterdeckctl"
 fi
 
 # The package holds the same files, with generated dependencies and the udev reload.
