@@ -4,9 +4,8 @@
 #include "app/consoledock.h"
 #include "core/log.h"
 #include "app/mainwindow.h"
-#include "firmware/firmwareimages.h"
 #include "link/recordingbus.h"
-#include "sim/replaymodule.h"
+#include "sim/demomodule.h"
 #include "sim/simulatedbus.h"
 #include "sim/virtualorvane.h"
 #include "ui/qtprompts.h"
@@ -14,33 +13,12 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
-
-// The demo's own firmware images: deterministic bytes the virtual loader knows.
-QByteArray demoFirmwareImage(uint32_t seed)
-{
-    QByteArray image(FirmwareImages::ImageSize, Qt::Uninitialized);
-    uint32_t state = seed;
-    for (char &byte : image) {
-        state = state * 1103515245u + 12345u;
-        byte = char(state >> 16);
-    }
-    return image;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 struct DemoOptions
 {
@@ -49,11 +27,7 @@ struct DemoOptions
     double touchEvery = 0;
     double replugEvery = 0;
     QString screenshot;
-    QString record;
-    QString replay;
-    bool fast = false;
-    QString firmware = QStringLiteral("current");
-    QString flash = QStringLiteral("formatted");
+    DemoModule::Options module;
 };
 
 bool parseOptions(const QStringList &arguments, DemoOptions *options)
@@ -75,11 +49,11 @@ bool parseOptions(const QStringList &arguments, DemoOptions *options)
     const QCommandLineOption firmware(
         QStringLiteral("firmware"),
         QCoreApplication::translate("demo", "Module firmware: current, old or loader."),
-        QStringLiteral("KIND"), options->firmware);
+        QStringLiteral("KIND"), options->module.firmware);
     const QCommandLineOption flash(
         QStringLiteral("flash"),
         QCoreApplication::translate("demo", "Resource flash: formatted, unformatted or unknown."),
-        QStringLiteral("STATE"), options->flash);
+        QStringLiteral("STATE"), options->module.flash);
     const QCommandLineOption touch(
         QStringLiteral("touch-every"),
         QCoreApplication::translate("demo", "Switch the module's view every SECONDS."),
@@ -112,35 +86,13 @@ bool parseOptions(const QStringList &arguments, DemoOptions *options)
     options->touchEvery = parser.value(touch).toDouble();
     options->replugEvery = parser.value(replug).toDouble();
     options->screenshot = parser.value(screenshot);
-    options->firmware = parser.value(firmware);
-    options->flash = parser.value(flash);
-    options->record = parser.value(record);
-    options->replay = parser.value(replay);
-    options->fast = parser.isSet(fast);
-    const QStringList firmwareKinds = {"current", "old", "loader"};
-    const QStringList flashStates = {"formatted", "unformatted", "unknown"};
-    return firmwareKinds.contains(options->firmware) && flashStates.contains(options->flash);
-}
-
-VirtualOrvane::Setup moduleSetup(const DemoOptions &options)
-{
-    VirtualOrvane::Setup setup;
-    setup.paced = !options.fast;
-    setup.leftImage = demoFirmwareImage(0x1EF7);
-    setup.rightImage = demoFirmwareImage(0x7A11);
-    writeFile(FirmwareImages::path(FirmwareImages::EncoderLeft), setup.leftImage);
-    writeFile(FirmwareImages::path(FirmwareImages::EncoderRight), setup.rightImage);
-    if (options.firmware == QLatin1String("old")) {
-        setup.firmwareVersion = 0x010E;
-    } else if (options.firmware == QLatin1String("loader")) {
-        setup.firmwareVersion = 0xFF00;
-    }
-    if (options.flash == QLatin1String("unformatted")) {
-        setup.flashState = VirtualOrvane::FlashState::Unformatted;
-    } else if (options.flash == QLatin1String("unknown")) {
-        setup.flashIdentifier = 0x123456;
-    }
-    return setup;
+    options->module.firmware = parser.value(firmware);
+    options->module.flash = parser.value(flash);
+    options->module.record = parser.value(record);
+    options->module.replay = parser.value(replay);
+    options->module.fast = parser.isSet(fast);
+    return DemoModule::firmwareKinds().contains(options->module.firmware)
+           && DemoModule::flashStates().contains(options->module.flash);
 }
 
 } // namespace
@@ -167,31 +119,15 @@ int main(int argc, char *argv[])
         fprintf(stderr, "Unknown --firmware or --flash value; see --help.\n");
         return 2;
     }
-    QTemporaryDir firmwareFolder;
-    FirmwareImages::setFolder(firmwareFolder.path());
-
-    // The loader checks that it receives exactly the images the program finds here.
-    const VirtualOrvane::Setup setup = moduleSetup(options);
-    SimulatedBus simulated;
-    RecordingBus bus(&simulated);
+    DemoModule demo;
     QString error;
-    if (!options.record.isEmpty() && !bus.startRecording(options.record, &error)) {
-        fprintf(stderr, "Cannot record to %s: %s\n", qPrintable(options.record),
-                qPrintable(error));
+    if (!demo.setUp(options.module, &error)) {
+        fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
-    std::unique_ptr<ReplayModule> replay;
-    VirtualOrvane *module = nullptr;
-    if (options.replay.isEmpty()) {
-        module = simulated.plugIn(setup);
-    } else if ((replay = ReplayModule::plugIn(&simulated, options.replay, options.fast, &error))) {
-        module = replay->module();
-    } else {
-        fprintf(stderr, "Cannot replay: %s\n", qPrintable(error));
-        return 2;
-    }
-    // The old-firmware road needs a finger on the display when the module restarts.
-    module->holdDisplay(options.firmware == QLatin1String("old"));
+    VirtualOrvane *module = demo.module();
+    SimulatedBus &simulated = *demo.simulatedBus();
+    RecordingBus &bus = *demo.recordingBus();
 
     int result = 0;
     {

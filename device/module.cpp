@@ -46,6 +46,16 @@ void Module::start()
     scan();
 }
 
+int Module::startListing()
+{
+    if (m_bus->init() < 0) {
+        appendLine(tr("Error in usb communication init"));
+    }
+    watchBus();
+    int matchingRow = -1;
+    return listDevices(&matchingRow);
+}
+
 Module::~Module()
 {
     m_bus->deregisterHotplug();

@@ -39,6 +39,13 @@ public:
 
     // Where the bus is watched and scanned; after the faces connected to the signals.
     void start();
+    // As start(), but the modules found are only listed, for a face that opens one itself
+    // (openUsb). Returns the modules found, -1 when the bus gave no list.
+    int startListing();
+    // The ready connection reads the global and view values again after a short while, as
+    // the window wants them fresh; a face that uses the values the enumeration brought turns
+    // it off.
+    void setReloadWhenReady(bool reload) { m_reloadWhenReady = reload; }
 
     // Transport (link/senders.cpp).
     bool sendPacket(const Packet &packet) override;
@@ -127,6 +134,8 @@ public:
     // The operations.
     void scan();
     void openUsb(int index);
+    // Why the last openUsb did not connect (a UsbError code); 0 once one connected.
+    int openError() const { return m_openError; }
     void closeUsb();
     void newData();
     void cmdParSet(int host, int par);
@@ -230,6 +239,8 @@ private:
     bool m_scanDeferred = false;
     // The connection is ready (connectionChanged(true) went out) and not closed since.
     bool m_ready = false;
+    bool m_reloadWhenReady = true;
+    int m_openError = 0;
     UsbBus *m_bus = nullptr;
     std::vector<UsbDevice *> m_devices;
     std::vector<DeviceRow> m_deviceRows; // one per device, same order

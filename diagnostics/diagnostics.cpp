@@ -61,9 +61,11 @@ void Diagnostics::onLoadInfo(const Packet &message)
     const double total = qint32(message.u32(12));
     // Without a measured span there are no shares to show.
     if (total == 0) {
+        emit loadMeasured(framesPerSecond, -1, -1);
         emit loadInfo(tr("Fps:%1\nDisplay:-\nProcess:-").arg(framesPerSecond));
         return;
     }
+    emit loadMeasured(framesPerSecond, display * 100.0 / total, processing * 100.0 / total);
     emit loadInfo(tr("Fps:%1\nDisplay:%2%\nProcess:%3%")
                       .arg(framesPerSecond)
                       .arg(display * 100.0 / total, 0, 'f', 1)

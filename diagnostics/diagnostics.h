@@ -31,6 +31,9 @@ public:
 Q_SIGNALS:
     // The frame rate and the shares of the load, as lines for the user.
     void loadInfo(const QString &text);
+    // The same answer as figures: the shares in percent, negative when the module measured
+    // no span to share.
+    void loadMeasured(int framesPerSecond, double displayPercent, double processPercent);
 
 private:
     void onLoadInfo(const Packet &message);

@@ -176,6 +176,7 @@ void Module::openUsb(int index)
     }
     UsbDeviceHandle *handle = nullptr;
     const int opened = m_bus->open(m_devices[size_t(index)], &handle);
+    m_openError = opened < 0 ? opened : 0;
     if (opened == UsbError::NotSupported) {
         const auto answer = prompts()->question(
             nullptr, tr("USB error"),
@@ -191,12 +192,12 @@ void Module::openUsb(int index)
         explainOpenFailure(opened);
         return;
     }
-    if (handle->setConfiguration(UsbLink::Configuration) < 0) {
+    if ((m_openError = handle->setConfiguration(UsbLink::Configuration)) < 0) {
         m_bus->close(handle);
         appendLine(tr("Failed to connect"));
         return;
     }
-    if (handle->claimInterface(UsbLink::Interface) < 0) {
+    if ((m_openError = handle->claimInterface(UsbLink::Interface)) < 0) {
         m_bus->close(handle);
         appendLine(tr("Failed to interface device"));
         return;
@@ -295,5 +296,7 @@ void Module::connectionReady()
     }
     m_ready = true;
     Q_EMIT connectionChanged(true);
-    QTimer::singleShot(100, this, &Module::reloadParams);
+    if (m_reloadWhenReady) {
+        QTimer::singleShot(100, this, &Module::reloadParams);
+    }
 }

@@ -284,15 +284,18 @@ bool Backup::backupImage(int slot)
 void Backup::reportBackup()
 {
     if (!m_dock->isConnectedSince(m_serial)) {
+        m_outcome = Outcome::Failed;
         warn(m_dock->dialogParent(), tr("Backup"),
              tr("Backup incomplete: the Orvane was disconnected before the backup ended."));
         return;
     }
     if (m_failedPresets == 0 && m_failedImages == 0) {
+        m_outcome = Outcome::Complete;
         prompts()->information(m_dock->dialogParent(), tr("Backup"), tr("Backup complete"),
                                Prompts::Ok, Prompts::NoButton);
         return;
     }
+    m_outcome = Outcome::Incomplete;
     warn(m_dock->dialogParent(), tr("Backup"),
          tr("Backup incomplete. Presets not backed up: %1, images not backed up: %2.")
              .arg(m_failedPresets)
@@ -491,15 +494,18 @@ int Backup::saveResources()
 void Backup::reportRestore(int saved)
 {
     if (!m_dock->isConnectedSince(m_serial)) {
+        m_outcome = Outcome::Failed;
         warn(m_dock->dialogParent(), tr("Restore"),
              tr("Restore incomplete: the Orvane was disconnected before the restore ended."));
         return;
     }
     if (saved != ResourceMemory::Saved) {
+        m_outcome = Outcome::Failed;
         prompts()->critical(m_dock->dialogParent(), tr("Restore"),
                             tr("Restore error %1").arg(saved), Prompts::Ok,
                             Prompts::NoButton);
     } else if (m_failedPresets > 0 || m_failedImages > 0) {
+        m_outcome = Outcome::Incomplete;
         QString text =
             tr("Restore incomplete. Presets not restored: %1, images not restored: %2.")
                 .arg(m_failedPresets)
@@ -510,6 +516,7 @@ void Backup::reportRestore(int saved)
         }
         warn(m_dock->dialogParent(), tr("Restore"), text);
     } else {
+        m_outcome = Outcome::Complete;
         prompts()->information(m_dock->dialogParent(), tr("Restore"), tr("Restore complete"),
                                Prompts::Ok, Prompts::NoButton);
     }

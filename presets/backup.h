@@ -26,6 +26,11 @@ public:
     void saveAll();
     void loadAll();
 
+    // How the last saveAll or loadAll ended, as its end box says; NotRun when it stopped
+    // before its end (a question answered no, no folder, no module).
+    enum class Outcome { NotRun, Complete, Incomplete, Failed };
+    Outcome outcome() const { return m_outcome; }
+
 private:
     // What a backup found of a slot before it writes anything.
     enum class SlotState { Empty, Used, NotRead };
@@ -82,4 +87,5 @@ private:
     QVector<qint64> m_unrestoredImages;
     // The connection the operation began on: a report on another one is no success.
     unsigned m_serial = 0;
+    Outcome m_outcome = Outcome::NotRun;
 };

@@ -3,6 +3,8 @@
 #include "device/module.h"
 #include "presets/presetstore.h"
 
+#include <iterator>
+
 namespace
 {
 constexpr uint8_t EmptyMark = 0xFF;
@@ -86,4 +88,15 @@ bool PresetSlotList::readsAsEmpty(const QString &name)
 QString PresetSlotList::emptyNameReason()
 {
     return tr("A name starting with \"\u00ff\" would read as an empty slot.");
+}
+
+QString PresetSlotList::viewTypeText(int type)
+{
+    static const char *const names[] = {QT_TR_NOOP("Vu"),  QT_TR_NOOP("Osc"), QT_TR_NOOP("Env"),
+                                        QT_TR_NOOP("Spt"), QT_TR_NOOP("Gon"), QT_TR_NOOP("Vua"),
+                                        QT_TR_NOOP("Fcy"), QT_TR_NOOP("Spm")};
+    if (type >= 0 && type < int(std::size(names))) {
+        return tr(names[type]);
+    }
+    return QString::number(type);
 }

@@ -25,6 +25,8 @@ public:
     // never stored. The reason, for the user.
     static bool readsAsEmpty(const QString &name);
     static QString emptyNameReason();
+    // The short name of a slot's view type, or its number for a type the program does not know.
+    static QString viewTypeText(int type);
 
     int slotCount() const { return m_slotCount; }
     // Forgets every slot and asks the module for each; the slots fill as the answers come.

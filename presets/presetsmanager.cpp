@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <iterator>
 
 PresetsManager::PresetsManager(Module *dock, uint32_t presets)
     : QDialog(windowOf(dock->dialogParent()))
@@ -60,13 +59,7 @@ void PresetsManager::refresh()
 
 QString PresetsManager::viewTypeText(int type)
 {
-    static const char *const names[] = {QT_TR_NOOP("Vu"),  QT_TR_NOOP("Osc"), QT_TR_NOOP("Env"),
-                                        QT_TR_NOOP("Spt"), QT_TR_NOOP("Gon"), QT_TR_NOOP("Vua"),
-                                        QT_TR_NOOP("Fcy"), QT_TR_NOOP("Spm")};
-    if (type >= 0 && type < int(std::size(names))) {
-        return tr(names[type]);
-    }
-    return QString::number(type);
+    return PresetSlotList::viewTypeText(type);
 }
 
 void PresetsManager::showSlot(int slot)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+// The options before the command, and the command with its arguments.
+class CtlOptions
+{
+    Q_DECLARE_TR_FUNCTIONS(CtlOptions)
+
+public:
+    // False, with *error saying why, for a command line that is no use; *help or *version
+    // when one of those was asked for (then nothing else counts).
+    bool parse(const QStringList &arguments, QString *error);
+    static QString helpText();
+
+    bool help = false;
+    bool version = false;
+    bool demo = false;
+    bool json = false;
+    bool yes = false;
+    bool quiet = false;
+    bool log = false;
+    bool fast = false;
+    bool demoReset = false;
+    QString demoState;
+    QString demoFirmware = QStringLiteral("current");
+    QString demoFlash = QStringLiteral("formatted");
+    QString record;
+    QString replay;
+    // --device BUS:ADDR; -1 when not given.
+    int deviceBus = -1;
+    int deviceAddress = -1;
+    QString command;
+    QStringList arguments;
+
+private:
+    bool checkDemoOptions(QString *error) const;
+};

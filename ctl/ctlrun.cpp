@@ -1,0 +1,262 @@
+#include "ctl/ctlrun.h"
+
+#include "core/log.h"
+#include "core/waiter.h"
+#include "ctl/ctloptions.h"
+#include "ctl/demostate.h"
+#include "ctl/exitcode.h"
+#include "device/module.h"
+#include "link/libusbbus.h"
+#include "link/recordingbus.h"
+#include "link/usbbus.h"
+#include "sim/demomodule.h"
+
+namespace
+{
+// Enough for a paced virtual module or a real one on a busy machine to tell everything.
+constexpr int ReadyLimitMs = 15000;
+constexpr uint16_t LastOldFirmware = 0x010E;
+
+int busOf(int key)
+{
+    return key >> 16;
+}
+
+int addressOf(int key)
+{
+    return key & 0xFF;
+}
+} // namespace
+
+CtlRun::CtlRun(const CtlOptions &options)
+    : m_options(options)
+    , m_output(options.json, options.quiet)
+    , m_prompts(&m_output, options.yes)
+{
+    m_previousPrompts = Prompts::instance();
+    Prompts::setInstance(&m_prompts);
+    const bool echo = options.log;
+    setLogSink([this, echo](const QString &line) {
+        m_log << line;
+        if (echo) {
+            fprintf(stderr, "%s\n", qPrintable(line));
+        }
+    });
+}
+
+CtlRun::~CtlRun()
+{
+    m_module.reset();
+    setLogSink(LogSink());
+    Prompts::setInstance(nullptr);
+}
+
+const QStringList &CtlRun::arguments() const
+{
+    return m_options.arguments;
+}
+
+QStringList CtlRun::takeLog()
+{
+    QStringList lines;
+    lines.swap(m_log);
+    return lines;
+}
+
+int CtlRun::prepare()
+{
+    UsbBus *bus = nullptr;
+    QString error;
+    if (m_options.demo) {
+        DemoModule::Options demo;
+        demo.fast = m_options.fast;
+        demo.firmware = m_options.demoFirmware;
+        demo.flash = m_options.demoFlash;
+        demo.record = m_options.record;
+        demo.replay = m_options.replay;
+        m_demo = std::make_unique<DemoModule>();
+        if (!m_demo->setUp(demo, &error)) {
+            m_output.error(error);
+            return ExitCode::Failed;
+        }
+        if (!m_demo->isReplay()) {
+            m_demoState = std::make_unique<DemoState>(
+                m_options.demoState.isEmpty() ? DemoState::defaultPath() : m_options.demoState);
+            if (!m_options.demoReset && m_demoState->exists()
+                && !m_demoState->restore(m_demo->module(), &error)) {
+                m_demoState.reset(); // a damaged state is left for the user to look at
+                m_output.error(error);
+                return ExitCode::Failed;
+            }
+        }
+        bus = m_demo->bus();
+    } else {
+        m_libusb = std::make_unique<LibusbBus>();
+        m_recording = std::make_unique<RecordingBus>(m_libusb.get());
+        if (!m_options.record.isEmpty() && !m_recording->startRecording(m_options.record, &error)) {
+            m_output.error(tr("Cannot record to %1: %2").arg(m_options.record, error));
+            return ExitCode::Failed;
+        }
+        bus = m_recording.get();
+    }
+    m_module = std::make_unique<Module>(bus);
+    // The values the enumeration brings are fresh: no second reading of them.
+    m_module->setReloadWhenReady(false);
+    return ExitCode::Done;
+}
+
+int CtlRun::pickRow() const
+{
+    const auto &rows = m_module->deviceRows();
+    if (m_options.deviceBus < 0) {
+        return rows.empty() ? -1 : 0;
+    }
+    for (size_t row = 0; row < rows.size(); ++row) {
+        if (busOf(rows[row].key) == m_options.deviceBus
+            && addressOf(rows[row].key) == m_options.deviceAddress) {
+            return int(row);
+        }
+    }
+    return -1;
+}
+
+int CtlRun::open(Readiness readiness, CtlPrompts::Questions whileOpening)
+{
+    int code = prepare();
+    if (code != ExitCode::Done) {
+        return code;
+    }
+    m_prompts.setQuestions(whileOpening);
+    m_module->startListing();
+    const int row = pickRow();
+    if (row < 0) {
+        m_output.error(m_options.deviceBus < 0
+                           ? tr("No Orvane found.")
+                           : tr("No Orvane found at %1:%2.")
+                                 .arg(m_options.deviceBus)
+                                 .arg(m_options.deviceAddress));
+        return ExitCode::NoModule;
+    }
+    takeLog();
+    m_module->openUsb(row);
+    if (!m_module->isConnected()) {
+        return explainOpenFailure(row);
+    }
+    code = waitUntilReady(readiness);
+    if (whileOpening == CtlPrompts::Questions::Decline) {
+        m_prompts.setQuestions(CtlPrompts::Questions::Ask);
+    }
+    return code;
+}
+
+int CtlRun::explainOpenFailure(int row)
+{
+    const int key = m_module->deviceRows()[size_t(row)].key;
+    const QString place = QStringLiteral("%1:%2").arg(busOf(key)).arg(addressOf(key));
+    const int error = m_module->openError();
+    if (error == UsbError::Busy) {
+        m_output.error(tr("The Orvane at %1 is held by another program (is the Meterdeck window "
+                          "open?).")
+                           .arg(place));
+        return ExitCode::Failed;
+    }
+    // The module's own lines say what failed, and for a denied access how to allow it.
+    for (const QString &line : takeLog()) {
+        m_output.error(line);
+    }
+    if (error == UsbError::Access) {
+        m_output.error(tr("No permission to open the Orvane at %1.").arg(place));
+        return ExitCode::NoPermission;
+    }
+    m_output.error(tr("Cannot open the Orvane at %1.").arg(place));
+    return ExitCode::Failed;
+}
+
+bool CtlRun::valuesIn() const
+{
+    if (m_module->hostCount() == 0 || m_module->activeViewHost() <= 0) {
+        return false;
+    }
+    for (int h = 0; h < m_module->hostCount(); ++h) {
+        const HostEntry *entry = m_module->host(h);
+        if (entry->effect == 0) {
+            return false; // its configuration has not come
+        }
+        for (int i = 0; i < entry->size(); ++i) {
+            if (!entry->parameter(i)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+int CtlRun::waitUntilReady(Readiness readiness)
+{
+    const auto reached = [this, readiness] {
+        const Module::Versions *versions = m_module->versions();
+        if (!versions) {
+            return false;
+        }
+        // An old module or one in its loader goes no further without an update.
+        if (readiness == Readiness::Version || versions->firmware <= LastOldFirmware
+            || m_module->inUpdateLoader()) {
+            return true;
+        }
+        return m_module->isReady() && valuesIn();
+    };
+    const bool done = waitFor(reached, ReadyLimitMs);
+    if (!m_module->isConnected()) {
+        m_output.error(tr("The Orvane was disconnected."));
+        return ExitCode::Failed;
+    }
+    if (!done) {
+        m_output.error(tr("The Orvane did not answer in time."));
+        return ExitCode::Failed;
+    }
+    if (readiness == Readiness::Values && m_module->inUpdateLoader()) {
+        m_output.error(tr("The Orvane is in its update loader: run meterdeckctl firmware update."));
+        return ExitCode::Failed;
+    }
+    if (readiness == Readiness::Values && m_module->firmwareVersion() <= LastOldFirmware) {
+        m_output.error(tr("The Orvane runs old firmware (%1): run meterdeckctl firmware update.")
+                           .arg(m_module->firmwareVersion(), 4, 16, QLatin1Char('0')));
+        return ExitCode::Failed;
+    }
+    return ExitCode::Done;
+}
+
+bool CtlRun::waitFor(const std::function<bool()> &done, int limitMs)
+{
+    const unsigned serial = m_module->connectionSerial();
+    const bool reached = waitUntil(
+        [&] { return done() || !m_module->isConnectedSince(serial) || m_prompts.quitAsked(); },
+        limitMs, 100);
+    return reached && done();
+}
+
+int CtlRun::outcome(int code) const
+{
+    if (m_prompts.refused()) {
+        return ExitCode::Usage;
+    }
+    if (m_prompts.failed() && code == ExitCode::Done) {
+        return ExitCode::Failed;
+    }
+    return code;
+}
+
+int CtlRun::finish(int code)
+{
+    if (m_module) {
+        m_module->closeUsb();
+    }
+    if (m_demoState && m_demo && m_demo->module()) {
+        QString error;
+        if (!m_demoState->store(*m_demo->module(), &error)) {
+            m_output.error(error);
+            return code == ExitCode::Done ? ExitCode::Failed : code;
+        }
+    }
+    return code;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "ctl/ctlprompts.h"
+#include "ctl/output.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class CtlOptions;
+class DemoModule;
+class DemoState;
+class Module;
+class RecordingBus;
+class UsbBus;
+
+// One run of meterdeckctl: the bus (the real one or the virtual module's), the Module on
+// it, the answers to its questions and what is printed. A command opens the module through
+// it and ends through it, so that the exit code and the demo state are settled in one place.
+class CtlRun
+{
+    Q_DECLARE_TR_FUNCTIONS(CtlRun)
+
+public:
+    // How far the connection must be before the command runs.
+    enum class Readiness {
+        // The version message came (a firmware update needs nothing more).
+        Version,
+        // The module is ready and every host's parameters are in, with their values.
+        Values,
+    };
+
+    explicit CtlRun(const CtlOptions &options);
+    ~CtlRun();
+    CtlRun(const CtlRun &) = delete;
+    CtlRun &operator=(const CtlRun &) = delete;
+
+    const CtlOptions &options() const { return m_options; }
+    const QStringList &arguments() const;
+    const Output &output() const { return m_output; }
+    CtlPrompts &prompts() { return m_prompts; }
+    Module &module() { return *m_module; }
+
+    // Sets up the bus and the Module without connecting; an exit code when that failed.
+    int prepare();
+    // Connects to the module (the one --device names, else the first) and waits until it is
+    // ready; ExitCode::Done, or the code of why not, said on stderr. The questions the
+    // module asks meanwhile are declined unless the command already has its confirmation;
+    // afterwards they are asked.
+    int open(Readiness readiness,
+             CtlPrompts::Questions whileOpening = CtlPrompts::Questions::Decline);
+    // Waits for the module's answers while the connection lasts; false at the limit or once
+    // the connection closed.
+    bool waitFor(const std::function<bool()> &done, int limitMs);
+    // The exit code of an operation that ran: what the prompts reported overrides success.
+    int outcome(int code) const;
+    // Lets the module go and keeps the demo state; returns code, or Failed when the state
+    // could not be kept.
+    int finish(int code);
+    // The log lines since the last call.
+    QStringList takeLog();
+
+private:
+    int pickRow() const;
+    int explainOpenFailure(int row);
+    int waitUntilReady(Readiness readiness);
+    bool valuesIn() const;
+
+    const CtlOptions &m_options;
+    Output m_output;
+    CtlPrompts m_prompts;
+    Prompts *m_previousPrompts = nullptr;
+    std::unique_ptr<DemoModule> m_demo;
+    std::unique_ptr<DemoState> m_demoState;
+    std::unique_ptr<UsbBus> m_libusb;
+    std::unique_ptr<RecordingBus> m_recording;
+    std::unique_ptr<Module> m_module;
+    QStringList m_log;
+};

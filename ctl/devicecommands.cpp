@@ -1,0 +1,286 @@
+#include "ctl/devicecommands.h"
+
+#include "core/waiter.h"
+#include "ctl/ctloptions.h"
+#include "ctl/ctlrun.h"
+#include "ctl/exitcode.h"
+#include "ctl/parametertext.h"
+#include "ctl/terminal.h"
+#include "ctl/terminalprogress.h"
+#include "device/module.h"
+#include "diagnostics/diagnostics.h"
+#include "link/usbbus.h"
+#include "presets/presetstore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <atomic>
+#include <csignal>
+
+namespace
+{
+
+constexpr int VersionWaitMs = 2000;
+constexpr int LoadWaitMs = 2000;
+constexpr int LoadEveryMs = 1000;
+// The image, two restarts and the rescans after them, on a slow machine.
+constexpr int UpdateLimitMs = 120000;
+constexpr uint16_t LastOldFirmware = 0x010E;
+constexpr uint16_t FirstLoaderVersion = 0xFF00;
+
+std::atomic<bool> g_interrupted{false};
+
+void onInterrupt(int)
+{
+    g_interrupted = true;
+}
+
+QString hex(uint32_t value, int digits)
+{
+    return QStringLiteral("0x%1").arg(value, digits, 16, QLatin1Char('0'));
+}
+
+QString placeOf(int key)
+{
+    return QStringLiteral("%1:%2").arg(key >> 16).arg(key & 0xFF);
+}
+
+} // namespace
+
+int DeviceCommands::list(CtlRun &run, const QStringList &)
+{
+    const int prepared = run.prepare();
+    if (prepared != ExitCode::Done) {
+        return run.finish(prepared);
+    }
+    Module &module = run.module();
+    module.startListing();
+    const std::vector<Module::DeviceRow> rows = module.deviceRows();
+    if (rows.empty()) {
+        run.output().error(tr("No Orvane found."));
+        return run.finish(ExitCode::NoModule);
+    }
+    QVector<QStringList> lines;
+    QJsonArray modules;
+    for (size_t row = 0; row < rows.size(); ++row) {
+        QJsonObject object;
+        object[QStringLiteral("bus")] = rows[row].key >> 16;
+        object[QStringLiteral("address")] = rows[row].key & 0xFF;
+        QString state;
+        module.openUsb(int(row));
+        if (module.isConnected()) {
+            run.waitFor([&module] { return module.versions() != nullptr; }, VersionWaitMs);
+            if (const Module::Versions *versions = module.versions()) {
+                state = tr("firmware %1").arg(hex(versions->firmware, 4));
+                object[QStringLiteral("firmware")] = hex(versions->firmware, 4);
+            } else {
+                state = tr("no answer");
+                object[QStringLiteral("error")] = state;
+            }
+            module.closeUsb();
+        } else {
+            state = module.openError() == UsbError::Busy     ? tr("held by another program")
+                    : module.openError() == UsbError::Access ? tr("no permission")
+                                                             : tr("cannot be opened");
+            object[QStringLiteral("error")] = state;
+        }
+        lines.append({placeOf(rows[row].key), state});
+        modules.append(object);
+    }
+    if (run.output().isJson()) {
+        run.output().json(modules);
+    } else {
+        run.output().table(lines);
+    }
+    return run.finish(ExitCode::Done);
+}
+
+int DeviceCommands::info(CtlRun &run, const QStringList &)
+{
+    const int opened = run.open(CtlRun::Readiness::Values);
+    if (opened != ExitCode::Done) {
+        return run.finish(opened);
+    }
+    Module &module = run.module();
+    const Module::Versions versions = *module.versions();
+    ResourceMemory &memory = module.resourceMemory();
+    int used = 0;
+    for (int slot = 1; slot < memory.count(); ++slot) {
+        used += memory.entry(slot).isEmpty() ? 0 : 1;
+    }
+    const QString view = ParameterText::format(module, 0, 0);
+    const int presets = module.presetStore()->slotCount();
+    if (run.output().isJson()) {
+        QJsonObject object;
+        object[QStringLiteral("firmware")] = hex(versions.firmware, 4);
+        object[QStringLiteral("io")] = hex(versions.io, 4);
+        object[QStringLiteral("hardware")] = hex(versions.hardware, 4);
+        object[QStringLiteral("flashChip")] = hex(versions.flash, 6);
+        object[QStringLiteral("flashSize")] = memory.memorySize();
+        object[QStringLiteral("slotTableEntries")] = memory.count();
+        object[QStringLiteral("slotsUsed")] = used;
+        object[QStringLiteral("presetSlots")] = presets;
+        object[QStringLiteral("view")] = view;
+        run.output().json(object);
+        return run.finish(ExitCode::Done);
+    }
+    const QString flash = memory.memorySize() > 0
+                              ? tr("%1, %2 bytes").arg(hex(versions.flash, 6)).arg(memory.memorySize())
+                              : tr("%1, unknown chip").arg(hex(versions.flash, 6));
+    const QString table = memory.count() > 0
+                              ? tr("%1 entries, %2 slots used").arg(memory.count()).arg(used)
+                              : tr("none (the resource memory is not formatted)");
+    run.output().table({
+        {tr("Firmware"), hex(versions.firmware, 4)},
+        {tr("IO"), hex(versions.io, 4)},
+        {tr("Hardware"), hex(versions.hardware, 4)},
+        {tr("Flash"), flash},
+        {tr("Slot table"), table},
+        {tr("Preset slots"), QString::number(presets)},
+        {tr("View"), view},
+    });
+    return run.finish(ExitCode::Done);
+}
+
+int DeviceCommands::loadInfo(CtlRun &run, const QStringList &arguments)
+{
+    const bool follow = arguments.value(0) == QLatin1String("--follow");
+    if (!arguments.isEmpty() && !follow) {
+        run.output().error(tr("usage: meterdeckctl load-info [--follow]"));
+        return ExitCode::Usage;
+    }
+    const int opened = run.open(CtlRun::Readiness::Values);
+    if (opened != ExitCode::Done) {
+        return run.finish(opened);
+    }
+    Diagnostics *diagnostics = run.module().diagnostics();
+    int answers = 0;
+    const Output &output = run.output();
+    QObject::connect(diagnostics, &Diagnostics::loadMeasured, diagnostics,
+                     [&](int framesPerSecond, double display, double process) {
+                         ++answers;
+                         if (!output.isJson()) {
+                             return;
+                         }
+                         QJsonObject object;
+                         object[QStringLiteral("fps")] = framesPerSecond;
+                         object[QStringLiteral("display")] = display < 0 ? QJsonValue() : display;
+                         object[QStringLiteral("process")] = process < 0 ? QJsonValue() : process;
+                         output.json(object);
+                     });
+    QObject::connect(diagnostics, &Diagnostics::loadInfo, diagnostics, [&](const QString &text) {
+        if (!output.isJson()) {
+            output.line(QString(text).replace(QLatin1Char('\n'), QStringLiteral("  ")));
+        }
+    });
+    g_interrupted = false;
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+    diagnostics->startLoadWatch();
+    int code = ExitCode::Done;
+    for (int asked = 1;; ++asked) {
+        if (!run.waitFor([&] { return answers >= asked || g_interrupted; }, LoadWaitMs)
+            && !g_interrupted) {
+            output.error(tr("The Orvane did not tell its load."));
+            code = ExitCode::Failed;
+            break;
+        }
+        if (!follow || g_interrupted) {
+            break;
+        }
+        // The next question a second after the last, as the load info window asks.
+        run.waitFor([] { return bool(g_interrupted); }, LoadEveryMs);
+        if (g_interrupted || !run.module().isConnected()) {
+            break;
+        }
+        diagnostics->requestLoadInfo();
+    }
+    diagnostics->stopLoadWatch();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    if (code == ExitCode::Done && !run.module().isConnected()) {
+        output.error(tr("The Orvane was disconnected."));
+        code = ExitCode::Failed;
+    }
+    return run.finish(code);
+}
+
+int DeviceCommands::snapshot(CtlRun &run, const QStringList &arguments)
+{
+    const int opened = run.open(CtlRun::Readiness::Values);
+    if (opened != ExitCode::Done) {
+        return run.finish(opened);
+    }
+    run.prompts().setPath(QDir::current().absoluteFilePath(arguments[0]));
+    run.module().diagnostics()->snapshot();
+    return run.finish(run.outcome(ExitCode::Done));
+}
+
+int DeviceCommands::firmwareUpdate(CtlRun &run, const QStringList &arguments)
+{
+    const QStringList encoders = {QStringLiteral("left"), QStringLiteral("right")};
+    const bool encoderGiven = arguments.value(0) == QLatin1String("--encoder");
+    const int encoder = encoderGiven ? encoders.indexOf(arguments.value(1)) : -1;
+    if ((!arguments.isEmpty() && (!encoderGiven || encoder < 0)) || arguments.size() == 1) {
+        run.output().error(tr("usage: meterdeckctl firmware update [--encoder left|right]"));
+        return ExitCode::Usage;
+    }
+    if (encoder < 0 && !Terminal::canAsk()) {
+        run.output().error(tr("firmware update needs --encoder left|right when there is no "
+                              "terminal to ask which way the Orvane is mounted."));
+        return ExitCode::Usage;
+    }
+    if (!run.options().yes
+        && !Terminal::askYesNo(tr("Update the firmware of the Orvane? Keep it plugged in until "
+                                  "the update has ended."))) {
+        run.output().error(tr("Nothing was updated."));
+        return ExitCode::Failed;
+    }
+    run.prompts().setChoice(encoder);
+    const int opened =
+        run.open(CtlRun::Readiness::Version, CtlPrompts::Questions::Confirmed);
+    if (opened != ExitCode::Done) {
+        return run.finish(opened);
+    }
+    Module &module = run.module();
+    if (!module.firmwareUpdateAvailable()) {
+        run.output().error(tr("The Orvane runs current firmware (%1): there is nothing to update.")
+                               .arg(hex(module.firmwareVersion(), 4)));
+        return run.finish(ExitCode::Failed);
+    }
+    // The module's own steps run from here: the old firmware's question and restart, the
+    // loader's image, the restart into the new firmware and the scans that follow each.
+    TerminalProgress progress(tr("Firmware"), !run.output().isQuiet());
+    bool imageSent = false;
+    QObject::connect(&module, &Module::firmwareProgress, &module,
+                     [&progress](int value, int maximum) {
+                         if (progress.done() == 0 && value == 0) {
+                             progress.start(maximum);
+                         }
+                         progress.setDone(value);
+                     });
+    QObject::connect(&module, &Module::firmwareProgressEnded, &module, [&] {
+        imageSent = true;
+        progress.finish();
+    });
+    CtlPrompts &prompts = run.prompts();
+    const auto updated = [&] {
+        const Module::Versions *versions = module.versions();
+        return imageSent && versions && versions->firmware > LastOldFirmware
+               && versions->firmware < FirstLoaderVersion;
+    };
+    waitUntil([&] { return updated() || prompts.failed() || prompts.quitAsked(); }, UpdateLimitMs,
+              100);
+    if (!updated()) {
+        if (!prompts.failed()) {
+            run.output().error(tr("The firmware update did not end in time."));
+        }
+        return run.finish(ExitCode::Failed);
+    }
+    run.output().message(
+        tr("Firmware updated: the Orvane runs %1.").arg(hex(module.firmwareVersion(), 4)));
+    return run.finish(ExitCode::Done);
+}

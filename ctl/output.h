@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// Where meterdeckctl writes: results to stdout, as aligned text for a person or as JSON;
+// messages to stdout unless quiet; warnings and errors to stderr.
+class Output
+{
+public:
+    Output(bool json, bool quiet)
+        : m_json(json)
+        , m_quiet(quiet)
+    {
+    }
+
+    bool isJson() const { return m_json; }
+    bool isQuiet() const { return m_quiet; }
+
+    // Rows of columns, each column as wide as its widest cell; the last one is not padded.
+    void table(const QVector<QStringList> &rows) const;
+    void line(const QString &text) const;
+    // One JSON document on one line.
+    void json(const QJsonValue &value) const;
+    // A message for a person: what was done.
+    void message(const QString &text) const;
+    // A warning or error, named as the program's own.
+    void error(const QString &text) const;
+
+private:
+    bool m_json = false;
+    bool m_quiet = false;
+};

@@ -1,0 +1,275 @@
+#include "ctl/presetcommands.h"
+
+#include "ctl/ctlrun.h"
+#include "ctl/exitcode.h"
+#include "ctl/terminalprogress.h"
+#include "device/module.h"
+#include "link/requests.h"
+#include "presets/backup.h"
+#include "presets/presetslotlist.h"
+#include "presets/presetstore.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace
+{
+constexpr int ListWaitMs = 1000;
+
+int openForPresets(CtlRun &run)
+{
+    return run.open(CtlRun::Readiness::Values);
+}
+} // namespace
+
+bool PresetCommands::slotOf(CtlRun &run, const QString &number, int *slot)
+{
+    const int count = run.module().presetStore()->slotCount();
+    bool ok = false;
+    const int preset = number.toInt(&ok);
+    if (!ok || preset < 1 || preset > count) {
+        run.output().error(count > 0 ? tr("Preset %1 is beyond the preset slots: the Orvane has "
+                                          "1 to %2")
+                                           .arg(number)
+                                           .arg(count)
+                                     : tr("The Orvane has no preset slots"));
+        return false;
+    }
+    *slot = preset - 1;
+    return true;
+}
+
+int PresetCommands::readSlot(CtlRun &run, int slot, QString *name)
+{
+    PresetStore *store = run.module().presetStore();
+    PresetSlotList list(&run.module(), store->presetsWord());
+    bool arrived = false;
+    QObject::connect(&list, &PresetSlotList::slotChanged, &list,
+                     [&arrived, slot](int changed) { arrived = arrived || changed == slot; });
+    store->setSlotList(&list);
+    list.requestSlot(slot);
+    run.waitFor([&arrived] { return arrived; }, ListWaitMs);
+    store->setSlotList(nullptr);
+    if (!arrived) {
+        run.output().error(tr("The Orvane did not tell what preset %1 holds.").arg(slot + 1));
+        return -1;
+    }
+    *name = list.slotName(slot);
+    return list.slotUsed(slot) ? 1 : 0;
+}
+
+bool PresetCommands::sendAwaited(CtlRun &run, const Packet &request, int slot)
+{
+    if (run.module().presetStore()->sendAwaited(request)) {
+        return true;
+    }
+    run.output().error(tr("The Orvane did not confirm preset %1.").arg(slot + 1));
+    return false;
+}
+
+int PresetCommands::list(CtlRun &run, const QStringList &)
+{
+    const int opened = openForPresets(run);
+    if (opened != ExitCode::Done) {
+        return run.finish(opened);
+    }
+    PresetStore *store = run.module().presetStore();
+    PresetSlotList list(&run.module(), store->presetsWord());
+    store->setSlotList(&list);
+    list.refresh();
+    const bool complete = run.waitFor([&list] { return list.listComplete(); }, ListWaitMs);
+    store->setSlotList(nullptr);
+
+    QJsonArray entries;
+    QVector<QStringList> rows;
+    for (int slot = 0; slot < list.slotCount(); ++slot) {
+        const bool used = list.slotUsed(slot);
+        // The list does not tell an empty slot from one not answered until all are in.
+        const QString shown = used       ? PresetSlotList::viewTypeText(list.viewType(slot))
+                              : complete ? tr("empty")
+                                         : tr("unknown");
+        rows.append({QString::number(slot + 1), used ? list.slotName(slot) : QStringLiteral("-"),
+                     shown});
+        QJsonObject object;
+        object[QStringLiteral("slot")] = slot + 1;
+        object[QStringLiteral("name")] = used ? QJsonValue(list.slotName(slot)) : QJsonValue();
+        object[QStringLiteral("view")] =
+            used ? QJsonValue(PresetSlotList::viewTypeText(list.viewType(slot))) : QJsonValue();
+        entries.append(object);
+    }
+    if (run.output().isJson()) {
+        run.output().json(entries);
+    } else {
+        run.output().table(rows);
+    }
+    if (!complete) {
+        run.output().error(tr("The Orvane did not tell what every preset slot holds."));
+        return run.finish(ExitCode::Failed);
+    }
+    return run.finish(ExitCode::Done);
+}
+
+int PresetCommands::load(CtlRun &run, const QStringList &arguments)
+{
+    const int opened = openForPresets(run);
+    if (opened != ExitCode::Done) {
+        return run.finish(opened);
+    }
+    int slot = 0;
+    if (!slotOf(run, arguments[0], &slot)) {
+        return run.finish(ExitCode::Usage);
+    }
+    QString name;
+    const int used = readSlot(run, slot, &name);
+    if (used <= 0) {
+        if (used == 0) {
+            run.output().error(tr("Preset %1 is empty.").arg(slot + 1));
+        }
+        return run.finish(ExitCode::Failed);
+    }
+    if (!sendAwaited(run, Requests::presetSlot(Msg::PresetLoad, uint16_t(slot)), slot)) {
+        return run.finish(ExitCode::Failed);
+    }
+    run.output().message(tr("Preset %1 loaded.").arg(slot + 1));
+    return run.finish(ExitCode::Done);
+}
+
+int PresetCommands::store(CtlRun &run, const QStringList &arguments)
+{
+    const QString name = arguments[1];
+    const Output &output = run.output();
+    if (name.isEmpty() || name.size() > PresetSlotList::NameLength
+        || QString::fromLatin1(name.toLatin1()) != name) {
+        output.error(tr("A preset name is 1 to %1 Latin-1 characters.")
+                         .arg(PresetSlotList::NameLength));
+        return ExitCode::Usage;
+    }
+    if (PresetSlotList::readsAsEmpty(name)) {
+        output.error(PresetSlotList::emptyNameReason());
+        return ExitCode::Usage;
+    }
+    const int opened = openForPresets(run);
+    if (opened != ExitCode::Done) {
+        return run.finish(opened);
+    }
+    int slot = 0;
+    if (!slotOf(run, arguments[0], &slot)) {
+        return run.finish(ExitCode::Usage);
+    }
+    if (!sendAwaited(run, Requests::presetStore(uint16_t(slot), name.toLatin1()), slot)) {
+        return run.finish(ExitCode::Failed);
+    }
+    output.message(tr("Preset %1 stored.").arg(slot + 1));
+    return run.finish(ExitCode::Done);
+}
+
+int PresetCommands::erase(CtlRun &run, const QStringList &arguments)
+{
+    const int opened = openForPresets(run);
+    if (opened != ExitCode::Done) {
+        return run.finish(opened);
+    }
+    int slot = 0;
+    if (!slotOf(run, arguments[0], &slot)) {
+        return run.finish(ExitCode::Usage);
+    }
+    QString name;
+    const int used = readSlot(run, slot, &name);
+    if (used <= 0) {
+        if (used == 0) {
+            run.output().error(tr("Preset %1 is empty.").arg(slot + 1));
+        }
+        return run.finish(ExitCode::Failed);
+    }
+    const auto answer = run.prompts().question(
+        nullptr, tr("Preset"), tr("Delete preset %1 \"%2\"?").arg(slot + 1).arg(name),
+        Prompts::Yes | Prompts::No, Prompts::No);
+    if (answer != Prompts::Yes) {
+        return run.finish(run.outcome(ExitCode::Failed));
+    }
+    if (!sendAwaited(run, Requests::presetSlot(Msg::PresetErase, uint16_t(slot)), slot)) {
+        return run.finish(ExitCode::Failed);
+    }
+    run.output().message(tr("Preset %1 deleted.").arg(slot + 1));
+    return run.finish(ExitCode::Done);
+}
+
+int PresetCommands::saveFile(CtlRun &run, const QStringList &arguments)
+{
+    const int opened = openForPresets(run);
+    if (opened != ExitCode::Done) {
+        return run.finish(opened);
+    }
+    run.prompts().setPath(QDir::current().absoluteFilePath(arguments[0]));
+    run.module().presetStore()->savePresetFile();
+    return run.finish(run.outcome(ExitCode::Done));
+}
+
+int PresetCommands::loadFile(CtlRun &run, const QStringList &arguments)
+{
+    const int opened = openForPresets(run);
+    if (opened != ExitCode::Done) {
+        return run.finish(opened);
+    }
+    run.prompts().setPath(QDir::current().absoluteFilePath(arguments[0]));
+    run.module().presetStore()->loadPresetFile();
+    return run.finish(run.outcome(ExitCode::Done));
+}
+
+namespace
+{
+// The exit code of the end box a backup or restore showed.
+int exitCodeOf(CtlRun &run, Backup::Outcome outcome)
+{
+    switch (outcome) {
+    case Backup::Outcome::Complete:
+        return run.outcome(ExitCode::Done);
+    case Backup::Outcome::Incomplete:
+        return run.outcome(ExitCode::Incomplete);
+    case Backup::Outcome::Failed:
+        return ExitCode::Failed;
+    case Backup::Outcome::NotRun:
+        break;
+    }
+    return run.outcome(ExitCode::Failed);
+}
+} // namespace
+
+int PresetCommands::backup(CtlRun &run, const QStringList &arguments)
+{
+    const QString folder = QDir::current().absoluteFilePath(arguments[0]);
+    if (!QDir().mkpath(folder)) {
+        run.output().error(tr("Cannot create the folder %1").arg(folder));
+        return ExitCode::Failed;
+    }
+    const int opened = openForPresets(run);
+    if (opened != ExitCode::Done) {
+        return run.finish(opened);
+    }
+    run.prompts().setPath(folder);
+    TerminalProgress progress(tr("Saving images"), !run.output().isQuiet());
+    Backup backup(&run.module(), &progress);
+    backup.saveAll();
+    progress.finish();
+    return run.finish(exitCodeOf(run, backup.outcome()));
+}
+
+int PresetCommands::restore(CtlRun &run, const QStringList &arguments)
+{
+    const QString folder = QDir::current().absoluteFilePath(arguments[0]);
+    if (!QDir(folder).exists()) {
+        run.output().error(tr("There is no folder %1").arg(folder));
+        return ExitCode::Failed;
+    }
+    const int opened = openForPresets(run);
+    if (opened != ExitCode::Done) {
+        return run.finish(opened);
+    }
+    run.prompts().setPath(folder);
+    TerminalProgress progress(tr("Writing images"), !run.output().isQuiet());
+    Backup backup(&run.module(), &progress);
+    backup.loadAll();
+    progress.finish();
+    return run.finish(exitCodeOf(run, backup.outcome()));
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QStringList>
+
+class CtlRun;
+struct Packet;
+
+// The module's preset slots, preset files, and backup and restore of everything.
+class PresetCommands
+{
+    Q_DECLARE_TR_FUNCTIONS(PresetCommands)
+
+public:
+    static int list(CtlRun &run, const QStringList &arguments);
+    static int load(CtlRun &run, const QStringList &arguments);
+    static int store(CtlRun &run, const QStringList &arguments);
+    static int erase(CtlRun &run, const QStringList &arguments);
+    static int saveFile(CtlRun &run, const QStringList &arguments);
+    static int loadFile(CtlRun &run, const QStringList &arguments);
+    static int backup(CtlRun &run, const QStringList &arguments);
+    static int restore(CtlRun &run, const QStringList &arguments);
+
+private:
+    // The slot index of a preset number N (1 to the slot count); false after saying why.
+    static bool slotOf(CtlRun &run, const QString &number, int *slot);
+    // Reads one slot's info: 1 used, 0 empty, -1 not answered (said).
+    static int readSlot(CtlRun &run, int slot, QString *name);
+    // Sends a load, store or erase and waits for the module's reply; false after saying so.
+    static bool sendAwaited(CtlRun &run, const Packet &request, int slot);
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QStringList>
+
+class CtlRun;
+
+// get, set, view and save-to-device: the module's values.
+class ValueCommands
+{
+    Q_DECLARE_TR_FUNCTIONS(ValueCommands)
+
+public:
+    static int get(CtlRun &run, const QStringList &arguments);
+    static int set(CtlRun &run, const QStringList &arguments);
+    static int view(CtlRun &run, const QStringList &arguments);
+    static int saveToDevice(CtlRun &run, const QStringList &arguments);
+
+private:
+    struct Change
+    {
+        int host = 0;
+        int index = 0;
+        int raw = 0;
+    };
+    // Checks every assignment before anything is sent; false after saying what is wrong.
+    static bool parseChanges(CtlRun &run, const QStringList &assignments, QVector<Change> *changes);
+    static int send(CtlRun &run, const QVector<Change> &changes);
+};
