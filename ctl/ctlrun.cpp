@@ -17,6 +17,17 @@ namespace
 constexpr int ReadyLimitMs = 15000;
 constexpr uint16_t LastOldFirmware = 0x010E;
 
+// The transport's debug lines are for --log; Qt's warnings always go to stderr.
+bool g_debugShown = false;
+
+void messageHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if ((type == QtDebugMsg || type == QtInfoMsg) && !g_debugShown) {
+        return;
+    }
+    fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 int busOf(int key)
 {
     return key >> 16;
@@ -33,9 +44,10 @@ CtlRun::CtlRun(const CtlOptions &options)
     , m_output(options.json, options.quiet)
     , m_prompts(&m_output, options.yes)
 {
-    m_previousPrompts = Prompts::instance();
     Prompts::setInstance(&m_prompts);
     const bool echo = options.log;
+    g_debugShown = echo;
+    qInstallMessageHandler(messageHandler);
     setLogSink([this, echo](const QString &line) {
         m_log << line;
         if (echo) {
@@ -48,6 +60,7 @@ CtlRun::~CtlRun()
 {
     m_module.reset();
     setLogSink(LogSink());
+    qInstallMessageHandler(nullptr);
     Prompts::setInstance(nullptr);
 }
 
@@ -219,7 +232,7 @@ int CtlRun::waitUntilReady(Readiness readiness)
         return ExitCode::Failed;
     }
     if (readiness == Readiness::Values && m_module->firmwareVersion() <= LastOldFirmware) {
-        m_output.error(tr("The Orvane runs old firmware (%1): run meterdeckctl firmware update.")
+        m_output.error(tr("The Orvane runs old firmware (0x%1): run meterdeckctl firmware update.")
                            .arg(m_module->firmwareVersion(), 4, 16, QLatin1Char('0')));
         return ExitCode::Failed;
     }

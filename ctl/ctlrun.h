@@ -71,7 +71,6 @@ private:
     const CtlOptions &m_options;
     Output m_output;
     CtlPrompts m_prompts;
-    Prompts *m_previousPrompts = nullptr;
     std::unique_ptr<DemoModule> m_demo;
     std::unique_ptr<DemoState> m_demoState;
     std::unique_ptr<UsbBus> m_libusb;

@@ -265,7 +265,7 @@ bool ParameterText::parse(Module &module, int host, int index, const QString &te
                                  .arg(value)
                                  .arg(slotCount - 1)
                            : tr("Slot %1 is beyond the slot table: the resource memory holds no "
-                                "slotCount, only 0 (none) can be set")
+                                "slots, only 0 (none) can be set")
                                  .arg(value);
         return false;
     }

@@ -44,12 +44,9 @@ int PresetCommands::readSlot(CtlRun &run, int slot, QString *name)
 {
     PresetStore *store = run.module().presetStore();
     PresetSlotList list(&run.module(), store->presetsWord());
-    bool arrived = false;
-    QObject::connect(&list, &PresetSlotList::slotChanged, &list,
-                     [&arrived, slot](int changed) { arrived = arrived || changed == slot; });
     store->setSlotList(&list);
-    list.requestSlot(slot);
-    run.waitFor([&arrived] { return arrived; }, ListWaitMs);
+    list.refresh();
+    const bool arrived = run.waitFor([&list, slot] { return list.slotKnown(slot); }, ListWaitMs);
     store->setSlotList(nullptr);
     if (!arrived) {
         run.output().error(tr("The Orvane did not tell what preset %1 holds.").arg(slot + 1));
@@ -85,10 +82,9 @@ int PresetCommands::list(CtlRun &run, const QStringList &)
     QVector<QStringList> rows;
     for (int slot = 0; slot < list.slotCount(); ++slot) {
         const bool used = list.slotUsed(slot);
-        // The list does not tell an empty slot from one not answered until all are in.
-        const QString shown = used       ? PresetSlotList::viewTypeText(list.viewType(slot))
-                              : complete ? tr("empty")
-                                         : tr("unknown");
+        const QString shown = used                 ? PresetSlotList::viewTypeText(list.viewType(slot))
+                              : list.slotKnown(slot) ? tr("empty")
+                                                     : tr("unknown");
         rows.append({QString::number(slot + 1), used ? list.slotName(slot) : QStringLiteral("-"),
                      shown});
         QJsonObject object;
