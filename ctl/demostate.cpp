@@ -12,16 +12,6 @@ namespace
 // Far more than the flash, EEPROM, presets and values of the largest virtual module.
 constexpr qint64 MaxStateBytes = 64 * 1024 * 1024;
 
-// Until the virtual module keeps its state, a run starts from the factory state.
-QByteArray saveStateOf(const VirtualOrvane &)
-{
-    return QByteArray();
-}
-
-bool restoreStateOf(VirtualOrvane *, const QByteArray &, QString *)
-{
-    return true;
-}
 } // namespace
 
 QString DemoState::defaultPath()
@@ -51,7 +41,7 @@ bool DemoState::restore(VirtualOrvane *module, QString *error) const
     }
     const QByteArray state = file.readAll();
     QString why;
-    if (!restoreStateOf(module, state, &why)) {
+    if (!module->restoreState(state, &why)) {
         *error = tr("The demo state %1 is damaged (%2): start again with --demo-reset")
                      .arg(m_path, why);
         return false;
@@ -63,7 +53,7 @@ bool DemoState::store(const VirtualOrvane &module, QString *error) const
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
-    const QByteArray state = saveStateOf(module);
+    const QByteArray state = module.saveState();
     if (!file.open(QIODevice::WriteOnly) || file.write(state) != state.size() || !file.commit()) {
         *error = tr("Cannot write the demo state %1: %2").arg(m_path, file.errorString());
         return false;
