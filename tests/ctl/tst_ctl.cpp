@@ -3,6 +3,7 @@
 #include "link/packet.h"
 #include "link/usbcapture.h"
 #include "link/usbcapturereader.h"
+#include "sim/virtualorvane.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,6 +68,37 @@ QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The module a state file keeps, for a look at what it holds.
+std::unique_ptr<VirtualOrvane> kept(const QString &state)
+{
+    auto module = std::make_unique<VirtualOrvane>();
+    QString error;
+    if (!module->restoreState(fileBytes(state), &error)) {
+        qWarning("%s", qPrintable(error));
+        return nullptr;
+    }
+    return module;
+}
+
+// The preset slots as the module keeps them: name, view, and the values a preset file
+// carries, those of the global host and of the slot's view.
+QStringList presetSlots(const VirtualOrvane &module)
+{
+    QStringList slotTexts;
+    for (int slot = 0; slot < module.presetSlotCount(); ++slot) {
+        const int view = module.presetViewType(slot);
+        QString text = QString::fromLatin1(module.presetName(slot).toHex()) + QLatin1Char(' ')
+                       + QString::number(view);
+        for (const int host : {0, view + 1}) {
+            for (int place = 0; place < module.parameterCount(host); ++place) {
+                text += QLatin1Char(' ') + QString::number(module.presetValue(slot, host, place));
+            }
+        }
+        slotTexts << text;
+    }
+    return slotTexts;
 }
 
 } // namespace
@@ -418,6 +450,8 @@ void TestCtl::backupWipeRestore()
 {
     QCOMPARE(ctl({"preset", "store", "2", "Mine"}).exitCode, 0);
     QCOMPARE(ctl({"--yes", "preset", "delete", "3"}).exitCode, 0);
+    const std::unique_ptr<VirtualOrvane> original = kept(path("state"));
+    QVERIFY(original);
     const QStringList presets = ctl({"--json", "preset", "list"}).out;
     const QStringList images = ctl({"--json", "images", "list"}).out;
     const Result backup = ctl({"backup", "saved"});
@@ -437,6 +471,11 @@ void TestCtl::backupWipeRestore()
     QCOMPARE(restore.out, QStringList{"Restore complete"});
     QCOMPARE(ctl({"--json", "preset", "list"}).out, presets);
     QCOMPARE(ctl({"--json", "images", "list"}).out, images);
+    const std::unique_ptr<VirtualOrvane> restored = kept(path("state"));
+    QVERIFY(restored);
+    QCOMPARE(presetSlots(*restored), presetSlots(*original));
+    QCOMPARE(restored->flashBytes(0, restored->flashSize()),
+             original->flashBytes(0, original->flashSize()));
 
     QCOMPARE(ctl({"backup", "again"}).exitCode, 0);
     const QStringList files = QDir(path("saved")).entryList(QDir::Files, QDir::Name);
