@@ -4,6 +4,7 @@
 #include "ctl/ctlrun.h"
 #include "ctl/devicecommands.h"
 #include "ctl/exitcode.h"
+#include "ctl/featurecommands.h"
 #include "ctl/imagecommands.h"
 #include "ctl/parametertext.h"
 #include "ctl/presetcommands.h"
@@ -38,8 +39,18 @@ const QVector<CommandTable::Command> &CommandTable::commands()
         {QStringLiteral("restore"), QStringLiteral("DIR"), 1, 1, true, true,
          PresetCommands::restore},
         {QStringLiteral("images list"), QString(), 0, 0, false, true, ImageCommands::list},
+        {QStringLiteral("images add"), QStringLiteral("SLOT FILE"), 2, 2, false, true,
+         ImageCommands::add},
+        {QStringLiteral("images delete"), QStringLiteral("SLOT"), 1, 1, true, true,
+         ImageCommands::erase},
+        {QStringLiteral("images format"), QString(), 0, 0, true, true, ImageCommands::format},
+        {QStringLiteral("images export"), QStringLiteral("SLOT FILE.png"), 2, 2, false, true,
+         ImageCommands::exportPicture},
         {QStringLiteral("snapshot"), QStringLiteral("FILE.png"), 1, 1, false, true,
          DeviceCommands::snapshot},
+        {QStringLiteral("features show"), QString(), 0, 0, false, true, FeatureCommands::show},
+        {QStringLiteral("features set"), QStringLiteral("KEY=VALUE..."), 1, -1, false, true,
+         FeatureCommands::set},
         {QStringLiteral("load-info"), QStringLiteral("[--follow]"), 0, 1, false, true,
          DeviceCommands::loadInfo},
         {QStringLiteral("firmware update"), QStringLiteral("[--encoder left|right]"), 0, 2, true,

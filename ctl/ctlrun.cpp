@@ -1,6 +1,7 @@
 #include "ctl/ctlrun.h"
 
 #include "core/log.h"
+#include "core/operationresult.h"
 #include "core/waiter.h"
 #include "ctl/ctloptions.h"
 #include "ctl/demostate.h"
@@ -257,6 +258,29 @@ int CtlRun::outcome(int code) const
         return ExitCode::Failed;
     }
     return code;
+}
+
+int CtlRun::report(const OperationResult &result) const
+{
+    for (const OperationResult::Note &note : result.notes) {
+        if (note.kind == OperationResult::Note::Information) {
+            m_output.message(note.text);
+        } else {
+            m_output.error(note.text);
+        }
+    }
+    switch (result.status) {
+    case OperationResult::Done:
+        return ExitCode::Done;
+    case OperationResult::Invalid:
+        return ExitCode::Usage;
+    case OperationResult::Busy:
+        m_output.error(tr("Another operation runs on the Orvane."));
+        return ExitCode::Failed;
+    case OperationResult::Failed:
+        break;
+    }
+    return ExitCode::Failed;
 }
 
 int CtlRun::finish(int code)

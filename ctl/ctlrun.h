@@ -13,6 +13,7 @@ class CtlOptions;
 class DemoModule;
 class DemoState;
 class Module;
+struct OperationResult;
 class RecordingBus;
 class UsbBus;
 
@@ -56,6 +57,9 @@ public:
     bool waitFor(const std::function<bool()> &done, int limitMs);
     // The exit code of an operation that ran: what the prompts reported overrides success.
     int outcome(int code) const;
+    // Says the notes of an operation's result (information on stdout, the rest on stderr)
+    // and gives its exit code: what could not be done and sent nothing is a usage error.
+    int report(const OperationResult &result) const;
     // Lets the module go and keeps the demo state; returns code, or Failed when the state
     // could not be kept.
     int finish(int code);

@@ -1,11 +1,43 @@
 #include "ctl/imagecommands.h"
 
+#include "core/operationresult.h"
 #include "ctl/ctlrun.h"
 #include "ctl/exitcode.h"
+#include "ctl/terminalprogress.h"
 #include "device/module.h"
+#include "resources/resourceoperations.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
+
+namespace
+{
+
+ResourceOperations operationsOf(CtlRun &run)
+{
+    return ResourceOperations(&run.module().resourceMemory(), run.module().operationGate());
+}
+
+} // namespace
+
+bool ImageCommands::slotOf(CtlRun &run, const QString &text, int *slot)
+{
+    bool ok = false;
+    *slot = text.toInt(&ok);
+    if (!ok) {
+        run.output().error(tr("\"%1\" is no slot number").arg(text));
+    }
+    return ok;
+}
+
+int ImageCommands::save(CtlRun &run, ResourceOperations &operations)
+{
+    TerminalProgress progress(tr("Writing images"), !run.output().isQuiet());
+    const OperationResult saved = operations.save(&progress);
+    progress.finish();
+    return run.report(saved);
+}
 
 int ImageCommands::list(CtlRun &run, const QStringList &)
 {
@@ -13,26 +45,26 @@ int ImageCommands::list(CtlRun &run, const QStringList &)
     if (opened != ExitCode::Done) {
         return run.finish(opened);
     }
-    const ResourceMemory &memory = run.module().resourceMemory();
+    const ResourceOperations operations = operationsOf(run);
     QJsonArray images;
     QVector<QStringList> rows;
-    for (int slot = 1; slot < memory.count(); ++slot) {
-        const ResourceSlotEntry entry = memory.entry(slot);
-        if (!memory.isEntryKnown(slot) || entry.isEmpty()) {
+    bool whole = true;
+    for (const ResourceOperations::SlotRow &row : operations.slotRows()) {
+        whole = whole && row.known;
+        if (row.known && row.empty) {
             continue;
         }
-        const QString name = QString::fromLatin1(entry.name);
-        const QString type = ResourceMemory::typeName(entry.type);
-        rows.append({QString::number(slot), name, type,
-                     QStringLiteral("%1x%2").arg(entry.width).arg(entry.height),
-                     tr("%1 bytes").arg(entry.size)});
+        const QString size = row.known ? QStringLiteral("%1x%2").arg(row.width).arg(row.height)
+                                       : QString();
+        rows.append({QString::number(row.slot), row.known ? row.name : QStringLiteral("-"),
+                     row.typeText, size, row.known ? tr("%1 bytes").arg(row.size) : QString()});
         QJsonObject object;
-        object[QStringLiteral("slot")] = slot;
-        object[QStringLiteral("name")] = name;
-        object[QStringLiteral("type")] = type;
-        object[QStringLiteral("width")] = entry.width;
-        object[QStringLiteral("height")] = entry.height;
-        object[QStringLiteral("size")] = qint64(entry.size);
+        object[QStringLiteral("slot")] = row.slot;
+        object[QStringLiteral("name")] = row.known ? QJsonValue(row.name) : QJsonValue();
+        object[QStringLiteral("type")] = row.typeText;
+        object[QStringLiteral("width")] = row.width;
+        object[QStringLiteral("height")] = row.height;
+        object[QStringLiteral("size")] = qint64(row.size);
         images.append(object);
     }
     if (run.output().isJson()) {
@@ -40,10 +72,98 @@ int ImageCommands::list(CtlRun &run, const QStringList &)
     } else {
         run.output().table(rows);
     }
-    if (!memory.isTableWhole()) {
-        run.output().error(tr("The slot table did not arrive whole: the slots not read are not "
-                              "listed."));
+    if (!whole) {
+        run.output().error(tr("The slot table did not arrive whole: the slots not read hold what "
+                              "the Orvane did not tell."));
         return run.finish(ExitCode::Failed);
     }
+    if (!operations.hasMemory() || run.module().resourceMemory().count() == 0) {
+        run.output().error(operations.memoryNote());
+    }
     return run.finish(ExitCode::Done);
+}
+
+int ImageCommands::add(CtlRun &run, const QStringList &arguments)
+{
+    int slot = 0;
+    if (!slotOf(run, arguments[0], &slot)) {
+        return ExitCode::Usage;
+    }
+    const int opened = run.open(CtlRun::Readiness::Values);
+    if (opened != ExitCode::Done) {
+        return run.finish(opened);
+    }
+    ResourceOperations operations = operationsOf(run);
+    const int added =
+        run.report(operations.addPicture(slot, QDir::current().absoluteFilePath(arguments[1])));
+    if (added != ExitCode::Done) {
+        return run.finish(added);
+    }
+    return run.finish(save(run, operations));
+}
+
+int ImageCommands::erase(CtlRun &run, const QStringList &arguments)
+{
+    int slot = 0;
+    if (!slotOf(run, arguments[0], &slot)) {
+        return ExitCode::Usage;
+    }
+    const int opened = run.open(CtlRun::Readiness::Values);
+    if (opened != ExitCode::Done) {
+        return run.finish(opened);
+    }
+    ResourceOperations operations = operationsOf(run);
+    const ResourceOperations::SlotRow row = operations.slotRow(slot);
+    if (row.known && !row.empty
+        && run.prompts().question(nullptr, tr("Resource"),
+                                  tr("Delete the image \"%1\" in slot %2?").arg(row.name).arg(slot),
+                                  Prompts::Yes | Prompts::No, Prompts::No)
+               != Prompts::Yes) {
+        return run.finish(run.outcome(ExitCode::Failed));
+    }
+    const int deleted = run.report(operations.deleteSlot(slot));
+    if (deleted != ExitCode::Done) {
+        return run.finish(deleted);
+    }
+    return run.finish(save(run, operations));
+}
+
+int ImageCommands::format(CtlRun &run, const QStringList &)
+{
+    const int opened = run.open(CtlRun::Readiness::Values);
+    if (opened != ExitCode::Done) {
+        return run.finish(opened);
+    }
+    ResourceOperations operations = operationsOf(run);
+    // The window's own question.
+    if (operations.formatLosesData()
+        && run.prompts().question(nullptr, tr("Format"),
+                                  tr("All stored data will be lost. Do you want to continue?"),
+                                  Prompts::Yes | Prompts::No, Prompts::No)
+               != Prompts::Yes) {
+        return run.finish(run.outcome(ExitCode::Failed));
+    }
+    const int formatted = run.report(operations.format());
+    if (formatted != ExitCode::Done) {
+        return run.finish(formatted);
+    }
+    return run.finish(save(run, operations));
+}
+
+int ImageCommands::exportPicture(CtlRun &run, const QStringList &arguments)
+{
+    int slot = 0;
+    if (!slotOf(run, arguments[0], &slot)) {
+        return ExitCode::Usage;
+    }
+    const int opened = run.open(CtlRun::Readiness::Values);
+    if (opened != ExitCode::Done) {
+        return run.finish(opened);
+    }
+    ResourceOperations operations = operationsOf(run);
+    TerminalProgress progress(tr("Reading the image"), !run.output().isQuiet());
+    const OperationResult exported =
+        operations.exportPicture(slot, QDir::current().absoluteFilePath(arguments[1]), &progress);
+    progress.finish();
+    return run.finish(run.report(exported));
 }

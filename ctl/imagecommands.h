@@ -4,12 +4,23 @@
 #include <QStringList>
 
 class CtlRun;
+class ResourceOperations;
 
-// The images in the module's resource flash.
+// The images in the module's resource flash: list, add, delete, format and export.
 class ImageCommands
 {
     Q_DECLARE_TR_FUNCTIONS(ImageCommands)
 
 public:
     static int list(CtlRun &run, const QStringList &arguments);
+    static int add(CtlRun &run, const QStringList &arguments);
+    static int erase(CtlRun &run, const QStringList &arguments);
+    static int format(CtlRun &run, const QStringList &arguments);
+    static int exportPicture(CtlRun &run, const QStringList &arguments);
+
+private:
+    // The slot number given; false after saying it is none.
+    static bool slotOf(CtlRun &run, const QString &text, int *slot);
+    // Writes the changed model to the module, with a bar on a terminal.
+    static int save(CtlRun &run, ResourceOperations &operations);
 };

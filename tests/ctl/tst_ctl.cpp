@@ -126,12 +126,16 @@ private Q_SLOTS:
     void snapshotIsAPicture();
     void damagedStateIsRefused();
     void firmwareUpdateOfTheLoader();
+    void imageAddThenExport();
+    void featureSetThenShow();
 
 private:
     // meterdeckctl --demo --fast --demo-state STATE arguments...
     Result ctl(const QStringList &arguments);
     Result run(const QStringList &arguments);
     QString path(const QString &name) const { return m_folder->filePath(name); }
+    // picture.png: colours the module keeps exactly (RGB565), each pixel its own.
+    QImage writePicture() const;
 
     std::unique_ptr<QTemporaryDir> m_folder;
 };
@@ -218,12 +222,25 @@ void TestCtl::commands_data()
     QTest::newRow("complete parameters") << QStringList{"complete", "parameters"}
                                          << "^Analog VU Effect/Background image$";
     QTest::newRow("--quiet") << QStringList{"--quiet", "preset", "load", "1"} << "";
+    QTest::newRow("images add") << QStringList{"images", "add", "4", "picture.png"} << "";
+    QTest::newRow("images delete") << QStringList{"--yes", "images", "delete", "3"} << "";
+    QTest::newRow("images format") << QStringList{"--yes", "images", "format"} << "";
+    QTest::newRow("images export") << QStringList{"images", "export", "1", "one.png"} << "";
+    QTest::newRow("features show") << QStringList{"features", "show"}
+                                   << "^startup-preset +Last used$";
+    QTest::newRow("features show --json")
+        << QStringList{"--json", "features", "show"}
+        << R"(^\[\{"choices":\["Last used","First preset"\],"key":"startup-preset",)";
+    QTest::newRow("features set") << QStringList{"features", "set", "startup-preset=first preset",
+                                                 "touch-interface=Disabled"}
+                                  << "";
 }
 
 void TestCtl::commands()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, line);
+    writePicture();
     const Result result = ctl(arguments);
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.err, QStringList());
@@ -311,6 +328,20 @@ void TestCtl::errors_data()
         << "runs current firmware \\(0x0112\\): there is nothing to update";
     QTest::newRow("firmware update without encoder")
         << QStringList{"--yes", "firmware", "update"} << 2 << "needs --encoder left|right";
+    QTest::newRow("image slot beyond the table to add")
+        << QStringList{"images", "add", "200", "picture.png"} << 2
+        << "There is no slot 200: the slot table has slots 1 to 127.";
+    QTest::newRow("damaged picture") << QStringList{"images", "add", "5", "damaged.evp"} << 1
+                                     << "Cannot read that file format";
+    QTest::newRow("no slot number") << QStringList{"images", "export", "one", "one.png"} << 2
+                                    << R"("one" is no slot number)";
+    QTest::newRow("export of an empty slot") << QStringList{"images", "export", "5", "five.png"}
+                                             << 2 << "Slot 5 is empty.";
+    QTest::newRow("unknown feature") << QStringList{"features", "set", "bogus=1"} << 2
+                                     << R"(There is no feature setting "bogus")";
+    QTest::newRow("feature value not a choice")
+        << QStringList{"features", "set", "startup-preset=2"} << 2
+        << "is not a value of startup-preset";
     QTest::newRow("unformatted images")
         << QStringList{"--demo-reset", "--demo-flash", "unformatted", "set",
                        "VU Meter Effect/Background image=1"}
@@ -361,6 +392,12 @@ void TestCtl::refusedChangesSendNothing_data()
                                     << int(Msg::ParameterValue);
     QTest::newRow("preset slot beyond the table") << QStringList{"preset", "store", "9", "Nine"} << 2
                                                   << int(Msg::PresetStore);
+    QTest::newRow("images delete without --yes") << QStringList{"images", "delete", "1"} << 2 << -1;
+    QTest::newRow("images format without --yes") << QStringList{"images", "format"} << 2 << -1;
+    QTest::newRow("image slot beyond the table") << QStringList{"images", "add", "128", "picture.png"}
+                                                 << 2 << int(Msg::SectorErase);
+    QTest::newRow("feature value out of range")
+        << QStringList{"features", "set", "logo-extra-timeout=9999"} << 2 << -1;
 }
 
 void TestCtl::refusedChangesSendNothing()
@@ -368,6 +405,7 @@ void TestCtl::refusedChangesSendNothing()
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(int, code);
+    writePicture();
     QVERIFY(ctl({"backup", "earlier"}).exitCode == 0);
     const QString recording = path("run.pcapng");
     const Result result = ctl(QStringList{"--record", recording} + arguments);
@@ -381,6 +419,7 @@ void TestCtl::refusedChangesSendNothing()
     }
     // The module still holds what it held.
     QVERIFY(anyMatches(ctl({"preset", "list"}).out, "^1  Classic VU      Vu$"));
+    QVERIFY(anyMatches(ctl({"images", "list"}).out, "^1  Gradient  Image TB  320x240  153600 bytes$"));
 }
 
 // Without --demo the options of the virtual module are refused, and the real bus is asked.
@@ -544,6 +583,44 @@ void TestCtl::firmwareUpdateOfTheLoader()
     QCOMPARE(update.exitCode, 0);
     QCOMPARE(update.out, QStringList{"Firmware updated: the Orvane runs 0x0112."});
     QVERIFY(anyMatches(ctl({"info"}).out, "^Firmware      0x0112$"));
+}
+
+QImage TestCtl::writePicture() const
+{
+    QImage picture(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            picture.setPixel(x, y, qRgb(x * 4 & 0xF8, y * 5 & 0xFC, (x + y) * 8 & 0xF8));
+        }
+    }
+    picture.save(path("picture.png"));
+    return picture;
+}
+
+// A picture added to a slot is in the module's flash in the next run, pixel for pixel.
+void TestCtl::imageAddThenExport()
+{
+    const QImage picture = writePicture();
+    QCOMPARE(ctl({"images", "add", "7", "picture.png"}).exitCode, 0);
+    QVERIFY(anyMatches(ctl({"images", "list"}).out, "^7  +picture  +Image TB  +64x48  +6144 bytes$"));
+    const Result exported = ctl({"images", "export", "7", "seven.png"});
+    QCOMPARE(exported.err, QStringList());
+    QCOMPARE(exported.exitCode, 0);
+    // As the module keeps it: RGB565, shown again with full channels.
+    QCOMPARE(QImage(path("seven.png")).convertToFormat(QImage::Format_RGB32),
+             picture.convertToFormat(QImage::Format_RGB16).convertToFormat(QImage::Format_RGB32));
+}
+
+void TestCtl::featureSetThenShow()
+{
+    QCOMPARE(ctl({"features", "set", "screen-saver-timeout=1:30 min", "sample-rate=96 KHz"})
+                 .exitCode,
+             0);
+    const Result shown = ctl({"features", "show"});
+    QCOMPARE(shown.exitCode, 0);
+    QVERIFY(anyMatches(shown.out, "^screen-saver-timeout +1:30 min$"));
+    QVERIFY(anyMatches(shown.out, "^sample-rate +96 KHz$"));
+    QVERIFY(anyMatches(shown.out, "^touch-interface +Enabled$")); // left as it was
 }
 
 QTEST_GUILESS_MAIN(TestCtl)

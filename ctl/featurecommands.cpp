@@ -1,0 +1,68 @@
+#include "ctl/featurecommands.h"
+
+#include "core/operationresult.h"
+#include "ctl/ctlrun.h"
+#include "ctl/exitcode.h"
+#include "device/module.h"
+#include "features/featurerecord.h"
+#include "features/featuresettings.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+int FeatureCommands::show(CtlRun &run, const QStringList &)
+{
+    const int opened = run.open(CtlRun::Readiness::Values);
+    if (opened != ExitCode::Done) {
+        return run.finish(opened);
+    }
+    Module &module = run.module();
+    FeatureRecord record;
+    const int read = run.report(module.featureSettings()->read(module.firmwareVersion(), &record));
+    if (read != ExitCode::Done) {
+        return run.finish(read);
+    }
+    QJsonArray settings;
+    QVector<QStringList> rows;
+    for (int i = 0; i < FeatureRecord::SettingCount; ++i) {
+        const auto setting = FeatureRecord::Setting(i);
+        const QStringList choices = FeatureRecord::choices(setting);
+        rows.append({FeatureRecord::key(setting), record.valueText(setting)});
+        QJsonObject object;
+        object[QStringLiteral("key")] = FeatureRecord::key(setting);
+        object[QStringLiteral("label")] = FeatureRecord::label(setting);
+        object[QStringLiteral("value")] = record.value(setting);
+        object[QStringLiteral("text")] = record.valueText(setting);
+        if (choices.isEmpty()) {
+            object[QStringLiteral("max")] = FeatureRecord::maximum(setting);
+        } else {
+            object[QStringLiteral("choices")] = QJsonArray::fromStringList(choices);
+        }
+        settings.append(object);
+    }
+    if (run.output().isJson()) {
+        run.output().json(settings);
+    } else {
+        run.output().table(rows);
+    }
+    return run.finish(ExitCode::Done);
+}
+
+int FeatureCommands::set(CtlRun &run, const QStringList &arguments)
+{
+    // Every assignment is checked before the module is opened.
+    for (const QString &assignment : arguments) {
+        FeatureRecord::Assignment parsed;
+        const OperationResult checked = FeatureRecord::parse(assignment, &parsed);
+        if (!checked.ok()) {
+            return run.report(checked);
+        }
+    }
+    const int opened = run.open(CtlRun::Readiness::Values);
+    if (opened != ExitCode::Done) {
+        return run.finish(opened);
+    }
+    Module &module = run.module();
+    return run.finish(
+        run.report(module.featureSettings()->change(module.firmwareVersion(), arguments)));
+}
