@@ -63,7 +63,7 @@ deb:
 	@scripts/install-deps.sh package
 	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DMD_QT_MAJOR=6 \
 	    -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
-	cmake --build $(DEB_BUILD) -j $(JOBS) --target meterdeck
+	cmake --build $(DEB_BUILD) -j $(JOBS) --target meterdeck meterdeckctl
 	cd $(DEB_BUILD) && cpack -G DEB
 
 check-package: deb

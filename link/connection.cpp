@@ -192,12 +192,14 @@ void Module::openUsb(int index)
         explainOpenFailure(opened);
         return;
     }
-    if ((m_openError = handle->setConfiguration(UsbLink::Configuration)) < 0) {
+    m_openError = handle->setConfiguration(UsbLink::Configuration);
+    if (m_openError < 0) {
         m_bus->close(handle);
         appendLine(tr("Failed to connect"));
         return;
     }
-    if ((m_openError = handle->claimInterface(UsbLink::Interface)) < 0) {
+    m_openError = handle->claimInterface(UsbLink::Interface);
+    if (m_openError < 0) {
         m_bus->close(handle);
         appendLine(tr("Failed to interface device"));
         return;

@@ -23,23 +23,36 @@ struct Result
     QStringList err;
 };
 
-// What the program sent to the module in a recording: the code of every OUT message.
-QVector<uint16_t> sentCodes(const QString &recording)
+uint16_t wordAt(const QByteArray &bytes, int offset)
+{
+    return uint16_t(uint8_t(bytes[offset]) | uint8_t(bytes[offset + 1]) << 8);
+}
+
+// What the program sent to the module in a recording: every OUT message, in order.
+QVector<QByteArray> sentMessages(const QString &recording)
 {
     QVector<UsbCaptureTransfer> transfers;
     QString error;
     if (!UsbCaptureReader::read(recording, &transfers, &error)) {
         return {};
     }
-    QVector<uint16_t> codes;
+    QVector<QByteArray> messages;
     for (const UsbCaptureTransfer &transfer : qAsConst(transfers)) {
         if (transfer.step != UsbCaptureTransfer::Step::Bulk || transfer.isIn()) {
             continue;
         }
         for (int offset = 0; offset + 2 <= transfer.data.size(); offset += UsbLink::PacketSize) {
-            codes << (uint16_t(uint8_t(transfer.data[offset]) | uint8_t(transfer.data[offset + 1]) << 8)
-                      & Msg::CodeMask);
+            messages << transfer.data.mid(offset, UsbLink::PacketSize);
         }
+    }
+    return messages;
+}
+
+QVector<uint16_t> sentCodes(const QString &recording)
+{
+    QVector<uint16_t> codes;
+    for (const QByteArray &message : sentMessages(recording)) {
+        codes << (wordAt(message, 0) & Msg::CodeMask);
     }
     return codes;
 }
@@ -128,12 +141,16 @@ private Q_SLOTS:
     void firmwareUpdateOfTheLoader();
     void imageAddThenExport();
     void featureSetThenShow();
+    void getEnumeratesOnce();
+    void replayAnswersAsRecorded();
+    void stateLivesInTheUsersStateFolder();
 
 private:
     // meterdeckctl --demo --fast --demo-state STATE arguments...
     Result ctl(const QStringList &arguments);
     Result run(const QStringList &arguments);
     QString path(const QString &name) const { return m_folder->filePath(name); }
+    Result run(const QStringList &arguments, const QProcessEnvironment &environment);
     // picture.png: colours the module keeps exactly (RGB565), each pixel its own.
     QImage writePicture() const;
 
@@ -148,7 +165,13 @@ void TestCtl::init()
 
 Result TestCtl::run(const QStringList &arguments)
 {
+    return run(arguments, QProcessEnvironment::systemEnvironment());
+}
+
+Result TestCtl::run(const QStringList &arguments, const QProcessEnvironment &environment)
+{
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.setWorkingDirectory(m_folder->path());
     process.start(QStringLiteral(MD_CTL_PROGRAM_PATH), arguments);
     process.closeWriteChannel(); // no terminal, and nothing to read
@@ -621,6 +644,50 @@ void TestCtl::featureSetThenShow()
     QVERIFY(anyMatches(shown.out, "^screen-saver-timeout +1:30 min$"));
     QVERIFY(anyMatches(shown.out, "^sample-rate +96 KHz$"));
     QVERIFY(anyMatches(shown.out, "^touch-interface +Enabled$")); // left as it was
+}
+
+// get of one value reads every parameter's definition once, at the enumeration, and then
+// nothing more: no reload follows the connection.
+void TestCtl::getEnumeratesOnce()
+{
+    const QString recording = path("get.pcapng");
+    const Result get = ctl({"--record", recording, "get", "0:6"});
+    QCOMPARE(get.exitCode, 0);
+    QSet<QPair<int, int>> asked;
+    int requests = 0;
+    for (const QByteArray &message : sentMessages(recording)) {
+        if ((wordAt(message, 0) & Msg::CodeMask) == Msg::ParameterRequest) {
+            ++requests;
+            asked.insert({wordAt(message, 2), wordAt(message, 4)});
+        }
+    }
+    QVERIFY(requests > 100); // every host's parameters
+    QCOMPARE(asked.size(), requests);
+}
+
+// A module replayed from a recording answers as the recorded one did.
+void TestCtl::replayAnswersAsRecorded()
+{
+    const QString recording = path("info.pcapng");
+    const Result recorded = ctl({"--record", recording, "info"});
+    QCOMPARE(recorded.exitCode, 0);
+    const Result replayed = run({"--demo", "--fast", "--replay", recording, "info"});
+    QCOMPARE(replayed.err, QStringList());
+    QCOMPARE(replayed.exitCode, 0);
+    QCOMPARE(replayed.out, recorded.out);
+    const Result missing = run({"--demo", "--replay", path("none.pcapng"), "info"});
+    QCOMPARE(missing.exitCode, 1);
+    QVERIFY(anyMatches(missing.err, "^meterdeckctl: Cannot replay: "));
+}
+
+void TestCtl::stateLivesInTheUsersStateFolder()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_STATE_HOME", path("xdg"));
+    QCOMPARE(run({"--demo", "--fast", "preset", "store", "2", "Kept"}, environment).exitCode, 0);
+    QVERIFY(QFile::exists(path("xdg/meterdeck/demo-state")));
+    const Result list = run({"--demo", "--fast", "preset", "list"}, environment);
+    QVERIFY(anyMatches(list.out, "^2  Kept +Vu$"));
 }
 
 QTEST_GUILESS_MAIN(TestCtl)
