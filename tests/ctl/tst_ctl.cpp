@@ -406,7 +406,8 @@ void TestCtl::refusedChangesSendNothing_data()
 
     QTest::newRow("restore without --yes") << QStringList{"restore", "earlier"} << 2 << -1;
     QTest::newRow("preset delete without --yes") << QStringList{"preset", "delete", "1"} << 2 << -1;
-    QTest::newRow("firmware update without --yes") << QStringList{"firmware", "update"} << 2 << -1;
+    QTest::newRow("firmware update without --yes")
+        << QStringList{"firmware", "update", "--encoder", "left"} << 2 << -1;
     QTest::newRow("value out of range") << QStringList{"set", "0:7=30"} << 2
                                         << int(Msg::ParameterValue);
     QTest::newRow("one bad value of two") << QStringList{"set", "0:6=3", "0:7=30"} << 2
