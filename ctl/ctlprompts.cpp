@@ -43,7 +43,11 @@ Prompts::Button CtlPrompts::question(QObject *, const QString &, const QString &
         return answer(true, buttons, defaultButton);
     }
     if (Terminal::canAsk()) {
-        return answer(Terminal::askYesNo(text), buttons, defaultButton);
+        const bool yes = Terminal::askYesNo(text);
+        if (!yes) {
+            m_output->error(tr("Not done: the answer was no."));
+        }
+        return answer(yes, buttons, defaultButton);
     }
     m_refused = true;
     m_output->error(text);

@@ -244,8 +244,9 @@ int PresetCommands::backup(CtlRun &run, const QStringList &arguments)
         return run.finish(opened);
     }
     run.prompts().setPath(folder);
-    TerminalProgress progress(tr("Saving images"), !run.output().isQuiet());
-    Backup backup(&run.module(), &progress);
+    TerminalProgress progress(tr("Backup"), !run.output().isQuiet());
+    Backup backup(&run.module());
+    backup.setStepProgress(&progress);
     backup.saveAll();
     progress.finish();
     return run.finish(exitCodeOf(run, backup.outcome()));
@@ -263,7 +264,7 @@ int PresetCommands::restore(CtlRun &run, const QStringList &arguments)
         return run.finish(opened);
     }
     run.prompts().setPath(folder);
-    TerminalProgress progress(tr("Writing images"), !run.output().isQuiet());
+    TerminalProgress progress(tr("Restore"), !run.output().isQuiet());
     Backup backup(&run.module(), &progress);
     backup.loadAll();
     progress.finish();

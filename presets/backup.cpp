@@ -3,6 +3,7 @@
 #include "core/lastusedfolder.h"
 #include "core/log.h"
 #include "core/operationgate.h"
+#include "core/progressreport.h"
 #include "core/prompts.h"
 #include "core/waiter.h"
 #include "device/module.h"
@@ -108,6 +109,13 @@ bool Backup::warn(QObject *parent, const QString &title, const QString &text)
 
 // --- Backup ---
 
+void Backup::advanceSteps()
+{
+    if (m_stepProgress) {
+        m_stepProgress->advance();
+    }
+}
+
 void Backup::saveAll()
 {
     const OperationGuard guard(m_dock->operationGate());
@@ -129,8 +137,15 @@ void Backup::saveAll()
     current.open();
     current.store(*m_dock);
 
+    if (m_stepProgress) {
+        m_stepProgress->start(int(m_presetSlots.count(SlotState::Used)
+                                  + m_imageSlots.count(SlotState::Used)));
+    }
     backupPresets();
     backupImages();
+    if (m_stepProgress) {
+        m_stepProgress->finish();
+    }
     if (m_dock->isConnected()) {
         current.apply(m_dock);
         m_dock->reloadParams();
@@ -208,6 +223,7 @@ void Backup::backupPresets()
         bool done = false;
         if (m_presetSlots[row] == SlotState::Used) {
             done = backupPreset(number, m_presetNames[row]);
+            advanceSteps();
         } else if (m_presetSlots[row] == SlotState::Empty) {
             done = removeStale(presetPath(number));
         }
@@ -252,6 +268,7 @@ void Backup::backupImages()
         bool done = false;
         if (m_imageSlots[slot] == SlotState::Used) {
             done = backupImage(slot);
+            advanceSteps();
         } else if (m_imageSlots[slot] == SlotState::Empty) {
             done = removeStale(imagePath(slot));
         }

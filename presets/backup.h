@@ -25,6 +25,8 @@ public:
 
     void saveAll();
     void loadAll();
+    // A backup's steps, one for each slot it saves, go to progress when there is one.
+    void setStepProgress(ProgressReport *progress) { m_stepProgress = progress; }
 
     // How the last saveAll or loadAll ended, as its end box says; NotRun when it stopped
     // before its end (a question answered no, no folder, no module).
@@ -51,6 +53,7 @@ private:
     void readImageSlots();
     // Files of an earlier backup are replaced or deleted only when the user says so.
     bool confirmReplacing();
+    void advanceSteps();
     void backupPresets();
     bool backupPreset(int number, const QString &name);
     void backupImages();
@@ -74,6 +77,7 @@ private:
 
     Module *m_dock = nullptr;
     ProgressReport *m_saveProgress = nullptr;
+    ProgressReport *m_stepProgress = nullptr;
     PresetStore *m_store = nullptr;
     ResourceMemory *m_memory = nullptr;
     QString m_folder;

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -141,6 +142,8 @@ private Q_SLOTS:
     void firmwareUpdateOfTheLoader();
     void imageAddThenExport();
     void featureSetThenShow();
+    void onATerminal_data();
+    void onATerminal();
     void getEnumeratesOnce();
     void replayAnswersAsRecorded();
     void stateLivesInTheUsersStateFolder();
@@ -203,7 +206,11 @@ void TestCtl::commands_data()
     QTest::newRow("list") << QStringList{"list"} << "^1:5  firmware 0x0112$";
     QTest::newRow("list --json") << QStringList{"--json", "list"}
                                  << R"(^\[\{"address":5,"bus":1,"firmware":"0x0112"\}\]$)";
+    QTest::newRow("--help") << QStringList{"--help"}
+                            << R"(^Usage: meterdeckctl \[OPTIONS\] COMMAND \[ARGS\.\.\.\]$)";
+    QTest::newRow("--version") << QStringList{"--version"} << "^meterdeckctl 1\\.12$";
     QTest::newRow("info") << QStringList{"info"} << "^Preset slots  8$";
+    QTest::newRow("--device") << QStringList{"--device", "1:5", "info"} << "^View          Vu$";
     QTest::newRow("info flash") << QStringList{"info"} << "^Flash         0xef4016, 4194304 bytes$";
     QTest::newRow("info --json") << QStringList{"--json", "info"}
                                  << R"("presetSlots":8,"slotTableEntries":128,"slotsUsed":3,"view":"Vu"\}$)";
@@ -645,6 +652,61 @@ void TestCtl::featureSetThenShow()
     QVERIFY(anyMatches(shown.out, "^screen-saver-timeout +1:30 min$"));
     QVERIFY(anyMatches(shown.out, "^sample-rate +96 KHz$"));
     QVERIFY(anyMatches(shown.out, "^touch-interface +Enabled$")); // left as it was
+}
+
+// On a terminal the questions are asked, and long work shows its bar: the run goes through
+// script(1), which gives it a terminal and types the answers.
+void TestCtl::onATerminal_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("yes") << QStringList{"preset", "delete", "1"} << "y\n" << 0
+                         << R"(^Delete preset 1 "Classic VU"\? \[y/N\] Preset 1 deleted\.$)";
+    QTest::newRow("no") << QStringList{"preset", "delete", "1"} << "n\n" << 1
+                        << "Not done: the answer was no\\.$";
+    QTest::newRow("nothing typed") << QStringList{"images", "format"} << "" << 1
+                                   << "Not done: the answer was no\\.$";
+    QTest::newRow("backup bar") << QStringList{"backup", "saved"} << "" << 0
+                                << R"(^Backup \[#{30}\] 100%$)";
+    QTest::newRow("restore bar") << QStringList{"--yes", "restore", "earlier"} << "" << 0
+                                 << R"(^Restore \[#{30}\] 100%$)";
+    QTest::newRow("encoder asked")
+        << QStringList{"--demo-reset", "--demo-firmware", "loader", "firmware", "update"}
+        << "y\n2\n" << 0 << "^  2\\) Encoder on the Right$";
+}
+
+void TestCtl::onATerminal()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, typed);
+    QFETCH(int, exitCode);
+    QFETCH(QString, line);
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    if (script.isEmpty()) {
+        QSKIP("script(1) is not installed");
+    }
+    QVERIFY(ctl({"backup", "earlier"}).exitCode == 0);
+    QStringList command{QStringLiteral(MD_CTL_PROGRAM_PATH), "--demo", "--fast", "--demo-state",
+                        path("state")};
+    QString shell;
+    for (const QString &argument : command + arguments) {
+        shell += QLatin1Char('\'') + argument + QStringLiteral("' ");
+    }
+    QProcess process;
+    process.setWorkingDirectory(m_folder->path());
+    process.start(script, {"-qec", shell, "/dev/null"});
+    QVERIFY(process.waitForStarted());
+    process.write(typed.toLocal8Bit());
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(120000));
+    QCOMPARE(process.exitCode(), exitCode);
+    // What the terminal showed, each redrawing of a bar its own line.
+    const QStringList shown = QString::fromLocal8Bit(process.readAllStandardOutput())
+                                  .split(QRegularExpression(QStringLiteral("[\r\n]+")));
+    QVERIFY2(anyMatches(shown, line), qPrintable(shown.join(QLatin1Char('\n'))));
 }
 
 // get of one value reads every parameter's definition once, at the enumeration, and then
