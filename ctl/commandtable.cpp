@@ -114,15 +114,17 @@ int CommandTable::run(const CtlOptions &options)
                 known << entry.words;
             }
         }
-        usage.error(known.isEmpty()
-                        ? tr("unknown command \"%1\"; see meterdeckctl --help").arg(options.command)
-                        : tr("%1 takes one of: %2").arg(options.command, known.join(QStringLiteral(", "))));
+        usage.error(
+            known.isEmpty()
+                ? tr("unknown command \"%1\"; see meterdeckctl --help").arg(options.command)
+                : tr("%1 takes one of: %2").arg(options.command, known.join(QStringLiteral(", "))));
         return ExitCode::Usage;
     }
     const QStringList arguments = options.arguments.mid(taken);
-    if (arguments.size() < command->minArguments
-        || (command->maxArguments >= 0 && arguments.size() > command->maxArguments)) {
-        usage.error(tr("usage: meterdeckctl %1 %2").arg(command->words, command->arguments).trimmed());
+    if (arguments.size() < command->minArguments ||
+        (command->maxArguments >= 0 && arguments.size() > command->maxArguments)) {
+        usage.error(
+            tr("usage: meterdeckctl %1 %2").arg(command->words, command->arguments).trimmed());
         return ExitCode::Usage;
     }
     // Nothing is sent before a change that cannot be confirmed is refused.

@@ -17,8 +17,7 @@ class CommandTable
 public:
     using Handler = int (*)(CtlRun &run, const QStringList &arguments);
 
-    struct Command
-    {
+    struct Command {
         QString words; // one or two words, "preset load"
         QString arguments;
         int minArguments = 0;

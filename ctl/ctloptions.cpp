@@ -106,9 +106,10 @@ bool CtlOptions::parse(const QStringList &arguments, QString *error)
         } else if (option == QLatin1String("--device")) {
             static const QRegularExpression busAddress(QStringLiteral("^(\\d{1,3}):(\\d{1,3})$"));
             const QRegularExpressionMatch match = busAddress.match(value);
-            if (!match.hasMatch() || match.captured(1).toInt() > 255
-                || match.captured(2).toInt() > 255) {
-                *error = tr("--device takes BUS:ADDR, two numbers up to 255, not \"%1\"").arg(value);
+            if (!match.hasMatch() || match.captured(1).toInt() > 255 ||
+                match.captured(2).toInt() > 255) {
+                *error =
+                    tr("--device takes BUS:ADDR, two numbers up to 255, not \"%1\"").arg(value);
                 return false;
             }
             deviceBus = match.captured(1).toInt();
@@ -129,19 +130,21 @@ bool CtlOptions::parse(const QStringList &arguments, QString *error)
 
 bool CtlOptions::checkDemoOptions(QString *error) const
 {
-    const bool demoOnly = fast || demoReset || !demoState.isEmpty() || !replay.isEmpty()
-                          || demoFirmware != QLatin1String("current")
-                          || demoFlash != QLatin1String("formatted");
+    const bool demoOnly = fast || demoReset || !demoState.isEmpty() || !replay.isEmpty() ||
+                          demoFirmware != QLatin1String("current") ||
+                          demoFlash != QLatin1String("formatted");
     if (demoOnly && !demo) {
         *error = tr("--fast, --replay and the --demo-... options need --demo");
         return false;
     }
     if (!DemoModule::firmwareKinds().contains(demoFirmware)) {
-        *error = tr("--demo-firmware takes %1").arg(DemoModule::firmwareKinds().join(QStringLiteral(", ")));
+        *error = tr("--demo-firmware takes %1")
+                     .arg(DemoModule::firmwareKinds().join(QStringLiteral(", ")));
         return false;
     }
     if (!DemoModule::flashStates().contains(demoFlash)) {
-        *error = tr("--demo-flash takes %1").arg(DemoModule::flashStates().join(QStringLiteral(", ")));
+        *error =
+            tr("--demo-flash takes %1").arg(DemoModule::flashStates().join(QStringLiteral(", ")));
         return false;
     }
     return true;

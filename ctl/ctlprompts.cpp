@@ -11,7 +11,7 @@ CtlPrompts::CtlPrompts(const Output *output, bool yes)
 }
 
 Prompts::Button CtlPrompts::answer(bool yes, Prompts::Buttons buttons,
-                                               Prompts::Button defaultButton) const
+                                   Prompts::Button defaultButton) const
 {
     const auto first = [buttons](std::initializer_list<Prompts::Button> choices) {
         for (const Prompts::Button choice : choices) {
@@ -21,15 +21,13 @@ Prompts::Button CtlPrompts::answer(bool yes, Prompts::Buttons buttons,
         }
         return Prompts::NoButton;
     };
-    const Prompts::Button picked =
-        yes ? first({Prompts::Yes, Prompts::Ok, Prompts::Save})
-            : first({Prompts::No, Prompts::Cancel, Prompts::Close});
+    const Prompts::Button picked = yes ? first({Prompts::Yes, Prompts::Ok, Prompts::Save})
+                                       : first({Prompts::No, Prompts::Cancel, Prompts::Close});
     return picked != Prompts::NoButton ? picked : defaultButton;
 }
 
 Prompts::Button CtlPrompts::question(QObject *, const QString &, const QString &text,
-                                                 Prompts::Buttons buttons,
-                                                 Prompts::Button defaultButton)
+                                     Prompts::Buttons buttons, Prompts::Button defaultButton)
 {
     switch (m_questions) {
     case Questions::Decline:
@@ -55,10 +53,8 @@ Prompts::Button CtlPrompts::question(QObject *, const QString &, const QString &
     return answer(false, buttons, defaultButton);
 }
 
-Prompts::Button CtlPrompts::information(QObject *parent, const QString &title,
-                                                    const QString &text,
-                                                    Prompts::Buttons buttons,
-                                                    Prompts::Button defaultButton)
+Prompts::Button CtlPrompts::information(QObject *parent, const QString &title, const QString &text,
+                                        Prompts::Buttons buttons, Prompts::Button defaultButton)
 {
     // A box that offers a choice asks a question.
     if (buttons.testFlag(Prompts::Yes) || buttons.testFlag(Prompts::Cancel)) {
@@ -76,16 +72,14 @@ void CtlPrompts::report(const QString &text)
 }
 
 Prompts::Button CtlPrompts::warning(QObject *, const QString &, const QString &text,
-                                                Prompts::Buttons buttons,
-                                                Prompts::Button defaultButton)
+                                    Prompts::Buttons buttons, Prompts::Button defaultButton)
 {
     report(text);
     return answer(false, buttons, defaultButton);
 }
 
 Prompts::Button CtlPrompts::critical(QObject *, const QString &, const QString &text,
-                                                 Prompts::Buttons buttons,
-                                                 Prompts::Button defaultButton)
+                                     Prompts::Buttons buttons, Prompts::Button defaultButton)
 {
     report(text);
     return answer(false, buttons, defaultButton);
@@ -131,8 +125,8 @@ QString CtlPrompts::getExistingDirectory(QObject *, const QString &, const QStri
     return takePath();
 }
 
-QString CtlPrompts::chooseSaveFileName(QObject *, const QString &, const QString &,
-                                       const QString &, const QString &)
+QString CtlPrompts::chooseSaveFileName(QObject *, const QString &, const QString &, const QString &,
+                                       const QString &)
 {
     return takePath();
 }

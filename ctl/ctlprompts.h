@@ -39,19 +39,14 @@ public:
     // The text of the last warning or error.
     QString lastError() const { return m_lastError; }
 
-    Prompts::Button question(QObject *parent, const QString &title,
-                                         const QString &text, Prompts::Buttons buttons,
-                                         Prompts::Button defaultButton) override;
-    Prompts::Button information(QObject *parent, const QString &title,
-                                            const QString &text,
-                                            Prompts::Buttons buttons,
-                                            Prompts::Button defaultButton) override;
+    Prompts::Button question(QObject *parent, const QString &title, const QString &text,
+                             Prompts::Buttons buttons, Prompts::Button defaultButton) override;
+    Prompts::Button information(QObject *parent, const QString &title, const QString &text,
+                                Prompts::Buttons buttons, Prompts::Button defaultButton) override;
     Prompts::Button warning(QObject *parent, const QString &title, const QString &text,
-                                        Prompts::Buttons buttons,
-                                        Prompts::Button defaultButton) override;
-    Prompts::Button critical(QObject *parent, const QString &title,
-                                         const QString &text, Prompts::Buttons buttons,
-                                         Prompts::Button defaultButton) override;
+                            Prompts::Buttons buttons, Prompts::Button defaultButton) override;
+    Prompts::Button critical(QObject *parent, const QString &title, const QString &text,
+                             Prompts::Buttons buttons, Prompts::Button defaultButton) override;
     QString getItem(QObject *parent, const QString &title, const QString &label,
                     const QStringList &items, int current, bool editable, bool *ok) override;
     QString getText(QObject *parent, const QString &title, const QString &label,
@@ -69,8 +64,7 @@ protected:
                                const QString &filter, const QString &defaultSuffix) override;
 
 private:
-    Prompts::Button answer(bool yes, Prompts::Buttons buttons,
-                                       Prompts::Button defaultButton) const;
+    Prompts::Button answer(bool yes, Prompts::Buttons buttons, Prompts::Button defaultButton) const;
     void report(const QString &text);
     QString takePath();
 

@@ -96,8 +96,8 @@ int CtlRun::prepare()
         if (!m_demo->isReplay()) {
             m_demoState = std::make_unique<DemoState>(
                 m_options.demoState.isEmpty() ? DemoState::defaultPath() : m_options.demoState);
-            if (!m_options.demoReset && m_demoState->exists()
-                && !m_demoState->restore(m_demo->module(), &error)) {
+            if (!m_options.demoReset && m_demoState->exists() &&
+                !m_demoState->restore(m_demo->module(), &error)) {
                 m_demoState.reset(); // a damaged state is left for the user to look at
                 m_output.error(error);
                 return ExitCode::Failed;
@@ -126,8 +126,8 @@ int CtlRun::pickRow() const
         return rows.empty() ? -1 : 0;
     }
     for (size_t row = 0; row < rows.size(); ++row) {
-        if (busOf(rows[row].key) == m_options.deviceBus
-            && addressOf(rows[row].key) == m_options.deviceAddress) {
+        if (busOf(rows[row].key) == m_options.deviceBus &&
+            addressOf(rows[row].key) == m_options.deviceAddress) {
             return int(row);
         }
     }
@@ -144,11 +144,10 @@ int CtlRun::open(Readiness readiness, CtlPrompts::Questions whileOpening)
     m_module->startListing();
     const int row = pickRow();
     if (row < 0) {
-        m_output.error(m_options.deviceBus < 0
-                           ? tr("No Orvane found.")
-                           : tr("No Orvane found at %1:%2.")
-                                 .arg(m_options.deviceBus)
-                                 .arg(m_options.deviceAddress));
+        m_output.error(m_options.deviceBus < 0 ? tr("No Orvane found.")
+                                               : tr("No Orvane found at %1:%2.")
+                                                     .arg(m_options.deviceBus)
+                                                     .arg(m_options.deviceAddress));
         return ExitCode::NoModule;
     }
     takeLog();
@@ -213,8 +212,8 @@ int CtlRun::waitUntilReady(Readiness readiness)
             return false;
         }
         // An old module or one in its loader goes no further without an update.
-        if (readiness == Readiness::Version || versions->firmware <= LastOldFirmware
-            || m_module->inUpdateLoader()) {
+        if (readiness == Readiness::Version || versions->firmware <= LastOldFirmware ||
+            m_module->inUpdateLoader()) {
             return true;
         }
         return m_module->isReady() && valuesIn();

@@ -42,8 +42,8 @@ bool DemoState::restore(VirtualOrvane *module, QString *error) const
     const QByteArray state = file.readAll();
     QString why;
     if (!module->restoreState(state, &why)) {
-        *error = tr("The demo state %1 is damaged (%2): start again with --demo-reset")
-                     .arg(m_path, why);
+        *error =
+            tr("The demo state %1 is damaged (%2): start again with --demo-reset").arg(m_path, why);
         return false;
     }
     return true;

@@ -127,9 +127,10 @@ int DeviceCommands::info(CtlRun &run, const QStringList &)
         run.output().json(object);
         return run.finish(ExitCode::Done);
     }
-    const QString flash = memory.memorySize() > 0
-                              ? tr("%1, %2 bytes").arg(hex(versions.flash, 6)).arg(memory.memorySize())
-                              : tr("%1, unknown chip").arg(hex(versions.flash, 6));
+    const QString flash =
+        memory.memorySize() > 0
+            ? tr("%1, %2 bytes").arg(hex(versions.flash, 6)).arg(memory.memorySize())
+            : tr("%1, unknown chip").arg(hex(versions.flash, 6));
     const QString table = memory.count() > 0
                               ? tr("%1 entries, %2 slots used").arg(memory.count()).arg(used)
                               : tr("none (the resource memory is not formatted)");
@@ -182,8 +183,8 @@ int DeviceCommands::loadInfo(CtlRun &run, const QStringList &arguments)
     diagnostics->startLoadWatch();
     int code = ExitCode::Done;
     for (int asked = 1;; ++asked) {
-        if (!run.waitFor([&] { return answers >= asked || g_interrupted; }, LoadWaitMs)
-            && !g_interrupted) {
+        if (!run.waitFor([&] { return answers >= asked || g_interrupted; }, LoadWaitMs) &&
+            !g_interrupted) {
             output.error(tr("The Orvane did not tell its load."));
             code = ExitCode::Failed;
             break;
@@ -233,15 +234,14 @@ int DeviceCommands::firmwareUpdate(CtlRun &run, const QStringList &arguments)
                               "terminal to ask which way the Orvane is mounted."));
         return ExitCode::Usage;
     }
-    if (!run.options().yes
-        && !Terminal::askYesNo(tr("Update the firmware of the Orvane? Keep it plugged in until "
-                                  "the update has ended."))) {
+    if (!run.options().yes &&
+        !Terminal::askYesNo(tr("Update the firmware of the Orvane? Keep it plugged in until "
+                               "the update has ended."))) {
         run.output().error(tr("Nothing was updated."));
         return ExitCode::Failed;
     }
     run.prompts().setChoice(encoder);
-    const int opened =
-        run.open(CtlRun::Readiness::Version, CtlPrompts::Questions::Confirmed);
+    const int opened = run.open(CtlRun::Readiness::Version, CtlPrompts::Questions::Confirmed);
     if (opened != ExitCode::Done) {
         return run.finish(opened);
     }
@@ -269,8 +269,8 @@ int DeviceCommands::firmwareUpdate(CtlRun &run, const QStringList &arguments)
     CtlPrompts &prompts = run.prompts();
     const auto updated = [&] {
         const Module::Versions *versions = module.versions();
-        return imageSent && versions && versions->firmware > LastOldFirmware
-               && versions->firmware < FirstLoaderVersion;
+        return imageSent && versions && versions->firmware > LastOldFirmware &&
+               versions->firmware < FirstLoaderVersion;
     };
     waitUntil([&] { return updated() || prompts.failed() || prompts.quitAsked(); }, UpdateLimitMs,
               100);

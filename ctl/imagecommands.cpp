@@ -54,8 +54,8 @@ int ImageCommands::list(CtlRun &run, const QStringList &)
         if (row.known && row.empty) {
             continue;
         }
-        const QString size = row.known ? QStringLiteral("%1x%2").arg(row.width).arg(row.height)
-                                       : QString();
+        const QString size =
+            row.known ? QStringLiteral("%1x%2").arg(row.width).arg(row.height) : QString();
         rows.append({QString::number(row.slot), row.known ? row.name : QStringLiteral("-"),
                      row.typeText, size, row.known ? tr("%1 bytes").arg(row.size) : QString()});
         QJsonObject object;
@@ -114,11 +114,10 @@ int ImageCommands::erase(CtlRun &run, const QStringList &arguments)
     }
     ResourceOperations operations = operationsOf(run);
     const ResourceOperations::SlotRow row = operations.slotRow(slot);
-    if (row.known && !row.empty
-        && run.prompts().question(nullptr, tr("Resource"),
-                                  tr("Delete the image \"%1\" in slot %2?").arg(row.name).arg(slot),
-                                  Prompts::Yes | Prompts::No, Prompts::No)
-               != Prompts::Yes) {
+    if (row.known && !row.empty &&
+        run.prompts().question(nullptr, tr("Resource"),
+                               tr("Delete the image \"%1\" in slot %2?").arg(row.name).arg(slot),
+                               Prompts::Yes | Prompts::No, Prompts::No) != Prompts::Yes) {
         return run.finish(run.outcome(ExitCode::Failed));
     }
     const int deleted = run.report(operations.deleteSlot(slot));
@@ -136,11 +135,10 @@ int ImageCommands::format(CtlRun &run, const QStringList &)
     }
     ResourceOperations operations = operationsOf(run);
     // The window's own question.
-    if (operations.formatLosesData()
-        && run.prompts().question(nullptr, tr("Format"),
-                                  tr("All stored data will be lost. Do you want to continue?"),
-                                  Prompts::Yes | Prompts::No, Prompts::No)
-               != Prompts::Yes) {
+    if (operations.formatLosesData() &&
+        run.prompts().question(nullptr, tr("Format"),
+                               tr("All stored data will be lost. Do you want to continue?"),
+                               Prompts::Yes | Prompts::No, Prompts::No) != Prompts::Yes) {
         return run.finish(run.outcome(ExitCode::Failed));
     }
     const int formatted = run.report(operations.format());

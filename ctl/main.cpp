@@ -16,7 +16,8 @@ int main(int argc, char *argv[])
     CtlOptions options;
     QString error;
     if (!options.parse(QCoreApplication::arguments(), &error)) {
-        Output(false, false).error(error + QCoreApplication::translate("main", "; see meterdeckctl --help"));
+        Output(false, false)
+            .error(error + QCoreApplication::translate("main", "; see meterdeckctl --help"));
         return ExitCode::Usage;
     }
     if (options.help) {
@@ -24,7 +25,8 @@ int main(int argc, char *argv[])
         return ExitCode::Done;
     }
     if (options.version) {
-        Output(false, false).line(QStringLiteral("meterdeckctl %1").arg(QStringLiteral(MD_VERSION)));
+        Output(false, false)
+            .line(QStringLiteral("meterdeckctl %1").arg(QStringLiteral(MD_VERSION)));
         return ExitCode::Done;
     }
     return CommandTable::run(options);

@@ -17,10 +17,9 @@
 namespace
 {
 
-const int catalogueEffects[] = {Effect::Global,        Effect::Oscillator, Effect::VuMeter,
-                                Effect::Envelope,      Effect::SpectrumBands,
-                                Effect::Goniometer,    Effect::AnalogVu,   Effect::FrequencyTune,
-                                Effect::Spectral};
+const int catalogueEffects[] = {Effect::Global,   Effect::Oscillator,    Effect::VuMeter,
+                                Effect::Envelope, Effect::SpectrumBands, Effect::Goniometer,
+                                Effect::AnalogVu, Effect::FrequencyTune, Effect::Spectral};
 
 ParameterDescription descriptionOf(const Module &module, int host, int index)
 {
@@ -113,9 +112,8 @@ bool ParameterText::resolve(const Module &module, const QString &reference, int 
         const HostEntry *entry = module.host(h);
         for (int i = 0; i < entry->size(); ++i) {
             const ParBase *parameter = entry->parameter(i);
-            if (parameter
-                && name(entry->effect, parameter->word).compare(reference, Qt::CaseInsensitive)
-                       == 0) {
+            if (parameter &&
+                name(entry->effect, parameter->word).compare(reference, Qt::CaseInsensitive) == 0) {
                 *host = h;
                 *index = i;
                 return true;
@@ -210,8 +208,8 @@ QJsonObject ParameterText::json(const Module &module, int host, int index)
     return object;
 }
 
-bool ParameterText::parse(Module &module, int host, int index, const QString &text,
-                          int *raw, QString *error)
+bool ParameterText::parse(Module &module, int host, int index, const QString &text, int *raw,
+                          QString *error)
 {
     const ParBase *parameter = parameterAt(module, host, index);
     const ParameterDescription description = descriptionOf(module, host, index);
@@ -239,7 +237,8 @@ bool ParameterText::parse(Module &module, int host, int index, const QString &te
         static const QRegularExpression word(QStringLiteral("^0[xX]([0-9a-fA-F]{1,4})$"));
         if (const QRegularExpressionMatch match = rgb.match(value); match.hasMatch()) {
             const uint32_t colour = match.captured(1).toUInt(nullptr, 16);
-            *raw = int((colour >> 19 & 0x1F) << 11 | (colour >> 10 & 0x3F) << 5 | (colour >> 3 & 0x1F));
+            *raw = int((colour >> 19 & 0x1F) << 11 | (colour >> 10 & 0x3F) << 5 |
+                       (colour >> 3 & 0x1F));
             return true;
         }
         if (const QRegularExpressionMatch match = word.match(value); match.hasMatch()) {
@@ -261,12 +260,13 @@ bool ParameterText::parse(Module &module, int host, int index, const QString &te
             *raw = slot;
             return true;
         }
-        *error = slotCount > 1 ? tr("Slot %1 is beyond the slot table: give 0 for none or 1 to %2")
-                                 .arg(value)
-                                 .arg(slotCount - 1)
-                           : tr("Slot %1 is beyond the slot table: the resource memory holds no "
-                                "slots, only 0 (none) can be set")
-                                 .arg(value);
+        *error = slotCount > 1
+                     ? tr("Slot %1 is beyond the slot table: give 0 for none or 1 to %2")
+                           .arg(value)
+                           .arg(slotCount - 1)
+                     : tr("Slot %1 is beyond the slot table: the resource memory holds no "
+                          "slots, only 0 (none) can be set")
+                           .arg(value);
         return false;
     }
     int min = 0;
@@ -283,9 +283,8 @@ bool ParameterText::parse(Module &module, int host, int index, const QString &te
     const double given = number.trimmed().toDouble(&ok);
     const double steps = given / description.scale;
     const double whole = std::round(steps);
-    const QString range =
-        withUnit(scaled(min, description) + QStringLiteral(" to ") + scaled(max, description),
-                 description);
+    const QString range = withUnit(
+        scaled(min, description) + QStringLiteral(" to ") + scaled(max, description), description);
     if (!ok || !std::isfinite(steps)) {
         *error = tr("\"%1\" is no number; %2 takes %3").arg(value, description.name, range);
         return false;

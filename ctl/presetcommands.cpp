@@ -82,11 +82,11 @@ int PresetCommands::list(CtlRun &run, const QStringList &)
     QVector<QStringList> rows;
     for (int slot = 0; slot < list.slotCount(); ++slot) {
         const bool used = list.slotUsed(slot);
-        const QString shown = used                 ? PresetSlotList::viewTypeText(list.viewType(slot))
+        const QString shown = used ? PresetSlotList::viewTypeText(list.viewType(slot))
                               : list.slotKnown(slot) ? tr("empty")
                                                      : tr("unknown");
-        rows.append({QString::number(slot + 1), used ? list.slotName(slot) : QStringLiteral("-"),
-                     shown});
+        rows.append(
+            {QString::number(slot + 1), used ? list.slotName(slot) : QStringLiteral("-"), shown});
         QJsonObject object;
         object[QStringLiteral("slot")] = slot + 1;
         object[QStringLiteral("name")] = used ? QJsonValue(list.slotName(slot)) : QJsonValue();
@@ -135,10 +135,10 @@ int PresetCommands::store(CtlRun &run, const QStringList &arguments)
 {
     const QString name = arguments[1];
     const Output &output = run.output();
-    if (name.isEmpty() || name.size() > PresetSlotList::NameLength
-        || QString::fromLatin1(name.toLatin1()) != name) {
-        output.error(tr("A preset name is 1 to %1 Latin-1 characters.")
-                         .arg(PresetSlotList::NameLength));
+    if (name.isEmpty() || name.size() > PresetSlotList::NameLength ||
+        QString::fromLatin1(name.toLatin1()) != name) {
+        output.error(
+            tr("A preset name is 1 to %1 Latin-1 characters.").arg(PresetSlotList::NameLength));
         return ExitCode::Usage;
     }
     if (PresetSlotList::readsAsEmpty(name)) {

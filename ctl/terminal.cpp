@@ -37,7 +37,8 @@ bool showsProgress()
 
 bool askYesNo(const QString &question)
 {
-    const QString answer = readAnswer(question + QCoreApplication::translate("Terminal", " [y/N] "));
+    const QString answer =
+        readAnswer(question + QCoreApplication::translate("Terminal", " [y/N] "));
     return answer.startsWith(QLatin1Char('y'), Qt::CaseInsensitive);
 }
 

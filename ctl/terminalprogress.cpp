@@ -55,7 +55,8 @@ void TerminalProgress::draw()
     }
     m_percent = percent;
     const int filled = percent * BarWidth / 100;
-    const QString bar = QString(filled, QLatin1Char('#')) + QString(BarWidth - filled, QLatin1Char(' '));
+    const QString bar =
+        QString(filled, QLatin1Char('#')) + QString(BarWidth - filled, QLatin1Char(' '));
     const QByteArray text =
         QStringLiteral("\r%1 [%2] %3%").arg(m_label, bar).arg(percent, 3).toLocal8Bit();
     fwrite(text.constData(), 1, size_t(text.size()), stderr);

@@ -68,9 +68,9 @@ bool ValueCommands::parseChanges(CtlRun &run, const QStringList &assignments,
         Change change;
         QString error;
         if (!ParameterText::resolve(run.module(), assignment.left(equals), &change.host,
-                                    &change.index, &error)
-            || !ParameterText::parse(run.module(), change.host, change.index,
-                                     assignment.mid(equals + 1), &change.raw, &error)) {
+                                    &change.index, &error) ||
+            !ParameterText::parse(run.module(), change.host, change.index,
+                                  assignment.mid(equals + 1), &change.raw, &error)) {
             run.output().error(error);
             return false;
         }

@@ -17,8 +17,7 @@ public:
     static int saveToDevice(CtlRun &run, const QStringList &arguments);
 
 private:
-    struct Change
-    {
+    struct Change {
         int host = 0;
         int index = 0;
         int raw = 0;

@@ -23,8 +23,7 @@ class DemoModule
     Q_DECLARE_TR_FUNCTIONS(DemoModule)
 
 public:
-    struct Options
-    {
+    struct Options {
         // The real module's pace off, and a replay without its recorded pauses.
         bool fast = false;
         // One of firmwareKinds() and of flashStates().

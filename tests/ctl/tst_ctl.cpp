@@ -17,8 +17,7 @@
 namespace
 {
 
-struct Result
-{
+struct Result {
     int exitCode = -1;
     QStringList out;
     QStringList err;
@@ -103,8 +102,8 @@ QStringList presetSlots(const VirtualOrvane &module)
     QStringList slotTexts;
     for (int slot = 0; slot < module.presetSlotCount(); ++slot) {
         const int view = module.presetViewType(slot);
-        QString text = QString::fromLatin1(module.presetName(slot).toHex()) + QLatin1Char(' ')
-                       + QString::number(view);
+        QString text = QString::fromLatin1(module.presetName(slot).toHex()) + QLatin1Char(' ') +
+                       QString::number(view);
         for (const int host : {0, view + 1}) {
             for (int place = 0; place < module.parameterCount(host); ++place) {
                 text += QLatin1Char(' ') + QString::number(module.presetValue(slot, host, place));
@@ -193,8 +192,8 @@ Result TestCtl::run(const QStringList &arguments, const QProcessEnvironment &env
 Result TestCtl::ctl(const QStringList &arguments)
 {
     return run(QStringList{QStringLiteral("--demo"), QStringLiteral("--fast"),
-                           QStringLiteral("--demo-state"), path(QStringLiteral("state"))}
-               + arguments);
+                           QStringLiteral("--demo-state"), path(QStringLiteral("state"))} +
+               arguments);
 }
 
 // Every command on the factory module: its exit code and a line of what it prints.
@@ -212,30 +211,33 @@ void TestCtl::commands_data()
     QTest::newRow("info") << QStringList{"info"} << "^Preset slots  8$";
     QTest::newRow("--device") << QStringList{"--device", "1:5", "info"} << "^View          Vu$";
     QTest::newRow("info flash") << QStringList{"info"} << "^Flash         0xef4016, 4194304 bytes$";
-    QTest::newRow("info --json") << QStringList{"--json", "info"}
-                                 << R"("presetSlots":8,"slotTableEntries":128,"slotsUsed":3,"view":"Vu"\}$)";
+    QTest::newRow("info --json")
+        << QStringList{"--json", "info"}
+        << R"("presetSlots":8,"slotTableEntries":128,"slotsUsed":3,"view":"Vu"\}$)";
     QTest::newRow("get all") << QStringList{"get"}
                              << R"(^0:0  +View & Input Signal/View Mode +Vu$)";
-    QTest::newRow("get all colours") << QStringList{"get"}
-                                     << R"(^1:0  +VU Meter Effect/Ch\. A bar color +#28d040 \(0x2e88\)$)";
+    QTest::newRow("get all colours")
+        << QStringList{"get"} << R"(^1:0  +VU Meter Effect/Ch\. A bar color +#28d040 \(0x2e88\)$)";
     QTest::newRow("get by name") << QStringList{"get", "vu meter effect/CH. A BAR COLOR"}
                                  << "^#28d040 \\(0x2e88\\)$";
     QTest::newRow("get by place") << QStringList{"get", "0:6"} << "^0\\.00 dB$";
-    QTest::newRow("get --json") << QStringList{"--json", "get", "0:6"}
-                                << R"(^\[\{"max":24,"min":-24,"name":"View & Input Signal/Ch\. A gain","place":"0:6","raw":0,"text":"0\.00 dB","type":"number","unit":"dB","value":0\}\]$)";
+    QTest::newRow("get --json")
+        << QStringList{"--json", "get", "0:6"}
+        << R"(^\[\{"max":24,"min":-24,"name":"View & Input Signal/Ch\. A gain","place":"0:6","raw":0,"text":"0\.00 dB","type":"number","unit":"dB","value":0\}\]$)";
     QTest::newRow("set") << QStringList{"set", "0:6=3", "0:1=L2"} << "";
     QTest::newRow("view") << QStringList{"view", "osc"} << "";
     QTest::newRow("save-to-device") << QStringList{"save-to-device"} << "";
     QTest::newRow("preset list") << QStringList{"preset", "list"} << "^3  Night Spectrum  Spt$";
-    QTest::newRow("preset list empty") << QStringList{"preset", "list"} << "^2  -               empty$";
+    QTest::newRow("preset list empty")
+        << QStringList{"preset", "list"} << "^2  -               empty$";
     QTest::newRow("preset list --json")
         << QStringList{"--json", "preset", "list"}
         << R"(^\[\{"name":"Classic VU","slot":1,"view":"Vu"\},\{"name":null,"slot":2,"view":null\},)";
     QTest::newRow("preset load") << QStringList{"preset", "load", "3"} << "^Preset 3 loaded\\.$";
     QTest::newRow("preset store") << QStringList{"preset", "store", "2", "Mine"}
                                   << "^Preset 2 stored\\.$";
-    QTest::newRow("preset delete") << QStringList{"--yes", "preset", "delete", "6"}
-                                   << "^Preset 6 deleted\\.$";
+    QTest::newRow("preset delete")
+        << QStringList{"--yes", "preset", "delete", "6"} << "^Preset 6 deleted\\.$";
     QTest::newRow("preset-file save") << QStringList{"preset-file", "save", "mine.evp"} << "";
     QTest::newRow("backup") << QStringList{"backup", "saved"} << "^Backup complete$";
     QTest::newRow("images list") << QStringList{"images", "list"}
@@ -249,15 +251,15 @@ void TestCtl::commands_data()
     QTest::newRow("load-info --json") << QStringList{"--json", "load-info"}
                                       << R"(^\{"display":[\d.]+,"fps":\d+,"process":[\d.]+\}$)";
     QTest::newRow("complete commands") << QStringList{"complete", "commands"} << "^preset load$";
-    QTest::newRow("complete parameters") << QStringList{"complete", "parameters"}
-                                         << "^Analog VU Effect/Background image$";
+    QTest::newRow("complete parameters")
+        << QStringList{"complete", "parameters"} << "^Analog VU Effect/Background image$";
     QTest::newRow("--quiet") << QStringList{"--quiet", "preset", "load", "1"} << "";
     QTest::newRow("images add") << QStringList{"images", "add", "4", "picture.png"} << "";
     QTest::newRow("images delete") << QStringList{"--yes", "images", "delete", "3"} << "";
     QTest::newRow("images format") << QStringList{"--yes", "images", "format"} << "";
     QTest::newRow("images export") << QStringList{"images", "export", "1", "one.png"} << "";
-    QTest::newRow("features show") << QStringList{"features", "show"}
-                                   << "^startup-preset +Last used$";
+    QTest::newRow("features show")
+        << QStringList{"features", "show"} << "^startup-preset +Last used$";
     QTest::newRow("features show --json")
         << QStringList{"--json", "features", "show"}
         << R"(^\[\{"choices":\["Last used","First preset"\],"key":"startup-preset",)";
@@ -289,44 +291,45 @@ void TestCtl::errors_data()
     QTest::addColumn<QString>("line"); // a pattern one line of stderr matches
 
     QTest::newRow("no command") << QStringList{} << 2 << "no command given";
-    QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2
-                                     << "unknown command \"frobnicate\"";
-    QTest::newRow("unknown subcommand") << QStringList{"preset", "rename"} << 2
-                                        << "preset takes one of: preset list, preset load";
-    QTest::newRow("too many arguments") << QStringList{"view", "Vu", "Osc"} << 2
-                                        << "usage: meterdeckctl view NAME";
-    QTest::newRow("unknown option") << QStringList{"--colour", "info"} << 2
-                                    << "unknown option --colour";
+    QTest::newRow("unknown command")
+        << QStringList{"frobnicate"} << 2 << "unknown command \"frobnicate\"";
+    QTest::newRow("unknown subcommand")
+        << QStringList{"preset", "rename"} << 2 << "preset takes one of: preset list, preset load";
+    QTest::newRow("too many arguments")
+        << QStringList{"view", "Vu", "Osc"} << 2 << "usage: meterdeckctl view NAME";
+    QTest::newRow("unknown option")
+        << QStringList{"--colour", "info"} << 2 << "unknown option --colour";
     QTest::newRow("unknown parameter") << QStringList{"get", "VU Meter Effect/Nothing"} << 2
                                        << R"(Unknown parameter "VU Meter Effect/Nothing")";
-    QTest::newRow("no such place") << QStringList{"get", "0:99"} << 2
-                                   << "The Orvane has no parameter 0:99";
-    QTest::newRow("set without value") << QStringList{"set", "0:6"} << 2
-                                       << R"("0:6" is no PARAM=VALUE)";
-    QTest::newRow("above the range") << QStringList{"set", "0:6=24.75"} << 2
-                                     << R"(24\.75 is outside the range of Ch\. A gain \(-24\.00 to 24\.00 dB\))";
-    QTest::newRow("below the range") << QStringList{"set", "0:6=-24.75 dB"} << 2
-                                     << "is outside the range of Ch. A gain";
-    QTest::newRow("between steps") << QStringList{"set", "0:6=1"} << 2
-                                   << "1 is no multiple of 0.75 dB";
+    QTest::newRow("no such place")
+        << QStringList{"get", "0:99"} << 2 << "The Orvane has no parameter 0:99";
+    QTest::newRow("set without value")
+        << QStringList{"set", "0:6"} << 2 << R"("0:6" is no PARAM=VALUE)";
+    QTest::newRow("above the range")
+        << QStringList{"set", "0:6=24.75"} << 2
+        << R"(24\.75 is outside the range of Ch\. A gain \(-24\.00 to 24\.00 dB\))";
+    QTest::newRow("below the range")
+        << QStringList{"set", "0:6=-24.75 dB"} << 2 << "is outside the range of Ch. A gain";
+    QTest::newRow("between steps")
+        << QStringList{"set", "0:6=1"} << 2 << "1 is no multiple of 0.75 dB";
     QTest::newRow("no number") << QStringList{"set", "0:6=loud"} << 2 << R"("loud" is no number)";
     QTest::newRow("no option") << QStringList{"view", "Radar"} << 2
                                << R"("Radar" is no option of View Mode: it takes Vu, Osc,)";
-    QTest::newRow("option index out of range") << QStringList{"set", "0:0=8"} << 2
-                                               << "is no option of View Mode";
+    QTest::newRow("option index out of range")
+        << QStringList{"set", "0:0=8"} << 2 << "is no option of View Mode";
     QTest::newRow("no colour") << QStringList{"set", "1:0=#12345"} << 2
                                << "is no colour: give #RRGGBB or 0xNNNN";
-    QTest::newRow("colour word too long") << QStringList{"set", "1:0=0x10000"} << 2
-                                          << "is no colour";
+    QTest::newRow("colour word too long")
+        << QStringList{"set", "1:0=0x10000"} << 2 << "is no colour";
     QTest::newRow("image slot beyond the table")
         << QStringList{"set", "VU Meter Effect/Background image=128"} << 2
         << "Slot 128 is beyond the slot table: give 0 for none or 1 to 127";
-    QTest::newRow("preset slot beyond the table") << QStringList{"preset", "load", "9"} << 2
-                                                  << "Preset 9 is beyond the preset slots";
+    QTest::newRow("preset slot beyond the table")
+        << QStringList{"preset", "load", "9"} << 2 << "Preset 9 is beyond the preset slots";
     QTest::newRow("preset slot 0") << QStringList{"preset", "store", "0", "Zero"} << 2
                                    << "Preset 0 is beyond the preset slots";
-    QTest::newRow("empty preset slot") << QStringList{"preset", "load", "2"} << 1
-                                       << "Preset 2 is empty.";
+    QTest::newRow("empty preset slot")
+        << QStringList{"preset", "load", "2"} << 1 << "Preset 2 is empty.";
     QTest::newRow("preset name too long")
         << QStringList{"preset", "store", "2", "seventeen letters"} << 2
         << "A preset name is 1 to 16 Latin-1 characters.";
@@ -337,10 +340,10 @@ void TestCtl::errors_data()
                                          << "damaged.evp is not a preset file";
     QTest::newRow("missing preset file") << QStringList{"preset-file", "load", "missing.evp"} << 1
                                          << "missing.evp is not a preset file";
-    QTest::newRow("restore from no backup") << QStringList{"--yes", "restore", "."} << 1
-                                            << "No backup in";
-    QTest::newRow("restore from no folder") << QStringList{"--yes", "restore", "nowhere"} << 1
-                                            << "There is no folder";
+    QTest::newRow("restore from no backup")
+        << QStringList{"--yes", "restore", "."} << 1 << "No backup in";
+    QTest::newRow("restore from no folder")
+        << QStringList{"--yes", "restore", "nowhere"} << 1 << "There is no folder";
     QTest::newRow("damaged image backup") << QStringList{"--yes", "restore", "damaged"} << 5
                                           << "image1.evi is damaged and was not restored";
     QTest::newRow("backup over an earlier one without a terminal")
@@ -351,8 +354,9 @@ void TestCtl::errors_data()
                                  << "--device takes BUS:ADDR";
     QTest::newRow("old firmware") << QStringList{"--demo-reset", "--demo-firmware", "old", "info"}
                                   << 1 << "runs old firmware \\(0x010e\\)";
-    QTest::newRow("update loader") << QStringList{"--demo-reset", "--demo-firmware", "loader", "get"}
-                                   << 1 << "is in its update loader";
+    QTest::newRow("update loader")
+        << QStringList{"--demo-reset", "--demo-firmware", "loader", "get"} << 1
+        << "is in its update loader";
     QTest::newRow("current firmware")
         << QStringList{"--yes", "firmware", "update", "--encoder", "left"} << 1
         << "runs current firmware \\(0x0112\\): there is nothing to update";
@@ -361,12 +365,12 @@ void TestCtl::errors_data()
     QTest::newRow("image slot beyond the table to add")
         << QStringList{"images", "add", "200", "picture.png"} << 2
         << "There is no slot 200: the slot table has slots 1 to 127.";
-    QTest::newRow("damaged picture") << QStringList{"images", "add", "5", "damaged.evp"} << 1
-                                     << "Cannot read that file format";
-    QTest::newRow("no slot number") << QStringList{"images", "export", "one", "one.png"} << 2
-                                    << R"("one" is no slot number)";
-    QTest::newRow("export of an empty slot") << QStringList{"images", "export", "5", "five.png"}
-                                             << 2 << "Slot 5 is empty.";
+    QTest::newRow("damaged picture")
+        << QStringList{"images", "add", "5", "damaged.evp"} << 1 << "Cannot read that file format";
+    QTest::newRow("no slot number")
+        << QStringList{"images", "export", "one", "one.png"} << 2 << R"("one" is no slot number)";
+    QTest::newRow("export of an empty slot")
+        << QStringList{"images", "export", "5", "five.png"} << 2 << "Slot 5 is empty.";
     QTest::newRow("unknown feature") << QStringList{"features", "set", "bogus=1"} << 2
                                      << R"(There is no feature setting "bogus")";
     QTest::newRow("feature value not a choice")
@@ -415,18 +419,18 @@ void TestCtl::refusedChangesSendNothing_data()
     QTest::newRow("preset delete without --yes") << QStringList{"preset", "delete", "1"} << 2 << -1;
     QTest::newRow("firmware update without --yes")
         << QStringList{"firmware", "update", "--encoder", "left"} << 2 << -1;
-    QTest::newRow("value out of range") << QStringList{"set", "0:7=30"} << 2
-                                        << int(Msg::ParameterValue);
-    QTest::newRow("one bad value of two") << QStringList{"set", "0:6=3", "0:7=30"} << 2
-                                          << int(Msg::ParameterValue);
-    QTest::newRow("view not known") << QStringList{"view", "Radar"} << 2
-                                    << int(Msg::ParameterValue);
-    QTest::newRow("preset slot beyond the table") << QStringList{"preset", "store", "9", "Nine"} << 2
-                                                  << int(Msg::PresetStore);
+    QTest::newRow("value out of range")
+        << QStringList{"set", "0:7=30"} << 2 << int(Msg::ParameterValue);
+    QTest::newRow("one bad value of two")
+        << QStringList{"set", "0:6=3", "0:7=30"} << 2 << int(Msg::ParameterValue);
+    QTest::newRow("view not known")
+        << QStringList{"view", "Radar"} << 2 << int(Msg::ParameterValue);
+    QTest::newRow("preset slot beyond the table")
+        << QStringList{"preset", "store", "9", "Nine"} << 2 << int(Msg::PresetStore);
     QTest::newRow("images delete without --yes") << QStringList{"images", "delete", "1"} << 2 << -1;
     QTest::newRow("images format without --yes") << QStringList{"images", "format"} << 2 << -1;
-    QTest::newRow("image slot beyond the table") << QStringList{"images", "add", "128", "picture.png"}
-                                                 << 2 << int(Msg::SectorErase);
+    QTest::newRow("image slot beyond the table")
+        << QStringList{"images", "add", "128", "picture.png"} << 2 << int(Msg::SectorErase);
     QTest::newRow("feature value out of range")
         << QStringList{"features", "set", "logo-extra-timeout=9999"} << 2 << -1;
 }
@@ -450,7 +454,8 @@ void TestCtl::refusedChangesSendNothing()
     }
     // The module still holds what it held.
     QVERIFY(anyMatches(ctl({"preset", "list"}).out, "^1  Classic VU      Vu$"));
-    QVERIFY(anyMatches(ctl({"images", "list"}).out, "^1  Gradient  Image TB  320x240  153600 bytes$"));
+    QVERIFY(
+        anyMatches(ctl({"images", "list"}).out, "^1  Gradient  Image TB  320x240  153600 bytes$"));
 }
 
 // Without --demo the options of the virtual module are refused, and the real bus is asked.
@@ -484,16 +489,33 @@ void TestCtl::setThenGetInTheNextRun_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("number in its unit") << "View & Input Signal/Ch. A gain" << "3" << "3.00 dB";
-    QTest::newRow("number with its unit") << "0:7" << "-1.5 dB" << "-1.50 dB";
-    QTest::newRow("top of the range") << "0:7" << "24" << "24.00 dB";
-    QTest::newRow("option by text") << "View & Input Signal/Ch. A input" << "l2" << "L2";
-    QTest::newRow("option by index") << "0:2" << "2" << "Differential";
+    QTest::newRow("number in its unit") << "View & Input Signal/Ch. A gain"
+                                        << "3"
+                                        << "3.00 dB";
+    QTest::newRow("number with its unit") << "0:7"
+                                          << "-1.5 dB"
+                                          << "-1.50 dB";
+    QTest::newRow("top of the range") << "0:7"
+                                      << "24"
+                                      << "24.00 dB";
+    QTest::newRow("option by text") << "View & Input Signal/Ch. A input"
+                                    << "l2"
+                                    << "L2";
+    QTest::newRow("option by index") << "0:2"
+                                     << "2"
+                                     << "Differential";
     QTest::newRow("colour as the module keeps it") << "VU Meter Effect/Ch. A bar color"
-                                                   << "#ff0000" << "#f80000 (0xf800)";
-    QTest::newRow("colour word") << "1:0" << "0x07E0" << "#00fc00 (0x07e0)";
-    QTest::newRow("image slot") << "VU Meter Effect/Background image" << "2" << "2";
-    QTest::newRow("no image") << "VU Meter Effect/Background image" << "0" << "0";
+                                                   << "#ff0000"
+                                                   << "#f80000 (0xf800)";
+    QTest::newRow("colour word") << "1:0"
+                                 << "0x07E0"
+                                 << "#00fc00 (0x07e0)";
+    QTest::newRow("image slot") << "VU Meter Effect/Background image"
+                                << "2"
+                                << "2";
+    QTest::newRow("no image") << "VU Meter Effect/Background image"
+                              << "0"
+                              << "0";
 }
 
 void TestCtl::setThenGetInTheNextRun()
@@ -508,9 +530,9 @@ void TestCtl::setThenGetInTheNextRun()
     QCOMPARE(get.exitCode, 0);
     QCOMPARE(get.out, QStringList{shown});
     // What get shows is what set takes.
-    QCOMPARE(ctl({"set", parameter + QLatin1Char('=') + shown.section(QLatin1Char(' '), 0, 0)})
-                 .exitCode,
-             0);
+    QCOMPARE(
+        ctl({"set", parameter + QLatin1Char('=') + shown.section(QLatin1Char(' '), 0, 0)}).exitCode,
+        0);
     QCOMPARE(ctl({"get", parameter}).out, QStringList{shown});
 }
 
@@ -633,7 +655,8 @@ void TestCtl::imageAddThenExport()
 {
     const QImage picture = writePicture();
     QCOMPARE(ctl({"images", "add", "7", "picture.png"}).exitCode, 0);
-    QVERIFY(anyMatches(ctl({"images", "list"}).out, "^7  +picture  +Image TB  +64x48  +6144 bytes$"));
+    QVERIFY(
+        anyMatches(ctl({"images", "list"}).out, "^7  +picture  +Image TB  +64x48  +6144 bytes$"));
     const Result exported = ctl({"images", "export", "7", "seven.png"});
     QCOMPARE(exported.err, QStringList());
     QCOMPARE(exported.exitCode, 0);
@@ -644,9 +667,9 @@ void TestCtl::imageAddThenExport()
 
 void TestCtl::featureSetThenShow()
 {
-    QCOMPARE(ctl({"features", "set", "screen-saver-timeout=1:30 min", "sample-rate=96 KHz"})
-                 .exitCode,
-             0);
+    QCOMPARE(
+        ctl({"features", "set", "screen-saver-timeout=1:30 min", "sample-rate=96 KHz"}).exitCode,
+        0);
     const Result shown = ctl({"features", "show"});
     QCOMPARE(shown.exitCode, 0);
     QVERIFY(anyMatches(shown.out, "^screen-saver-timeout +1:30 min$"));
@@ -663,19 +686,20 @@ void TestCtl::onATerminal_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("line");
 
-    QTest::newRow("yes") << QStringList{"preset", "delete", "1"} << "y\n" << 0
-                         << R"(^Delete preset 1 "Classic VU"\? \[y/N\] Preset 1 deleted\.$)";
-    QTest::newRow("no") << QStringList{"preset", "delete", "1"} << "n\n" << 1
-                        << "Not done: the answer was no\\.$";
-    QTest::newRow("nothing typed") << QStringList{"images", "format"} << "" << 1
-                                   << "Not done: the answer was no\\.$";
+    QTest::newRow("yes") << QStringList{"preset", "delete", "1"} << "y\n"
+                         << 0 << R"(^Delete preset 1 "Classic VU"\? \[y/N\] Preset 1 deleted\.$)";
+    QTest::newRow("no") << QStringList{"preset", "delete", "1"} << "n\n"
+                        << 1 << "Not done: the answer was no\\.$";
+    QTest::newRow("nothing typed")
+        << QStringList{"images", "format"} << "" << 1 << "Not done: the answer was no\\.$";
     QTest::newRow("backup bar") << QStringList{"backup", "saved"} << "" << 0
                                 << R"(^Backup \[#{30}\] 100%$)";
     QTest::newRow("restore bar") << QStringList{"--yes", "restore", "earlier"} << "" << 0
                                  << R"(^Restore \[#{30}\] 100%$)";
     QTest::newRow("encoder asked")
         << QStringList{"--demo-reset", "--demo-firmware", "loader", "firmware", "update"}
-        << "y\n2\n" << 0 << "^  2\\) Encoder on the Right$";
+        << "y\n2\n"
+        << 0 << "^  2\\) Encoder on the Right$";
 }
 
 void TestCtl::onATerminal()
