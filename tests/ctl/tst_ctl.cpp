@@ -143,6 +143,7 @@ private Q_SLOTS:
     void featureSetThenShow();
     void onATerminal_data();
     void onATerminal();
+    void loadInfoFollowsUntilStopped();
     void getEnumeratesOnce();
     void replayAnswersAsRecorded();
     void stateLivesInTheUsersStateFolder();
@@ -731,6 +732,31 @@ void TestCtl::onATerminal()
     const QStringList shown = QString::fromLocal8Bit(process.readAllStandardOutput())
                                   .split(QRegularExpression(QStringLiteral("[\r\n]+")));
     QVERIFY2(anyMatches(shown, line), qPrintable(shown.join(QLatin1Char('\n'))));
+}
+
+// --follow says the load once a second until it is told to stop, and then ends as done.
+void TestCtl::loadInfoFollowsUntilStopped()
+{
+    QProcess process;
+    process.setWorkingDirectory(m_folder->path());
+    process.start(QStringLiteral(MD_CTL_PROGRAM_PATH),
+                  {"--demo", "--fast", "--demo-state", path("state"), "--json", "load-info",
+                   "--follow"});
+    QByteArray out;
+    while (out.count('\n') < 2 && process.waitForReadyRead(10000)) {
+        out += process.readAllStandardOutput();
+    }
+    QVERIFY(out.count('\n') >= 2);
+    process.terminate();
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    for (const QString &line : lines(out + process.readAllStandardOutput())) {
+        QVERIFY2(QRegularExpression(R"(^\{"display":[\d.]+,"fps":\d+,"process":[\d.]+\}$)")
+                     .match(line)
+                     .hasMatch(),
+                 qPrintable(line));
+    }
 }
 
 // get of one value reads every parameter's definition once, at the enumeration, and then
