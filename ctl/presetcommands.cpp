@@ -1,5 +1,6 @@
 #include "ctl/presetcommands.h"
 
+#include "core/operationgate.h"
 #include "ctl/ctlrun.h"
 #include "ctl/exitcode.h"
 #include "ctl/terminalprogress.h"
@@ -42,6 +43,7 @@ bool PresetCommands::slotOf(CtlRun &run, const QString &number, int *slot)
 
 int PresetCommands::readSlot(CtlRun &run, int slot, QString *name)
 {
+    const OperationGuard guard(run.module().operationGate());
     PresetStore *store = run.module().presetStore();
     PresetSlotList list(&run.module(), store->presetsWord());
     store->setSlotList(&list);
@@ -58,7 +60,8 @@ int PresetCommands::readSlot(CtlRun &run, int slot, QString *name)
 
 bool PresetCommands::sendAwaited(CtlRun &run, const Packet &request, int slot)
 {
-    if (run.module().presetStore()->sendAwaited(request)) {
+    const OperationGuard guard(run.module().operationGate());
+    if (guard && run.module().presetStore()->sendAwaited(request)) {
         return true;
     }
     run.output().error(tr("The Orvane did not confirm preset %1.").arg(slot + 1));
@@ -71,6 +74,7 @@ int PresetCommands::list(CtlRun &run, const QStringList &)
     if (opened != ExitCode::Done) {
         return run.finish(opened);
     }
+    const OperationGuard guard(run.module().operationGate());
     PresetStore *store = run.module().presetStore();
     PresetSlotList list(&run.module(), store->presetsWord());
     store->setSlotList(&list);
