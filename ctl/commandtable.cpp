@@ -102,11 +102,11 @@ int CommandTable::complete(CtlRun &run, const QStringList &)
     return ExitCode::Done;
 }
 
-int CommandTable::run(const CtlOptions &options)
+int CommandTable::run(const CtlOptions &options, UsbBus *bus, FILE *out, FILE *err)
 {
     int taken = 0;
     const Command *command = find(options.command, options.arguments, &taken);
-    const Output usage(false, false);
+    const Output usage(false, false, out, err);
     if (!command) {
         QStringList known;
         for (const Command &entry : commands()) {
@@ -134,6 +134,6 @@ int CommandTable::run(const CtlOptions &options)
                         .arg(command->words));
         return ExitCode::Usage;
     }
-    CtlRun run(options);
+    CtlRun run(options, bus, out, err);
     return command->run(run, arguments);
 }

@@ -5,8 +5,11 @@
 #include <QStringList>
 #include <QVector>
 
+#include <cstdio>
+
 class CtlOptions;
 class CtlRun;
+class UsbBus;
 
 // meterdeckctl's commands: the words that name each, its arguments, whether it changes
 // what the module holds, and what runs it.
@@ -28,8 +31,10 @@ public:
     };
 
     static const QVector<Command> &commands();
-    // Runs the command the options name; the exit code.
-    static int run(const CtlOptions &options);
+    // Runs the command the options name; the exit code. A test gives it the bus to run on
+    // and the streams to write to.
+    static int run(const CtlOptions &options, UsbBus *bus = nullptr, FILE *out = stdout,
+                   FILE *err = stderr);
 
 private:
     // The command the words start with, and how many of them it takes; null for none.

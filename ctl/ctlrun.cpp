@@ -41,9 +41,15 @@ int addressOf(int key)
 } // namespace
 
 CtlRun::CtlRun(const CtlOptions &options)
+    : CtlRun(options, nullptr, stdout, stderr)
+{
+}
+
+CtlRun::CtlRun(const CtlOptions &options, UsbBus *bus, FILE *out, FILE *err)
     : m_options(options)
-    , m_output(options.json, options.quiet)
+    , m_output(options.json, options.quiet, out, err)
     , m_prompts(&m_output, options.yes)
+    , m_givenBus(bus)
 {
     Prompts::setInstance(&m_prompts);
     const bool echo = options.log;
@@ -81,7 +87,9 @@ int CtlRun::prepare()
 {
     UsbBus *bus = nullptr;
     QString error;
-    if (m_options.demo) {
+    if (m_givenBus) {
+        bus = m_givenBus;
+    } else if (m_options.demo) {
         DemoModule::Options demo;
         demo.fast = m_options.fast;
         demo.firmware = m_options.demoFirmware;

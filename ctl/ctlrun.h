@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cstdio>
+
 #include <functional>
 #include <memory>
 
@@ -34,6 +36,9 @@ public:
     };
 
     explicit CtlRun(const CtlOptions &options);
+    // Runs on that bus instead of the real one or the demo's, and writes to those streams:
+    // for a test that plays the module with faults the demo cannot show.
+    CtlRun(const CtlOptions &options, UsbBus *bus, FILE *out, FILE *err);
     ~CtlRun();
     CtlRun(const CtlRun &) = delete;
     CtlRun &operator=(const CtlRun &) = delete;
@@ -77,6 +82,7 @@ private:
     CtlPrompts m_prompts;
     std::unique_ptr<DemoModule> m_demo;
     std::unique_ptr<DemoState> m_demoState;
+    UsbBus *m_givenBus = nullptr;
     std::unique_ptr<UsbBus> m_libusb;
     std::unique_ptr<RecordingBus> m_recording;
     std::unique_ptr<Module> m_module;

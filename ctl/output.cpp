@@ -37,12 +37,12 @@ void Output::table(const QVector<QStringList> &rows) const
         }
         text += QLatin1Char('\n');
     }
-    write(stdout, text);
+    write(m_out, text);
 }
 
 void Output::line(const QString &text) const
 {
-    write(stdout, text + QLatin1Char('\n'));
+    write(m_out, text + QLatin1Char('\n'));
 }
 
 void Output::json(const QJsonValue &value) const
@@ -57,19 +57,19 @@ void Output::json(const QJsonValue &value) const
         bytes = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
         bytes = bytes.mid(1, bytes.size() - 2);
     }
-    fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    fputc('\n', stdout);
-    fflush(stdout);
+    fwrite(bytes.constData(), 1, size_t(bytes.size()), m_out);
+    fputc('\n', m_out);
+    fflush(m_out);
 }
 
 void Output::message(const QString &text) const
 {
     if (!m_quiet) {
-        write(stdout, text + QLatin1Char('\n'));
+        write(m_out, text + QLatin1Char('\n'));
     }
 }
 
 void Output::error(const QString &text) const
 {
-    write(stderr, QStringLiteral("meterdeckctl: ") + text + QLatin1Char('\n'));
+    write(m_err, QStringLiteral("meterdeckctl: ") + text + QLatin1Char('\n'));
 }

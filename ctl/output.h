@@ -5,14 +5,18 @@
 #include <QStringList>
 #include <QVector>
 
+#include <cstdio>
+
 // Where meterdeckctl writes: results to stdout, as aligned text for a person or as JSON;
 // messages to stdout unless quiet; warnings and errors to stderr.
 class Output
 {
 public:
-    Output(bool json, bool quiet)
+    Output(bool json, bool quiet, FILE *out = stdout, FILE *err = stderr)
         : m_json(json)
         , m_quiet(quiet)
+        , m_out(out)
+        , m_err(err)
     {
     }
 
@@ -32,4 +36,6 @@ public:
 private:
     bool m_json = false;
     bool m_quiet = false;
+    FILE *m_out = stdout;
+    FILE *m_err = stderr;
 };
