@@ -1,5 +1,6 @@
 #include "sim/simstate.h"
 
+#include <QIODevice>
 #include <QtEndian>
 
 #include <zlib.h>
