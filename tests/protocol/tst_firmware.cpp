@@ -250,7 +250,9 @@ void TestFirmware::chunkReplyWithLengthBitsIsAccepted()
     prompts.expectButton(QStringLiteral("critical"), Firmware, Prompts::Ok);
     DockFixture f(setup(0xFF00));
     QTRY_COMPARE(prompts.records.size(), 2);
+    // As the update does before its exchanges: what the module still sends is read first.
     f.dock->listener()->stop();
+    f.dock->module()->drainIn();
     f.module->setLoaderReplyLength(8);
 
     const QByteArray chunk(60, '\x5A');
