@@ -81,8 +81,9 @@ bool waitUntil(const std::function<bool()> &done, int limitMs, int sliceMs)
     }
     g_waits.erase(std::find(g_waits.begin(), g_waits.end(), &loop));
     if (!done()) {
-        // An answer that is queued for this thread when the limit passes has come in time: on
-        // a busy machine its delivery can still wait behind the limit's own timer.
+        // An answer that is queued for this thread when the limit passes has come in time. When
+        // the thread was held up inside the wait (a slow disk write, a busy machine), the limit's
+        // timer can be handled before an answer that came meanwhile.
         QCoreApplication::sendPostedEvents();
     }
     return done();

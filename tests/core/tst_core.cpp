@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <functional>
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void waitSeesAChangeMadeByAnEvent_data();
     void waitSeesAChangeMadeByAnEvent();
     void idleWaitWakesOnlyForItsTimers();
+    void answerQueuedWhenTheLimitPassesCounts();
     void gateRefusesAStartFromInsideAWait();
     void gateLetsAnOperationUseItsOwnSteps();
     void logGoesToTheInstalledSink();
@@ -87,6 +89,34 @@ void TestCore::idleWaitWakesOnlyForItsTimers()
     int looks = 0;
     QVERIFY(!waitUntil([&] { return ++looks < 0; }, 500, 1));
     QVERIFY2(looks <= 10, qPrintable(QString::number(looks)));
+}
+
+// The thread is held up inside a wait past its limit (a slow disk write, say) and the answer
+// comes meanwhile. It is queued behind the event that held the thread up, and the limit's
+// timer is handled first, in the same turn as a timer that was due with it (a button's, the
+// fallback's). The answer came in time and counts.
+void TestCore::answerQueuedWhenTheLimitPassesCounts()
+{
+    bool answered = false;
+    const auto answer = [&] {
+        answered = true;
+        wakeWaiters();
+    };
+    const auto holdUp = [&] {
+        QMetaObject::invokeMethod(qApp, answer, Qt::QueuedConnection);
+        QThread::msleep(150); // longer than the limit
+    };
+    // Runs inside the wait, so that the hold-up and a due timer are found in one turn.
+    QTimer due;
+    due.setSingleShot(true);
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            due.start(0);
+            QMetaObject::invokeMethod(qApp, holdUp, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    QVERIFY(waitUntil([&] { return answered; }, 50, 1));
 }
 
 void TestCore::gateRefusesAStartFromInsideAWait()
