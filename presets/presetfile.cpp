@@ -44,6 +44,7 @@ PresetFile::Result PresetFile::open()
     // QSettings never reads the user's file: the copy holds only what was taken from it.
     m_settings = std::make_unique<QSettings>(staged, QSettings::IniFormat);
     take(ini);
+    writeCopy();
     return m_settings->status() == QSettings::NoError ? Ok : CannotOpen;
 }
 
@@ -142,6 +143,15 @@ void PresetFile::store(const Module &dock, const QString &name)
     if (view > 0) {
         storeGroup(ViewGroup, dock.host(view));
     }
+    writeCopy();
+}
+
+void PresetFile::writeCopy()
+{
+    // Left to itself, QSettings writes its file later from the event loop: inside the next
+    // wait for the module, which a slow disk (a lock file and a synced save) would then hold
+    // up past its limit. The copy is written now, between the waits.
+    m_settings->sync();
 }
 
 void PresetFile::storeGroup(const QString &group, const HostEntry *host)

@@ -15,7 +15,7 @@ class Module;
 // "global" and those of the active view host in the group "view", each under "par" and
 // the parameter word in decimal; backups add "global/name". The file is edited in a
 // private copy and replaces the old one only once it is complete, so a failed write never
-// leaves a truncated preset behind. Without a path it is a scratch copy in memory.
+// leaves a truncated preset behind. Without a path it is a scratch copy in a private folder.
 class PresetFile
 {
     Q_DECLARE_TR_FUNCTIONS(PresetFile)
@@ -53,6 +53,7 @@ private:
     void take(const IniReader &ini);
     void applyGroup(const QString &group, int host, Module *dock);
     void storeGroup(const QString &group, const HostEntry *host);
+    void writeCopy();
 
     QString m_path;
     QTemporaryDir m_scratch;

@@ -15,9 +15,11 @@
 #include <QAction>
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,6 +96,8 @@ class TestPresetFile : public QObject
 private Q_SLOTS:
     void savePresetWritesGlobalAndViewValues();
     void savingOverAFileKeepsItsOtherKeys();
+    void copyIsWrittenBeforeTheNextWait_data();
+    void copyIsWrittenBeforeTheNextWait();
     void savedNameGetsItsSuffix_data();
     void savedNameGetsItsSuffix();
     void loadPreset_data();
@@ -141,6 +145,51 @@ void TestPresetFile::savePresetWritesGlobalAndViewValues()
     file.endGroup();
     QCOMPARE(f.window->windowTitle(), QStringLiteral("Meterdeck - mine.evp"));
     QCOMPARE(lastUsedFolder(), folder.path());
+}
+
+void TestPresetFile::copyIsWrittenBeforeTheNextWait_data()
+{
+    QTest::addColumn<bool>("fromFile");
+    QTest::newRow("values read from a file") << true;
+    QTest::newRow("values of the module (a backup's copy of what the user has)") << false;
+}
+
+// What QSettings writes only later, from the event loop, would be written inside the next wait
+// for the module, and a slow disk would hold that wait up past its limit: a backup then took
+// the first preset's reply, which came in time, for a missing one. The copy is on disk at once.
+void TestPresetFile::copyIsWrittenBeforeTheNextWait()
+{
+    QFETCH(bool, fromFile);
+    ReadyWindow f;
+    QVERIFY(f.ready);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mine.evp"));
+    writeRaw(path, "[global]\nname=Mine\n");
+    // The copy goes to a private folder inside the temporary one, which this test chooses.
+    QTemporaryDir temporary;
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporary.path().toLocal8Bit());
+    const auto restore = qScopeGuard([&] {
+        if (previous.isNull()) {
+            qunsetenv("TMPDIR");
+        } else {
+            qputenv("TMPDIR", previous);
+        }
+    });
+    PresetFile file(fromFile ? path : QString());
+    QCOMPARE(file.open(), PresetFile::Ok);
+    if (!fromFile) {
+        file.store(*f.dock()->module());
+    }
+    QDirIterator copies(temporary.path(), {QStringLiteral("*.evp")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+    QVERIFY(copies.hasNext());
+    QSettings copy(copies.next(), QSettings::IniFormat);
+    if (fromFile) {
+        QCOMPARE(copy.value(QStringLiteral("global/name")).toString(), QStringLiteral("Mine"));
+    } else {
+        QVERIFY(copy.contains(f.key(QStringLiteral("view"), f.dock()->activeViewHost(), 0)));
+    }
 }
 
 void TestPresetFile::savingOverAFileKeepsItsOtherKeys()
