@@ -39,6 +39,13 @@ int ImageCommands::save(CtlRun &run, ResourceOperations &operations)
     return run.report(saved);
 }
 
+int ImageCommands::saveAfter(CtlRun &run, ResourceOperations &operations,
+                             const OperationResult &change)
+{
+    const int changed = run.report(change);
+    return run.finish(changed == ExitCode::Done ? save(run, operations) : changed);
+}
+
 int ImageCommands::list(CtlRun &run, const QStringList &)
 {
     const int opened = run.open(CtlRun::Readiness::Values);
@@ -94,12 +101,8 @@ int ImageCommands::add(CtlRun &run, const QStringList &arguments)
         return run.finish(opened);
     }
     ResourceOperations operations = operationsOf(run);
-    const int added =
-        run.report(operations.addPicture(slot, QDir::current().absoluteFilePath(arguments[1])));
-    if (added != ExitCode::Done) {
-        return run.finish(added);
-    }
-    return run.finish(save(run, operations));
+    return saveAfter(run, operations,
+                     operations.addPicture(slot, QDir::current().absoluteFilePath(arguments[1])));
 }
 
 int ImageCommands::erase(CtlRun &run, const QStringList &arguments)
@@ -120,11 +123,7 @@ int ImageCommands::erase(CtlRun &run, const QStringList &arguments)
                                Prompts::Yes | Prompts::No, Prompts::No) != Prompts::Yes) {
         return run.finish(run.outcome(ExitCode::Failed));
     }
-    const int deleted = run.report(operations.deleteSlot(slot));
-    if (deleted != ExitCode::Done) {
-        return run.finish(deleted);
-    }
-    return run.finish(save(run, operations));
+    return saveAfter(run, operations, operations.deleteSlot(slot));
 }
 
 int ImageCommands::format(CtlRun &run, const QStringList &)
@@ -141,11 +140,7 @@ int ImageCommands::format(CtlRun &run, const QStringList &)
                                Prompts::Yes | Prompts::No, Prompts::No) != Prompts::Yes) {
         return run.finish(run.outcome(ExitCode::Failed));
     }
-    const int formatted = run.report(operations.format());
-    if (formatted != ExitCode::Done) {
-        return run.finish(formatted);
-    }
-    return run.finish(save(run, operations));
+    return saveAfter(run, operations, operations.format());
 }
 
 int ImageCommands::exportPicture(CtlRun &run, const QStringList &arguments)

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class CtlRun;
+struct OperationResult;
 class ResourceOperations;
 
 // The images in the module's resource flash: list, add, delete, format and export.
@@ -23,4 +24,7 @@ private:
     static bool slotOf(CtlRun &run, const QString &text, int *slot);
     // Writes the changed model to the module, with a bar on a terminal.
     static int save(CtlRun &run, ResourceOperations &operations);
+    // Ends the run with the change's outcome, and once it is made, with the saving's.
+    static int saveAfter(CtlRun &run, ResourceOperations &operations,
+                         const OperationResult &change);
 };

@@ -41,21 +41,43 @@ bool PresetCommands::slotOf(CtlRun &run, const QString &number, int *slot)
     return true;
 }
 
+bool PresetCommands::refreshSlots(CtlRun &run, PresetSlotList *list,
+                                  const std::function<bool()> &done)
+{
+    PresetStore *store = run.module().presetStore();
+    store->setSlotList(list);
+    list->refresh();
+    const bool arrived = run.waitFor(done, ListWaitMs);
+    store->setSlotList(nullptr);
+    return arrived;
+}
+
 int PresetCommands::readSlot(CtlRun &run, int slot, QString *name)
 {
     const OperationGuard guard(run.module().operationGate());
-    PresetStore *store = run.module().presetStore();
-    PresetSlotList list(&run.module(), store->presetsWord());
-    store->setSlotList(&list);
-    list.refresh();
-    const bool arrived = run.waitFor([&list, slot] { return list.slotKnown(slot); }, ListWaitMs);
-    store->setSlotList(nullptr);
-    if (!arrived) {
+    PresetSlotList list(&run.module(), run.module().presetStore()->presetsWord());
+    if (!refreshSlots(run, &list, [&list, slot] { return list.slotKnown(slot); })) {
         run.output().error(tr("The Orvane did not tell what preset %1 holds.").arg(slot + 1));
         return -1;
     }
     *name = list.slotName(slot);
     return list.slotUsed(slot) ? 1 : 0;
+}
+
+int PresetCommands::openUsedSlot(CtlRun &run, const QString &number, int *slot, QString *name)
+{
+    const int opened = openForPresets(run);
+    if (opened != ExitCode::Done) {
+        return opened;
+    }
+    if (!slotOf(run, number, slot)) {
+        return ExitCode::Usage;
+    }
+    const int used = readSlot(run, *slot, name);
+    if (used == 0) {
+        run.output().error(tr("Preset %1 is empty.").arg(*slot + 1));
+    }
+    return used > 0 ? ExitCode::Done : ExitCode::Failed;
 }
 
 bool PresetCommands::sendAwaited(CtlRun &run, const Packet &request, int slot)
@@ -75,12 +97,8 @@ int PresetCommands::list(CtlRun &run, const QStringList &)
         return run.finish(opened);
     }
     const OperationGuard guard(run.module().operationGate());
-    PresetStore *store = run.module().presetStore();
-    PresetSlotList list(&run.module(), store->presetsWord());
-    store->setSlotList(&list);
-    list.refresh();
-    const bool complete = run.waitFor([&list] { return list.listComplete(); }, ListWaitMs);
-    store->setSlotList(nullptr);
+    PresetSlotList list(&run.module(), run.module().presetStore()->presetsWord());
+    const bool complete = refreshSlots(run, &list, [&list] { return list.listComplete(); });
 
     QJsonArray entries;
     QVector<QStringList> rows;
@@ -112,21 +130,11 @@ int PresetCommands::list(CtlRun &run, const QStringList &)
 
 int PresetCommands::load(CtlRun &run, const QStringList &arguments)
 {
-    const int opened = openForPresets(run);
-    if (opened != ExitCode::Done) {
-        return run.finish(opened);
-    }
     int slot = 0;
-    if (!slotOf(run, arguments[0], &slot)) {
-        return run.finish(ExitCode::Usage);
-    }
     QString name;
-    const int used = readSlot(run, slot, &name);
-    if (used <= 0) {
-        if (used == 0) {
-            run.output().error(tr("Preset %1 is empty.").arg(slot + 1));
-        }
-        return run.finish(ExitCode::Failed);
+    const int found = openUsedSlot(run, arguments[0], &slot, &name);
+    if (found != ExitCode::Done) {
+        return run.finish(found);
     }
     if (!sendAwaited(run, Requests::presetSlot(Msg::PresetLoad, uint16_t(slot)), slot)) {
         return run.finish(ExitCode::Failed);
@@ -166,21 +174,11 @@ int PresetCommands::store(CtlRun &run, const QStringList &arguments)
 
 int PresetCommands::erase(CtlRun &run, const QStringList &arguments)
 {
-    const int opened = openForPresets(run);
-    if (opened != ExitCode::Done) {
-        return run.finish(opened);
-    }
     int slot = 0;
-    if (!slotOf(run, arguments[0], &slot)) {
-        return run.finish(ExitCode::Usage);
-    }
     QString name;
-    const int used = readSlot(run, slot, &name);
-    if (used <= 0) {
-        if (used == 0) {
-            run.output().error(tr("Preset %1 is empty.").arg(slot + 1));
-        }
-        return run.finish(ExitCode::Failed);
+    const int found = openUsedSlot(run, arguments[0], &slot, &name);
+    if (found != ExitCode::Done) {
+        return run.finish(found);
     }
     const auto answer = run.prompts().question(
         nullptr, tr("Preset"), tr("Delete preset %1 \"%2\"?").arg(slot + 1).arg(name),

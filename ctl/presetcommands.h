@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <functional>
+
 class CtlRun;
+class PresetSlotList;
 struct Packet;
 
 // The module's preset slots, preset files, and backup and restore of everything.
@@ -26,6 +29,12 @@ private:
     static bool slotOf(CtlRun &run, const QString &number, int *slot);
     // Reads one slot's info: 1 used, 0 empty, -1 not answered (said).
     static int readSlot(CtlRun &run, int slot, QString *name);
+    // Opens the module and reads the slot that the number names: Done when it holds a
+    // preset, else the exit code, after saying why.
+    static int openUsedSlot(CtlRun &run, const QString &number, int *slot, QString *name);
+    // Asks the module for its slot list and waits until done() holds; false on time-out.
+    static bool refreshSlots(CtlRun &run, PresetSlotList *list,
+                             const std::function<bool()> &done);
     // Sends a load, store or erase and waits for the module's reply; false after saying so.
     static bool sendAwaited(CtlRun &run, const Packet &request, int slot);
 };
