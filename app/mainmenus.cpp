@@ -6,6 +6,7 @@
 #include "app/statusline.h"
 #include "core/operationgate.h"
 #include "core/prompts.h"
+#include "diagnostics/screendock.h"
 #include "editors/edithistory.h"
 #include "editors/hostviewform.h"
 #include "editors/parametersdock.h"
@@ -83,6 +84,9 @@ void MainWindow::buildMenus()
     QAction *parameters = m_parametersDock->toggleViewAction();
     parameters->setText(tr("&Parameters"));
     view->addAction(parameters);
+    QAction *screen = m_screenDock->toggleViewAction();
+    screen->setText(tr("&Screen"));
+    view->addAction(screen);
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->addAction(tr("&About Meterdeck"), this, &MainWindow::showAbout);

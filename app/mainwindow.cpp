@@ -7,12 +7,14 @@
 #include "core/log.h"
 #include "core/operationgate.h"
 #include "core/prompts.h"
-#include "ui/screenfit.h"
+#include "diagnostics/diagnostics.h"
+#include "diagnostics/screendock.h"
 #include "editors/edithistory.h"
 #include "editors/hostviewform.h"
 #include "editors/parametersdock.h"
 #include "editors/parform.h"
 #include "link/usbdock.h"
+#include "ui/screenfit.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -53,6 +55,7 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
     connect(m_usbDock, &UsbDock::connectionClosed, this, &MainWindow::hideHostView);
     connect(m_usbDock, &UsbDock::hostSelected, this, &MainWindow::displayHostView);
     addParametersDock();
+    addScreenDock();
     m_editHistory = new EditHistory(m_usbDock->module(), this);
     connect(m_parametersDock, &ParametersDock::parameterEdited, m_editHistory,
             &EditHistory::record);
@@ -183,6 +186,14 @@ void MainWindow::addParametersDock()
     resizeDocks({m_parametersDock}, {320}, Qt::Horizontal);
     connect(m_parametersDock, &ParametersDock::colourEditorRequested, this,
             &MainWindow::revealColourEditor);
+}
+
+// The module's screen, live; closed until the user opens it (View > Screen).
+void MainWindow::addScreenDock()
+{
+    m_screenDock = new ScreenDock(m_usbDock->module()->diagnostics()->screenStream(), this);
+    addDockWidget(Qt::RightDockWidgetArea, m_screenDock);
+    m_screenDock->hide();
 }
 
 // Colours are edited in the host view: scroll to the colour's editor and put the keyboard

@@ -13,6 +13,7 @@ class QKeySequence;
 class QMenu;
 class StatusLine;
 class QScrollArea;
+class ScreenDock;
 class UsbBus;
 class UsbDock;
 
@@ -33,6 +34,7 @@ public:
     UsbDock *usbDock() const { return m_usbDock; }
     HostViewForm *hostView() const { return m_hostView; }
     ParametersDock *parametersDock() const { return m_parametersDock; }
+    ScreenDock *screenDock() const { return m_screenDock; }
     QScrollArea *scrollArea() const { return m_scrollArea; }
     QAction *restoreAction() const { return m_restoreAction; }
     QAction *exportAction() const { return m_exportAction; }
@@ -70,6 +72,7 @@ private:
     void saveLayout();
     void fitIntoScreen();
     void addParametersDock();
+    void addScreenDock();
     void revealColourEditor(int host, int par);
 
     Ui::MainWindow *m_ui = nullptr;
@@ -78,6 +81,7 @@ private:
     QScrollArea *m_scrollArea = nullptr;
     HostViewForm *m_hostView = nullptr;
     ParametersDock *m_parametersDock = nullptr;
+    ScreenDock *m_screenDock = nullptr;
     QAction *m_restoreAction = nullptr;
     QAction *m_exportAction = nullptr;
     QVector<QAction *> m_moduleActions;

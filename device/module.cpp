@@ -28,7 +28,8 @@ Module::Module(UsbBus *bus, QObject *parent)
     registerCoreRoutes();
     m_featureSettings = new FeatureSettings(this, this);
     m_diagnostics = new Diagnostics(this, this);
-    connect(this, &Module::connectionClosed, m_diagnostics, &Diagnostics::stopLoadWatch);
+    connect(this, &Module::connectionClosed, m_diagnostics, &Diagnostics::connectionClosed);
+    connect(this, &Module::connectionChanged, m_diagnostics, &Diagnostics::setLinkReady);
     m_presets = new PresetStore(this);
     m_listener = new UsbListener(this);
 

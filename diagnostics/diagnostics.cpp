@@ -4,10 +4,10 @@
 #include "core/operationgate.h"
 #include "core/prompts.h"
 #include "core/waiter.h"
+#include "diagnostics/screenframes.h"
+#include "diagnostics/screenstream.h"
 #include "link/modulelink.h"
-#include "resources/rgb565image.h"
 
-#include <QDebug>
 #include <QFileInfo>
 
 namespace
@@ -15,20 +15,28 @@ namespace
 
 constexpr int SnapshotLimitMs = 5000;
 constexpr int WaitSliceMs = 30;
-constexpr int ChunkHeader = 4;
-constexpr int ChunkBytes = Diagnostics::ChunkWords * 2;
-constexpr int ScreenBytes = Diagnostics::ScreenWidth * Diagnostics::ScreenHeight * 2;
 
 } // namespace
 
 Diagnostics::Diagnostics(ModuleLink *link, QObject *parent)
     : QObject(parent)
     , m_link(link)
+    , m_frames(new ScreenFrames(link, this))
+    , m_stream(new ScreenStream(link, m_frames, this))
 {
-    // A chunk without all its 30 words would leave a hole: it is not taken.
-    m_link->registerRoute(Msg::SnapshotData, ChunkHeader + ChunkBytes,
-                          [this](Packet &m) { onSnapshotData(m); });
     m_link->registerRoute(Msg::LoadInfo, 16, [this](Packet &m) { onLoadInfo(m); });
+}
+
+void Diagnostics::setLinkReady(bool ready)
+{
+    m_stream->setLinkReady(ready);
+}
+
+void Diagnostics::connectionClosed()
+{
+    stopLoadWatch();
+    m_frames->forget();
+    m_stream->setLinkReady(false);
 }
 
 void Diagnostics::requestLoadInfo()
@@ -74,24 +82,21 @@ void Diagnostics::onLoadInfo(const Packet &message)
 
 void Diagnostics::snapshot()
 {
-    if (!m_link->isConnected() || !m_snapshotBuffer.isEmpty()) {
+    if (!m_link->isConnected()) {
         return;
     }
+    // The live screen's last frame is the screen as it is: taken without a second transfer.
+    // Read before the gate is held, which makes it an operation's past.
+    QImage image = m_stream->currentFrame();
     int missing = 0;
-    QImage image;
     {
         const OperationGuard guard(m_link->operationGate());
         if (!guard) {
             return;
         }
-        missing = collectScreen();
-        if (missing == 0) {
-            image = Rgb565Image::toImage(
-                reinterpret_cast<const uint8_t *>(m_snapshotBuffer.constData()),
-                m_snapshotBuffer.size(), ScreenWidth, ScreenHeight);
+        if (image.isNull()) {
+            missing = collectScreen(image);
         }
-        m_snapshotBuffer.clear();
-        m_chunkArrived.clear();
     }
     if (missing > 0) {
         prompts()->critical(m_link->dialogParent(), tr("Snapshot"),
@@ -102,33 +107,26 @@ void Diagnostics::snapshot()
     saveSnapshot(image);
 }
 
-int Diagnostics::collectScreen()
+int Diagnostics::collectScreen(QImage &image)
 {
-    m_snapshotBuffer = QByteArray(ScreenBytes, '\0');
-    m_chunkArrived.assign(Chunks, false);
-    m_missingChunks = Chunks;
-    m_link->sendPacket(Packet::withCode(Msg::SnapshotRequest, 2));
-    waitUntil([this] { return m_missingChunks == 0 || !m_link->isConnected(); }, SnapshotLimitMs,
-              WaitSliceMs);
-    return m_missingChunks;
-}
-
-// Each chunk is placed by its index; only distinct chunks count towards the screen.
-void Diagnostics::onSnapshotData(const Packet &message)
-{
-    if (m_snapshotBuffer.isEmpty()) {
-        return;
+    // A frame the live screen asked for since the last operation is on its way: it is the
+    // one taken.
+    if (!m_stream->isCollectingCurrent() && !m_frames->request()) {
+        return ScreenFrames::Chunks;
     }
-    const int chunk = message.u16(2);
-    if (chunk >= Chunks) {
-        qDebug("Snapshot chunk %d is not on the screen", chunk);
-        return;
+    const unsigned serial = m_link->connectionSerial();
+    const QMetaObject::Connection taking =
+        connect(m_frames, &ScreenFrames::completed, this, [&image](const QImage &screen) {
+            image = screen;
+        });
+    waitUntil([&] { return !m_frames->isCollecting() || !m_link->isConnectedSince(serial); },
+              SnapshotLimitMs, WaitSliceMs);
+    disconnect(taking);
+    if (!image.isNull()) {
+        return 0;
     }
-    memcpy(m_snapshotBuffer.data() + chunk * ChunkBytes, message.data + ChunkHeader, ChunkBytes);
-    if (!m_chunkArrived[size_t(chunk)]) {
-        m_chunkArrived[size_t(chunk)] = true;
-        --m_missingChunks;
-    }
+    m_frames->abandon();
+    return m_frames->missingChunks();
 }
 
 void Diagnostics::saveSnapshot(const QImage &image)

@@ -1,25 +1,27 @@
 #pragma once
 
-#include <QByteArray>
 #include <QImage>
 #include <QObject>
 
-#include <vector>
-
 class ModuleLink;
+class ScreenFrames;
+class ScreenStream;
 struct Packet;
 
-// The module's two diagnostics: the load info, said while someone watches it (the load
-// info dialog, which asks for it once a second), and the snapshot of the screen saved as a
-// PNG file.
+// The module's diagnostics: the load info, said while someone watches it (the load info
+// dialog, which asks for it once a second), the screen live while someone watches it, and
+// the snapshot of the screen saved as a PNG file.
 class Diagnostics : public QObject
 {
     Q_OBJECT
 
 public:
-    enum : int { ScreenWidth = 320, ScreenHeight = 240, ChunkWords = 30, Chunks = 2560 };
-
     Diagnostics(ModuleLink *link, QObject *parent);
+
+    ScreenStream *screenStream() const { return m_stream; }
+    // Whether the connection is ready (Module::connectionChanged), and its end.
+    void setLinkReady(bool ready);
+    void connectionClosed();
 
     void requestLoadInfo();
     // While the load is watched, each answer to requestLoadInfo() is said by loadInfo().
@@ -37,15 +39,12 @@ Q_SIGNALS:
 
 private:
     void onLoadInfo(const Packet &message);
-    void onSnapshotData(const Packet &message);
-    // Collects the screen; the number of chunks that never came, 0 when all did.
-    int collectScreen();
+    // Collects the screen into image; the number of chunks that never came, 0 when all did.
+    int collectScreen(QImage &image);
     void saveSnapshot(const QImage &image);
 
     ModuleLink *m_link = nullptr;
     bool m_loadWatched = false;
-    // The screen being collected (empty when no snapshot runs) and which chunks are in.
-    QByteArray m_snapshotBuffer;
-    std::vector<bool> m_chunkArrived;
-    int m_missingChunks = 0;
+    ScreenFrames *m_frames = nullptr;
+    ScreenStream *m_stream = nullptr;
 };

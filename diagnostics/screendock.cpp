@@ -1,0 +1,99 @@
+#include "diagnostics/screendock.h"
+#include "ui_screendock.h"
+
+#include "diagnostics/screenstream.h"
+
+#include <QPixmap>
+
+#include <cmath>
+
+ScreenDock::ScreenDock(ScreenStream *stream, QWidget *parent)
+    : QDockWidget(parent)
+    , m_ui(new Ui::ScreenDock)
+    , m_stream(stream)
+{
+    m_ui->setupUi(this);
+    connect(m_stream, &ScreenStream::changed, this, &ScreenDock::follow);
+    connect(m_ui->zoomBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &ScreenDock::showFrame);
+    // Frames are asked for only while someone can see them.
+    connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (m_stream) {
+            m_stream->setWatched(visible);
+        }
+    });
+    showState();
+}
+
+ScreenDock::~ScreenDock()
+{
+    if (m_stream) {
+        m_stream->setWatched(false);
+    }
+    delete m_ui;
+}
+
+int ScreenDock::zoom() const
+{
+    return m_ui->zoomBox->currentIndex() + 1;
+}
+
+void ScreenDock::setZoom(int zoom)
+{
+    m_ui->zoomBox->setCurrentIndex(qBound(1, zoom, 2) - 1);
+}
+
+void ScreenDock::follow()
+{
+    if (m_stream && m_stream->lastFrame().cacheKey() != m_shown.cacheKey()) {
+        m_shown = m_stream->lastFrame();
+        showFrame();
+    }
+    showState();
+}
+
+// Each module pixel becomes a square of whole device pixels, copied without smoothing.
+void ScreenDock::showFrame()
+{
+    if (m_shown.isNull()) {
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const int side = std::max(1, int(std::lround(zoom() * ratio)));
+    QPixmap pixmap = QPixmap::fromImage(
+        side == 1 ? m_shown
+                  : m_shown.scaled(m_shown.size() * side, Qt::IgnoreAspectRatio,
+                                   Qt::FastTransformation));
+    pixmap.setDevicePixelRatio(ratio);
+    m_ui->screenLabel->setPixmap(pixmap);
+}
+
+QString ScreenDock::stateText() const
+{
+    return m_ui->stateLabel->text();
+}
+
+void ScreenDock::showState()
+{
+    const ScreenStream::State state = m_stream ? m_stream->state() : ScreenStream::State::Off;
+    switch (state) {
+    case ScreenStream::State::Off:
+        m_ui->stateLabel->setText(m_shown.isNull()
+                                      ? tr("No module is ready.")
+                                      : tr("Stale: no module is ready; the last frame that "
+                                           "came whole is shown."));
+        break;
+    case ScreenStream::State::Waiting:
+        m_ui->stateLabel->setText(tr("Waiting for the first frame..."));
+        break;
+    case ScreenStream::State::Live:
+        m_ui->stateLabel->setText(tr("Live"));
+        break;
+    case ScreenStream::State::Paused:
+        m_ui->stateLabel->setText(tr("Paused while an operation runs"));
+        break;
+    case ScreenStream::State::Stale:
+        m_ui->stateLabel->setText(tr("Stale: the last frame that came whole is shown."));
+        break;
+    }
+}
