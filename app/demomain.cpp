@@ -4,12 +4,15 @@
 #include "app/consoledock.h"
 #include "core/log.h"
 #include "app/mainwindow.h"
+#include "editors/hostviewform.h"
+#include "editors/parcolform.h"
 #include "link/recordingbus.h"
 #include "sim/demomodule.h"
 #include "sim/simulatedbus.h"
 #include "sim/virtualorvane.h"
 #include "ui/qtprompts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -26,6 +29,8 @@ struct DemoOptions
     double quitAfter = 0;
     double touchEvery = 0;
     double replugEvery = 0;
+    bool screen = false;
+    double colourEditAfter = 0;
     QString screenshot;
     DemoModule::Options module;
 };
@@ -64,6 +69,15 @@ bool parseOptions(const QStringList &arguments, DemoOptions *options)
                                     "Unplug the module every SECONDS, and plug it in again "
                                     "SECONDS later."),
         QStringLiteral("SECONDS"));
+    const QCommandLineOption screen(
+        QStringLiteral("screen"),
+        QCoreApplication::translate("demo", "Open the Screen dock (View > Screen)."));
+    const QCommandLineOption colourEdit(
+        QStringLiteral("colour-edit-after"),
+        QCoreApplication::translate("demo",
+                                    "Change the editor's first colour after SECONDS, as its "
+                                    "sliders would."),
+        QStringLiteral("SECONDS"));
     const QCommandLineOption record(
         QStringLiteral("record"),
         QCoreApplication::translate("demo", "Record the USB traffic to FILE."),
@@ -77,14 +91,16 @@ bool parseOptions(const QStringList &arguments, DemoOptions *options)
         QCoreApplication::translate(
             "demo", "No waiting: the virtual module answers at once, without the real "
                     "module's pace, and a replay without the recorded pauses."));
-    parser.addOptions({log, quitAfter, screenshot, firmware, flash, touch, replug, record, replay,
-                       fast});
+    parser.addOptions({log, quitAfter, screenshot, firmware, flash, touch, replug, screen,
+                       colourEdit, record, replay, fast});
     parser.process(arguments);
 
     options->log = parser.isSet(log);
     options->quitAfter = parser.value(quitAfter).toDouble();
     options->touchEvery = parser.value(touch).toDouble();
     options->replugEvery = parser.value(replug).toDouble();
+    options->screen = parser.isSet(screen);
+    options->colourEditAfter = parser.value(colourEdit).toDouble();
     options->screenshot = parser.value(screenshot);
     options->module.firmware = parser.value(firmware);
     options->module.flash = parser.value(flash);
@@ -144,6 +160,21 @@ int main(int argc, char *argv[])
             });
         }
         window.show();
+        QAction *screenEntry = window.menuEntry(QStringLiteral("View"), QStringLiteral("Screen"));
+        if (options.screen && !screenEntry->isChecked()) {
+            screenEntry->trigger();
+        }
+        if (options.colourEditAfter > 0) {
+            QTimer::singleShot(int(options.colourEditAfter * 1000), &window, [&window] {
+                const QVector<ParForm *> none;
+                for (ParForm *form : window.hostView() ? window.hostView()->editors() : none) {
+                    if (auto *editor = qobject_cast<ParColForm *>(form)) {
+                        editor->applyColour(uint16_t(editor->colour() ^ 0xF81F));
+                        return;
+                    }
+                }
+            });
+        }
 
         QTimer touchTimer;
         if (options.touchEvery > 0) {

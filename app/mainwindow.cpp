@@ -16,6 +16,7 @@
 #include "link/usbdock.h"
 #include "ui/screenfit.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -23,6 +24,8 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTimer>
+
+#include <algorithm>
 
 MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
     : QMainWindow(parent)
@@ -194,6 +197,23 @@ void MainWindow::addScreenDock()
     m_screenDock = new ScreenDock(m_usbDock->module()->diagnostics()->screenStream(), this);
     addDockWidget(Qt::RightDockWidgetArea, m_screenDock);
     m_screenDock->hide();
+    // Opened from the menu, it takes the room its picture needs, where the window has it.
+    connect(m_screenDock->toggleViewAction(), &QAction::triggered, this, [this](bool shown) {
+        if (shown) {
+            // Once the dock is laid out: the window resizes only docks it shows.
+            QTimer::singleShot(0, this, &MainWindow::makeRoomForScreen);
+        }
+    });
+}
+
+void MainWindow::makeRoomForScreen()
+{
+    if (m_screenDock->isVisible() && !m_screenDock->isFloating()) {
+        const QSize wanted = m_screenDock->roomForFrame();
+        resizeDocks({m_screenDock}, {wanted.height()}, Qt::Vertical);
+        resizeDocks({m_screenDock}, {std::max(wanted.width(), m_screenDock->width())},
+                    Qt::Horizontal);
+    }
 }
 
 // Colours are edited in the host view: scroll to the colour's editor and put the keyboard

@@ -73,6 +73,7 @@ private:
     void fitIntoScreen();
     void addParametersDock();
     void addScreenDock();
+    void makeRoomForScreen();
     void revealColourEditor(int host, int par);
 
     Ui::MainWindow *m_ui = nullptr;

@@ -2,6 +2,8 @@
 // to its floor (see BenchTable::floorMs). Prints one table, then one line per row for
 // scripts.
 #include "app/mainwindow.h"
+#include "bench/benchloop.h"
+#include "bench/benchscreen.h"
 #include "bench/benchtable.h"
 #include "bench/threadwakeups.h"
 #include "core/operationgate.h"
@@ -40,26 +42,6 @@ constexpr double RestartMs = 300;          // the module's time away after a res
 // configuration info, parameter definitions, table header, table entries; and the deferred
 // reload's two rounds (global host, active host).
 constexpr int StartRoundTrips = 6 + 2;
-
-// Runs the event loop until done() holds (looked at every millisecond) or the limit passes.
-bool runUntil(const std::function<bool()> &done, int limitMs)
-{
-    if (done()) {
-        return true;
-    }
-    QEventLoop loop;
-    QTimer look;
-    look.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-        if (done()) {
-            loop.quit();
-        }
-    });
-    look.start(1);
-    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
 
 // The event loop alone, as when nobody does anything.
 void idleFor(int ms)
@@ -387,6 +369,13 @@ void idleConnected(BenchTable &table)
                        .arg(share * 100, 0, 'f', 2));
 }
 
+void liveScreen(BenchTable &table)
+{
+    Session s;
+    s.openReady();
+    addLiveScreenRows(table, s.window.get(), s.module);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -408,6 +397,7 @@ int main(int argc, char **argv)
     valueBurst(table);
     waitWithoutAnswer(table);
     idleConnected(table);
+    liveScreen(table);
     table.print();
     return 0;
 }

@@ -36,6 +36,10 @@ void BenchTable::print() const
                     qPrintable(row.floor), row.ratio, qPrintable(row.notes));
     }
     for (const Row &row : m_rows) {
+        if (!row.script.isEmpty()) {
+            std::printf("bench: %s\n", qPrintable(row.script));
+            continue;
+        }
         QString name = row.path;
         std::printf("bench: %s ratio %.2f\n", qPrintable(name.replace(' ', '_')), row.ratio);
     }

@@ -1,6 +1,7 @@
 #include "diagnostics/screendock.h"
 #include "ui_screendock.h"
 
+#include "diagnostics/screenframes.h"
 #include "diagnostics/screenstream.h"
 
 #include <QPixmap>
@@ -13,6 +14,7 @@ ScreenDock::ScreenDock(ScreenStream *stream, QWidget *parent)
     , m_stream(stream)
 {
     m_ui->setupUi(this);
+    keepRoomForFrame();
     connect(m_stream, &ScreenStream::changed, this, &ScreenDock::follow);
     connect(m_ui->zoomBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ScreenDock::showFrame);
@@ -38,6 +40,19 @@ int ScreenDock::zoom() const
     return m_ui->zoomBox->currentIndex() + 1;
 }
 
+// The picture asks for its whole size, so that the dock opens with room for it; a smaller dock
+// scrolls it.
+void ScreenDock::keepRoomForFrame()
+{
+    m_ui->screenLabel->setMinimumSize(QSize(ScreenFrames::Width, ScreenFrames::Height) * zoom());
+}
+
+QSize ScreenDock::roomForFrame() const
+{
+    const QWidget *viewport = m_ui->scrollArea->viewport();
+    return size() - viewport->size() + m_ui->screenLabel->minimumSize();
+}
+
 void ScreenDock::setZoom(int zoom)
 {
     m_ui->zoomBox->setCurrentIndex(qBound(1, zoom, 2) - 1);
@@ -45,9 +60,10 @@ void ScreenDock::setZoom(int zoom)
 
 void ScreenDock::follow()
 {
-    if (m_stream && m_stream->lastFrame().cacheKey() != m_shown.cacheKey()) {
-        m_shown = m_stream->lastFrame();
-        showFrame();
+    // From the event loop, after what came meanwhile: the user's input goes first.
+    if (m_stream && m_stream->lastFrame().cacheKey() != m_shown.cacheKey() && !m_framePosted) {
+        m_framePosted = true;
+        QMetaObject::invokeMethod(this, &ScreenDock::showFrame, Qt::QueuedConnection);
     }
     showState();
 }
@@ -55,6 +71,11 @@ void ScreenDock::follow()
 // Each module pixel becomes a square of whole device pixels, copied without smoothing.
 void ScreenDock::showFrame()
 {
+    m_framePosted = false;
+    keepRoomForFrame();
+    if (m_stream) {
+        m_shown = m_stream->lastFrame();
+    }
     if (m_shown.isNull()) {
         return;
     }
@@ -66,6 +87,7 @@ void ScreenDock::showFrame()
                                    Qt::FastTransformation));
     pixmap.setDevicePixelRatio(ratio);
     m_ui->screenLabel->setPixmap(pixmap);
+    showState();
 }
 
 QString ScreenDock::stateText() const

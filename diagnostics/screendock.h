@@ -21,6 +21,8 @@ public:
     explicit ScreenDock(ScreenStream *stream, QWidget *parent = nullptr);
     ~ScreenDock() override;
 
+    // The dock's size with room for the whole picture at its zoom.
+    QSize roomForFrame() const;
     // Module pixels a side of each shown pixel: 1 or 2.
     int zoom() const;
     void setZoom(int zoom);
@@ -29,6 +31,7 @@ public:
     QString stateText() const;
 
 private:
+    void keepRoomForFrame();
     void follow();
     void showFrame();
     void showState();
@@ -37,4 +40,5 @@ private:
     // The stream goes with the module, which the window may destroy before its docks.
     QPointer<ScreenStream> m_stream;
     QImage m_shown;
+    bool m_framePosted = false;
 };

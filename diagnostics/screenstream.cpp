@@ -103,7 +103,8 @@ void ScreenStream::onCompleted(const QImage &image)
     m_current = m_askedAfter == m_operationsEnded && !m_link->operationGate()->isBusy();
     ++m_framesReceived;
     emit changed();
-    askNext();
+    // From the event loop: a key press or a drag that came meanwhile goes first.
+    QMetaObject::invokeMethod(this, &ScreenStream::askNext, Qt::QueuedConnection);
 }
 
 void ScreenStream::onGateBusy(bool busy)

@@ -17,11 +17,15 @@ QImage toImage(const uint8_t *bytes, int byteCount, int width, int height)
     if (image.isNull()) {
         return image;
     }
+    // Written through one pointer: the live screen converts several frames a second.
+    uchar *const rows = image.bits();
+    const qsizetype rowBytes = image.bytesPerLine();
     for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < height; ++y) {
-            const uint8_t *word = bytes + 2 * (int64_t(x) * height + y);
+        const uint8_t *column = bytes + 2 * int64_t(x) * height;
+        uchar *pixel = rows + 2 * x;
+        for (int y = 0; y < height; ++y, pixel += rowBytes) {
             // Format_RGB16 holds the very same RGB565 word, so nothing is lost or rounded.
-            reinterpret_cast<uint16_t *>(image.scanLine(y))[x] = uint16_t(word[0] | word[1] << 8);
+            *reinterpret_cast<uint16_t *>(pixel) = uint16_t(column[2 * y] | column[2 * y + 1] << 8);
         }
     }
     return image;

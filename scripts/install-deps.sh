@@ -16,8 +16,9 @@ qt5=(qtbase5-dev qtbase5-dev-tools libqt5test5)
 qt6=(qt6-base-dev)
 package=(dpkg-dev file fakeroot lintian desktop-file-utils appstream debootstrap)
 # clang with its sanitizer runtimes (libFuzzer, TSan) and llvm-symbolizer for the reports;
-# mandoc lints the manual pages in the package check.
-checks=(clang libclang-rt-14-dev llvm mandoc)
+# mandoc lints the manual pages in the package check; xvfb-run takes a screenshot of the
+# window on a virtual X display.
+checks=(clang libclang-rt-14-dev llvm mandoc xvfb xauth)
 
 case "${1:-qt5}" in
     qt5) packages=("${common[@]}" "${qt5[@]}") ;;

@@ -82,14 +82,24 @@ QVector<uint16_t> SimDisplay::screen() const
 void SimDisplay::sendSnapshot()
 {
     const QVector<uint16_t> pixels = screen();
+    // Each chunk is laid out in one go: a screen is thousands of them, made while the
+    // program's request is being sent.
+    QByteArray bytes(4 + 2 * ChunkWords, Qt::Uninitialized);
+    uchar *out = reinterpret_cast<uchar *>(bytes.data());
+    out[0] = uchar(SimCode::SnapshotData & 0xFF);
+    out[1] = uchar(SimCode::SnapshotData >> 8);
     for (int i = 0; i < Chunks; ++i) {
         const int chunk = i * ChunkStride % Chunks;
-        SimMessage message = SimMessage::withCode(SimCode::SnapshotData);
-        message.add16(uint16_t(chunk));
+        QByteArray message = bytes; // a copy of its own for each chunk
+        uchar *data = reinterpret_cast<uchar *>(message.data());
+        data[2] = uchar(chunk & 0xFF);
+        data[3] = uchar(chunk >> 8);
+        const uint16_t *words = pixels.constData() + chunk * ChunkWords;
         for (int word = 0; word < ChunkWords; ++word) {
-            message.add16(pixels[chunk * ChunkWords + word]);
+            data[4 + 2 * word] = uchar(words[word] & 0xFF);
+            data[5 + 2 * word] = uchar(words[word] >> 8);
         }
-        m_core.send(message);
+        m_core.send(SimMessage(message));
     }
 }
 

@@ -68,6 +68,7 @@ public:
     struct TraceEntry {
         bool toModule = false;
         QByteArray bytes; // one message as on the wire (a raw read counts as one)
+        int64_t timeUs = 0; // when it reached the other side, on clockUs()'s clock
     };
 
     VirtualOrvane();
@@ -89,6 +90,8 @@ public:
     void setPaced(bool paced);
     bool isPaced() const;
     SimPace::Counters paceCounters() const;
+    // Microseconds on the module's clock, the one of the trace's times.
+    int64_t clockUs() const;
 
     // On the bus.
     int address() const;

@@ -23,7 +23,11 @@ constexpr uint16_t CodeMask = 0x03FF;
 QByteArray withLengthBits(QByteArray message)
 {
     const int lengthBits = (message.size() & 0x3F) << 2;
-    message[1] = char((uchar(message[1]) & 0x03) | lengthBits);
+    const char second = char((uchar(message[1]) & 0x03) | lengthBits);
+    // Written only when it changes: a message of 64 bytes shares its bytes as they are.
+    if (message[1] != second) {
+        message[1] = second;
+    }
     return message;
 }
 
@@ -216,8 +220,13 @@ void VirtualOrvane::queueLocked(const QByteArray &message, int delayMs)
     // An answer is made once the module is done with the message it answers.
     const int64_t made = m_replyReadyUs >= 0 ? m_replyReadyUs : m_pace.nowUs();
     const int64_t ready = made + int64_t(delayMs) * 1000;
+    // A read waits for the head of the queue only: what queues behind it wakes nobody, so
+    // the thousands of chunks of a screen cost no wakeups of their own.
+    const bool wasEmpty = m_inQueue.empty();
     m_inQueue.push_back({withLengthBits(message), false, m_pace.inPacket(ready)});
-    m_inReady.wakeAll();
+    if (wasEmpty) {
+        m_inReady.wakeAll();
+    }
 }
 
 int64_t VirtualOrvane::headWaitLocked() const
@@ -240,6 +249,11 @@ bool VirtualOrvane::isPaced() const
 {
     QMutexLocker lock(&m_mutex);
     return m_pace.isOn();
+}
+
+int64_t VirtualOrvane::clockUs() const
+{
+    return m_pace.nowUs(); // the pace's clock is read without its lock
 }
 
 SimPace::Counters VirtualOrvane::paceCounters() const
@@ -401,7 +415,7 @@ bool VirtualOrvane::receivePacket(int appearance, const QByteArray &packet, int6
         return false;
     }
     *arrivalUs = m_pace.outPacket();
-    m_trace.append({true, packet});
+    m_trace.append({true, packet, *arrivalUs});
     // A packet shorter than a code word carries no message.
     if (packet.size() >= 2 && !m_answerer) {
         m_replyReadyUs = m_pace.take(packet, *arrivalUs);
@@ -490,7 +504,7 @@ int VirtualOrvane::deliverLocked(unsigned char *data, int length, int *transferr
     if (head.raw) {
         std::memcpy(data, head.bytes.constData(), size_t(head.bytes.size()));
         used = head.bytes.size();
-        m_trace.append({false, head.bytes});
+        m_trace.append({false, head.bytes, m_pace.nowUs()});
         m_inQueue.pop_front();
     } else {
         // As many whole messages as fit, back to back; a raw read always goes alone.
@@ -499,7 +513,7 @@ int VirtualOrvane::deliverLocked(unsigned char *data, int length, int *transferr
             const QByteArray &bytes = m_inQueue.front().bytes;
             std::memcpy(data + used, bytes.constData(), size_t(bytes.size()));
             used += bytes.size();
-            m_trace.append({false, bytes});
+            m_trace.append({false, bytes, m_pace.nowUs()});
             m_inQueue.pop_front();
         }
     }

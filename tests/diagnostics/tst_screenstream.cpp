@@ -332,21 +332,24 @@ void TestScreenStream::stopsWhenHidden()
     QTRY_VERIFY(stream->framesReceived() >= 2);
     ShownFrames shown(stream);
 
-    // Hidden while a frame is on its way, and the module's screen changes meanwhile.
+    // Hidden while a frame is on its way, the module's screen changes, and it is shown
+    // again before the rest of that frame came.
     entry->trigger();
     QVERIFY(!dock->isVisible());
     QCOMPARE(stream->state(), ScreenStream::State::Off);
     const int requests = f.module->sentByProgram(SnapshotRequest).size();
     ColourPlace(f.module, f.dock()).change(f.module);
-    QVERIFY(f.settle());
-    QCOMPARE(f.module->sentByProgram(SnapshotRequest).size(), requests);
-
     entry->trigger();
     QCOMPARE(f.module->sentByProgram(SnapshotRequest).size(), requests + 1);
     QVERIFY(dock->stateText().startsWith("Stale"));
     QTRY_VERIFY(!shown.frames.isEmpty());
     QVERIFY(wordsOf(shown.frames.first()) == f.module->screen());
     QCOMPARE(dock->stateText(), QString("Live"));
+
+    entry->trigger();
+    const int hiddenAt = f.module->sentByProgram(SnapshotRequest).size();
+    QVERIFY(f.settle());
+    QCOMPARE(f.module->sentByProgram(SnapshotRequest).size(), hiddenAt);
 }
 
 // Losing the module stops the requests; a module that comes back is streamed again.
@@ -402,9 +405,12 @@ void TestScreenStream::snapshotTakesStreamedFrame()
     }
     int requestsAtStart = -1;
     int requestsAtEnd = -1;
+    int framesAtStart = -1;
+    int framesAtEnd = -1;
     QObject context;
     connect(f.dock()->operationGate(), &OperationGate::busyChanged, &context, [&](bool busy) {
         (busy ? requestsAtStart : requestsAtEnd) = f.module->sentByProgram(SnapshotRequest).size();
+        (busy ? framesAtStart : framesAtEnd) = stream->framesReceived();
     });
     QTemporaryDir folder;
     ScriptedPrompts prompts;
@@ -414,6 +420,8 @@ void TestScreenStream::snapshotTakesStreamedFrame()
 
     QVERIFY(requestsAtStart >= 1);
     QCOMPARE(requestsAtEnd, requestsAtStart);
+    // The last frame is taken as it is; otherwise the snapshot waits for the one on its way.
+    QCOMPARE(framesAtEnd - framesAtStart, frameIn ? 0 : 1);
     const QImage saved(folder.filePath("screen.png"));
     QVERIFY(wordsOf(saved) == f.module->screen());
     QVERIFY(stream->framesReceived() >= 1);

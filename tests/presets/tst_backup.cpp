@@ -450,10 +450,11 @@ void TestBackup::oneOperationAtATime()
     bool checked = false;
     QTemporaryDir folder;
     // From inside the backup's waits: nothing may start another operation on the module.
-    // Entries that start nothing on the module stay enabled: the menus, quitting, help.
+    // Entries that start nothing on the module stay enabled: the menus, quitting, help, the
+    // docks (the Screen dock's frames wait for the operation to end).
     const QStringList harmless = {QStringLiteral("Quit"), QStringLiteral("About Meterdeck"),
                                   QStringLiteral("Device Access..."), QStringLiteral("Log"),
-                                  QStringLiteral("Parameters")};
+                                  QStringLiteral("Parameters"), QStringLiteral("Screen")};
     QTimer::singleShot(50, f.window, [&] {
         for (QAction *action : actions) {
             const QString text = action->text().remove(QLatin1Char('&'));

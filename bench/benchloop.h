@@ -1,0 +1,6 @@
+#pragma once
+
+#include <functional>
+
+// Runs the event loop until done() holds (looked at every millisecond) or the limit passes.
+bool runUntil(const std::function<bool()> &done, int limitMs);
