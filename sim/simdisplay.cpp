@@ -58,6 +58,7 @@ QVector<uint16_t> SimDisplay::screen() const
     const int view = m_hosts.viewMode();
     const uint16_t background = colours.value(0, 0x0000);
     QVector<uint16_t> pixels(Width * Height, background);
+    uint16_t *const words = pixels.data(); // the live screen draws several a second
     const int barCount = 8 + 4 * view;
     const int barWidth = Width / barCount;
     for (int x = 0; x < Width; ++x) {
@@ -67,7 +68,7 @@ QVector<uint16_t> SimDisplay::screen() const
         const uint16_t barColour =
             colours.size() > 1 ? colours[1 + bar % (colours.size() - 1)] : uint16_t(~background);
         for (int y = 0; y < Height; ++y) {
-            uint16_t &pixel = pixels[x * Height + y];
+            uint16_t &pixel = words[x * Height + y];
             if (!gap && y >= Height - 10 - barHeight && y < Height - 10) {
                 pixel = barColour;
             }
