@@ -6,6 +6,7 @@
 
 #include <QPixmap>
 
+#include <algorithm>
 #include <cmath>
 
 ScreenDock::ScreenDock(ScreenStream *stream, QWidget *parent)

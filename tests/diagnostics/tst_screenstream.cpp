@@ -237,13 +237,18 @@ void TestScreenStream::streamFollowsColourEdits()
     const int edited = f.module->parameterValue(colour.host, colour.place) ^ 0x07E0;
     setValueOf(parameter, edited);
     const int seen = shown.frames.size();
+    // Between two frames the next request may still be waiting for its turn.
+    const bool onItsWay = stream->isCollectingCurrent();
     f.dock->cmdParSet(colour.host, colour.place);
     QCOMPARE(f.module->parameterValue(colour.host, colour.place), edited);
     QVERIFY(f.module->screen() != before);
 
-    QTRY_VERIFY(shown.frames.size() >= seen + 2);
-    QVERIFY(wordsOf(shown.frames[seen]) == before); // asked for before the edit
-    QVERIFY(wordsOf(shown.frames[seen + 1]) == f.module->screen());
+    const int next = seen + (onItsWay ? 1 : 0);
+    QTRY_VERIFY(shown.frames.size() > next);
+    if (onItsWay) {
+        QVERIFY(wordsOf(shown.frames[seen]) == before); // asked for before the edit
+    }
+    QVERIFY(wordsOf(shown.frames[next]) == f.module->screen());
     QCOMPARE(stream->state(), ScreenStream::State::Live);
 }
 
