@@ -21,3 +21,12 @@ void OperationResult::tell(QObject *parent) const
         }
     }
 }
+
+QStringList OperationResult::texts() const
+{
+    QStringList found;
+    for (const Note &note : notes) {
+        found << note.text;
+    }
+    return found;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class QObject;
@@ -41,6 +42,8 @@ struct OperationResult
         result.status = Busy;
         return result;
     }
+    // The notes' texts, in order.
+    QStringList texts() const;
     // Shows every note in a box of its kind with one OK button, through the prompt seam.
     void tell(QObject *parent) const;
 };

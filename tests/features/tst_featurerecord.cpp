@@ -28,15 +28,6 @@ QByteArray shownErased()
     return QByteArray::fromHex("bfffff05ffffffffff0000ffffffffff");
 }
 
-QStringList texts(const OperationResult &result)
-{
-    QStringList found;
-    for (const OperationResult::Note &note : result.notes) {
-        found << note.text;
-    }
-    return found;
-}
-
 } // namespace
 
 class TestFeatureRecord : public QObject
@@ -162,7 +153,7 @@ void TestFeatureRecord::setsOnlyItsBits()
     FeatureRecord record(Erased);
     FeatureRecord::Assignment parsed;
     const OperationResult result = FeatureRecord::parse(assignment, &parsed);
-    QVERIFY2(result.ok(), qPrintable(texts(result).join('\n')));
+    QVERIFY2(result.ok(), qPrintable(result.texts().join('\n')));
     QVERIFY(record.setValue(parsed.setting, parsed.value));
 
     QByteArray bytes = shownErased();
@@ -203,7 +194,7 @@ void TestFeatureRecord::refusedAssignments()
     FeatureRecord::Assignment parsed;
     const OperationResult result = FeatureRecord::parse(assignment, &parsed);
     QCOMPARE(result.status, OperationResult::Invalid);
-    QCOMPARE(texts(result), QStringList{note});
+    QCOMPARE(result.texts(), QStringList{note});
     QCOMPARE(result.notes.first().title, QStringLiteral("Features"));
 }
 
@@ -219,7 +210,7 @@ void TestFeatureRecord::changeOnTheModule()
         m_module->firmwareVersion(), {"sample-rate=96 KHz", "binary-preset-select-1=U5"},
         &written);
 
-    QVERIFY2(result.ok(), qPrintable(texts(result).join('\n')));
+    QVERIFY2(result.ok(), qPrintable(result.texts().join('\n')));
     QByteArray expected = stored;
     expected[1] = char(0x93);
     expected[6] = char(0x58);
@@ -278,7 +269,7 @@ void TestFeatureRecord::moduleFailures()
         m_module->featureSettings()->change(m_module->firmwareVersion(), {"sample-rate=96 KHz"});
 
     QCOMPARE(result.status, OperationResult::Failed);
-    QCOMPARE(texts(result), QStringList{note});
+    QCOMPARE(result.texts(), QStringList{note});
     QCOMPARE(m_orvane->sentByProgram(EeRead).size(), reads);
 }
 

@@ -45,15 +45,6 @@ QImage picture(int width, int height)
     return image;
 }
 
-QStringList texts(const OperationResult &result)
-{
-    QStringList found;
-    for (const OperationResult::Note &note : result.notes) {
-        found << note.text;
-    }
-    return found;
-}
-
 } // namespace
 
 class TestResourceOperations : public QObject
@@ -207,7 +198,7 @@ void TestResourceOperations::addPicture()
     QCOMPARE(int(result.status), status);
     QCOMPARE(result.notes.isEmpty(), note.isEmpty());
     if (!note.isEmpty()) {
-        QVERIFY2(result.notes.first().text.startsWith(note), qPrintable(texts(result).join('\n')));
+        QVERIFY2(result.notes.first().text.startsWith(note), qPrintable(result.texts().join('\n')));
     }
     QVERIFY(m_orvane->sentByProgram(FlashData).isEmpty());
     if (status != OperationResult::Done) {
@@ -255,7 +246,7 @@ void TestResourceOperations::deleteSlot()
     const OperationResult result = m_operations->deleteSlot(slot);
 
     QCOMPARE(int(result.status), status);
-    QCOMPARE(texts(result), note.isEmpty() ? QStringList() : QStringList{note});
+    QCOMPARE(result.texts(), note.isEmpty() ? QStringList() : QStringList{note});
     QCOMPARE(memory().isModified(), status == OperationResult::Done);
     if (status != OperationResult::Done) {
         QCOMPARE(memory().table(), table);
@@ -293,7 +284,7 @@ void TestResourceOperations::format()
     QCOMPARE(int(result.status), status);
     QVERIFY(m_orvane->sentByProgram(SectorErase).isEmpty());
     if (status != OperationResult::Done) {
-        QCOMPARE(texts(result), QStringList{m_operations->memoryNote()});
+        QCOMPARE(result.texts(), QStringList{m_operations->memoryNote()});
         QVERIFY(!m_operations->memoryNote().isEmpty());
         QCOMPARE(m_operations->save().status, OperationResult::Invalid);
         QVERIFY(m_orvane->sentByProgram(SectorErase).isEmpty());
@@ -360,7 +351,7 @@ void TestResourceOperations::exportPicture()
     const OperationResult result = m_operations->exportPicture(slot, path);
 
     QCOMPARE(int(result.status), status);
-    QCOMPARE(texts(result), note.isEmpty() ? QStringList() : QStringList{note});
+    QCOMPARE(result.texts(), note.isEmpty() ? QStringList() : QStringList{note});
     QCOMPARE(QFile::exists(path), status == OperationResult::Done);
     if (status == OperationResult::Done) {
         const SimSamples::Image sample = SimSamples::All[slot - 1];
