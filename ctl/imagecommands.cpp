@@ -39,6 +39,11 @@ int ImageCommands::save(CtlRun &run, ResourceOperations &operations)
     return run.report(saved);
 }
 
+int ImageCommands::openAtSlot(CtlRun &run, const QString &text, int *slot)
+{
+    return slotOf(run, text, slot) ? run.open(CtlRun::Readiness::Values) : ExitCode::Usage;
+}
+
 int ImageCommands::saveAfter(CtlRun &run, ResourceOperations &operations,
                              const OperationResult &change)
 {
@@ -93,10 +98,7 @@ int ImageCommands::list(CtlRun &run, const QStringList &)
 int ImageCommands::add(CtlRun &run, const QStringList &arguments)
 {
     int slot = 0;
-    if (!slotOf(run, arguments[0], &slot)) {
-        return ExitCode::Usage;
-    }
-    const int opened = run.open(CtlRun::Readiness::Values);
+    const int opened = openAtSlot(run, arguments[0], &slot);
     if (opened != ExitCode::Done) {
         return run.finish(opened);
     }
@@ -108,10 +110,7 @@ int ImageCommands::add(CtlRun &run, const QStringList &arguments)
 int ImageCommands::erase(CtlRun &run, const QStringList &arguments)
 {
     int slot = 0;
-    if (!slotOf(run, arguments[0], &slot)) {
-        return ExitCode::Usage;
-    }
-    const int opened = run.open(CtlRun::Readiness::Values);
+    const int opened = openAtSlot(run, arguments[0], &slot);
     if (opened != ExitCode::Done) {
         return run.finish(opened);
     }
@@ -146,10 +145,7 @@ int ImageCommands::format(CtlRun &run, const QStringList &)
 int ImageCommands::exportPicture(CtlRun &run, const QStringList &arguments)
 {
     int slot = 0;
-    if (!slotOf(run, arguments[0], &slot)) {
-        return ExitCode::Usage;
-    }
-    const int opened = run.open(CtlRun::Readiness::Values);
+    const int opened = openAtSlot(run, arguments[0], &slot);
     if (opened != ExitCode::Done) {
         return run.finish(opened);
     }

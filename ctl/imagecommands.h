@@ -22,6 +22,8 @@ public:
 private:
     // The slot number given; false after saying it is none.
     static bool slotOf(CtlRun &run, const QString &text, int *slot);
+    // The slot the text names, and the module opened: Done, or the exit code after saying why.
+    static int openAtSlot(CtlRun &run, const QString &text, int *slot);
     // Writes the changed model to the module, with a bar on a terminal.
     static int save(CtlRun &run, ResourceOperations &operations);
     // Ends the run with the change's outcome, and once it is made, with the saving's.
