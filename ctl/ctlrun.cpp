@@ -16,7 +16,6 @@ namespace
 {
 // Enough for a paced virtual module or a real one on a busy machine to tell everything.
 constexpr int ReadyLimitMs = 15000;
-constexpr uint16_t LastOldFirmware = 0x010E;
 
 // The transport's debug lines are for --log; Qt's warnings always go to stderr.
 bool g_debugShown = false;
@@ -220,7 +219,7 @@ int CtlRun::waitUntilReady(Readiness readiness)
             return false;
         }
         // An old module or one in its loader goes no further without an update.
-        if (readiness == Readiness::Version || versions->firmware <= LastOldFirmware ||
+        if (readiness == Readiness::Version || Module::isOldFirmware(versions->firmware) ||
             m_module->inUpdateLoader()) {
             return true;
         }
@@ -239,7 +238,7 @@ int CtlRun::waitUntilReady(Readiness readiness)
         m_output.error(tr("The Orvane is in its update loader: run meterdeckctl firmware update."));
         return ExitCode::Failed;
     }
-    if (readiness == Readiness::Values && m_module->firmwareVersion() <= LastOldFirmware) {
+    if (readiness == Readiness::Values && Module::isOldFirmware(m_module->firmwareVersion())) {
         m_output.error(tr("The Orvane runs old firmware (0x%1): run meterdeckctl firmware update.")
                            .arg(m_module->firmwareVersion(), 4, 16, QLatin1Char('0')));
         return ExitCode::Failed;

@@ -28,8 +28,6 @@ constexpr int LoadWaitMs = 2000;
 constexpr int LoadEveryMs = 1000;
 // The image, two restarts and the rescans after them, on a slow machine.
 constexpr int UpdateLimitMs = 120000;
-constexpr uint16_t LastOldFirmware = 0x010E;
-constexpr uint16_t FirstLoaderVersion = 0xFF00;
 
 std::atomic<bool> g_interrupted{false};
 
@@ -269,8 +267,8 @@ int DeviceCommands::firmwareUpdate(CtlRun &run, const QStringList &arguments)
     CtlPrompts &prompts = run.prompts();
     const auto updated = [&] {
         const Module::Versions *versions = module.versions();
-        return imageSent && versions && versions->firmware > LastOldFirmware &&
-               versions->firmware < FirstLoaderVersion;
+        return imageSent && versions && !Module::isOldFirmware(versions->firmware) &&
+               !Module::isLoaderVersion(versions->firmware);
     };
     waitUntil([&] { return updated() || prompts.failed() || prompts.quitAsked(); }, UpdateLimitMs,
               100);

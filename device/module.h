@@ -65,6 +65,11 @@ public:
     void sendPresetEraseRequest(uint16_t slot);
     void sendParameterRequest(uint16_t configuration, uint16_t parameter);
 
+    // What a firmware version says: the old firmware needs an update to work, a version of
+    // the update loader runs nothing but the update.
+    static bool isOldFirmware(uint16_t version) { return version <= 0x010E; }
+    static bool isLoaderVersion(uint16_t version) { return version > 0xFEFF; }
+
     // Firmware (protocol/firmware.cpp): an old module or one in its loader can be updated.
     bool firmwareUpdateAvailable() const;
     // The module reports its update loader: nothing but the update works with it.

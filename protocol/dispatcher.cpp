@@ -121,9 +121,9 @@ void Module::decideOnVersion(const Packet &message)
     const uint16_t version = m_firmwareVersion;
     // The update and the upgrade question ask the user and run loops of their own: they
     // start from the event loop, not inside the dispatcher.
-    if (version > 0xFEFF) {
+    if (isLoaderVersion(version)) {
         postToConnection([this] { updateFirmware(); });
-    } else if (version > 0x010E) {
+    } else if (!isOldFirmware(version)) {
         sendPacket(Packet::withCode(Msg::ConfigCountRequest, 2));
         m_resourceMemory.identify(message.u32(8));
         m_presets->setPresetsWord(message.u32(12));

@@ -38,13 +38,13 @@ bool Module::askEncoderOrientation()
 
 bool Module::inUpdateLoader() const
 {
-    return isConnected() && m_versionKnown && m_firmwareVersion > 0xFEFF;
+    return isConnected() && m_versionKnown && isLoaderVersion(m_firmwareVersion);
 }
 
 bool Module::firmwareUpdateAvailable() const
 {
     return isConnected() && m_versionKnown
-           && (m_firmwareVersion <= 0x010E || m_firmwareVersion > 0xFEFF);
+           && (isOldFirmware(m_firmwareVersion) || isLoaderVersion(m_firmwareVersion));
 }
 
 // The update the version decision offers, asked for again (say after a cancelled question).
@@ -53,7 +53,7 @@ void Module::startFirmwareUpdate()
     if (!firmwareUpdateAvailable()) {
         return;
     }
-    if (m_firmwareVersion > 0xFEFF) {
+    if (isLoaderVersion(m_firmwareVersion)) {
         updateFirmware();
     } else {
         checkOldFirmware();
