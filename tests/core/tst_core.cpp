@@ -1,11 +1,16 @@
 // The seams every subsystem uses: waiting, the one-operation gate, the log and the prompts.
+#include "core/filewriter.h"
 #include "core/log.h"
 #include "core/operationgate.h"
 #include "core/waiter.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/scriptedprompts.h"
 #include "ui/qtprompts.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -15,6 +20,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 #include <sys/resource.h>
 
@@ -48,6 +54,10 @@ private Q_SLOTS:
     void dialogScriptActsInsteadOfAModalLoop();
     void saveDialogAddsTheDefaultSuffix_data();
     void saveDialogAddsTheDefaultSuffix();
+    void failedWriteKeepsTheOldFile_data();
+    void failedWriteKeepsTheOldFile();
+    void writeToADeviceIsChecked();
+    void writtenFileReadsBack();
 };
 
 void TestCore::waitingCostsNoCpu()
@@ -245,4 +255,85 @@ void TestCore::saveDialogAddsTheDefaultSuffix()
 }
 
 QTEST_MAIN(TestCore)
+// A write that fails anywhere leaves the file that was there before, byte for byte, and says
+// which file and why.
+void TestCore::failedWriteKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full tmpfs") << "disk" << "No space left on device";
+    QTest::newRow("file size limit") << "limit" << "File too large";
+    QTest::newRow("target is a folder") << "folder" << "it is a folder";
+}
+
+void TestCore::failedWriteKeepsTheOldFile()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, reason);
+    FullDisk disk;
+    QTemporaryDir plain;
+    QString folder = plain.path();
+    if (how == QLatin1String("disk")) {
+        if (!disk.isMounted()) {
+            QSKIP(qPrintable(disk.skipReason()));
+        }
+        folder = disk.path();
+    }
+    QString path = folder + QStringLiteral("/kept.bin");
+    const QByteArray old("the earlier file");
+    QVERIFY(FileWriter::writeFile(path, old, nullptr));
+    if (how == QLatin1String("disk")) {
+        disk.fill();
+    } else if (how == QLatin1String("folder")) {
+        path = folder;
+    }
+    const QByteArray bytes(256 * 1024, 'n');
+    QString error;
+    bool written = false;
+    {
+        std::unique_ptr<FileSizeLimit> limit;
+        if (how == QLatin1String("limit")) {
+            limit = std::make_unique<FileSizeLimit>(1024);
+        }
+        written = FileWriter::writeFile(path, bytes, &error);
+    }
+    QVERIFY(!written);
+    QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QFile kept(folder + QStringLiteral("/kept.bin"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), old);
+    // Nothing half-written is left beside it.
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(QStringLiteral(".filler"));
+    QCOMPARE(left, QStringList{QStringLiteral("kept.bin")});
+}
+
+// A device cannot be replaced: it is written directly and its failure is seen all the same.
+void TestCore::writeToADeviceIsChecked()
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full"))) {
+        QSKIP("no /dev/full here");
+    }
+    QString error;
+    QVERIFY(!FileWriter::writeFile(QStringLiteral("/dev/full"), QByteArray(100, 'x'), &error));
+    QVERIFY2(error.contains(QLatin1String("/dev/full"))
+                 && error.contains(QLatin1String("No space left on device")),
+             qPrintable(error));
+    QVERIFY(QFileInfo(QStringLiteral("/dev/full")).isWritable());
+    QVERIFY(!QFileInfo(QStringLiteral("/dev/full")).isFile());
+    QVERIFY(FileWriter::writeFile(QStringLiteral("/dev/null"), QByteArray(100, 'x'), &error));
+}
+
+void TestCore::writtenFileReadsBack()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("backup.bin"));
+    QString error;
+    QVERIFY2(FileWriter::writeVerified(path, QByteArray(5000, 'b'), &error), qPrintable(error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray(5000, 'b'));
+}
+
 #include "tst_core.moc"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+// A real disk that fills up: a small tmpfs mounted on a private folder for as long as the
+// object lives. Mounting needs the right to (root in CI); where it is refused, skipReason()
+// says why and the suite skips that case.
+class FullDisk
+{
+public:
+    explicit FullDisk(int kibibytes = 64);
+    ~FullDisk();
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    QString skipReason() const { return m_skipReason; }
+    QString path() const { return m_dir.path(); }
+    // Fills what is left of the disk with one file, so that the next write fails at once.
+    void fill() const;
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+    QString m_skipReason;
+};
+
+// While it lives, no file of this process may grow past a few bytes: a write beyond it fails
+// with "File too large" (the signal it would raise is ignored meanwhile).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_before{};
+    void (*m_handler)(int) = nullptr;
+};
