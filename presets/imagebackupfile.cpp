@@ -1,10 +1,10 @@
 #include "presets/imagebackupfile.h"
 
 #include "core/filebytes.h"
+#include "core/filewriter.h"
 #include "resources/resourcememory.h"
 
 #include <QDataStream>
-#include <QSaveFile>
 
 namespace
 {
@@ -62,14 +62,11 @@ bool ImageBackupFile::decode(const QByteArray &bytes)
     return true;
 }
 
-bool ImageBackupFile::write(const QString &path) const
+bool ImageBackupFile::write(const QString &path, QString *error, bool readBack) const
 {
     const QByteArray bytes = encode();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        return false;
-    }
-    return file.commit();
+    return readBack ? FileWriter::writeVerified(path, bytes, error)
+                    : FileWriter::writeFile(path, bytes, error);
 }
 
 ImageBackupFile::ReadResult ImageBackupFile::read(const QString &path)

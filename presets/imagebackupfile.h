@@ -21,8 +21,9 @@ struct ImageBackupFile {
     uint16_t extra = 0;
     QByteArray data;
 
-    // Written to a temporary file that replaces the old one only when it is complete.
-    bool write(const QString &path) const;
+    // Written through the one file writer: it replaces the old file only once complete; with
+    // readBack, only once it reads back as meant. error says why it was not written.
+    bool write(const QString &path, QString *error = nullptr, bool readBack = false) const;
     // A file that is not a regular one cannot be opened. One larger than MaxFileBytes, that
     // ends early, carries more than the six fields, has a name longer than a slot's or more
     // bytes than the largest memory, marks its slot empty or whose picture does not have

@@ -1,6 +1,7 @@
 #include "presets/presetfile.h"
 
 #include "core/filebytes.h"
+#include "core/filewriter.h"
 #include "core/log.h"
 #include "device/module.h"
 #include "presets/inireader.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSettings>
 
 namespace
@@ -168,20 +168,21 @@ QString PresetFile::fileName() const
     return QFileInfo(m_path).fileName();
 }
 
-PresetFile::Result PresetFile::commit()
+PresetFile::Result PresetFile::commit(bool readBack)
 {
+    m_error.clear();
     if (!m_settings || m_path.isEmpty()) {
+        m_error = FileWriter::failureText(m_path, tr("the file is not open"));
         return CannotWrite;
     }
     m_settings->sync();
     QFile staged(m_settings->fileName());
     if (m_settings->status() != QSettings::NoError || !staged.open(QIODevice::ReadOnly)) {
+        m_error = FileWriter::failureText(m_path, tr("its copy could not be written"));
         return CannotWrite;
     }
     const QByteArray content = staged.readAll();
-    QSaveFile target(m_path);
-    if (!target.open(QIODevice::WriteOnly) || target.write(content) != content.size()) {
-        return CannotWrite;
-    }
-    return target.commit() ? Ok : CannotWrite;
+    const bool written = readBack ? FileWriter::writeVerified(m_path, content, &m_error)
+                                  : FileWriter::writeFile(m_path, content, &m_error);
+    return written ? Ok : CannotWrite;
 }

@@ -43,8 +43,10 @@ public:
     int apply(Module *dock);
     // The module's current global and view values, and the slot name unless it is null.
     void store(const Module &dock, const QString &name = QString());
-    // Writes the file in place of the old one.
-    Result commit();
+    // Writes the file in place of the old one; with readBack, it counts as written only once
+    // it reads back as meant. errorText() says why it was not.
+    Result commit(bool readBack = false);
+    QString errorText() const { return m_error; }
     // The file's name without its folder.
     QString fileName() const;
 
@@ -58,4 +60,5 @@ private:
     QString m_path;
     QTemporaryDir m_scratch;
     std::unique_ptr<QSettings> m_settings;
+    QString m_error;
 };
