@@ -11,56 +11,154 @@
 #include "ctl/terminal.h"
 #include "ctl/valuecommands.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace
+{
+
+// The width of the command column of the help, and of the option column of a command's.
+constexpr int CommandColumn = 29;
+constexpr int OptionColumn = 24;
+
+bool isHelp(const QString &word)
+{
+    return word == QLatin1String("--help") || word == QLatin1String("-h");
+}
+
+// A word that starts with a dash names an option, unless it is a negative number.
+bool looksLikeOption(const QString &word)
+{
+    return word.size() > 1 && word[0] == QLatin1Char('-') && !word[1].isDigit() &&
+           word[1] != QLatin1Char('.');
+}
+
+// Whether --help or -h comes before the end of the options.
+bool helpAsked(const QStringList &words)
+{
+    for (const QString &word : words) {
+        if (word == QLatin1String("--")) {
+            return false;
+        }
+        if (isHelp(word)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 const QVector<CommandTable::Command> &CommandTable::commands()
 {
     static const QVector<Command> table = {
-        {QStringLiteral("list"), QString(), 0, 0, false, true, DeviceCommands::list},
-        {QStringLiteral("info"), QString(), 0, 0, false, true, DeviceCommands::info},
-        {QStringLiteral("get"), QStringLiteral("[PARAM...]"), 0, -1, false, true,
-         ValueCommands::get},
-        {QStringLiteral("set"), QStringLiteral("PARAM=VALUE..."), 1, -1, false, true,
-         ValueCommands::set},
-        {QStringLiteral("view"), QStringLiteral("NAME"), 1, 1, false, true, ValueCommands::view},
-        {QStringLiteral("save-to-device"), QString(), 0, 0, false, true,
+        {QStringLiteral("list"), QString(), tr("the modules on the bus: BUS:ADDR, firmware"), 0, 0,
+         false, true, DeviceCommands::list},
+        {QStringLiteral("info"), QString(), tr("versions, flash, slot table, presets, view"), 0, 0,
+         false, true, DeviceCommands::info},
+        {QStringLiteral("get"), QStringLiteral("[PARAM...]"),
+         tr("values: all, or by \"Effect/Label\" or HOST:INDEX"), 0, -1, false, true,
+         ValueCommands::get, ValueCommands::checkGet},
+        {QStringLiteral("set"), QStringLiteral("PARAM=VALUE..."),
+         tr("values as get prints them, #RRGGBB, 0xNNNN"), 1, -1, false, true, ValueCommands::set,
+         ValueCommands::checkSet},
+        {QStringLiteral("view"), QStringLiteral("NAME"), tr("switches the module's view"), 1, 1,
+         false, true, ValueCommands::view},
+        {QStringLiteral("save-to-device"), QString(),
+         tr("makes the module keep its current settings"), 0, 0, false, true,
          ValueCommands::saveToDevice},
-        {QStringLiteral("preset list"), QString(), 0, 0, false, true, PresetCommands::list},
-        {QStringLiteral("preset load"), QStringLiteral("N"), 1, 1, false, true,
-         PresetCommands::load},
-        {QStringLiteral("preset store"), QStringLiteral("N NAME"), 2, 2, false, true,
-         PresetCommands::store},
-        {QStringLiteral("preset delete"), QStringLiteral("N"), 1, 1, true, true,
-         PresetCommands::erase},
-        {QStringLiteral("preset-file save"), QStringLiteral("FILE"), 1, 1, false, true,
+        {QStringLiteral("preset list"), QString(), tr("the preset slots: number, name, view"), 0, 0,
+         false, true, PresetCommands::list},
+        {QStringLiteral("preset load"), QStringLiteral("N"), tr("loads preset slot N"), 1, 1, false,
+         true, PresetCommands::load, PresetCommands::checkSlot},
+        {QStringLiteral("preset store"), QStringLiteral("N NAME"),
+         tr("stores the current settings in slot N"), 2, 2, false, true, PresetCommands::store,
+         PresetCommands::checkStore},
+        {QStringLiteral("preset delete"), QStringLiteral("N"),
+         tr("empties preset slot N (asks first)"), 1, 1, true, true, PresetCommands::erase,
+         PresetCommands::checkSlot},
+        {QStringLiteral("preset-file save"), QStringLiteral("FILE"),
+         tr("writes the current values to a preset file"), 1, 1, false, true,
          PresetCommands::saveFile},
-        {QStringLiteral("preset-file load"), QStringLiteral("FILE"), 1, 1, false, true,
-         PresetCommands::loadFile},
-        {QStringLiteral("backup"), QStringLiteral("DIR"), 1, 1, false, true,
-         PresetCommands::backup},
-        {QStringLiteral("restore"), QStringLiteral("DIR"), 1, 1, true, true,
-         PresetCommands::restore},
-        {QStringLiteral("images list"), QString(), 0, 0, false, true, ImageCommands::list},
-        {QStringLiteral("images add"), QStringLiteral("SLOT FILE"), 2, 2, false, true,
-         ImageCommands::add},
-        {QStringLiteral("images delete"), QStringLiteral("SLOT"), 1, 1, true, true,
-         ImageCommands::erase},
-        {QStringLiteral("images format"), QString(), 0, 0, true, true, ImageCommands::format},
-        {QStringLiteral("images export"), QStringLiteral("SLOT FILE.png"), 2, 2, false, true,
-         ImageCommands::exportPicture},
-        {QStringLiteral("snapshot"), QStringLiteral("FILE.png"), 1, 1, false, true,
+        {QStringLiteral("preset-file load"), QStringLiteral("FILE"),
+         tr("sends the values of a preset file"), 1, 1, false, true, PresetCommands::loadFile,
+         PresetCommands::checkLoadFile},
+        {QStringLiteral("backup"), QStringLiteral("DIR"),
+         tr("writes every preset and image into DIR"), 1, 1, false, true, PresetCommands::backup},
+        {QStringLiteral("restore"), QStringLiteral("DIR"),
+         tr("puts a backup in DIR back (asks first)"), 1, 1, true, true, PresetCommands::restore},
+        {QStringLiteral("images list"), QString(), tr("the slots of the resource memory"), 0, 0,
+         false, true, ImageCommands::list},
+        {QStringLiteral("images add"), QStringLiteral("SLOT FILE"),
+         tr("puts a picture into an empty slot"), 2, 2, false, true, ImageCommands::add,
+         ImageCommands::checkAdd},
+        {QStringLiteral("images delete"), QStringLiteral("SLOT"),
+         tr("empties an image slot (asks first)"), 1, 1, true, true, ImageCommands::erase,
+         ImageCommands::checkSlot},
+        {QStringLiteral("images format"), QString(), tr("a new, empty slot table (asks first)"), 0,
+         0, true, true, ImageCommands::format},
+        {QStringLiteral("images export"), QStringLiteral("SLOT FILE.png"),
+         tr("saves the image of a slot as a PNG file"), 2, 2, false, true,
+         ImageCommands::exportPicture, ImageCommands::checkSlot},
+        {QStringLiteral("snapshot"), QStringLiteral("FILE.png"),
+         tr("saves the module's screen as a PNG file"), 1, 1, false, true,
          DeviceCommands::snapshot},
-        {QStringLiteral("features show"), QString(), 0, 0, false, true, FeatureCommands::show},
-        {QStringLiteral("features set"), QStringLiteral("KEY=VALUE..."), 1, -1, false, true,
-         FeatureCommands::set},
-        {QStringLiteral("load-info"), QStringLiteral("[--follow]"), 0, 1, false, true,
-         DeviceCommands::loadInfo},
-        {QStringLiteral("firmware update"), QStringLiteral("[--encoder left|right]"), 0, 2, true,
-         true, DeviceCommands::firmwareUpdate},
-        {QStringLiteral("complete parameters"), QString(), 0, 0, false, false,
+        {QStringLiteral("features show"), QString(), tr("the feature settings, by KEY"), 0, 0,
+         false, true, FeatureCommands::show},
+        {QStringLiteral("features set"), QStringLiteral("KEY=VALUE..."),
+         tr("writes feature settings"), 1, -1, false, true, FeatureCommands::set,
+         FeatureCommands::checkSet},
+        {QStringLiteral("load-info"),
+         QString(),
+         tr("frames per second, drawing, processing"),
+         0,
+         0,
+         false,
+         true,
+         DeviceCommands::loadInfo,
+         nullptr,
+         {{QStringLiteral("--follow"), {}, tr("a line every second until interrupted")}}},
+        {QStringLiteral("firmware update"),
+         QString(),
+         tr("updates old firmware (asks first)"),
+         0,
+         0,
+         true,
+         true,
+         DeviceCommands::firmwareUpdate,
+         nullptr,
+         {{QStringLiteral("--encoder"),
+           {QStringLiteral("left"), QStringLiteral("right")},
+           tr("the image for the encoder on that side; asked on a terminal")}}},
+        {QStringLiteral("help"), QStringLiteral("[COMMAND]"),
+         tr("this text, or the usage of a command"), 0, 2, false, true, CommandTable::help},
+        {QStringLiteral("complete parameters"), QString(), QString(), 0, 0, false, false,
          CommandTable::complete},
-        {QStringLiteral("complete commands"), QString(), 0, 0, false, false,
+        {QStringLiteral("complete commands"), QString(), QString(), 0, 0, false, false,
          CommandTable::complete},
     };
     return table;
+}
+
+QString CommandTable::helpText()
+{
+    QString text = CtlOptions::helpText() + QLatin1Char('\n') + tr("Commands:\n");
+    for (const Command &command : commands()) {
+        if (command.listed) {
+            const QString shown = (command.words + QLatin1Char(' ') + command.arguments).trimmed();
+            text += QStringLiteral("  ") + shown.leftJustified(CommandColumn - 1) +
+                    QLatin1Char(' ') + command.summary + QLatin1Char('\n');
+        }
+    }
+    return text + QLatin1Char('\n') +
+           tr("Options of a command come after it; -- ends them, so that a FILE may start with "
+              "a dash.\n"
+              "meterdeckctl help COMMAND (or COMMAND --help) shows the usage of one.\n"
+              "\n"
+              "Exit status: 0 done, 1 failed or not done (a question answered no), 2 usage,\n"
+              "3 no module found, 4 no permission, 5 done but incomplete.\n");
 }
 
 const CommandTable::Command *CommandTable::find(const QString &first, const QStringList &rest,
@@ -83,6 +181,79 @@ const CommandTable::Command *CommandTable::find(const QString &first, const QStr
     return nullptr;
 }
 
+QVector<const CommandTable::Command *> CommandTable::matching(const QStringList &words)
+{
+    const QString wanted = words.join(QLatin1Char(' '));
+    QVector<const Command *> found;
+    for (const Command &command : commands()) {
+        if (command.listed &&
+            (command.words == wanted || command.words.startsWith(wanted + QLatin1Char(' ')))) {
+            found.append(&command);
+        }
+    }
+    return found;
+}
+
+QString CommandTable::usage(const Command &command)
+{
+    QString text = QStringLiteral("meterdeckctl ") + command.words;
+    for (const Option &option : command.options) {
+        const QString value = option.values.isEmpty()
+                                  ? QString()
+                                  : QLatin1Char(' ') + option.values.join(QLatin1Char('|'));
+        text += QStringLiteral(" [") + option.name + value + QLatin1Char(']');
+    }
+    return (text + QLatin1Char(' ') + command.arguments).trimmed();
+}
+
+void CommandTable::showHelp(const Output &output, const QVector<const Command *> &commands)
+{
+    if (output.isJson()) {
+        QJsonArray entries;
+        for (const Command *command : commands) {
+            QJsonObject entry;
+            entry[QStringLiteral("name")] = command->words;
+            entry[QStringLiteral("usage")] = usage(*command);
+            entry[QStringLiteral("summary")] = command->summary;
+            entries.append(entry);
+        }
+        output.json(entries);
+        return;
+    }
+    QStringList blocks;
+    for (const Command *command : commands) {
+        QString block = tr("Usage: %1").arg(usage(*command)) + QLatin1Char('\n') +
+                        QStringLiteral("  ") + command->summary;
+        for (const Option &option : command->options) {
+            const QString value = option.values.isEmpty()
+                                      ? QString()
+                                      : QLatin1Char(' ') + option.values.join(QLatin1Char('|'));
+            block += QStringLiteral("\n  ") + (option.name + value).leftJustified(OptionColumn) +
+                     option.summary;
+        }
+        blocks << block;
+    }
+    output.line(blocks.join(QStringLiteral("\n\n")));
+}
+
+int CommandTable::help(CtlRun &run, const QStringList &arguments)
+{
+    if (arguments.isEmpty()) {
+        if (run.output().isJson()) {
+            showHelp(run.output(), matching({}));
+        } else {
+            run.output().line(helpText().trimmed());
+        }
+        return ExitCode::Done;
+    }
+    const QVector<const Command *> found = matching(arguments);
+    if (found.isEmpty()) {
+        return unknownCommand(run.output(), arguments.join(QLatin1Char(' ')), false);
+    }
+    showHelp(run.output(), found);
+    return ExitCode::Done;
+}
+
 int CommandTable::complete(CtlRun &run, const QStringList &)
 {
     const bool parameters = run.options().arguments.value(0) == QLatin1String("parameters");
@@ -91,10 +262,14 @@ int CommandTable::complete(CtlRun &run, const QStringList &)
         lines = ParameterText::catalogueNames();
     } else {
         for (const Command &command : commands()) {
-            if (command.needsModule) {
+            if (command.listed) {
                 lines << command.words;
             }
         }
+    }
+    if (run.output().isJson()) {
+        run.output().json(QJsonArray::fromStringList(lines));
+        return ExitCode::Done;
     }
     for (const QString &line : qAsConst(lines)) {
         run.output().line(line);
@@ -102,38 +277,104 @@ int CommandTable::complete(CtlRun &run, const QStringList &)
     return ExitCode::Done;
 }
 
+int CommandTable::unknownCommand(const Output &output, const QString &first, bool helpAsked)
+{
+    const QVector<const Command *> group = matching({first});
+    if (group.isEmpty()) {
+        output.error(tr("unknown command \"%1\"; see meterdeckctl --help").arg(first));
+        return ExitCode::Usage;
+    }
+    if (helpAsked) {
+        showHelp(output, group);
+        return ExitCode::Done;
+    }
+    QStringList known;
+    for (const Command *command : group) {
+        known << command->words;
+    }
+    output.error(tr("%1 takes one of: %2").arg(first, known.join(QStringLiteral(", "))));
+    return ExitCode::Usage;
+}
+
+bool CommandTable::parse(const Command &command, const QStringList &given, const Output &output,
+                         Parsed *parsed)
+{
+    bool ended = false;
+    for (int i = 0; i < given.size(); ++i) {
+        const QString &word = given[i];
+        if (ended || !looksLikeOption(word)) {
+            parsed->arguments << word;
+            continue;
+        }
+        if (word == QLatin1String("--")) {
+            ended = true;
+            continue;
+        }
+        const auto option = std::find_if(command.options.begin(), command.options.end(),
+                                         [&word](const Option &o) { return o.name == word; });
+        if (option == command.options.end()) {
+            output.error(
+                CtlOptions::isOption(word)
+                    ? tr("%1 is an option of meterdeckctl: give it before the command").arg(word)
+                    : tr("%1 takes no option %2; see meterdeckctl help %1")
+                          .arg(command.words, word));
+            return false;
+        }
+        parsed->options << word;
+        if (option->values.isEmpty()) {
+            continue;
+        }
+        if (i + 1 >= given.size() || !option->values.contains(given[i + 1])) {
+            output.error(tr("%1 takes %2").arg(word, option->values.join(tr(" or "))));
+            return false;
+        }
+        parsed->options << given[++i];
+    }
+    return true;
+}
+
 int CommandTable::run(const CtlOptions &options, UsbBus *bus, FILE *out, FILE *err)
+{
+    const Output output(options.json, options.quiet, out, err);
+    return output.written(runCommand(options, output, bus, out, err));
+}
+
+int CommandTable::runCommand(const CtlOptions &options, const Output &output, UsbBus *bus,
+                             FILE *out, FILE *err)
 {
     int taken = 0;
     const Command *command = find(options.command, options.arguments, &taken);
-    const Output usage(false, false, out, err);
     if (!command) {
-        QStringList known;
-        for (const Command &entry : commands()) {
-            if (entry.words.startsWith(options.command + QLatin1Char(' '))) {
-                known << entry.words;
-            }
-        }
-        usage.error(
-            known.isEmpty()
-                ? tr("unknown command \"%1\"; see meterdeckctl --help").arg(options.command)
-                : tr("%1 takes one of: %2").arg(options.command, known.join(QStringLiteral(", "))));
+        return unknownCommand(output, options.command, helpAsked(options.arguments));
+    }
+    const QStringList given = options.arguments.mid(taken);
+    if (helpAsked(given) && command->listed) {
+        showHelp(output, {command});
+        return ExitCode::Done;
+    }
+    Parsed parsed;
+    if (!parse(*command, given, output, &parsed)) {
         return ExitCode::Usage;
     }
-    const QStringList arguments = options.arguments.mid(taken);
-    if (arguments.size() < command->minArguments ||
-        (command->maxArguments >= 0 && arguments.size() > command->maxArguments)) {
-        usage.error(
-            tr("usage: meterdeckctl %1 %2").arg(command->words, command->arguments).trimmed());
+    const int count = parsed.arguments.size();
+    if (count < command->minArguments ||
+        (command->maxArguments >= 0 && count > command->maxArguments)) {
+        output.error(tr("usage: %1").arg(usage(*command)));
         return ExitCode::Usage;
+    }
+    if (command->check) {
+        const int checked = command->check(output, parsed.arguments);
+        if (checked != ExitCode::Done) {
+            return checked;
+        }
     }
     // Nothing is sent before a change that cannot be confirmed is refused.
     if (command->destructive && !options.yes && !Terminal::canAsk()) {
-        usage.error(tr("%1 changes what the Orvane holds: give --yes to confirm it, or run it on "
-                       "a terminal to be asked.")
-                        .arg(command->words));
+        output.error(tr("%1 changes what the Orvane holds: give --yes to confirm it, or run it on "
+                        "a terminal to be asked.")
+                         .arg(command->words));
         return ExitCode::Usage;
     }
     CtlRun run(options, bus, out, err);
-    return command->run(run, arguments);
+    return command->run(run, parsed.options + parsed.arguments);
 }

@@ -14,48 +14,43 @@ const QStringList valueOptions = {
     QStringLiteral("--record"),        QStringLiteral("--replay"),
 };
 
+// The options that take none.
+const QStringList switches = {
+    QStringLiteral("-h"),     QStringLiteral("--help"), QStringLiteral("--version"),
+    QStringLiteral("--demo"), QStringLiteral("--json"), QStringLiteral("-y"),
+    QStringLiteral("--yes"),  QStringLiteral("-q"),     QStringLiteral("--quiet"),
+    QStringLiteral("--log"),  QStringLiteral("--fast"), QStringLiteral("--demo-reset"),
+};
+
 } // namespace
 
 QString CtlOptions::helpText()
 {
-    return tr(
-        "Usage: meterdeckctl [OPTIONS] COMMAND [ARGS...]\n"
-        "\n"
-        "Options:\n"
-        "  --demo               run on the virtual module\n"
-        "  --device BUS:ADDR    the module at that bus and address\n"
-        "  --json               machine-readable output\n"
-        "  --yes                answer yes to every question\n"
-        "  --quiet              no messages and no progress, only results and errors\n"
-        "  --log                print the program's log lines to stderr\n"
-        "  --record FILE        record the USB traffic to FILE\n"
-        "  --fast               with --demo: the virtual module without the real pace\n"
-        "  --demo-state FILE    with --demo: where the virtual module is kept between runs\n"
-        "  --demo-reset         with --demo: start from the factory state\n"
-        "  --demo-firmware KIND with --demo, for a new state: current, old or loader\n"
-        "  --demo-flash STATE   with --demo, for a new state: formatted, unformatted, unknown\n"
-        "  --replay FILE        with --demo: a module that answers as in the recording\n"
-        "  -h, --help           this text\n"
-        "  --version            the program's version\n"
-        "\n"
-        "Commands:\n"
-        "  list                         modules on the bus: bus:address, firmware\n"
-        "  info                         versions, flash, slot table, preset slots, view\n"
-        "  get [PARAM...]               values: all, or by \"Effect/Label\" or HOST:INDEX\n"
-        "  set PARAM=VALUE...           numbers, option texts, #RRGGBB or 0xNNNN, slots\n"
-        "  view NAME                    switch the module's view\n"
-        "  save-to-device               make the module keep its current settings\n"
-        "  preset list | load N | store N NAME | delete N\n"
-        "  preset-file save FILE | load FILE\n"
-        "  backup DIR | restore DIR\n"
-        "  images list | add SLOT FILE | delete SLOT | format | export SLOT FILE.png\n"
-        "  snapshot FILE.png\n"
-        "  features show | set KEY=VALUE...\n"
-        "  load-info [--follow]\n"
-        "  firmware update [--encoder left|right]\n"
-        "\n"
-        "Exit status: 0 done, 1 failed, 2 usage, 3 no module found, 4 no permission,\n"
-        "5 done but incomplete.\n");
+    return tr("Usage: meterdeckctl [OPTIONS] COMMAND [ARGS...]\n"
+              "\n"
+              "Options:\n"
+              "  --demo               run on the virtual module\n"
+              "  --device BUS:ADDR    the module at that bus and address\n"
+              "  --json               machine-readable output\n"
+              "  -y, --yes            answer yes to every question\n"
+              "  -q, --quiet          no messages and no progress, only results and errors\n"
+              "  --log                print the program's log lines to stderr\n"
+              "  --record FILE        record the USB traffic to FILE\n"
+              "  --fast               with --demo: the virtual module without the real pace\n"
+              "  --demo-state FILE    with --demo: where the virtual module is kept between runs\n"
+              "  --demo-reset         with --demo: start from the factory state\n"
+              "  --demo-firmware KIND with --demo, for a new state: current, old or loader\n"
+              "  --demo-flash STATE   with --demo, for a new state: formatted, unformatted, "
+              "unknown\n"
+              "  --replay FILE        with --demo: a module that answers as in the recording\n"
+              "  -h, --help           this text\n"
+              "  --version            the program's version\n"
+              "  --                   the end of the options: the command follows\n");
+}
+
+bool CtlOptions::isOption(const QString &word)
+{
+    return valueOptions.contains(word) || switches.contains(word);
 }
 
 bool CtlOptions::parse(const QStringList &arguments, QString *error)
@@ -65,6 +60,10 @@ bool CtlOptions::parse(const QStringList &arguments, QString *error)
         const QString &option = arguments[i];
         if (!option.startsWith(QLatin1Char('-'))) {
             break; // the command
+        }
+        if (option == QLatin1String("--")) {
+            ++i;
+            break; // the command follows, whatever it looks like
         }
         QString value;
         if (valueOptions.contains(option)) {
@@ -84,9 +83,9 @@ bool CtlOptions::parse(const QStringList &arguments, QString *error)
             demo = true;
         } else if (option == QLatin1String("--json")) {
             json = true;
-        } else if (option == QLatin1String("--yes")) {
+        } else if (option == QLatin1String("--yes") || option == QLatin1String("-y")) {
             yes = true;
-        } else if (option == QLatin1String("--quiet")) {
+        } else if (option == QLatin1String("--quiet") || option == QLatin1String("-q")) {
             quiet = true;
         } else if (option == QLatin1String("--log")) {
             log = true;

@@ -13,7 +13,10 @@ public:
     // False, with *error saying why, for a command line that is no use; *help or *version
     // when one of those was asked for (then nothing else counts).
     bool parse(const QStringList &arguments, QString *error);
+    // The usage line and the options; the commands' part comes from the command table.
     static QString helpText();
+    // Whether the word is one of the options before the command.
+    static bool isOption(const QString &word);
 
     bool help = false;
     bool version = false;

@@ -37,20 +37,26 @@ Prompts::Button CtlPrompts::question(QObject *, const QString &, const QString &
     case Questions::Ask:
         break;
     }
+    return answer(confirm(text), buttons, defaultButton);
+}
+
+bool CtlPrompts::confirm(const QString &text)
+{
     if (m_yes) {
-        return answer(true, buttons, defaultButton);
+        return true;
     }
     if (Terminal::canAsk()) {
-        const bool yes = Terminal::askYesNo(text);
-        if (!yes) {
-            m_output->error(tr("Not done: the answer was no."));
+        if (Terminal::askYesNo(text)) {
+            return true;
         }
-        return answer(yes, buttons, defaultButton);
+        m_declined = true;
+        m_output->error(tr("Not done: the answer was no."));
+        return false;
     }
     m_refused = true;
     m_output->error(text);
     m_output->error(tr("Not done: there is no terminal to ask; give --yes to answer yes."));
-    return answer(false, buttons, defaultButton);
+    return false;
 }
 
 Prompts::Button CtlPrompts::information(QObject *parent, const QString &title, const QString &text,

@@ -34,6 +34,11 @@ public:
     bool failed() const { return m_failed; }
     // A question had to be answered no for want of --yes or a terminal.
     bool refused() const { return m_refused; }
+    // The user answered a question no.
+    bool declined() const { return m_declined; }
+    // Asks whether to go on, whatever the stage: yes with --yes, else on the terminal; says
+    // "Not done" when the answer is no or there is no terminal to ask.
+    bool confirm(const QString &text);
     // The operation asked the program to end (the user declined an upgrade).
     bool quitAsked() const { return m_quitAsked; }
     // The text of the last warning or error.
@@ -75,6 +80,7 @@ private:
     int m_choice = -1;
     bool m_failed = false;
     bool m_refused = false;
+    bool m_declined = false;
     bool m_quitAsked = false;
     QString m_lastError;
 };

@@ -255,11 +255,20 @@ bool CtlRun::waitFor(const std::function<bool()> &done, int limitMs)
     return reached && done();
 }
 
-int CtlRun::outcome(int code) const
+int CtlRun::answered(int code) const
 {
     if (m_prompts.refused()) {
         return ExitCode::Usage;
     }
+    if (m_prompts.declined() && (code == ExitCode::Done || code == ExitCode::Incomplete)) {
+        return ExitCode::Failed;
+    }
+    return code;
+}
+
+int CtlRun::outcome(int code) const
+{
+    code = answered(code);
     if (m_prompts.failed() && code == ExitCode::Done) {
         return ExitCode::Failed;
     }
@@ -291,6 +300,7 @@ int CtlRun::report(const OperationResult &result) const
 
 int CtlRun::finish(int code)
 {
+    code = answered(code);
     if (m_module) {
         m_module->closeUsb();
     }

@@ -62,11 +62,14 @@ public:
     bool waitFor(const std::function<bool()> &done, int limitMs);
     // The exit code of an operation that ran: what the prompts reported overrides success.
     int outcome(int code) const;
+    // What the answers to the run's questions make of its exit code: a question that could
+    // not be asked is a usage error, one answered no leaves the command not done.
+    int answered(int code) const;
     // Says the notes of an operation's result (information on stdout, the rest on stderr)
     // and gives its exit code: what could not be done and sent nothing is a usage error.
     int report(const OperationResult &result) const;
-    // Lets the module go and keeps the demo state; returns code, or Failed when the state
-    // could not be kept.
+    // Lets the module go and keeps the demo state; returns code as the answers leave it
+    // (answered()), or Failed when the state could not be kept.
     int finish(int code);
     // The log lines since the last call.
     QStringList takeLog();

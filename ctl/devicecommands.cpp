@@ -58,6 +58,9 @@ int DeviceCommands::list(CtlRun &run, const QStringList &)
     module.startListing();
     const std::vector<Module::DeviceRow> rows = module.deviceRows();
     if (rows.empty()) {
+        if (run.output().isJson()) {
+            run.output().json(QJsonArray()); // the list, which is empty
+        }
         run.output().error(tr("No Orvane found."));
         return run.finish(ExitCode::NoModule);
     }
@@ -146,11 +149,7 @@ int DeviceCommands::info(CtlRun &run, const QStringList &)
 
 int DeviceCommands::loadInfo(CtlRun &run, const QStringList &arguments)
 {
-    const bool follow = arguments.value(0) == QLatin1String("--follow");
-    if (!arguments.isEmpty() && !follow) {
-        run.output().error(tr("usage: meterdeckctl load-info [--follow]"));
-        return ExitCode::Usage;
-    }
+    const bool follow = arguments.contains(QStringLiteral("--follow"));
     const int opened = run.open(CtlRun::Readiness::Values);
     if (opened != ExitCode::Done) {
         return run.finish(opened);
@@ -220,23 +219,17 @@ int DeviceCommands::snapshot(CtlRun &run, const QStringList &arguments)
 
 int DeviceCommands::firmwareUpdate(CtlRun &run, const QStringList &arguments)
 {
+    // The table took only "--encoder left" or "--encoder right".
     const QStringList encoders = {QStringLiteral("left"), QStringLiteral("right")};
-    const bool encoderGiven = arguments.value(0) == QLatin1String("--encoder");
-    const int encoder = encoderGiven ? encoders.indexOf(arguments.value(1)) : -1;
-    if ((!arguments.isEmpty() && (!encoderGiven || encoder < 0)) || arguments.size() == 1) {
-        run.output().error(tr("usage: meterdeckctl firmware update [--encoder left|right]"));
-        return ExitCode::Usage;
-    }
+    const int encoder = encoders.indexOf(arguments.value(1));
     if (encoder < 0 && !Terminal::canAsk()) {
         run.output().error(tr("firmware update needs --encoder left|right when there is no "
                               "terminal to ask which way the Orvane is mounted."));
         return ExitCode::Usage;
     }
-    if (!run.options().yes &&
-        !Terminal::askYesNo(tr("Update the firmware of the Orvane? Keep it plugged in until "
-                               "the update has ended."))) {
-        run.output().error(tr("Nothing was updated."));
-        return ExitCode::Failed;
+    if (!run.prompts().confirm(tr("Update the firmware of the Orvane? Keep it plugged in until "
+                                  "the update has ended."))) {
+        return run.finish(ExitCode::Failed);
     }
     run.prompts().setChoice(encoder);
     const int opened = run.open(CtlRun::Readiness::Version, CtlPrompts::Questions::Confirmed);

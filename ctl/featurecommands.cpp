@@ -28,15 +28,18 @@ int FeatureCommands::show(CtlRun &run, const QStringList &)
         const auto setting = FeatureRecord::Setting(i);
         const QStringList choices = FeatureRecord::choices(setting);
         rows.append({FeatureRecord::key(setting), record.valueText(setting)});
+        // Named as get names a parameter's: what set takes as name, value and text.
         QJsonObject object;
-        object[QStringLiteral("key")] = FeatureRecord::key(setting);
+        object[QStringLiteral("name")] = FeatureRecord::key(setting);
         object[QStringLiteral("label")] = FeatureRecord::label(setting);
         object[QStringLiteral("value")] = record.value(setting);
         object[QStringLiteral("text")] = record.valueText(setting);
         if (choices.isEmpty()) {
+            object[QStringLiteral("min")] = 0;
             object[QStringLiteral("max")] = FeatureRecord::maximum(setting);
+            object[QStringLiteral("step")] = 1;
         } else {
-            object[QStringLiteral("choices")] = QJsonArray::fromStringList(choices);
+            object[QStringLiteral("options")] = QJsonArray::fromStringList(choices);
         }
         settings.append(object);
     }
@@ -48,16 +51,23 @@ int FeatureCommands::show(CtlRun &run, const QStringList &)
     return run.finish(ExitCode::Done);
 }
 
-int FeatureCommands::set(CtlRun &run, const QStringList &arguments)
+int FeatureCommands::checkSet(const Output &output, const QStringList &arguments)
 {
-    // Every assignment is checked before the module is opened.
     for (const QString &assignment : arguments) {
         FeatureRecord::Assignment parsed;
         const OperationResult checked = FeatureRecord::parse(assignment, &parsed);
         if (!checked.ok()) {
-            return run.report(checked);
+            for (const QString &text : checked.texts()) {
+                output.error(text);
+            }
+            return ExitCode::Usage;
         }
     }
+    return ExitCode::Done;
+}
+
+int FeatureCommands::set(CtlRun &run, const QStringList &arguments)
+{
     const int opened = run.open(CtlRun::Readiness::Values);
     if (opened != ExitCode::Done) {
         return run.finish(opened);

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class CtlRun;
+class Output;
 
 // The feature settings record in the module's EEPROM, by key.
 class FeatureCommands
@@ -13,4 +14,6 @@ class FeatureCommands
 public:
     static int show(CtlRun &run, const QStringList &arguments);
     static int set(CtlRun &run, const QStringList &arguments);
+    // Before the module is opened: every KEY=VALUE names a setting and a value of it.
+    static int checkSet(const Output &output, const QStringList &arguments);
 };

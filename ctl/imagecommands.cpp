@@ -3,6 +3,7 @@
 #include "core/operationresult.h"
 #include "ctl/ctlrun.h"
 #include "ctl/exitcode.h"
+#include "ctl/inputfile.h"
 #include "ctl/terminalprogress.h"
 #include "device/module.h"
 #include "resources/resourceoperations.h"
@@ -21,14 +22,25 @@ ResourceOperations operationsOf(CtlRun &run)
 
 } // namespace
 
-bool ImageCommands::slotOf(CtlRun &run, const QString &text, int *slot)
+int ImageCommands::checkSlot(const Output &output, const QStringList &arguments)
 {
     bool ok = false;
-    *slot = text.toInt(&ok);
+    arguments.value(0).toInt(&ok);
     if (!ok) {
-        run.output().error(tr("\"%1\" is no slot number").arg(text));
+        output.error(tr("\"%1\" is no slot number").arg(arguments.value(0)));
+        return ExitCode::Usage;
     }
-    return ok;
+    return ExitCode::Done;
+}
+
+int ImageCommands::checkAdd(const Output &output, const QStringList &arguments)
+{
+    const int slot = checkSlot(output, arguments);
+    if (slot != ExitCode::Done) {
+        return slot;
+    }
+    return InputFile::check(output, arguments.value(1)) ? int(ExitCode::Done)
+                                                        : int(ExitCode::Failed);
 }
 
 int ImageCommands::save(CtlRun &run, ResourceOperations &operations)
@@ -41,7 +53,8 @@ int ImageCommands::save(CtlRun &run, ResourceOperations &operations)
 
 int ImageCommands::openAtSlot(CtlRun &run, const QString &text, int *slot)
 {
-    return slotOf(run, text, slot) ? run.open(CtlRun::Readiness::Values) : ExitCode::Usage;
+    *slot = text.toInt();
+    return run.open(CtlRun::Readiness::Values);
 }
 
 int ImageCommands::saveAfter(CtlRun &run, ResourceOperations &operations,

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class CtlRun;
+class Output;
 struct OperationResult;
 class ResourceOperations;
 
@@ -18,11 +19,14 @@ public:
     static int erase(CtlRun &run, const QStringList &arguments);
     static int format(CtlRun &run, const QStringList &arguments);
     static int exportPicture(CtlRun &run, const QStringList &arguments);
+    // Before the module is opened: a slot number first; for add, a picture file that can be
+    // read.
+    static int checkSlot(const Output &output, const QStringList &arguments);
+    static int checkAdd(const Output &output, const QStringList &arguments);
 
 private:
-    // The slot number given; false after saying it is none.
-    static bool slotOf(CtlRun &run, const QString &text, int *slot);
-    // The slot the text names, and the module opened: Done, or the exit code after saying why.
+    // The slot the text names (checkSlot made sure it is a number), and the module opened:
+    // Done, or the exit code after saying why.
     static int openAtSlot(CtlRun &run, const QString &text, int *slot);
     // Writes the changed model to the module, with a bar on a terminal.
     static int save(CtlRun &run, ResourceOperations &operations);

@@ -20,14 +20,14 @@ int main(int argc, char *argv[])
             .error(error + QCoreApplication::translate("main", "; see meterdeckctl --help"));
         return ExitCode::Usage;
     }
+    const Output output(false, false);
     if (options.help) {
-        Output(false, false).line(CtlOptions::helpText().trimmed());
-        return ExitCode::Done;
+        output.line(CommandTable::helpText().trimmed());
+        return output.written(ExitCode::Done);
     }
     if (options.version) {
-        Output(false, false)
-            .line(QStringLiteral("meterdeckctl %1").arg(QStringLiteral(MD_VERSION)));
-        return ExitCode::Done;
+        output.line(QStringLiteral("meterdeckctl %1").arg(QStringLiteral(MD_VERSION)));
+        return output.written(ExitCode::Done);
     }
     return CommandTable::run(options);
 }

@@ -1,19 +1,36 @@
 #include "ctl/output.h"
 
+#include "core/filewriter.h"
+#include "ctl/exitcode.h"
+
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace
 {
 
+// The first stream a write failed on, and the system's reason.
+FILE *g_failedStream = nullptr;
+int g_failure = 0;
+
+void write(FILE *stream, const QByteArray &bytes)
+{
+    const bool written =
+        fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size());
+    if ((fflush(stream) != 0 || !written) && !g_failedStream) {
+        g_failedStream = stream;
+        g_failure = errno;
+    }
+}
+
 void write(FILE *stream, const QString &text)
 {
-    const QByteArray bytes = text.toLocal8Bit();
-    fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    fflush(stream);
+    write(stream, text.toLocal8Bit());
 }
 
 } // namespace
@@ -57,14 +74,12 @@ void Output::json(const QJsonValue &value) const
         bytes = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
         bytes = bytes.mid(1, bytes.size() - 2);
     }
-    fwrite(bytes.constData(), 1, size_t(bytes.size()), m_out);
-    fputc('\n', m_out);
-    fflush(m_out);
+    write(m_out, bytes + '\n');
 }
 
 void Output::message(const QString &text) const
 {
-    if (!m_quiet) {
+    if (!m_quiet && !m_json) {
         write(m_out, text + QLatin1Char('\n'));
     }
 }
@@ -72,4 +87,16 @@ void Output::message(const QString &text) const
 void Output::error(const QString &text) const
 {
     write(m_err, QStringLiteral("meterdeckctl: ") + text + QLatin1Char('\n'));
+}
+
+int Output::written(int code) const
+{
+    const bool flushed = fflush(m_out) == 0;
+    const int failure = g_failedStream == m_out ? g_failure : errno;
+    if (flushed && !ferror(m_out)) {
+        return code;
+    }
+    error(FileWriter::failureText(QCoreApplication::translate("Output", "standard output"),
+                                  qt_error_string(failure)));
+    return code == ExitCode::Done || code == ExitCode::Incomplete ? int(ExitCode::Failed) : code;
 }

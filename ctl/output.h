@@ -8,7 +8,7 @@
 #include <cstdio>
 
 // Where meterdeckctl writes: results to stdout, as aligned text for a person or as JSON;
-// messages to stdout unless quiet; warnings and errors to stderr.
+// messages to stdout unless quiet or JSON; warnings and errors to stderr.
 class Output
 {
 public:
@@ -32,6 +32,9 @@ public:
     void message(const QString &text) const;
     // A warning or error, named as the program's own.
     void error(const QString &text) const;
+    // The exit code of a run once all it gave is out: Failed, said on stderr, when stdout
+    // could not take it (a full disk), unless the run failed already.
+    int written(int code) const;
 
 private:
     bool m_json = false;

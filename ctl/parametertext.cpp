@@ -94,11 +94,33 @@ QStringList ParameterText::catalogueNames()
     return names;
 }
 
+namespace
+{
+
+const QRegularExpression &placePattern()
+{
+    static const QRegularExpression place(QStringLiteral("^(\\d{1,5}):(\\d{1,5})$"));
+    return place;
+}
+
+} // namespace
+
+bool ParameterText::isKnownReference(const QString &reference, QString *error)
+{
+    if (placePattern().match(reference).hasMatch() ||
+        catalogueNames().contains(reference, Qt::CaseInsensitive)) {
+        return true;
+    }
+    *error = tr("Unknown parameter \"%1\": give \"Effect/Label\" or HOST:INDEX "
+                "(meterdeckctl get lists them)")
+                 .arg(reference);
+    return false;
+}
+
 bool ParameterText::resolve(const Module &module, const QString &reference, int *host, int *index,
                             QString *error)
 {
-    static const QRegularExpression place(QStringLiteral("^(\\d{1,5}):(\\d{1,5})$"));
-    const QRegularExpressionMatch match = place.match(reference);
+    const QRegularExpressionMatch match = placePattern().match(reference);
     if (match.hasMatch()) {
         *host = match.captured(1).toInt();
         *index = match.captured(2).toInt();
@@ -120,9 +142,9 @@ bool ParameterText::resolve(const Module &module, const QString &reference, int 
             }
         }
     }
-    *error = tr("Unknown parameter \"%1\": give \"Effect/Label\" or HOST:INDEX "
-                "(meterdeckctl get lists them)")
-                 .arg(reference);
+    if (isKnownReference(reference, error)) {
+        *error = tr("The Orvane has no parameter %1").arg(reference);
+    }
     return false;
 }
 
@@ -137,6 +159,36 @@ QString ParameterText::colourText(uint16_t colour)
         .arg(green, 2, 16, QLatin1Char('0'))
         .arg(blue, 2, 16, QLatin1Char('0'))
         .arg(colour, 4, 16, QLatin1Char('0'));
+}
+
+bool ParameterText::parseColour(const QString &text, int *raw)
+{
+    static const QRegularExpression rgbOnly(QStringLiteral("^#([0-9a-fA-F]{6})$"));
+    static const QRegularExpression wordOnly(QStringLiteral("^0[xX]([0-9a-fA-F]{1,4})$"));
+    // As get prints it, "#28d040 (0x2e88)": both forms, which must name one colour.
+    static const QRegularExpression both(
+        QStringLiteral("^#([0-9a-fA-F]{6})\\s*\\(0[xX]([0-9a-fA-F]{1,4})\\)$"));
+    const QString value = text.trimmed();
+    const auto fromRgb = [](const QString &hex) {
+        // Each channel keeps its top bits in the word.
+        const uint32_t rgb = hex.toUInt(nullptr, 16);
+        return int((rgb >> 19 & 0x1F) << 11 | (rgb >> 10 & 0x3F) << 5 | (rgb >> 3 & 0x1F));
+    };
+    if (const QRegularExpressionMatch match = rgbOnly.match(value); match.hasMatch()) {
+        *raw = fromRgb(match.captured(1));
+        return true;
+    }
+    if (const QRegularExpressionMatch match = wordOnly.match(value); match.hasMatch()) {
+        *raw = int(match.captured(1).toUInt(nullptr, 16));
+        return true;
+    }
+    const QRegularExpressionMatch match = both.match(value);
+    if (!match.hasMatch() ||
+        fromRgb(match.captured(1)) != int(match.captured(2).toUInt(nullptr, 16))) {
+        return false;
+    }
+    *raw = fromRgb(match.captured(1));
+    return true;
 }
 
 QString ParameterText::typeName(int typeCode)
@@ -185,6 +237,8 @@ QJsonObject ParameterText::json(const Module &module, int host, int index)
     QJsonObject object;
     const QString parameterName = parameter ? name(entry->effect, parameter->word) : QString();
     object[QStringLiteral("name")] = parameterName.isEmpty() ? QJsonValue() : parameterName;
+    object[QStringLiteral("label")] =
+        parameterName.isEmpty() ? QJsonValue() : QJsonValue(description.name);
     object[QStringLiteral("place")] = QStringLiteral("%1:%2").arg(host).arg(index);
     object[QStringLiteral("type")] = typeName(parameter ? parameter->typeCode() : 0);
     object[QStringLiteral("text")] = format(module, host, index);
@@ -204,6 +258,7 @@ QJsonObject ParameterText::json(const Module &module, int host, int index)
         object[QStringLiteral("unit")] = description.unit;
         object[QStringLiteral("min")] = min * description.scale;
         object[QStringLiteral("max")] = max * description.scale;
+        object[QStringLiteral("step")] = description.scale;
     }
     return object;
 }
@@ -233,19 +288,12 @@ bool ParameterText::parse(Module &module, int host, int index, const QString &te
         return false;
     }
     if (dynamic_cast<const ParCol *>(parameter)) {
-        static const QRegularExpression rgb(QStringLiteral("^#([0-9a-fA-F]{6})$"));
-        static const QRegularExpression word(QStringLiteral("^0[xX]([0-9a-fA-F]{1,4})$"));
-        if (const QRegularExpressionMatch match = rgb.match(value); match.hasMatch()) {
-            const uint32_t colour = match.captured(1).toUInt(nullptr, 16);
-            *raw = int((colour >> 19 & 0x1F) << 11 | (colour >> 10 & 0x3F) << 5 |
-                       (colour >> 3 & 0x1F));
+        if (parseColour(value, raw)) {
             return true;
         }
-        if (const QRegularExpressionMatch match = word.match(value); match.hasMatch()) {
-            *raw = int(match.captured(1).toUInt(nullptr, 16));
-            return true;
-        }
-        *error = tr("\"%1\" is no colour: give #RRGGBB or 0xNNNN (RGB565)").arg(value);
+        *error = tr("\"%1\" is no colour: give #RRGGBB or 0xNNNN (RGB565), or both as get "
+                    "prints them, the same colour")
+                     .arg(value);
         return false;
     }
     if (dynamic_cast<const ParImg *>(parameter)) {

@@ -21,14 +21,18 @@ public:
     // Every parameter of the effect catalogue, by effect and id.
     static QStringList catalogueNames();
 
+    // Whether the reference can name a parameter on any module: a name of the catalogue or
+    // HOST:INDEX; false, with *error saying why, when it cannot.
+    static bool isKnownReference(const QString &reference, QString *error);
     // The host and parameter index a name or HOST:INDEX refers to on the module; false, with
     // *error saying why, when none does.
     static bool resolve(const Module &module, const QString &reference, int *host, int *index,
                         QString *error);
 
-    // The value as get shows it.
+    // The value as get shows it, which parse takes back.
     static QString format(const Module &module, int host, int index);
-    // The value for --json: its name, place, type, value and, for numbers, unit and range.
+    // The value for --json: its name, label, place, type, text (as format gives it), value
+    // and, for numbers, raw value, unit, range and step; for options, their texts.
     static QJsonObject json(const Module &module, int host, int index);
 
     // The raw value that text sets; false, with *error saying why, for text that is no
@@ -39,5 +43,7 @@ public:
     static void assign(ParBase *parameter, int raw);
 
     static QString colourText(uint16_t colour);
+    // The RGB565 word of #RRGGBB, 0xNNNN or both as colourText gives them; false for none.
+    static bool parseColour(const QString &text, int *raw);
     static QString typeName(int typeCode);
 };

@@ -1,8 +1,10 @@
 #include "ctl/presetcommands.h"
 
 #include "core/operationgate.h"
+#include "ctl/ctloptions.h"
 #include "ctl/ctlrun.h"
 #include "ctl/exitcode.h"
+#include "ctl/inputfile.h"
 #include "ctl/terminalprogress.h"
 #include "device/module.h"
 #include "link/requests.h"
@@ -23,6 +25,39 @@ int openForPresets(CtlRun &run)
     return run.open(CtlRun::Readiness::Values);
 }
 } // namespace
+
+int PresetCommands::checkSlot(const Output &output, const QStringList &arguments)
+{
+    bool ok = false;
+    arguments.value(0).toInt(&ok);
+    if (!ok) {
+        output.error(tr("\"%1\" is no preset number").arg(arguments.value(0)));
+        return ExitCode::Usage;
+    }
+    return ExitCode::Done;
+}
+
+int PresetCommands::checkStore(const Output &output, const QStringList &arguments)
+{
+    const QString name = arguments.value(1);
+    if (name.isEmpty() || name.size() > PresetSlotList::NameLength ||
+        QString::fromLatin1(name.toLatin1()) != name) {
+        output.error(
+            tr("A preset name is 1 to %1 Latin-1 characters.").arg(PresetSlotList::NameLength));
+        return ExitCode::Usage;
+    }
+    if (PresetSlotList::readsAsEmpty(name)) {
+        output.error(PresetSlotList::emptyNameReason());
+        return ExitCode::Usage;
+    }
+    return checkSlot(output, arguments);
+}
+
+int PresetCommands::checkLoadFile(const Output &output, const QStringList &arguments)
+{
+    return InputFile::check(output, arguments.value(0)) ? int(ExitCode::Done)
+                                                        : int(ExitCode::Failed);
+}
 
 bool PresetCommands::slotOf(CtlRun &run, const QString &number, int *slot)
 {
@@ -145,18 +180,8 @@ int PresetCommands::load(CtlRun &run, const QStringList &arguments)
 
 int PresetCommands::store(CtlRun &run, const QStringList &arguments)
 {
-    const QString name = arguments[1];
+    const QString name = arguments[1]; // checkStore looked at it
     const Output &output = run.output();
-    if (name.isEmpty() || name.size() > PresetSlotList::NameLength ||
-        QString::fromLatin1(name.toLatin1()) != name) {
-        output.error(
-            tr("A preset name is 1 to %1 Latin-1 characters.").arg(PresetSlotList::NameLength));
-        return ExitCode::Usage;
-    }
-    if (PresetSlotList::readsAsEmpty(name)) {
-        output.error(PresetSlotList::emptyNameReason());
-        return ExitCode::Usage;
-    }
     const int opened = openForPresets(run);
     if (opened != ExitCode::Done) {
         return run.finish(opened);
@@ -211,8 +236,23 @@ int PresetCommands::loadFile(CtlRun &run, const QStringList &arguments)
         return run.finish(opened);
     }
     run.prompts().setPath(QDir::current().absoluteFilePath(arguments[0]));
-    run.module().presetStore()->loadPresetFile();
-    return run.finish(run.outcome(ExitCode::Done));
+    QStringList skipped;
+    const int sent = run.module().presetStore()->loadPresetFile(&skipped);
+    if (sent < 0) {
+        return run.finish(run.outcome(ExitCode::Failed)); // the prompts said why
+    }
+    // With --log the log said each already.
+    for (const QString &line : qAsConst(skipped)) {
+        if (!run.options().log) {
+            run.output().error(line);
+        }
+    }
+    if (sent == 0) {
+        run.output().error(tr("Not done: no value of %1 could be set.")
+                               .arg(QDir::toNativeSeparators(arguments[0])));
+        return run.finish(ExitCode::Failed);
+    }
+    return run.finish(run.outcome(skipped.isEmpty() ? ExitCode::Done : ExitCode::Incomplete));
 }
 
 namespace

@@ -6,6 +6,7 @@
 #include <functional>
 
 class CtlRun;
+class Output;
 class PresetSlotList;
 struct Packet;
 
@@ -23,6 +24,10 @@ public:
     static int loadFile(CtlRun &run, const QStringList &arguments);
     static int backup(CtlRun &run, const QStringList &arguments);
     static int restore(CtlRun &run, const QStringList &arguments);
+    // Before the module is opened: a preset number N, a name to store, a file to load.
+    static int checkSlot(const Output &output, const QStringList &arguments);
+    static int checkStore(const Output &output, const QStringList &arguments);
+    static int checkLoadFile(const Output &output, const QStringList &arguments);
 
 private:
     // The slot index of a preset number N (1 to the slot count); false after saying why.
@@ -33,8 +38,7 @@ private:
     // preset, else the exit code, after saying why.
     static int openUsedSlot(CtlRun &run, const QString &number, int *slot, QString *name);
     // Asks the module for its slot list and waits until done() holds; false on time-out.
-    static bool refreshSlots(CtlRun &run, PresetSlotList *list,
-                             const std::function<bool()> &done);
+    static bool refreshSlots(CtlRun &run, PresetSlotList *list, const std::function<bool()> &done);
     // Sends a load, store or erase and waits for the module's reply; false after saying so.
     static bool sendAwaited(CtlRun &run, const Packet &request, int slot);
 };

@@ -8,6 +8,32 @@
 #include <QJsonArray>
 #include <QVector>
 
+int ValueCommands::checkGet(const Output &output, const QStringList &arguments)
+{
+    for (const QString &reference : arguments) {
+        QString error;
+        if (!ParameterText::isKnownReference(reference, &error)) {
+            output.error(error);
+            return ExitCode::Usage;
+        }
+    }
+    return ExitCode::Done;
+}
+
+int ValueCommands::checkSet(const Output &output, const QStringList &arguments)
+{
+    QStringList references;
+    for (const QString &assignment : arguments) {
+        const int equals = assignment.indexOf(QLatin1Char('='));
+        if (equals <= 0) {
+            output.error(tr("\"%1\" is no PARAM=VALUE").arg(assignment));
+            return ExitCode::Usage;
+        }
+        references << assignment.left(equals);
+    }
+    return checkGet(output, references);
+}
+
 int ValueCommands::get(CtlRun &run, const QStringList &arguments)
 {
     const int opened = run.open(CtlRun::Readiness::Values);
@@ -60,11 +86,8 @@ bool ValueCommands::parseChanges(CtlRun &run, const QStringList &assignments,
                                  QVector<Change> *changes)
 {
     for (const QString &assignment : assignments) {
+        // checkSet made sure of the "=".
         const int equals = assignment.indexOf(QLatin1Char('='));
-        if (equals <= 0) {
-            run.output().error(tr("\"%1\" is no PARAM=VALUE").arg(assignment));
-            return false;
-        }
         Change change;
         QString error;
         if (!ParameterText::resolve(run.module(), assignment.left(equals), &change.host,

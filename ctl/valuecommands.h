@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class CtlRun;
+class Output;
 
 // get, set, view and save-to-device: the module's values.
 class ValueCommands
@@ -15,6 +16,9 @@ public:
     static int set(CtlRun &run, const QStringList &arguments);
     static int view(CtlRun &run, const QStringList &arguments);
     static int saveToDevice(CtlRun &run, const QStringList &arguments);
+    // Before the module is opened: every PARAM can name a parameter, every assignment is one.
+    static int checkGet(const Output &output, const QStringList &arguments);
+    static int checkSet(const Output &output, const QStringList &arguments);
 
 private:
     struct Change {

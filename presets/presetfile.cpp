@@ -29,6 +29,7 @@ PresetFile::~PresetFile() = default;
 PresetFile::Result PresetFile::open()
 {
     m_settings.reset();
+    m_skipped.clear();
     const QString staged = m_scratch.filePath(QStringLiteral("preset.evp"));
     QFile::remove(staged);
     QByteArray content;
@@ -59,19 +60,24 @@ void PresetFile::take(const IniReader &ini)
             if (ok) {
                 m_settings->setValue(entry.key, value);
             } else {
-                appendLine(
-                    tr("%1: %2 does not hold an integer and was skipped").arg(file, entry.key));
+                skip(tr("%1: %2 does not hold an integer and was skipped").arg(file, entry.key));
             }
         } else if (ok) {
             // Keys of no parameter stay in the file when it is saved over.
             m_settings->setValue(entry.key, entry.text);
         } else if (entry.key == NameKey) {
-            appendLine(tr("%1: %2 does not hold a text and was skipped").arg(file, entry.key));
+            skip(tr("%1: %2 does not hold a text and was skipped").arg(file, entry.key));
         }
         if (!ok) {
             m_settings->remove(entry.key); // the last one counts, as in QSettings
         }
     }
+}
+
+void PresetFile::skip(const QString &line)
+{
+    appendLine(line);
+    m_skipped << line;
 }
 
 QString PresetFile::name(const QString &fallback) const
@@ -96,6 +102,7 @@ bool PresetFile::holdsValuesFor(const Module &dock) const
 
 int PresetFile::apply(Module *dock)
 {
+    m_sent = 0;
     if (!m_settings || !dock->host(0)) {
         return -1;
     }
@@ -118,14 +125,15 @@ void PresetFile::applyGroup(const QString &group, int host, Module *dock)
         }
         if (parameter->loadValue(group, m_settings.get())) {
             dock->cmdParSet(host, index);
+            ++m_sent;
             continue;
         }
         // Only integers were taken from the file: a key that is there holds one out of range.
         const QString key = parameter->settingsKey(group);
         if (m_settings->contains(key)) {
-            appendLine(tr("%1: %2 holds %3, outside the parameter's range, and was skipped")
-                           .arg(QDir::toNativeSeparators(m_path), key)
-                           .arg(m_settings->value(key).toInt()));
+            skip(tr("%1: %2 holds %3, outside the parameter's range, and was skipped")
+                     .arg(QDir::toNativeSeparators(m_path), key)
+                     .arg(m_settings->value(key).toInt()));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -41,6 +42,10 @@ public:
     // Sends every value the file holds for the global host, then those of the group
     // "view" to the view host the global values select; returns that host or -1.
     int apply(Module *dock);
+    // The values the last apply sent.
+    int sentCount() const { return m_sent; }
+    // The line of each value that was left out, read or applied, as the log has it.
+    QStringList skipped() const { return m_skipped; }
     // The module's current global and view values, and the slot name unless it is null.
     void store(const Module &dock, const QString &name = QString());
     // Writes the file in place of the old one; with readBack, it counts as written only once
@@ -56,9 +61,12 @@ private:
     void applyGroup(const QString &group, int host, Module *dock);
     void storeGroup(const QString &group, const HostEntry *host);
     void writeCopy();
+    void skip(const QString &line);
 
     QString m_path;
     QTemporaryDir m_scratch;
     std::unique_ptr<QSettings> m_settings;
     QString m_error;
+    QStringList m_skipped;
+    int m_sent = 0;
 };

@@ -164,25 +164,29 @@ void PresetStore::warn(const QString &title, const QString &text)
     prompts()->warning(m_dock->dialogParent(), title, text, Prompts::Ok, Prompts::NoButton);
 }
 
-void PresetStore::loadPresetFile()
+int PresetStore::loadPresetFile(QStringList *skipped)
 {
     const OperationGuard guard(m_dock->operationGate());
     if (!guard || !hostsReady()) {
-        return;
+        return -1;
     }
     const std::unique_ptr<PresetFile> file = chooseFile(false);
     if (!file) {
-        return;
+        return -1;
     }
     if (!file->holdsValuesFor(*m_dock)) {
         warn(tr("Load"), tr("%1 is not a preset file").arg(file->fileName()));
-        return;
+        return -1;
     }
     showInTitle(file->fileName());
     file->apply(m_dock);
     emit valuesReplaced();
     // Reads back what the module applied and shows the view the file selected.
     m_dock->reloadParams();
+    if (skipped) {
+        *skipped += file->skipped();
+    }
+    return file->sentCount();
 }
 
 void PresetStore::savePresetFile()

@@ -45,8 +45,10 @@ public:
     // Names the preset the module now uses (presetNamed), for the window's title.
     void showInTitle(const QString &name);
 
-    // The dock's slots.
-    void loadPresetFile();
+    // The dock's slots. A load gives the number of values it sent, or -1 when it sent none
+    // (said through the prompts, or cancelled); with skipped, the line of each value of the
+    // file that was left out is added there.
+    int loadPresetFile(QStringList *skipped = nullptr);
     void savePresetFile();
 
     // The module's values were all replaced (a backup was restored): says valuesReplaced.

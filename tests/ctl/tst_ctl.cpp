@@ -8,11 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -148,12 +153,24 @@ private Q_SLOTS:
     void replayAnswersAsRecorded();
     void stateLivesInTheUsersStateFolder();
 
+    void commandHelp_data();
+    void commandHelp();
+    void presetFileWithValuesSkipped_data();
+    void presetFileWithValuesSkipped();
+    void outputThatCannotBeWritten_data();
+    void outputThatCannotBeWritten();
+    void getThenSetChangesNothing_data();
+    void getThenSetChangesNothing();
+    void jsonKeys_data();
+    void jsonKeys();
+
 private:
     // meterdeckctl --demo --fast --demo-state STATE arguments...
     Result ctl(const QStringList &arguments);
     Result run(const QStringList &arguments);
     QString path(const QString &name) const { return m_folder->filePath(name); }
-    Result run(const QStringList &arguments, const QProcessEnvironment &environment);
+    Result run(const QStringList &arguments, const QProcessEnvironment &environment,
+               const QString &outputFile = QString());
     // picture.png: colours the module keeps exactly (RGB565), each pixel its own.
     QImage writePicture() const;
 
@@ -171,11 +188,15 @@ Result TestCtl::run(const QStringList &arguments)
     return run(arguments, QProcessEnvironment::systemEnvironment());
 }
 
-Result TestCtl::run(const QStringList &arguments, const QProcessEnvironment &environment)
+Result TestCtl::run(const QStringList &arguments, const QProcessEnvironment &environment,
+                    const QString &outputFile)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(m_folder->path());
+    if (!outputFile.isEmpty()) {
+        process.setStandardOutputFile(outputFile);
+    }
     process.start(QStringLiteral(MD_CTL_PROGRAM_PATH), arguments);
     process.closeWriteChannel(); // no terminal, and nothing to read
     Result result;
@@ -224,7 +245,7 @@ void TestCtl::commands_data()
     QTest::newRow("get by place") << QStringList{"get", "0:6"} << "^0\\.00 dB$";
     QTest::newRow("get --json")
         << QStringList{"--json", "get", "0:6"}
-        << R"(^\[\{"max":24,"min":-24,"name":"View & Input Signal/Ch\. A gain","place":"0:6","raw":0,"text":"0\.00 dB","type":"number","unit":"dB","value":0\}\]$)";
+        << R"(^\[\{"label":"Ch\. A gain","max":24,"min":-24,"name":"View & Input Signal/Ch\. A gain","place":"0:6","raw":0,"step":0\.75,"text":"0\.00 dB","type":"number","unit":"dB","value":0\}\]$)";
     QTest::newRow("set") << QStringList{"set", "0:6=3", "0:1=L2"} << "";
     QTest::newRow("view") << QStringList{"view", "osc"} << "";
     QTest::newRow("save-to-device") << QStringList{"save-to-device"} << "";
@@ -255,6 +276,13 @@ void TestCtl::commands_data()
     QTest::newRow("complete parameters")
         << QStringList{"complete", "parameters"} << "^Analog VU Effect/Background image$";
     QTest::newRow("--quiet") << QStringList{"--quiet", "preset", "load", "1"} << "";
+    QTest::newRow("-q") << QStringList{"-q", "preset", "load", "1"} << "";
+    QTest::newRow("-y") << QStringList{"-y", "preset", "delete", "6"} << "^Preset 6 deleted\\.$";
+    QTest::newRow("-- before the command") << QStringList{"--", "info"} << "^Preset slots  8$";
+    QTest::newRow("-- before a file named like an option")
+        << QStringList{"preset-file", "save", "--", "--help.evp"} << "";
+    QTest::newRow("colour as get prints it")
+        << QStringList{"set", "VU Meter Effect/Ch. A bar color=#28d040 (0x2e88)"} << "";
     QTest::newRow("images add") << QStringList{"images", "add", "4", "picture.png"} << "";
     QTest::newRow("images delete") << QStringList{"--yes", "images", "delete", "3"} << "";
     QTest::newRow("images format") << QStringList{"--yes", "images", "format"} << "";
@@ -263,7 +291,7 @@ void TestCtl::commands_data()
         << QStringList{"features", "show"} << "^startup-preset +Last used$";
     QTest::newRow("features show --json")
         << QStringList{"--json", "features", "show"}
-        << R"(^\[\{"choices":\["Last used","First preset"\],"key":"startup-preset",)";
+        << R"(^\[\{"label":"Startup preset","name":"startup-preset","options":\["Last used","First preset"\],)";
     QTest::newRow("features set") << QStringList{"features", "set", "startup-preset=first preset",
                                                  "touch-interface=Disabled"}
                                   << "";
@@ -339,8 +367,22 @@ void TestCtl::errors_data()
         << "would read as an empty slot";
     QTest::newRow("damaged preset file") << QStringList{"preset-file", "load", "damaged.evp"} << 1
                                          << "damaged.evp is not a preset file";
-    QTest::newRow("missing preset file") << QStringList{"preset-file", "load", "missing.evp"} << 1
-                                         << "missing.evp is not a preset file";
+    QTest::newRow("missing preset file")
+        << QStringList{"preset-file", "load", "missing.evp"} << 1
+        << "^meterdeckctl: Cannot read missing\\.evp: no such file$";
+    QTest::newRow("picture missing") << QStringList{"images", "add", "5", "missing.png"} << 1
+                                     << "^meterdeckctl: Cannot read missing\\.png: no such file$";
+    QTest::newRow("picture is a folder") << QStringList{"images", "add", "5", "folder"} << 1
+                                         << "^meterdeckctl: Cannot read folder: it is a folder$";
+    QTest::newRow("picture is a FIFO")
+        << QStringList{"images", "add", "5", "fifo"} << 1
+        << "^meterdeckctl: Cannot read fifo: it is not a regular file$";
+    QTest::newRow("colour forms that differ")
+        << QStringList{"set", "1:0=#28d040 (0x2e89)"} << 2 << "is no colour";
+    QTest::newRow("help of no command")
+        << QStringList{"help", "frobnicate"} << 2 << "unknown command \"frobnicate\"";
+    QTest::newRow("option of no command")
+        << QStringList{"backup", "--dry-run", "saved"} << 2 << "backup takes no option --dry-run";
     QTest::newRow("restore from no backup")
         << QStringList{"--yes", "restore", "."} << 1 << "No backup in";
     QTest::newRow("restore from no folder")
@@ -388,6 +430,7 @@ void TestCtl::errors()
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QString, line);
+    writePicture();
     QFile damaged(path("damaged.evp"));
     QVERIFY(damaged.open(QIODevice::WriteOnly));
     damaged.write("\x00\x01not an ini file\xff\xfe", 19);
@@ -402,6 +445,8 @@ void TestCtl::errors()
     QVERIFY(image.open(QIODevice::WriteOnly));
     image.write(fileBytes(path("earlier/image1.evi")).left(40));
     image.close();
+    QDir().mkpath(path("folder"));
+    QCOMPARE(mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
 
     const Result result = ctl(arguments);
     QCOMPARE(result.exitCode, exitCode);
@@ -434,6 +479,10 @@ void TestCtl::refusedChangesSendNothing_data()
         << QStringList{"images", "add", "128", "picture.png"} << 2 << int(Msg::SectorErase);
     QTest::newRow("feature value out of range")
         << QStringList{"features", "set", "logo-extra-timeout=9999"} << 2 << -1;
+    QTest::newRow("picture that is not there")
+        << QStringList{"images", "add", "4", "missing.png"} << 1 << -1;
+    QTest::newRow("picture that is a folder")
+        << QStringList{"images", "add", "4", "earlier"} << 1 << -1;
 }
 
 void TestCtl::refusedChangesSendNothing()
@@ -471,6 +520,28 @@ void TestCtl::optionsOutsideTheDemo_data()
     QTest::newRow("--replay") << QStringList{"--replay", "x.pcapng", "info"} << 2 << "need --demo";
     QTest::newRow("no module") << QStringList{"--device", "255:255", "info"} << 3
                                << "^meterdeckctl: No Orvane found at 255:255\\.$";
+    // A typo is a usage error whether or not a module is there.
+    QTest::newRow("unknown parameter") << QStringList{"--device", "255:255", "get", "VU/Nothing"}
+                                       << 2 << R"(Unknown parameter "VU/Nothing")";
+    QTest::newRow("set without value")
+        << QStringList{"--device", "255:255", "set", "0:6"} << 2 << R"("0:6" is no PARAM=VALUE)";
+    QTest::newRow("set of an unknown parameter")
+        << QStringList{"--device", "255:255", "set", "VU/Nothing=1"} << 2
+        << R"(Unknown parameter "VU/Nothing")";
+    QTest::newRow("preset number") << QStringList{"--device", "255:255", "preset", "load", "x"} << 2
+                                   << R"("x" is no preset number)";
+    QTest::newRow("image slot number")
+        << QStringList{"--device", "255:255", "images", "delete", "x"} << 2
+        << R"("x" is no slot number)";
+    QTest::newRow("option of a command")
+        << QStringList{"--device", "255:255", "load-info", "--folow"} << 2
+        << "load-info takes no option --folow";
+    QTest::newRow("value of a command's option")
+        << QStringList{"--device", "255:255", "--yes", "firmware", "update", "--encoder", "up"} << 2
+        << "--encoder takes left or right";
+    QTest::newRow("option of the program after the command")
+        << QStringList{"--device", "255:255", "info", "--json"} << 2
+        << "--json is an option of meterdeckctl: give it before the command";
 }
 
 void TestCtl::optionsOutsideTheDemo()
@@ -693,6 +764,18 @@ void TestCtl::onATerminal_data()
                         << 1 << "Not done: the answer was no\\.$";
     QTest::newRow("nothing typed")
         << QStringList{"images", "format"} << "" << 1 << "Not done: the answer was no\\.$";
+    QTest::newRow("no to replacing a preset file")
+        << QStringList{"preset-file", "save", "earlier/preset1"} << "n\n"
+        << 1 << "Not done: the answer was no\\.$";
+    QTest::newRow("no to a backup over an earlier one") << QStringList{"backup", "earlier"} << "n\n"
+                                                        << 1 << "Not done: the answer was no\\.$";
+    QTest::newRow("no to a restore") << QStringList{"restore", "earlier"} << "n\n"
+                                     << 1 << "Not done: the answer was no\\.$";
+    QTest::newRow("no to a firmware update")
+        << QStringList{"--demo-reset", "--demo-firmware", "old", "firmware",
+                       "update",       "--encoder",       "left"}
+        << "n\n"
+        << 1 << "Not done: the answer was no\\.$";
     QTest::newRow("backup bar") << QStringList{"backup", "saved"} << "" << 0
                                 << R"(^Backup \[#{30}\] 100%$)";
     QTest::newRow("restore bar") << QStringList{"--yes", "restore", "earlier"} << "" << 0
@@ -739,9 +822,9 @@ void TestCtl::loadInfoFollowsUntilStopped()
 {
     QProcess process;
     process.setWorkingDirectory(m_folder->path());
-    process.start(QStringLiteral(MD_CTL_PROGRAM_PATH),
-                  {"--demo", "--fast", "--demo-state", path("state"), "--json", "load-info",
-                   "--follow"});
+    process.start(
+        QStringLiteral(MD_CTL_PROGRAM_PATH),
+        {"--demo", "--fast", "--demo-state", path("state"), "--json", "load-info", "--follow"});
     QByteArray out;
     while (out.count('\n') < 2 && process.waitForReadyRead(10000)) {
         out += process.readAllStandardOutput();
@@ -801,6 +884,238 @@ void TestCtl::stateLivesInTheUsersStateFolder()
     QVERIFY(QFile::exists(path("xdg/meterdeck/demo-state")));
     const Result list = run({"--demo", "--fast", "preset", "list"}, environment);
     QVERIFY(anyMatches(list.out, "^2  Kept +Vu$"));
+}
+
+// COMMAND --help, -h and help COMMAND show the command's usage from the table and end at
+// once: nothing is taken for a file or folder and no module is opened (no state is kept).
+void TestCtl::commandHelp_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("line"); // a pattern one line of stdout matches
+
+    QTest::newRow("--help") << QStringList{"backup", "--help"}
+                            << "^Usage: meterdeckctl backup DIR$";
+    QTest::newRow("-h after an argument")
+        << QStringList{"backup", "saved", "-h"} << "^Usage: meterdeckctl backup DIR$";
+    QTest::newRow("two words") << QStringList{"preset", "load", "-h"}
+                               << "^Usage: meterdeckctl preset load N$";
+    QTest::newRow("a file command") << QStringList{"preset-file", "save", "--help"}
+                                    << "^Usage: meterdeckctl preset-file save FILE$";
+    QTest::newRow("help COMMAND") << QStringList{"help", "preset-file", "load"}
+                                  << "^Usage: meterdeckctl preset-file load FILE$";
+    QTest::newRow("help of a group")
+        << QStringList{"help", "preset"} << "^Usage: meterdeckctl preset delete N$";
+    QTest::newRow("--help of a group")
+        << QStringList{"images", "--help"} << "^Usage: meterdeckctl images export SLOT FILE\\.png$";
+    QTest::newRow("its options") << QStringList{"load-info", "--help"}
+                                 << "^Usage: meterdeckctl load-info \\[--follow\\]$";
+    QTest::newRow("an option's values")
+        << QStringList{"firmware", "update", "-h"}
+        << "^Usage: meterdeckctl firmware update \\[--encoder left\\|right\\]$";
+    QTest::newRow("help") << QStringList{"help"}
+                          << R"(^Usage: meterdeckctl \[OPTIONS\] COMMAND \[ARGS\.\.\.\]$)";
+    QTest::newRow("help lists the commands")
+        << QStringList{"help"} << "^  preset-file load FILE  +\\S";
+    QTest::newRow("destructive without --yes")
+        << QStringList{"restore", "saved", "--help"} << "^Usage: meterdeckctl restore DIR$";
+}
+
+void TestCtl::commandHelp()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, line);
+    const Result result = ctl(arguments);
+    QCOMPARE(result.err, QStringList());
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(anyMatches(result.out, line), qPrintable(result.out.join(QLatin1Char('\n'))));
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
+}
+
+// A preset file of which values were left out loads the rest and names each value left out,
+// without --log; one of which nothing could be sent loads nothing and fails.
+void TestCtl::presetFileWithValuesSkipped_data()
+{
+    QTest::addColumn<int>("changed"); // how many of the file's values are made no use; -1: all
+    QTest::addColumn<int>("exitCode");
+
+    QTest::newRow("every value used") << 0 << 0;
+    QTest::newRow("two values of no use") << 2 << 5;
+    QTest::newRow("no value of use") << -1 << 1;
+}
+
+void TestCtl::presetFileWithValuesSkipped()
+{
+    QFETCH(int, changed);
+    QFETCH(int, exitCode);
+    QCOMPARE(ctl({"preset-file", "save", "saved.evp"}).exitCode, 0);
+    // Every value line, in order; the first is made a text, the others out of range.
+    QStringList lines = QString::fromUtf8(fileBytes(path("saved.evp"))).split(QLatin1Char('\n'));
+    const QRegularExpression value(QStringLiteral("^par\\d+=-?\\d+$"));
+    QStringList skipped;
+    QString group;
+    for (QString &line : lines) {
+        if (line.startsWith(QLatin1Char('['))) {
+            group = line.mid(1, line.size() - 2);
+        }
+        if (!value.match(line).hasMatch() || (changed >= 0 && skipped.size() >= changed)) {
+            continue;
+        }
+        const QString key = group + QLatin1Char('/') + line.section(QLatin1Char('='), 0, 0);
+        line = line.section(QLatin1Char('='), 0, 0) +
+               (skipped.isEmpty() ? QStringLiteral("=loud") : QStringLiteral("=999999"));
+        skipped << QRegularExpression::escape(key);
+    }
+    QFile file(path("changed.evp"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(lines.join(QLatin1Char('\n')).toUtf8());
+    file.close();
+
+    const Result loaded = ctl({"preset-file", "load", "changed.evp"});
+    QCOMPARE(loaded.exitCode, exitCode);
+    if (changed >= 0) {
+        QCOMPARE(loaded.err.size(), skipped.size());
+    }
+    for (const QString &key : qAsConst(skipped)) {
+        QVERIFY2(anyMatches(loaded.err, "^meterdeckctl: .*changed\\.evp: " + key + " .*skipped$"),
+                 qPrintable(loaded.err.join(QLatin1Char('\n'))));
+    }
+    if (changed < 0) {
+        QVERIFY2(anyMatches(loaded.err, "Not done: no value of .*changed\\.evp could be set"),
+                 qPrintable(loaded.err.join(QLatin1Char('\n'))));
+    }
+}
+
+// Output that cannot be written (a full disk) fails the run, whatever the command did.
+void TestCtl::outputThatCannotBeWritten_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("a table") << QStringList{"info"};
+    QTest::newRow("JSON") << QStringList{"--json", "get"};
+    QTest::newRow("one value") << QStringList{"get", "0:0"};
+    QTest::newRow("a message") << QStringList{"preset", "load", "1"};
+    QTest::newRow("help") << QStringList{"help", "backup"};
+    QTest::newRow("--help") << QStringList{"--help"};
+    QTest::newRow("--version") << QStringList{"--version"};
+}
+
+void TestCtl::outputThatCannotBeWritten()
+{
+    QFETCH(QStringList, arguments);
+    if (!QFileInfo(QStringLiteral("/dev/full")).exists()) {
+        QSKIP("there is no /dev/full");
+    }
+    const Result result =
+        run(QStringList{"--demo", "--fast", "--demo-state", path("state")} + arguments,
+            QProcessEnvironment::systemEnvironment(), QStringLiteral("/dev/full"));
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(anyMatches(result.err, "^meterdeckctl: Cannot write standard output: .+$"),
+             qPrintable(result.err.join(QLatin1Char('\n'))));
+}
+
+// What get prints, set takes back, for every kind of parameter: get NAME, then set NAME to
+// it; then every parameter of the kind set to its "text" of --json get. Nothing changes.
+void TestCtl::getThenSetChangesNothing_data()
+{
+    QTest::addColumn<int>("type");
+
+    QTest::newRow("int") << 0x1000;
+    QTest::newRow("enum") << 0x2000;
+    QTest::newRow("colour") << 0x3000;
+    QTest::newRow("image") << 0x4000;
+    QTest::newRow("uint") << 0x5000;
+}
+
+void TestCtl::getThenSetChangesNothing()
+{
+    QFETCH(int, type);
+    const Result before = ctl({"--json", "get"});
+    QCOMPARE(before.exitCode, 0);
+    const std::unique_ptr<VirtualOrvane> module = kept(path("state"));
+    QVERIFY(module);
+    const QJsonArray values = QJsonDocument::fromJson(before.out.value(0).toUtf8()).array();
+    QStringList places;
+    QStringList assignments;
+    for (const QJsonValue &value : values) {
+        const QString place = value[QStringLiteral("place")].toString();
+        const int host = place.section(QLatin1Char(':'), 0, 0).toInt();
+        const int index = place.section(QLatin1Char(':'), 1, 1).toInt();
+        if ((module->parameterWord(host, index) & 0xF000) == type) {
+            places << place;
+            assignments << place + QLatin1Char('=') + value[QStringLiteral("text")].toString();
+        }
+    }
+    QVERIFY(!places.isEmpty());
+
+    const Result got = ctl({"get", places[0]});
+    QCOMPARE(got.exitCode, 0);
+    QCOMPARE(got.out.size(), 1);
+    const Result set = ctl({"set", places[0] + QLatin1Char('=') + got.out[0]});
+    QCOMPARE(set.err, QStringList());
+    QCOMPARE(set.exitCode, 0);
+
+    const Result setAll = ctl(QStringList{"set"} + assignments);
+    QCOMPARE(setAll.err, QStringList());
+    QCOMPARE(setAll.exitCode, 0);
+    QCOMPARE(ctl({"--json", "get"}).out, before.out);
+}
+
+// Every --json command names its keys alike (name, label, value, text, options; min, max
+// and step of a number), and one without JSON of its own prints nothing.
+void TestCtl::jsonKeys_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // The keys each object printed has, sorted and joined with ","; alternatives with "|";
+    // empty: nothing is printed.
+    QTest::addColumn<QString>("keys");
+
+    QTest::newRow("get a number") << QStringList{"get", "0:6"}
+                                  << "label,max,min,name,place,raw,step,text,type,unit,value";
+    QTest::newRow("get an option")
+        << QStringList{"get", "0:0"} << "label,name,options,place,text,type,value";
+    QTest::newRow("get a colour") << QStringList{"get", "1:0"}
+                                  << "label,name,place,text,type,value";
+    QTest::newRow("get an image") << QStringList{"get", "VU Meter Effect/Background image"}
+                                  << "label,name,place,text,type,value";
+    QTest::newRow("features show")
+        << QStringList{"features", "show"}
+        << "label,name,options,text,value|label,max,min,name,step,text,value";
+    QTest::newRow("list") << QStringList{"list"} << "address,bus,firmware";
+    QTest::newRow("preset list") << QStringList{"preset", "list"} << "name,slot,view";
+    QTest::newRow("images list") << QStringList{"images", "list"}
+                                 << "height,name,size,slot,type,width";
+    QTest::newRow("load-info") << QStringList{"load-info"} << "display,fps,process";
+    QTest::newRow("help") << QStringList{"help", "preset"} << "name,summary,usage";
+    QTest::newRow("set") << QStringList{"set", "0:6=3"} << "";
+    QTest::newRow("preset load") << QStringList{"preset", "load", "1"} << "";
+    QTest::newRow("preset store") << QStringList{"preset", "store", "2", "Two"} << "";
+    QTest::newRow("backup") << QStringList{"backup", "saved"} << "";
+    QTest::newRow("images add") << QStringList{"images", "add", "4", "picture.png"} << "";
+}
+
+void TestCtl::jsonKeys()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, keys);
+    writePicture();
+    const Result result = ctl(QStringList{"--json"} + arguments);
+    QCOMPARE(result.err, QStringList());
+    QCOMPARE(result.exitCode, 0);
+    if (keys.isEmpty()) {
+        QCOMPARE(result.out, QStringList());
+        return;
+    }
+    QCOMPARE(result.out.size(), 1);
+    const QJsonDocument document = QJsonDocument::fromJson(result.out[0].toUtf8());
+    const QJsonArray objects =
+        document.isArray() ? document.array() : QJsonArray{document.object()};
+    QVERIFY(!objects.isEmpty());
+    const QStringList allowed = keys.split(QLatin1Char('|'));
+    for (const QJsonValue &object : objects) {
+        const QString found = object.toObject().keys().join(QLatin1Char(','));
+        QVERIFY2(allowed.contains(found), qPrintable(found));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCtl)

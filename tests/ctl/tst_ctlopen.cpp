@@ -55,6 +55,9 @@ void TestCtlOpen::openFailures_data()
                                << QStringList{"^meterdeckctl: No Orvane found\\.$"};
     QTest::newRow("no module to list") << int(NoModule) << QStringList{"list"} << 3
                                        << QStringList{"^meterdeckctl: No Orvane found\\.$"};
+    QTest::newRow("no module to list in JSON")
+        << int(NoModule) << QStringList{"--json", "list"} << 3
+        << QStringList{"^\\[\\]$", "^meterdeckctl: No Orvane found\\.$"};
     QTest::newRow("no permission")
         << int(NoPermission) << QStringList{"info"} << 4
         << QStringList{"^meterdeckctl: Failed to connect\\. Error: -3$",
