@@ -26,26 +26,26 @@ const QStringList switches = {
 
 QString CtlOptions::helpText()
 {
-    return tr("Usage: meterdeckctl [OPTIONS] COMMAND [ARGS...]\n"
-              "\n"
-              "Options:\n"
-              "  --demo               run on the virtual module\n"
-              "  --device BUS:ADDR    the module at that bus and address\n"
-              "  --json               machine-readable output\n"
-              "  -y, --yes            answer yes to every question\n"
-              "  -q, --quiet          no messages and no progress, only results and errors\n"
-              "  --log                print the program's log lines to stderr\n"
-              "  --record FILE        record the USB traffic to FILE\n"
-              "  --fast               with --demo: the virtual module without the real pace\n"
-              "  --demo-state FILE    with --demo: where the virtual module is kept between runs\n"
-              "  --demo-reset         with --demo: start from the factory state\n"
-              "  --demo-firmware KIND with --demo, for a new state: current, old or loader\n"
-              "  --demo-flash STATE   with --demo, for a new state: formatted, unformatted, "
-              "unknown\n"
-              "  --replay FILE        with --demo: a module that answers as in the recording\n"
-              "  -h, --help           this text\n"
-              "  --version            the program's version\n"
-              "  --                   the end of the options: the command follows\n");
+    return tr(
+        "Usage: meterdeckctl [OPTIONS] COMMAND [ARGS...]\n"
+        "\n"
+        "Options:\n"
+        "  --demo               run on the virtual module\n"
+        "  --device BUS:ADDR    the module at that bus and address\n"
+        "  --json               machine-readable output\n"
+        "  -y, --yes            answer yes to every question\n"
+        "  -q, --quiet          no messages and no progress, only results and errors\n"
+        "  --log                print the program's log lines to stderr\n"
+        "  --record FILE        record the USB traffic to FILE\n"
+        "  --fast               with --demo: the virtual module without the real pace\n"
+        "  --demo-state FILE    with --demo: where the virtual module is kept between runs\n"
+        "  --demo-reset         with --demo: start from the factory state\n"
+        "  --demo-firmware KIND with --demo, for a new state: current, old or loader\n"
+        "  --demo-flash STATE   with --demo, for a new state: formatted, unformatted, unknown\n"
+        "  --replay FILE        with --demo: a module that answers as in the recording\n"
+        "  -h, --help           this text\n"
+        "  --version            the program's version\n"
+        "  --                   the end of the options: the command follows\n");
 }
 
 bool CtlOptions::isOption(const QString &word)

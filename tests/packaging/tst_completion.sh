@@ -25,7 +25,7 @@ case "$*" in
     printf '%s\n' list info get set view save-to-device "preset list" "preset load" \
         "preset store" "preset delete" "preset-file save" "preset-file load" backup restore \
         "images list" "images add" "images delete" "images format" "images export" snapshot \
-        "features show" "features set" load-info "firmware update" ;;
+        "features show" "features set" load-info "firmware update" help ;;
 "complete parameters")
     printf '%s\n' "View & Input Signal/View Mode" "View & Input Signal/Ch. A gain" \
         "View & Input Signal/Ch. B gain" "VU Meter Effect/Ch. A bar color" \
@@ -123,7 +123,7 @@ PATH="$work/bin:$PATH"
 check 'meterdeckctl pr' 'preset|preset-file'
 check 'meterdeckctl s' 'save-to-device|set|snapshot'
 check 'meterdeckctl ' \
-    'backup|features|firmware|get|images|info|list|load-info|preset|preset-file|restore|save-to-device|set|snapshot|view'
+    'backup|features|firmware|get|help|images|info|list|load-info|preset|preset-file|restore|save-to-device|set|snapshot|view'
 check 'meterdeckctl --dev' '--device'
 check 'meterdeckctl --demo --demo-flash u' 'unformatted|unknown'
 check 'meterdeckctl --demo-' '--demo-firmware|--demo-flash|--demo-reset|--demo-state'
@@ -139,6 +139,16 @@ check 'meterdeckctl firmware ' 'update'
 check 'meterdeckctl firmware update ' '--encoder'
 check 'meterdeckctl firmware update --encoder ' 'left|right'
 check 'meterdeckctl view Sp' 'Spm|Spt'
+check 'meterdeckctl -q -y pr' 'preset|preset-file'
+check 'meterdeckctl -- pr' 'preset|preset-file'
+check 'meterdeckctl --json -- --' ''
+check 'meterdeckctl help pr' 'preset|preset-file'
+check 'meterdeckctl help preset ' 'delete|list|load|store'
+check 'meterdeckctl help preset load ' ''
+check 'meterdeckctl backup --h' '--help'
+check 'meterdeckctl load-info --' '--follow|--help'
+check 'meterdeckctl firmware update --e' '--encoder'
+check 'meterdeckctl preset-file save -- --' ''
 
 # Parameter names: the effect first, then its labels; quoted, escaped, any case.
 check 'meterdeckctl get ' \
@@ -174,6 +184,7 @@ check 'meterdeckctl snapshot ' 'My Backups|backups|shot.png' 'filenames'
 check 'meterdeckctl images add 3 ' 'My Backups|backups|photo.JPG|shot.png' 'filenames'
 check 'meterdeckctl images export 3 ' 'My Backups|backups|shot.png' 'filenames'
 check 'meterdeckctl preset-file load ' 'My Backups|backups|colours.evp' 'filenames'
+check 'meterdeckctl preset-file load -- ' 'My Backups|backups|colours.evp' 'filenames'
 check 'meterdeckctl --demo --replay ' 'My Backups|backups|session.pcap' 'filenames'
 check 'meterdeckctl --demo-state n' 'notes.txt' 'filenames'
 
@@ -188,6 +199,7 @@ if [ -n "$program" ]; then
     ln -s "$program" "$work/real/meterdeckctl"
     PATH="$work/real:$PATH"
     check 'meterdeckctl pr' 'preset|preset-file'
+    check 'meterdeckctl h' 'help'
     check 'meterdeckctl get "VU Meter Effect/Ch. A bar c' 'VU Meter Effect/Ch. A bar color' 'filenames'
     check 'meterdeckctl set "view & input signal/view m' 'View & Input Signal/View Mode=' \
         'filenames,nospace'
