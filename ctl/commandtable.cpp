@@ -146,15 +146,20 @@ QString CommandTable::helpText()
 {
     QString text = CtlOptions::helpText() + QLatin1Char('\n') + tr("Commands:\n");
     for (const Command &command : commands()) {
-        if (command.listed) {
-            const QString shown = (command.words + QLatin1Char(' ') + command.arguments).trimmed();
-            text += QStringLiteral("  ") + shown.leftJustified(CommandColumn - 1) +
-                    QLatin1Char(' ') + command.summary + QLatin1Char('\n');
+        if (!command.listed) {
+            continue;
         }
+        // A usage too wide for its column has its summary on the next line.
+        const QString shown = usage(command).mid(QStringLiteral("meterdeckctl ").size());
+        text += QStringLiteral("  ") + shown;
+        text += shown.size() < CommandColumn
+                    ? QString(CommandColumn - shown.size(), QLatin1Char(' '))
+                    : QLatin1Char('\n') + QString(CommandColumn + 2, QLatin1Char(' '));
+        text += command.summary + QLatin1Char('\n');
     }
     return text + QLatin1Char('\n') +
-           tr("Options of a command come after it; -- ends them, so that a FILE may start with "
-              "a dash.\n"
+           tr("Options of a command come after it; -- ends them, so that a FILE may start\n"
+              "with a dash.\n"
               "meterdeckctl help COMMAND (or COMMAND --help) shows the usage of one.\n"
               "\n"
               "Exit status: 0 done, 1 failed or not done (a question answered no), 2 usage,\n"
