@@ -293,13 +293,13 @@ void TestWindow::quitWaitsForTheOperation()
             f.window->close();
         }
     };
-    const InsideWait inside([&] { return f.dock()->operationGate()->isBusy(); },
-                            [&] {
-                                for (int request = 0; request < requests; ++request) {
-                                    askToQuit();
-                                }
-                                visibleAfterQuit = f.window->isVisible();
-                            });
+    const auto quitDuring = [&] {
+        for (int request = 0; request < requests; ++request) {
+            askToQuit();
+        }
+        visibleAfterQuit = f.window->isVisible();
+    };
+    const InsideWait inside([&] { return f.dock()->operationGate()->isBusy(); }, quitDuring);
     auto *toolBar = f.window->findChild<QToolBar *>(QStringLiteral("toolBar"));
     QTest::mouseClick(toolBar->widgetForAction(f.window->exportAction()), Qt::LeftButton);
 

@@ -100,7 +100,7 @@ void TestGate::dockControlsWaitForTheBackup()
     QWidget *widget = name.isEmpty() ? nullptr : f.dock()->findChild<QWidget *>(name);
     QVERIFY(name.isEmpty() || widget);
     bool enabled = true;
-    const InsideWait inside([&] { return f.dock()->operationGate()->isBusy(); }, [&] {
+    const auto reach = [&] {
         enabled = widget && widget->isEnabled();
         if (!widget) {
             QTimer::singleShot(0, f.dock(), &UsbDock::scan);
@@ -109,7 +109,8 @@ void TestGate::dockControlsWaitForTheBackup()
         } else {
             QTest::mouseClick(widget, Qt::LeftButton);
         }
-    });
+    };
+    const InsideWait inside([&] { return f.dock()->operationGate()->isBusy(); }, reach);
     auto *toolBar = f.window->findChild<QToolBar *>(QStringLiteral("toolBar"));
     QTest::mouseClick(toolBar->widgetForAction(f.window->exportAction()), Qt::LeftButton);
 

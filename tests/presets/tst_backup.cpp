@@ -455,7 +455,7 @@ void TestBackup::oneOperationAtATime()
     const QStringList harmless = {QStringLiteral("Quit"), QStringLiteral("About Meterdeck"),
                                   QStringLiteral("Device Access..."), QStringLiteral("Log"),
                                   QStringLiteral("Parameters"), QStringLiteral("Screen")};
-    const InsideWait inside([&] { return f.dock()->operationGate()->isBusy(); }, [&] {
+    const auto reach = [&] {
         for (QAction *action : actions) {
             const QString text = action->text().remove(QLatin1Char('&'));
             if (action->isEnabled() && !text.isEmpty() && !action->menu()
@@ -467,7 +467,8 @@ void TestBackup::oneOperationAtATime()
         f.dock()->loadPreset();
         f.dock()->savePreset();
         f.dock()->openPresets();
-    });
+    };
+    const InsideWait inside([&] { return f.dock()->operationGate()->isBusy(); }, reach);
     run(f.dock(), false, folder.path(), QStringLiteral("information"));
     QVERIFY(inside.ran());
     QVERIFY2(enabledDuring.isEmpty(), qPrintable(enabledDuring.join(QLatin1String(", "))));
@@ -677,15 +678,14 @@ void TestBackup::noFolderPromptFromInsideAnOperation()
     QVERIFY(waitStartupReload(f.dock));
     QTemporaryDir folder;
     ScriptedPrompts prompts;
-    const InsideWait inside(
-        [&] {
-            return f.dock->operationGate()->isBusy()
-                   && (operation != QLatin1String("backup") || f.hasLine("Backup image 1"));
-        },
-        [&] {
-            f.dock->saveAll();
-            f.dock->loadAll();
-        });
+    const auto running = [&] {
+        return f.dock->operationGate()->isBusy() &&
+               (operation != QLatin1String("backup") || f.hasLine("Backup image 1"));
+    };
+    const InsideWait inside(running, [&] {
+        f.dock->saveAll();
+        f.dock->loadAll();
+    });
     if (operation == QLatin1String("backup")) {
         prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"),
                            folder.path());

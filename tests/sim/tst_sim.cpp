@@ -466,8 +466,7 @@ void TestSim::paceFillsFramesOf19Packets_data()
     QTest::newRow("in, a backlog") << false << backlog << QVector<int>{19, 19, 2};
     // Packets a frame apart each begin a frame of their own.
     const QVector<int> sparse = QVector<int>(19, 0) + QVector<int>{1000, 5000};
-    QTest::newRow("out, into later frames")
-        << true << sparse << QVector<int>{19, 1, 0, 0, 0, 1};
+    QTest::newRow("out, into later frames") << true << sparse << QVector<int>{19, 1, 0, 0, 0, 1};
 }
 
 void TestSim::paceFillsFramesOf19Packets()
