@@ -5,7 +5,8 @@
 // Runs an action once, from inside the first wait of the program that begins while ready()
 // holds: as a button pressed or a message come in while an operation waits for the module,
 // but sure to happen while it still waits, however fast or slow the machine is. The waits
-// call it before their first turn; it removes itself once it has run, or when it goes.
+// call it before their first turn; it removes itself once it has run, or when it goes. One
+// at a time: the waits hold a single hook.
 class InsideWait
 {
 public:
