@@ -17,6 +17,7 @@ constexpr int FallbackFloorMs = 100;
 int g_depth = 0;
 std::vector<QEventLoop *> g_waits;
 double g_timeScale = 1.0;
+std::function<void()> g_hook;
 
 int scaled(int ms)
 {
@@ -43,6 +44,11 @@ void setWaitTimeScale(double scale)
 double waitTimeScale()
 {
     return g_timeScale;
+}
+
+void setWaitHook(const std::function<void()> &hook)
+{
+    g_hook = hook;
 }
 
 int nestedLoopDepth()
@@ -74,6 +80,10 @@ bool waitUntil(const std::function<bool()> &done, int limitMs, int sliceMs)
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     NestedLoop nested;
     g_waits.push_back(&loop);
+    if (g_hook) {
+        const std::function<void()> hook = g_hook; // it may remove itself
+        hook();
+    }
     // Each turn of loop.exec() ends after something woke the wait; the condition is then
     // looked at again, until it holds or the limit has run out.
     while (!done() && limit.isActive()) {

@@ -20,6 +20,11 @@ double waitTimeScale();
 // every message it handled).
 void wakeWaiters();
 
+// Called inside every wait that has to wait, before its first turn, as an event arriving
+// then would be: a test starts a request from inside an operation's wait this way, sure that
+// the operation is still waiting. None unless set; an empty function removes it.
+void setWaitHook(const std::function<void()> &hook);
+
 // How many waits and modal loops of the program are running on the stack right now.
 int nestedLoopDepth();
 

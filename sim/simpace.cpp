@@ -56,14 +56,13 @@ int64_t SimPace::Direction::frameFor(int64_t fromUs)
     return frame;
 }
 
-int64_t SimPace::outPacket()
+int64_t SimPace::outPacket(int64_t sentUs)
 {
     ++m_counters.outPackets;
-    const int64_t now = nowUs();
     if (!m_on) {
-        return now;
+        return sentUs;
     }
-    return std::max(now, m_out.frameFor(now) * FrameUs);
+    return std::max(sentUs, m_out.frameFor(sentUs) * FrameUs);
 }
 
 int64_t SimPace::take(const QByteArray &packet, int64_t arrivalUs)

@@ -39,7 +39,9 @@ public:
     void sleepUntil(int64_t timeUs) const;
 
     // An OUT packet sent now: when it has reached the module (later when its frame is full).
-    int64_t outPacket();
+    int64_t outPacket() { return outPacket(nowUs()); }
+    // The same for a packet sent at sentUs on the pace's clock.
+    int64_t outPacket(int64_t sentUs);
     // The module takes packet, which arrived at arrivalUs: when it is done with it and may
     // answer (later, when it was still busy or the packet makes it work).
     int64_t take(const QByteArray &packet, int64_t arrivalUs);

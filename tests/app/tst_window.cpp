@@ -7,6 +7,7 @@
 #include "editors/hostviewform.h"
 #include "link/usbdock.h"
 #include "tests/support/dockfixture.h"
+#include "tests/support/insidewait.h"
 #include "tests/support/scriptedprompts.h"
 
 #include <QAbstractButton>
@@ -251,10 +252,14 @@ void TestWindow::quitWaitsForTheOperation_data()
 {
     QTest::addColumn<bool>("shortcut"); // Ctrl+Q, or else the window's close box
     QTest::addColumn<bool>("wait");
-    QTest::newRow("Ctrl+Q, stay") << true << false;
-    QTest::newRow("Ctrl+Q, wait for the end") << true << true;
-    QTest::newRow("close box, stay") << false << false;
-    QTest::newRow("close box, wait for the end") << false << true;
+    QTest::addColumn<int>("requests"); // how often the user asks to quit during the backup
+    QTest::newRow("Ctrl+Q, stay") << true << false << 1;
+    QTest::newRow("Ctrl+Q, wait for the end") << true << true << 1;
+    QTest::newRow("close box, stay") << false << false << 1;
+    QTest::newRow("close box, wait for the end") << false << true << 1;
+    // Agreed once: the program asks no more, and the quit stands.
+    QTest::newRow("Ctrl+Q twice, wait for the end") << true << true << 2;
+    QTest::newRow("close box twice, wait for the end") << false << true << 2;
 }
 
 // Quitting under a backup would end the event loops its waits run: the program asks, and
@@ -263,6 +268,7 @@ void TestWindow::quitWaitsForTheOperation()
 {
     QFETCH(bool, shortcut);
     QFETCH(bool, wait);
+    QFETCH(int, requests);
     WindowFixture f;
     f.window->show();
     f.window->activateWindow();
@@ -276,10 +282,8 @@ void TestWindow::quitWaitsForTheOperation()
     prompts.expectButton(QStringLiteral("question"), QStringLiteral("Quit"),
                          wait ? Prompts::Yes : Prompts::No);
     prompts.expectButton(QStringLiteral("information"), QStringLiteral("Backup"), Prompts::Ok);
-    bool busy = false;
     bool visibleAfterQuit = false;
-    QTimer::singleShot(50, f.window, [&] {
-        busy = f.dock()->operationGate()->isBusy();
+    const auto askToQuit = [&] {
         QAction *quit = entry(f.window, QStringLiteral("File"), QStringLiteral("Quit"));
         if (shortcut && !quit->shortcut().isEmpty()) {
             QTest::keySequence(f.window, quit->shortcut());
@@ -288,12 +292,18 @@ void TestWindow::quitWaitsForTheOperation()
         } else {
             f.window->close();
         }
+    };
+    const auto quitDuring = [&] {
+        for (int request = 0; request < requests; ++request) {
+            askToQuit();
+        }
         visibleAfterQuit = f.window->isVisible();
-    });
+    };
+    const InsideWait inside([&] { return f.dock()->operationGate()->isBusy(); }, quitDuring);
     auto *toolBar = f.window->findChild<QToolBar *>(QStringLiteral("toolBar"));
     QTest::mouseClick(toolBar->widgetForAction(f.window->exportAction()), Qt::LeftButton);
 
-    QVERIFY(busy);
+    QVERIFY(inside.ran());
     QVERIFY(visibleAfterQuit);
     QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
     QCOMPARE(prompts.records[1].text,
@@ -469,15 +479,24 @@ void TestWindow::dialogsOpenWithinTheScreen()
         dialog->hide();
         return int(QDialog::Rejected);
     });
-    QTimer watch;
-    connect(&watch, &QTimer::timeout, &watch, [&] {
+    const auto shown = [&]() -> QWidget * {
         for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->windowTitle() == title) {
+                return window;
+            }
+        }
+        return nullptr;
+    };
+    const auto lookedAt = [&] {
+        if (QWidget *window = shown()) {
             look(window);
         }
-    });
-    watch.start(1);
+        return seen;
+    };
+    // A restore's progress is open only while the restore waits for the module.
+    const InsideWait inside([&] { return shown() != nullptr; }, lookedAt);
     entry(f.window, menu, text)->trigger();
-    QTRY_VERIFY(seen);
+    QTRY_VERIFY(lookedAt());
     QVERIFY2(out.isEmpty(), qPrintable(out));
     QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
 }

@@ -134,6 +134,7 @@ private Q_SLOTS:
     void givenUpRequestNeverMixes_data();
     void givenUpRequestNeverMixes();
     void streamFollowsColourEdits();
+    void frameAskedBeforeAnOperationIsNotCurrent();
     void failedFrameLeavesLastStale();
     void pausedUnderOperation();
     void stopsWhenHidden();
@@ -250,6 +251,32 @@ void TestScreenStream::streamFollowsColourEdits()
     }
     QVERIFY(wordsOf(shown.frames[next]) == f.module->screen());
     QCOMPARE(stream->state(), ScreenStream::State::Live);
+}
+
+// What an operation does may change the screen: a frame asked for before it and coming in
+// after it is shown, but not taken for the screen as it is; the next one asked for is.
+void TestScreenStream::frameAskedBeforeAnOperationIsNotCurrent()
+{
+    ChunkLink link;
+    ScreenFrames frames(&link, nullptr);
+    ScreenStream stream(&link, &frames, nullptr);
+    stream.setLinkReady(true);
+    stream.setWatched(true);
+    QCOMPARE(link.requests, 1);
+    {
+        const OperationGuard operation(&link.gate);
+        QVERIFY(operation);
+    }
+    link.screen(0, Chunks, 0x1111);
+    QCOMPARE(stream.framesReceived(), 1);
+    QVERIFY(allOf(stream.lastFrame(), 0x1111));
+    QVERIFY(stream.currentFrame().isNull());
+    QVERIFY(!stream.isCollectingCurrent());
+
+    QTRY_COMPARE(link.requests, 2);
+    QVERIFY(stream.isCollectingCurrent());
+    link.screen(0, Chunks, 0x2222);
+    QVERIFY(allOf(stream.currentFrame(), 0x2222));
 }
 
 // A frame that loses chunks on the way is never shown: the last whole one stays, marked

@@ -85,6 +85,7 @@ private slots:
     void initTestCase();
     void editMenu();
     void sliderDragIsOneStep();
+    void stepTheColourDropsIsNoStep();
     void typedValuesAndChoices();
     void colourHelperApplyIsOneStep();
     void historyEnds_data();
@@ -159,6 +160,34 @@ void TestUndo::sliderDragIsOneStep()
     // A second drag of the same slider is a step of its own.
     drag(slider, {0.9, 0.5});
     QCOMPARE(f.window->editHistory()->stack()->count(), 2);
+}
+
+// The red and blue sliders count twice as finely as the colour's 5 bits: a step the colour
+// does not see changes nothing, and so is nothing to undo.
+void TestUndo::stepTheColourDropsIsNoStep()
+{
+    WindowFixture f;
+    QVERIFY(showReadyWindow(f));
+    HostViewForm *view = f.window->hostView();
+    const int host = view->hostIndex();
+    const int place = firstColourPlace(f.dock()->host(host));
+    auto *editor = qobject_cast<ParColForm *>(view->editors().value(place));
+    QVERIFY(editor);
+    auto *slider = editor->findChild<QSlider *>(QStringLiteral("redSlider"));
+    QVERIFY(f.module->setParameterValue(host, place, 8 << 11 | 16 << 5 | 8));
+    QTRY_COMPARE(slider->value(), 16);
+    QAction *undo = editEntry(f.window, QStringLiteral("Undo"));
+    slider->setFocus();
+
+    QTest::keyClick(slider, Qt::Key_Right); // 16 to 17: still red 8
+    QCOMPARE(slider->value(), 17);
+    QCOMPARE(editor->colour(), uint16_t(8 << 11 | 16 << 5 | 8));
+    QCOMPARE(f.window->editHistory()->stack()->count(), 0);
+    QVERIFY(!undo->isEnabled());
+
+    QTest::keyClick(slider, Qt::Key_Right); // red 9
+    QCOMPARE(f.window->editHistory()->stack()->count(), 1);
+    QTRY_COMPARE(f.module->parameterValue(host, place), 9 << 11 | 16 << 5 | 8);
 }
 
 // Each typed value is a step; so is a View Mode choice, whose undo switches the module's

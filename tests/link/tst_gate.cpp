@@ -4,6 +4,7 @@
 #include "core/operationgate.h"
 #include "link/usbdock.h"
 #include "tests/support/dockfixture.h"
+#include "tests/support/insidewait.h"
 #include "tests/support/scriptedprompts.h"
 
 #include <QAbstractItemView>
@@ -98,10 +99,8 @@ void TestGate::dockControlsWaitForTheBackup()
 
     QWidget *widget = name.isEmpty() ? nullptr : f.dock()->findChild<QWidget *>(name);
     QVERIFY(name.isEmpty() || widget);
-    bool busy = false;
     bool enabled = true;
-    QTimer::singleShot(50, f.window, [&] {
-        busy = f.dock()->operationGate()->isBusy();
+    const auto reach = [&] {
         enabled = widget && widget->isEnabled();
         if (!widget) {
             QTimer::singleShot(0, f.dock(), &UsbDock::scan);
@@ -110,11 +109,12 @@ void TestGate::dockControlsWaitForTheBackup()
         } else {
             QTest::mouseClick(widget, Qt::LeftButton);
         }
-    });
+    };
+    const InsideWait inside([&] { return f.dock()->operationGate()->isBusy(); }, reach);
     auto *toolBar = f.window->findChild<QToolBar *>(QStringLiteral("toolBar"));
     QTest::mouseClick(toolBar->widgetForAction(f.window->exportAction()), Qt::LeftButton);
 
-    QVERIFY(busy);
+    QVERIFY(inside.ran());
     QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
     QCOMPARE(prompts.records.last().text, QStringLiteral("Backup complete"));
     QCOMPARE(f.lines().count(Connected), 1);

@@ -7,6 +7,7 @@
 #include "params/hostentry.h"
 #include "presets/imagebackupfile.h"
 #include "tests/support/dockfixture.h"
+#include "tests/support/insidewait.h"
 #include "tests/support/scriptedprompts.h"
 
 #include <QAction>
@@ -447,7 +448,6 @@ void TestBackup::oneOperationAtATime()
     QTRY_VERIFY(f.window->hostView());
     QList<QAction *> actions = f.window->findChildren<QAction *>();
     QStringList enabledDuring;
-    bool checked = false;
     QTemporaryDir folder;
     // From inside the backup's waits: nothing may start another operation on the module.
     // Entries that start nothing on the module stay enabled: the menus, quitting, help, the
@@ -455,7 +455,7 @@ void TestBackup::oneOperationAtATime()
     const QStringList harmless = {QStringLiteral("Quit"), QStringLiteral("About Meterdeck"),
                                   QStringLiteral("Device Access..."), QStringLiteral("Log"),
                                   QStringLiteral("Parameters"), QStringLiteral("Screen")};
-    QTimer::singleShot(50, f.window, [&] {
+    const auto reach = [&] {
         for (QAction *action : actions) {
             const QString text = action->text().remove(QLatin1Char('&'));
             if (action->isEnabled() && !text.isEmpty() && !action->menu()
@@ -467,10 +467,10 @@ void TestBackup::oneOperationAtATime()
         f.dock()->loadPreset();
         f.dock()->savePreset();
         f.dock()->openPresets();
-        checked = true;
-    });
+    };
+    const InsideWait inside([&] { return f.dock()->operationGate()->isBusy(); }, reach);
     run(f.dock(), false, folder.path(), QStringLiteral("information"));
-    QVERIFY(checked);
+    QVERIFY(inside.ran());
     QVERIFY2(enabledDuring.isEmpty(), qPrintable(enabledDuring.join(QLatin1String(", "))));
     QTRY_VERIFY(f.window->restoreAction()->isEnabled());
     for (QAction *action : actions) {
@@ -678,20 +678,14 @@ void TestBackup::noFolderPromptFromInsideAnOperation()
     QVERIFY(waitStartupReload(f.dock));
     QTemporaryDir folder;
     ScriptedPrompts prompts;
-    bool startedInside = false;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, f.dock, [&] {
-        if (!f.dock->operationGate()->isBusy()
-            || (operation == QLatin1String("backup") && !f.hasLine("Backup image 1"))) {
-            return;
-        }
-        poll.stop();
-        startedInside = true;
+    const auto running = [&] {
+        return f.dock->operationGate()->isBusy() &&
+               (operation != QLatin1String("backup") || f.hasLine("Backup image 1"));
+    };
+    const InsideWait inside(running, [&] {
         f.dock->saveAll();
         f.dock->loadAll();
     });
-    poll.start();
     if (operation == QLatin1String("backup")) {
         prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"),
                            folder.path());
@@ -699,16 +693,13 @@ void TestBackup::noFolderPromptFromInsideAnOperation()
                              Prompts::Ok);
         f.dock->saveAll();
     } else if (operation == QLatin1String("save")) {
-        // The module takes its time to answer, so that the save waits.
-        f.module->delayReplies(0x0204, 20, 1);
-        f.module->delayReplies(0x0205, 20, 1);
         f.dock->resourceMemory().clearSlot(SampleImages);
         QCOMPARE(f.dock->resourceMemory().save(), int(ResourceMemory::Saved));
     } else {
         prompts.expectFile(QStringLiteral("save"), QStringLiteral("Save Image"), QString());
         f.dock->snapshot();
     }
-    QVERIFY(startedInside);
+    QVERIFY(inside.ran());
     int folderPrompts = 0;
     for (const ScriptedPrompts::Record &record : prompts.records) {
         folderPrompts += record.kind == QLatin1String("directory") ? 1 : 0;

@@ -130,9 +130,16 @@ void TestDispatcher::versionDecision()
     setup.firmwareVersion = uint16_t(version);
     DockFixture f(setup);
     QTRY_VERIFY(f.lines().filter(QStringLiteral("Version: ")).size() == 1);
-    QTest::qWait(20);
-
     const bool current = road == QLatin1String("current");
+    // Each road as far as the user sees it go: the module read, the quit, the update's box.
+    if (current) {
+        QTRY_VERIFY(!f.module->sentByProgram(0x0003).isEmpty());
+    } else if (road == QLatin1String("old")) {
+        QTRY_COMPARE(prompts.quitCalls, 1);
+    } else {
+        QTRY_COMPARE(prompts.records.size(), 2);
+    }
+
     QCOMPARE(f.module->sentByProgram(0x0010).size(), current ? 1 : 0);
     QCOMPARE(f.module->sentByProgram(0x0003).isEmpty(), !current);
     QCOMPARE(prompts.quitCalls, road == QLatin1String("old") ? 1 : 0);

@@ -184,6 +184,8 @@ private slots:
     void slotBounds();
     void pictureClaims_data();
     void pictureClaims();
+    void decodedSizeCounts_data();
+    void decodedSizeCounts();
     void roomLeft_data();
     void roomLeft();
     void format_data();
@@ -470,6 +472,38 @@ void TestResourcesManager::pictureClaims()
     QCOMPARE(!picture.isNull(), taken);
     if (taken) {
         QCOMPARE(picture.size(), claimed);
+    }
+}
+
+// A decoder may go by more than the header it was asked about (here: a reader asked to scale
+// the picture): the picture that comes out is held to the slot's bounds and the room too.
+void TestResourcesManager::decodedSizeCounts_data()
+{
+    QTest::addColumn<QSize>("decodedAs");
+    QTest::addColumn<int>("room"); // bytes the memory has left
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("as claimed") << QSize(2, 3) << 12 << true;
+    QTest::newRow("larger, within the room") << QSize(40, 30) << 2400 << true;
+    QTest::newRow("larger than the room") << QSize(40, 30) << 2399 << false;
+    QTest::newRow("wider than a slot") << QSize(70000, 1) << INT32_MAX << false;
+}
+
+void TestResourcesManager::decodedSizeCounts()
+{
+    QFETCH(QSize, decodedAs);
+    QFETCH(int, room);
+    QFETCH(bool, taken);
+    QByteArray file = encodedPicture(fullColourPicture(), "PNG");
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setScaledSize(decodedAs);
+    QSize claimed;
+    const QImage picture = SlotPicture::read(reader, room, &claimed);
+    QCOMPARE(claimed, QSize(2, 3));
+    QCOMPARE(!picture.isNull(), taken);
+    if (taken) {
+        QCOMPARE(picture.size(), decodedAs);
     }
 }
 

@@ -1,7 +1,10 @@
 // The simulated bus and the module's USB side: framing, listing, timeouts and faults.
 #include "tests/sim/simlink.h"
 
+#include "sim/simpace.h"
+
 #include <QElapsedTimer>
+#include <QMap>
 #include <QTest>
 
 #include <thread>
@@ -32,6 +35,8 @@ private Q_SLOTS:
     void pacedLinkKeepsToFrames();
     void pacedModuleAnswersAfterItsWork_data();
     void pacedModuleAnswersAfterItsWork();
+    void paceFillsFramesOf19Packets_data();
+    void paceFillsFramesOf19Packets();
 };
 
 namespace
@@ -442,4 +447,48 @@ void TestSim::pacedModuleAnswersAfterItsWork()
     const qint64 elapsedUs = clock.nsecsElapsed() / 1000;
     QVERIFY2(elapsedUs >= workUs, qPrintable(QString::number(elapsedUs)));
     QCOMPARE(link.module->paceCounters().workUs - workBefore, int64_t(workUs));
+}
+
+// The budget itself, on the pace's own clock: at most 19 packets go in a 1 ms frame, the
+// rest wait for the next frames in order; a direction's packets never use the other's room.
+void TestSim::paceFillsFramesOf19Packets_data()
+{
+    QTest::addColumn<bool>("out");
+    QTest::addColumn<QVector<int>>("sentUs");   // when each packet is handed to the link
+    QTest::addColumn<QVector<int>>("perFrame"); // packets in frames 0, 1, 2, ...
+    const QVector<int> fortyAtOnce(40, 0);
+    QTest::newRow("out, 40 at once") << true << fortyAtOnce << QVector<int>{19, 19, 2};
+    QTest::newRow("in, 40 at once") << false << fortyAtOnce << QVector<int>{19, 19, 2};
+    QTest::newRow("out, from the middle of a frame")
+        << true << QVector<int>(40, 500) << QVector<int>{19, 19, 2};
+    // 30 at once, 10 more a frame later: they queue behind the 11 still waiting.
+    const QVector<int> backlog = QVector<int>(30, 0) + QVector<int>(10, 1000);
+    QTest::newRow("in, a backlog") << false << backlog << QVector<int>{19, 19, 2};
+    // Packets a frame apart each begin a frame of their own.
+    const QVector<int> sparse = QVector<int>(19, 0) + QVector<int>{1000, 5000};
+    QTest::newRow("out, into later frames") << true << sparse << QVector<int>{19, 1, 0, 0, 0, 1};
+}
+
+void TestSim::paceFillsFramesOf19Packets()
+{
+    QFETCH(bool, out);
+    QFETCH(QVector<int>, sentUs);
+    QFETCH(QVector<int>, perFrame);
+    SimPace pace;
+    pace.setOn(true);
+    QVector<int> counted;
+    int64_t last = 0;
+    for (int sent : sentUs) {
+        const int64_t at = out ? pace.outPacket(sent) : pace.inPacket(sent);
+        QVERIFY(at >= sent && at >= last); // never before it is sent, in the order sent
+        last = at;
+        const int frame = int(at / SimPace::FrameUs);
+        if (counted.size() <= frame) {
+            counted.resize(frame + 1);
+        }
+        ++counted[frame];
+    }
+    QCOMPARE(counted, perFrame);
+    // The other direction still has the whole of the first frame.
+    QCOMPARE(out ? pace.inPacket(0) : pace.outPacket(0), int64_t(0));
 }
