@@ -113,6 +113,14 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// A preset file of this module: a name and the view selector's value (view 1).
+void writePreset(const QString &path, const QString &name)
+{
+    QSettings file(path, QSettings::IniFormat);
+    file.setValue(QStringLiteral("global/name"), name);
+    file.setValue(QStringLiteral("global/par8240"), 1);
+}
+
 // Runs a backup or restore with that folder: warnings with these titles come first, then
 // the end box of that kind. Its question before it replaces anything is answered Yes.
 QVector<ScriptedPrompts::Record> run(UsbDock *dock, bool restore, const QString &folder,
@@ -286,8 +294,7 @@ void TestBackup::foldersWithoutImagesOrBackup()
     QTemporaryDir folder;
     QVERIFY(QFile(folder.filePath(QStringLiteral("notes.txt"))).open(QIODevice::WriteOnly));
     if (withPresets) {
-        QSettings(presetFile(folder, 2), QSettings::IniFormat)
-            .setValue(QStringLiteral("global/name"), QStringLiteral("Only one"));
+        writePreset(presetFile(folder, 2), QStringLiteral("Only one"));
     }
     f.module->clearTrace();
     const auto records =
@@ -319,20 +326,19 @@ void TestBackup::damagedImageFileIsRefused()
     QVERIFY(f.waitReady());
     QTemporaryDir folder;
     run(f.dock, false, folder.path(), QStringLiteral("information"));
+    const ImageBackupFile second = flashSlot(f.module, 2);
     const ImageBackupFile kept = flashSlot(f.module, 3);
     QFile damaged(imageFile(folder, 2));
     QVERIFY(damaged.resize(damaged.size() - 1));
 
-    const auto records = run(f.dock, true, folder.path(), QStringLiteral("warning"), {"Restore"});
+    const auto records = run(f.dock, true, folder.path(), QStringLiteral("warning"));
     QVERIFY(records.size() >= 3);
     QCOMPARE(records[1].kind, QStringLiteral("question"));
-    QCOMPARE(records[2].title, QStringLiteral("Restore"));
-    QCOMPARE(records[2].text, QStringLiteral("The image file %1 is damaged and was not restored.")
-                                  .arg(QDir::toNativeSeparators(imageFile(folder, 2))));
     QCOMPARE(records.last().text,
-             QStringLiteral("Restore incomplete. Presets not restored: 0, images not restored: 1. "
-                            "Not restored: image2.evi."));
-    QCOMPARE(flashSlot(f.module, 2).type, uint16_t(0xFFFF));
+             QStringLiteral("Restore incomplete. Presets not restored: 0, images not restored: 1.\n"
+                            "image2.evi: the file is damaged"));
+    // The slot keeps the image it held.
+    compareImage(flashSlot(f.module, 2), second);
     compareImage(flashSlot(f.module, 3), kept);
 }
 
@@ -341,14 +347,16 @@ void TestBackup::restoreTakesOnlyWhatAFileHolds_data()
     QTest::addColumn<QString>("key"); // in the group global
     QTest::addColumn<QByteArray>("value");
     QTest::addColumn<QString>("why");
+    // A file that holds no value of the module is not restored: its slot stays as it is.
+    QTest::addColumn<bool>("restored");
 
     const QByteArray claimsTwoGiB("@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)");
     QTest::newRow("a name that is a list claiming 2^31-1 entries")
-        << "name" << claimsTwoGiB << "does not hold a text";
+        << "name" << claimsTwoGiB << "does not hold a text" << false;
     QTest::newRow("a view selector that is a list claiming 2^31-1 entries")
-        << "par8240" << claimsTwoGiB << "does not hold an integer";
+        << "par8240" << claimsTwoGiB << "does not hold an integer" << false;
     QTest::newRow("a view selector below 0")
-        << "par8240" << QByteArray("-1") << "holds -1, outside the parameter's range,";
+        << "par8240" << QByteArray("-1") << "holds -1, outside the parameter's range," << true;
 }
 
 // A backup's preset files are the user's files too: a value is read as the text it is, and
@@ -358,6 +366,7 @@ void TestBackup::restoreTakesOnlyWhatAFileHolds()
     QFETCH(QString, key);
     QFETCH(QByteArray, value);
     QFETCH(QString, why);
+    QFETCH(bool, restored);
     DockFixture f(threeSlots());
     QVERIFY(f.waitReady());
     QVERIFY(f.waitEnumerated());
@@ -370,8 +379,24 @@ void TestBackup::restoreTakesOnlyWhatAFileHolds()
     file.close();
 
     f.module->clearTrace();
-    run(f.dock, true, folder.path(), QStringLiteral("information"));
-    QCOMPARE(f.module->presetName(0), QByteArray("Preset 1").leftJustified(16, '\0'));
+    if (!restored) {
+        ScriptedPrompts prompts;
+        prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"),
+                           folder.path());
+        prompts.expectButton(QStringLiteral("warning"), QStringLiteral("Restore"), Prompts::Ok);
+        f.dock->loadAll();
+        QCOMPARE(prompts.records.last().text,
+                 QStringLiteral("Nothing in %1 was restored: no file in it can be put back into "
+                                "this Orvane.\npreset1.evp: the file holds no value of this "
+                                "Orvane's parameters")
+                     .arg(QDir::toNativeSeparators(folder.path())));
+        QCOMPARE(f.module->presetName(0), QByteArray("Classic VU").leftJustified(16, '\0'));
+        QVERIFY(f.module->sentByProgram(StoreRequest).isEmpty());
+        QVERIFY(f.module->sentByProgram(EraseRequest).isEmpty());
+    } else {
+        run(f.dock, true, folder.path(), QStringLiteral("information"));
+        QCOMPARE(f.module->presetName(0), QByteArray("Preset 1").leftJustified(16, '\0'));
+    }
     QCOMPARE(f.module->viewMode(), view);
     for (const QByteArray &message : f.module->sentByProgram(0x0013)) {
         QVERIFY(message.size() < 6 || message[2] != 0 || message[4] != 0);
@@ -389,16 +414,18 @@ void TestBackup::unwritableFilesAreReported()
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("preset1.evp")));
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("image2.evi")));
 
-    const auto records =
-        run(f.dock, false, folder.path(), QStringLiteral("warning"), {"Save", "Save"});
-    QVERIFY(records.size() >= 3);
-    QCOMPARE(records[1].title, QStringLiteral("Save"));
-    QCOMPARE(records[1].text, QStringLiteral("Cannot open file"));
-    QCOMPARE(records[2].text, QStringLiteral("Cannot save image file"));
+    const auto records = run(f.dock, false, folder.path(), QStringLiteral("warning"));
+    QVERIFY(!records.isEmpty());
     QCOMPARE(records.last().title, QStringLiteral("Backup"));
-    QCOMPARE(
-        records.last().text,
-        QStringLiteral("Backup incomplete. Presets not backed up: 1, images not backed up: 1."));
+    // One box names each file and why.
+    const QStringList lines = records.last().text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0],
+             QStringLiteral("Backup incomplete. Presets not backed up: 1, images not backed up: 1."));
+    QCOMPARE(lines[1], QStringLiteral("preset1.evp: Cannot open file"));
+    QVERIFY2(lines[2].startsWith(QStringLiteral("image2.evi: Cannot write %1: ")
+                                     .arg(QDir::toNativeSeparators(imageFile(folder, 2)))),
+             qPrintable(lines[2]));
     QVERIFY(QFile::exists(presetFile(folder, 3)));
     QVERIFY(QFile::exists(imageFile(folder, 3)));
 }
@@ -409,8 +436,9 @@ void TestBackup::lostTableEntriesKeepTheirFiles_data()
     QTest::addColumn<int>("lost");
     QTest::addColumn<int>("notBackedUp");
     QTest::addColumn<bool>("thirdWritten");
-    QTest::newRow("entries of slots 1 and 2") << 1 << 3 << 2 << true;
-    QTest::newRow("the header") << 0 << 1 << 127 << false;
+    QTest::addColumn<QString>("named"); // the files the end box names
+    QTest::newRow("entries of slots 1 and 2") << 1 << 3 << 2 << true << "image1.evi, image2.evi";
+    QTest::newRow("the header") << 0 << 1 << 127 << false << "image1.evi, image2.evi, ";
 }
 
 // A slot whose table entry never came may hold an image: its file from an earlier backup
@@ -421,6 +449,7 @@ void TestBackup::lostTableEntriesKeepTheirFiles()
     QFETCH(int, lost);
     QFETCH(int, notBackedUp);
     QFETCH(bool, thirdWritten);
+    QFETCH(QString, named);
     DockFixture f(threeSlots());
     f.module->dropReplies(0x0203, passed, lost);
     QVERIFY(f.waitReady(10000));
@@ -432,9 +461,13 @@ void TestBackup::lostTableEntriesKeepTheirFiles()
 
     const auto records = run(f.dock, false, folder.path(), QStringLiteral("warning"));
     QVERIFY(!records.isEmpty());
-    QCOMPARE(records.last().text,
+    const QStringList lines = records.last().text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0],
              QStringLiteral("Backup incomplete. Presets not backed up: 0, images not backed up: %1.")
                  .arg(notBackedUp));
+    QVERIFY2(lines[1].startsWith(named), qPrintable(lines[1]));
+    QVERIFY(lines[1].endsWith(QStringLiteral(": its entry of the slot table did not arrive")));
     QVERIFY(earlier.open(QIODevice::ReadOnly));
     QCOMPARE(earlier.readAll(), QByteArray("from before"));
     QCOMPARE(QFile::exists(imageFile(folder, 3)), thirdWritten);
@@ -498,8 +531,10 @@ void TestBackup::restoreCountsFilesForSlotsTheModuleLacks()
     const auto records = run(f.dock, true, folder.path(), QStringLiteral("warning"));
     QVERIFY(!records.isEmpty());
     QCOMPARE(records.last().text,
-             QStringLiteral("Restore incomplete. Presets not restored: 1, images not restored: 2. "
-                            "Not restored: preset4.evp, image128.evi, image200.evi."));
+             QStringLiteral("Restore incomplete. Presets not restored: 1, images not restored: 2.\n"
+                            "preset4.evp: the Orvane has no preset slot 4\n"
+                            "image128.evi: the slot table has no slot 128\n"
+                            "image200.evi: the slot table has no slot 200"));
     // What fits the module was restored all the same.
     QCOMPARE(f.module->sentByProgram(StoreRequest).size(), 2);
     QCOMPARE(f.module->presetName(0), QByteArray("Classic VU").leftJustified(16, '\0'));
@@ -516,8 +551,11 @@ void TestBackup::restoreCountsFilesForSlotsTheModuleLacks()
     prompts.expectButton(QStringLiteral("warning"), QStringLiteral("Restore"), Prompts::Ok);
     f.dock->loadAll();
     QCOMPARE(prompts.records.value(1).text,
-             QStringLiteral("Nothing in %1 fits this module: it holds only files for slots the "
-                            "module does not have (preset4.evp, image128.evi, image200.evi).")
+             QStringLiteral("Nothing in %1 was restored: no file in it can be put back into this "
+                            "Orvane.\n"
+                            "preset4.evp: the Orvane has no preset slot 4\n"
+                            "image128.evi: the slot table has no slot 128\n"
+                            "image200.evi: the slot table has no slot 200")
                  .arg(QDir::toNativeSeparators(folder.path())));
     for (uint16_t code : {FlashData, SectorErase, StoreRequest, EraseRequest}) {
         QCOMPARE(f.module->sentByProgram(code).size(), 0);
@@ -540,8 +578,9 @@ void TestBackup::restoreRefusesANameThatReadsAsEmpty()
     const auto records = run(f.dock, true, folder.path(), QStringLiteral("warning"));
     QVERIFY(!records.isEmpty());
     QCOMPARE(records.last().text,
-             QStringLiteral("Restore incomplete. Presets not restored: 1, images not restored: 0. "
-                            "Not restored: preset3.evp."));
+             QStringLiteral("Restore incomplete. Presets not restored: 1, images not restored: 0.\n"
+                            "preset3.evp: A name starting with \"\u00FF\" would read as an empty "
+                            "slot."));
     const QVector<QByteArray> stores = f.module->sentByProgram(StoreRequest);
     QCOMPARE(stores.size(), 1);
     QCOMPARE(uchar(stores[0][2]), 0);
@@ -630,8 +669,7 @@ void TestBackup::restoreAsksFirst()
     QVERIFY(f.waitReady());
     QVERIFY(waitStartupReload(f.dock));
     QTemporaryDir folder;
-    QSettings(presetFile(folder, 2), QSettings::IniFormat)
-        .setValue(QStringLiteral("global/name"), QStringLiteral("Only one"));
+    writePreset(presetFile(folder, 2), QStringLiteral("Only one"));
     f.module->clearTrace();
     ScriptedPrompts prompts;
     prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"), folder.path());
@@ -723,14 +761,16 @@ void TestBackup::unansweredPresetRequestsCount_data()
     QTest::addColumn<QString>("end");
     QTest::newRow("a load during a backup")
         << false << int(Loaded)
-        << "Backup incomplete. Presets not backed up: 1, images not backed up: 0.";
+        << "Backup incomplete. Presets not backed up: 1, images not backed up: 0.\n"
+           "preset1.evp: the Orvane did not confirm loading the preset";
     QTest::newRow("a store during a restore")
         << true << int(Stored)
-        << "Restore incomplete. Presets not restored: 1, images not restored: 0. "
-           "Not restored: preset1.evp.";
+        << "Restore incomplete. Presets not restored: 1, images not restored: 0.\n"
+           "preset1.evp: the Orvane did not confirm storing it";
     QTest::newRow("an erase during a restore")
         << true << int(Erased)
-        << "Restore incomplete. Presets not restored: 1, images not restored: 0.";
+        << "Restore incomplete. Presets not restored: 1, images not restored: 0.\n"
+           "preset slot 2: the Orvane did not confirm emptying it";
 }
 
 // Without the module's reply a preset request is not known to be done.
