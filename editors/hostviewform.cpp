@@ -9,6 +9,8 @@
 #include "params/hostentry.h"
 #include "params/parcol.h"
 
+#include <QLabel>
+
 HostViewForm::HostViewForm(QWidget *parent, int hostIndex, HostEntry *host, Module *dock)
     : QWidget(parent)
     , m_ui(new Ui::HostViewForm)
@@ -20,6 +22,11 @@ HostViewForm::HostViewForm(QWidget *parent, int hostIndex, HostEntry *host, Modu
     m_tiles = new TileLayout;
     m_tiles->setObjectName(QStringLiteral("tiles"));
     m_tiles->setSpacing(m_ui->layout->spacing());
+    m_heldLabel = new QLabel(this);
+    m_heldLabel->setObjectName(QStringLiteral("heldLabel"));
+    m_heldLabel->setWordWrap(true);
+    m_heldLabel->hide();
+    m_ui->layout->insertWidget(0, m_heldLabel);
     m_ui->layout->addLayout(m_tiles);
     addEditors();
     connect(m_ui->colorButton, &QPushButton::clicked, this, &HostViewForm::colorsHelper);
@@ -30,6 +37,19 @@ HostViewForm::HostViewForm(QWidget *parent, int hostIndex, HostEntry *host, Modu
 HostViewForm::~HostViewForm()
 {
     delete m_ui;
+}
+
+void HostViewForm::setHeld(const QString &reason)
+{
+    const bool held = !reason.isEmpty();
+    m_heldLabel->setText(reason);
+    m_heldLabel->setVisible(held);
+    m_ui->colorButton->setEnabled(!held);
+    for (ParForm *editor : qAsConst(m_editors)) {
+        if (editor) {
+            editor->setEnabled(!held);
+        }
+    }
 }
 
 void HostViewForm::parameterUpdate(int host_idx, int par)

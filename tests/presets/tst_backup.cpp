@@ -1,15 +1,21 @@
 // Backup and restore end to end: the dock, its preset slots and resource memory, the
 // virtual module, and the folder of files in between.
+#include "app/consoledock.h"
 #include "app/mainwindow.h"
+#include "editors/parametersdock.h"
+#include "editors/parform.h"
 #include "editors/hostviewform.h"
 #include "core/operationgate.h"
 #include "link/usbdock.h"
 #include "params/hostentry.h"
 #include "presets/imagebackupfile.h"
 #include "tests/support/dockfixture.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/scriptedprompts.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -171,6 +177,12 @@ private Q_SLOTS:
     void unansweredPresetRequestsCount();
     void unsavedResourceEditsFirst_data();
     void unsavedResourceEditsFirst();
+    void backupToAFullDisk();
+    void restoreChecksEveryFileFirst_data();
+    void restoreChecksEveryFileFirst();
+    void imagesNeedAResourceMemory();
+    void backupPutsEveryHostBack();
+    void backupCutOffNamesWhatWasNotPutBack();
 };
 
 void TestBackup::backupWritesEveryUsedSlot()
@@ -877,6 +889,246 @@ void TestBackup::unsavedResourceEditsFirst()
         QCOMPARE(image.read(imageFile(folder, 1)), ImageBackupFile::ReadResult::Read);
         compareImage(image, first);
     }
+}
+
+// A backup onto a disk with no room left: no file counts as backed up, none is left empty,
+// and the box names each one; a restore of that folder then leaves the module as it was.
+void TestBackup::backupToAFullDisk()
+{
+    FullDisk disk;
+    if (!disk.isMounted()) {
+        QSKIP(qPrintable(disk.skipReason()));
+    }
+    DockFixture f(threeSlots());
+    QVERIFY(f.waitReady());
+    QVERIFY(waitStartupReload(f.dock));
+    const QString folder = disk.path() + QStringLiteral("/backup");
+    QVERIFY(QDir().mkpath(folder));
+    disk.fill();
+    const QByteArray flash = f.module->flashBytes(0, f.module->flashSize());
+    const QByteArray names[] = {f.module->presetName(0), f.module->presetName(1),
+                                f.module->presetName(2)};
+
+    const auto records = run(f.dock, false, folder, QStringLiteral("warning"));
+    QVERIFY(!records.isEmpty());
+    const QStringList lines = records.last().text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.value(0),
+             QStringLiteral("Backup incomplete. Presets not backed up: 2, images not backed up: 3."));
+    const QStringList files = {"preset1.evp", "preset3.evp", "image1.evi", "image2.evi",
+                               "image3.evi"};
+    QCOMPARE(lines.size(), files.size() + 1);
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = QDir::toNativeSeparators(folder + QLatin1Char('/') + files[i]);
+        QCOMPARE(lines[i + 1], QStringLiteral("%1: Cannot write %2: No space left on device")
+                                   .arg(files[i], path));
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+
+    f.module->clearTrace();
+    const auto restore = run(f.dock, true, folder, QStringLiteral("warning"));
+    QVERIFY(restore.last().text.startsWith(QStringLiteral("No backup in")));
+    for (uint16_t code : {FlashData, SectorErase, StoreRequest, EraseRequest}) {
+        QCOMPARE(f.module->sentByProgram(code).size(), 0);
+    }
+    for (int slot = 0; slot < 3; ++slot) {
+        QCOMPARE(f.module->presetName(slot), names[slot]);
+    }
+    QVERIFY(f.module->flashBytes(0, f.module->flashSize()) == flash);
+}
+
+void TestBackup::restoreChecksEveryFileFirst_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("keep"); // bytes of the backup's file kept; -1: garbage instead
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("alone"); // the only file of the folder
+    const QString noValue = QStringLiteral("the file holds no value of this Orvane's parameters");
+    const QString damaged = QStringLiteral("the file is damaged");
+    for (bool alone : {false, true}) {
+        const char *folder = alone ? ", alone" : ", among others";
+        QTest::addRow("an empty .evp%s", folder) << "preset1.evp" << 0 << noValue << alone;
+        QTest::addRow("a .evp cut after its name%s", folder)
+            << "preset1.evp" << 22 << noValue << alone;
+        QTest::addRow("a .evp cut in a section header%s", folder)
+            << "preset1.evp" << 3 << "the file cannot be read as a preset file" << alone;
+        QTest::addRow("a garbage .evi%s", folder) << "image2.evi" << -1 << damaged << alone;
+        QTest::addRow("a 0-byte .evi%s", folder) << "image2.evi" << 0 << damaged << alone;
+        QTest::addRow("a .evi cut short%s", folder) << "image2.evi" << 40 << damaged << alone;
+    }
+}
+
+// A file that fails its check is not restored and its slot keeps what it held; a folder of
+// which nothing passes is refused before anything is sent.
+void TestBackup::restoreChecksEveryFileFirst()
+{
+    QFETCH(QString, file);
+    QFETCH(int, keep);
+    QFETCH(QString, reason);
+    QFETCH(bool, alone);
+    DockFixture f(threeSlots());
+    QVERIFY(f.waitReady());
+    QVERIFY(waitStartupReload(f.dock));
+    QTemporaryDir folder;
+    run(f.dock, false, folder.path(), QStringLiteral("information"));
+    const QString path = folder.filePath(file);
+    QByteArray bytes = contents(path);
+    bytes = keep < 0 ? QByteArray("\x13garbage, not an image\xff\xfe", 25) : bytes.left(keep);
+    if (alone) {
+        for (const QString &name : QDir(folder.path()).entryList(QDir::Files)) {
+            QVERIFY(QFile::remove(folder.filePath(name)));
+        }
+    }
+    QVERIFY(writeFile(path, bytes) || bytes.isEmpty());
+    QVERIFY(QFileInfo(path).size() == bytes.size());
+    // What the module held: the preset and the image that file was made of.
+    const QByteArray name = f.module->presetName(0);
+    QVector<int> values;
+    for (int place = 0; place < f.module->parameterCount(1); ++place) {
+        values << f.module->presetValue(0, 1, place);
+    }
+    const ImageBackupFile image = flashSlot(f.module, 2);
+    const QByteArray flash = f.module->flashBytes(0, f.module->flashSize());
+    f.module->clearTrace();
+
+    const auto records = run(f.dock, true, folder.path(), QStringLiteral("warning"));
+    QVERIFY(!records.isEmpty());
+    const QString line = file + QStringLiteral(": ") + reason;
+    const bool preset = file.endsWith(QLatin1String(".evp"));
+    if (alone) {
+        QCOMPARE(records.last().text,
+                 QStringLiteral("Nothing in %1 was restored: no file in it can be put back into "
+                                "this Orvane.\n%2")
+                     .arg(QDir::toNativeSeparators(folder.path()), line));
+        for (const VirtualOrvane::TraceEntry &entry : f.module->trace()) {
+            const uint16_t code = uint16_t(le(entry.bytes, 0, 2) & 0x3FF);
+            QVERIFY2(!entry.toModule
+                         || (code != FlashData && code != SectorErase && code != StoreRequest
+                             && code != EraseRequest && code != 0x0013),
+                     qPrintable(QString::number(code, 16)));
+        }
+        QVERIFY(f.module->flashBytes(0, f.module->flashSize()) == flash);
+    } else {
+        QCOMPARE(records.last().text,
+                 QStringLiteral("Restore incomplete. Presets not restored: %1, images not "
+                                "restored: %2.\n%3")
+                     .arg(preset ? 1 : 0)
+                     .arg(preset ? 0 : 1)
+                     .arg(line));
+    }
+    QCOMPARE(f.module->presetName(0), name);
+    QVector<int> after;
+    for (int place = 0; place < f.module->parameterCount(1); ++place) {
+        after << f.module->presetValue(0, 1, place);
+    }
+    QCOMPARE(after, values);
+    compareImage(flashSlot(f.module, 2), image);
+}
+
+// Image files for a module without resource memory are not put back: the restore says so.
+void TestBackup::imagesNeedAResourceMemory()
+{
+    QTemporaryDir folder;
+    {
+        DockFixture original(threeSlots());
+        QVERIFY(original.waitReady());
+        run(original.dock, false, folder.path(), QStringLiteral("information"));
+    }
+    VirtualOrvane::Setup setup = threeSlots();
+    setup.flashIdentifier = 0x123456;
+    DockFixture f(setup);
+    QVERIFY(f.waitReady());
+    QVERIFY(waitStartupReload(f.dock));
+    const auto records = run(f.dock, true, folder.path(), QStringLiteral("warning"));
+    QVERIFY(!records.isEmpty());
+    QCOMPARE(records.last().text,
+             QStringLiteral("Restore incomplete. Presets not restored: 0, images not restored: 3.\n"
+                            "image1.evi, image2.evi, image3.evi: the Orvane has no resource "
+                            "memory"));
+    QCOMPARE(f.module->presetName(2), QByteArray("Night Spectrum").leftJustified(16, '\0'));
+}
+
+// The backup loads every preset to read it: afterwards every host holds its values again,
+// the view hosts that are not shown too. Meanwhile the editors show the user's settings and
+// take no edits.
+void TestBackup::backupPutsEveryHostBack()
+{
+    WindowFixture f(threeSlots());
+    f.module->setView(6);
+    QVERIFY(showReadyWindow(f));
+    QVERIFY(f.waitEnumerated());
+    // Preset 3 holds view 3 (host 4): its colour, changed here, is not on the screen.
+    const int hidden = firstColourPlace(f.dock()->host(4));
+    const int shown = firstColourPlace(f.dock()->host(7));
+    QVERIFY(hidden >= 0 && shown >= 0);
+    f.module->setParameterValue(4, hidden, 0x1234);
+    f.module->setParameterValue(7, shown, 0x4321);
+    QTRY_COMPARE(ParBase::valueBytes(f.dock()->host(7)->parameter(shown)),
+                 QByteArray("\x21\x43", 2));
+    QVERIFY(f.settle());
+    HostViewForm *view = f.window->hostView();
+    QVERIFY(view && view->hostIndex() == 7);
+    ParametersDock *dock = f.window->parametersDock();
+    auto *selector = dock->editor(0, 0)->findChild<QComboBox *>();
+    QVERIFY(selector);
+    QCOMPARE(selector->currentIndex(), 6);
+    QSignalSpy selected(f.dock(), &UsbDock::hostSelected);
+
+    bool looked = false;
+    console->addLineObserver([&](const QString &line) {
+        if (line != QLatin1String("Backup preset 3")) {
+            return;
+        }
+        looked = true;
+        // Preset 1 (view 0) was read: the editors still show the user's view, unrebuilt.
+        QCOMPARE(f.window->hostView(), view);
+        QCOMPARE(dock->shownHosts(), QVector<int>({0, 7}));
+        QCOMPARE(selector->currentIndex(), 6);
+        QVERIFY(!view->editors()[shown]->isEnabled());
+        QVERIFY(!selector->isEnabled());
+        for (QWidget *face : {static_cast<QWidget *>(view), static_cast<QWidget *>(dock)}) {
+            const auto *held = face->findChild<QLabel *>(QStringLiteral("heldLabel"));
+            QVERIFY(held && held->isVisible());
+            QCOMPARE(held->text(), QStringLiteral("A backup reads every preset of the Orvane: "
+                                                  "the settings can be edited again once it has "
+                                                  "ended."));
+        }
+    });
+    QTemporaryDir folder;
+    run(f.dock(), false, folder.path(), QStringLiteral("information"));
+    QVERIFY(looked);
+
+    QCOMPARE(f.module->parameterValue(4, hidden), 0x1234);
+    QCOMPARE(f.module->parameterValue(7, shown), 0x4321);
+    QCOMPARE(f.module->viewMode(), 6);
+    // The editors follow once, at the end, and take edits again.
+    QCOMPARE(selected.count(), 1);
+    QTRY_VERIFY(f.window->hostView() && f.window->hostView()->hostIndex() == 7);
+    QVERIFY(f.window->hostView()->editors()[shown]->isEnabled());
+    QTRY_VERIFY(dock->editor(0, 0) && dock->editor(0, 0)->isEnabled());
+    QVERIFY(!dock->findChild<QLabel *>(QStringLiteral("heldLabel"))->isVisible());
+}
+
+// A backup whose module goes in the middle says which settings it could not put back.
+void TestBackup::backupCutOffNamesWhatWasNotPutBack()
+{
+    DockFixture f(threeSlots());
+    QVERIFY(f.waitReady());
+    QVERIFY(waitEnumerated(f.dock, 5000));
+    const QStringList names = f.dock->module()->configurationNames();
+    QVERIFY(names.size() > 1);
+    console->addLineObserver([&](const QString &line) {
+        if (line == QLatin1String("Backup preset 3")) {
+            f.module->unplugAfterMessages(0);
+        }
+    });
+    QTemporaryDir folder;
+    const auto records = run(f.dock, false, folder.path(), QStringLiteral("warning"));
+    QVERIFY(!records.isEmpty());
+    QCOMPARE(records.last().text,
+             QStringLiteral("Backup incomplete: the Orvane was disconnected before the backup "
+                            "ended.\nThe settings it had before the backup could not be put "
+                            "back: the values of %1.")
+                 .arg(names.join(QLatin1String(", "))));
 }
 
 QTEST_MAIN(TestBackup)
