@@ -108,8 +108,8 @@ QString Backup::endText(const QString &head) const
         while (next < misses.size() && misses[next].reason == misses[first].reason) {
             names << misses[next++].name;
         }
-        text += QLatin1Char('\n')
-                + tr("%1: %2").arg(names.join(QLatin1String(", ")), misses[first].reason);
+        text += QLatin1Char('\n') +
+                tr("%1: %2").arg(names.join(QLatin1String(", ")), misses[first].reason);
         first = next;
     }
     return text;
@@ -192,8 +192,8 @@ void Backup::saveAll()
     m_hostNames = m_dock->configurationNames();
 
     if (m_stepProgress) {
-        m_stepProgress->start(int(m_presetSlots.count(SlotState::Used)
-                                  + m_imageSlots.count(SlotState::Used)));
+        m_stepProgress->start(
+            int(m_presetSlots.count(SlotState::Used) + m_imageSlots.count(SlotState::Used)));
     }
     backupPresets();
     backupImages();
@@ -264,7 +264,7 @@ void Backup::readImageSlots()
     const int count = m_memory->count();
     m_imageSlots.fill(SlotState::Empty, count);
     for (int slot = 1; slot < count; ++slot) {
-        m_imageSlots[slot] = !m_memory->isEntryKnown(slot)      ? SlotState::NotRead
+        m_imageSlots[slot] = !m_memory->isEntryKnown(slot)     ? SlotState::NotRead
                              : m_memory->entry(slot).isEmpty() ? SlotState::Empty
                                                                : SlotState::Used;
     }
@@ -294,8 +294,7 @@ bool Backup::confirmReplacing()
                                    .arg(replaced)
                                    .arg(deleted)
                                    .arg(QDir::toNativeSeparators(m_folder)),
-                               Prompts::Yes | Prompts::No, Prompts::No)
-           == Prompts::Yes;
+                               Prompts::Yes | Prompts::No, Prompts::No) == Prompts::Yes;
 }
 
 void Backup::backupPresets()
@@ -399,10 +398,10 @@ void Backup::reportBackup()
         QString text =
             tr("Backup incomplete: the Orvane was disconnected before the backup ended.");
         if (!m_notPutBack.isEmpty()) {
-            text += QLatin1Char('\n')
-                    + tr("The settings it had before the backup could not be put back: the "
-                         "values of %1.")
-                          .arg(m_notPutBack.join(QLatin1String(", ")));
+            text += QLatin1Char('\n') +
+                    tr("The settings it had before the backup could not be put back: the "
+                       "values of %1.")
+                        .arg(m_notPutBack.join(QLatin1String(", ")));
         }
         warn(m_dock->dialogParent(), tr("Backup"), text);
         return;

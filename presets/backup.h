@@ -44,8 +44,7 @@ private:
     // What a restore found of a slot's file before it sends anything.
     enum class FileState { None, Passed, Failed };
     // A file (or a slot without one) that was not backed up or restored, and why.
-    struct Miss
-    {
+    struct Miss {
         bool image = false;
         qint64 number = 0;
         QString name;
@@ -124,7 +123,7 @@ private:
     QString m_folder;
     QVector<SlotState> m_presetSlots; // by slot index
     QStringList m_presetNames;
-    QVector<int> m_presetViews;       // the view type of each used slot
+    QVector<int> m_presetViews;      // the view type of each used slot
     QVector<SlotState> m_imageSlots; // by resource slot index, slot 0 unused
     // The module's values before a backup loaded its first preset.
     HostSnapshot m_before;

@@ -66,8 +66,7 @@ bool Backup::confirmRestore()
                                tr("Restoring the backup in %1 replaces every preset slot and "
                                   "image on the module. Continue?")
                                    .arg(QDir::toNativeSeparators(m_folder)),
-                               Prompts::Yes | Prompts::No, Prompts::No)
-           == Prompts::Yes;
+                               Prompts::Yes | Prompts::No, Prompts::No) == Prompts::Yes;
 }
 
 void Backup::refuseFolder()
@@ -131,9 +130,9 @@ bool Backup::checkFolder()
         }
     }
     // The images that pass are kept: together they never take more than the memory holds.
-    qint64 room = m_memory->memorySize()
-                  - roundUp(qint64(tableEntries()) * ResourceMemory::EntrySize,
-                            m_memory->sectorSize());
+    qint64 room =
+        m_memory->memorySize() -
+        roundUp(qint64(tableEntries()) * ResourceMemory::EntrySize, m_memory->sectorSize());
     m_imageFiles.fill(FileState::None, tableEntries());
     for (int slot = 1; slot < tableEntries(); ++slot) {
         if (QFileInfo::exists(imagePath(slot))) {
@@ -254,10 +253,9 @@ int Backup::restoreImages()
         }
         appendLine(tr("Restore image %1").arg(slot));
         const ImageBackupFile &file = image->second;
-        if (!m_memory->setSlot(slot, file.type, file.width, file.height, file.extra,
-                               file.name.toLatin1(),
-                               reinterpret_cast<const uint8_t *>(file.data.constData()),
-                               file.data.size())) {
+        if (!m_memory->setSlot(
+                slot, file.type, file.width, file.height, file.extra, file.name.toLatin1(),
+                reinterpret_cast<const uint8_t *>(file.data.constData()), file.data.size())) {
             missImage(slot, tr("the resource memory did not take it"));
         }
     }
@@ -281,8 +279,7 @@ void Backup::reportRestore(int saved)
     if (saved != ResourceMemory::Saved) {
         m_outcome = Outcome::Failed;
         prompts()->critical(m_dock->dialogParent(), tr("Restore"),
-                            tr("Restore error %1").arg(saved), Prompts::Ok,
-                            Prompts::NoButton);
+                            tr("Restore error %1").arg(saved), Prompts::Ok, Prompts::NoButton);
     } else if (m_failedPresets > 0 || m_failedImages > 0) {
         m_outcome = Outcome::Incomplete;
         warn(m_dock->dialogParent(), tr("Restore"),

@@ -4,6 +4,7 @@
 #include "link/usbcapture.h"
 #include "link/usbcapturereader.h"
 #include "sim/virtualorvane.h"
+#include "tests/support/fulldisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,6 +136,7 @@ private Q_SLOTS:
     void setThenGetInTheNextRun_data();
     void setThenGetInTheNextRun();
     void backupWipeRestore();
+    void backupToAFullDisk();
     void presetFileOnAnotherView();
     void snapshotIsAPicture();
     void damagedStateIsRefused();
@@ -345,8 +347,13 @@ void TestCtl::errors_data()
         << QStringList{"--yes", "restore", "."} << 1 << "No backup in";
     QTest::newRow("restore from no folder")
         << QStringList{"--yes", "restore", "nowhere"} << 1 << "There is no folder";
-    QTest::newRow("damaged image backup") << QStringList{"--yes", "restore", "damaged"} << 5
-                                          << "image1.evi is damaged and was not restored";
+    QTest::newRow("damaged image backup")
+        << QStringList{"--yes", "restore", "damaged"} << 5 << "^image1.evi: the file is damaged$";
+    QTest::newRow("images onto a module without resource memory")
+        << QStringList{"--demo-reset", "--demo-flash", "unknown", "--yes", "restore", "earlier"}
+        << 5 << "^image1.evi, image2.evi, image3.evi: the Orvane has no resource memory$";
+    QTest::newRow("backup with a file that cannot be written")
+        << QStringList{"backup", "blocked"} << 5 << "^preset1.evp: Cannot open file$";
     QTest::newRow("backup over an earlier one without a terminal")
         << QStringList{"backup", "earlier"} << 2 << "give --yes to answer yes";
     QTest::newRow("no module at that address") << QStringList{"--device", "9:9", "info"} << 3
@@ -396,6 +403,7 @@ void TestCtl::errors()
     if (arguments.contains("earlier") || arguments.contains("damaged")) {
         QVERIFY(ctl({"backup", "earlier"}).exitCode == 0);
     }
+    QDir().mkpath(path("blocked/preset1.evp")); // a folder where the file should go
     QDir().mkpath(path("damaged"));
     QFile::copy(path("earlier/preset1.evp"), path("damaged/preset1.evp"));
     QFile image(path("damaged/image1.evi"));
@@ -578,6 +586,45 @@ void TestCtl::backupWipeRestore()
         QVERIFY2(fileBytes(path("saved/" + file)) == fileBytes(path("again/" + file)),
                  qPrintable(file));
     }
+}
+
+// A backup onto a disk with no room left ends with 5 and names every file on stderr; none is
+// left behind, and a restore of that folder changes nothing on the module.
+void TestCtl::backupToAFullDisk()
+{
+    FullDisk disk;
+    if (!disk.isMounted()) {
+        QSKIP(qPrintable(disk.skipReason()));
+    }
+    QCOMPARE(ctl({"info"}).exitCode, 0);
+    const std::unique_ptr<VirtualOrvane> before = kept(path("state"));
+    QVERIFY(before);
+    const QString folder = disk.path() + QStringLiteral("/backup");
+    QVERIFY(QDir().mkpath(folder));
+    disk.fill();
+
+    const Result backup = ctl({"backup", folder});
+    QCOMPARE(backup.exitCode, 5);
+    QCOMPARE(
+        backup.err.value(0),
+        QStringLiteral(
+            "meterdeckctl: Backup incomplete. Presets not backed up: 3, images not backed up: 3."));
+    for (const QString &file :
+         {"preset1.evp", "preset3.evp", "preset6.evp", "image1.evi", "image2.evi", "image3.evi"}) {
+        const QString line =
+            QStringLiteral("%1: Cannot write %2/%1: No space left on device").arg(file, folder);
+        QVERIFY2(backup.err.contains(line), qPrintable(backup.err.join(QLatin1Char('\n'))));
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+
+    const Result restore = ctl({"--yes", "restore", folder});
+    QCOMPARE(restore.exitCode, 1);
+    QVERIFY2(anyMatches(restore.err, "No backup in"),
+             qPrintable(restore.err.join(QLatin1Char('\n'))));
+    const std::unique_ptr<VirtualOrvane> after = kept(path("state"));
+    QVERIFY(after);
+    QCOMPARE(presetSlots(*after), presetSlots(*before));
+    QVERIFY(after->flashBytes(0, after->flashSize()) == before->flashBytes(0, before->flashSize()));
 }
 
 // A preset file saved on one view puts that view and its values back from another.

@@ -2,10 +2,10 @@
 // virtual module, and the folder of files in between.
 #include "app/consoledock.h"
 #include "app/mainwindow.h"
+#include "core/operationgate.h"
+#include "editors/hostviewform.h"
 #include "editors/parametersdock.h"
 #include "editors/parform.h"
-#include "editors/hostviewform.h"
-#include "core/operationgate.h"
 #include "link/usbdock.h"
 #include "params/hostentry.h"
 #include "presets/imagebackupfile.h"
@@ -15,12 +15,12 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QLabel>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
-#include <QSettings>
 #include <QMenu>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -102,9 +102,9 @@ void compareImage(const ImageBackupFile &actual, const ImageBackupFile &expected
 bool waitStartupReload(UsbDock *dock)
 {
     const auto *list = dock->findChild<QListWidget *>(QStringLiteral("configurationList"));
-    return list && QTest::qWaitFor(
-                       [&] { return list->currentRow() > 0 && !dock->operationGate()->isBusy(); },
-                       10000);
+    return list &&
+           QTest::qWaitFor(
+               [&] { return list->currentRow() > 0 && !dock->operationGate()->isBusy(); }, 10000);
 }
 
 QByteArray contents(const QString &path)
@@ -432,8 +432,9 @@ void TestBackup::unwritableFilesAreReported()
     // One box names each file and why.
     const QStringList lines = records.last().text.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines[0],
-             QStringLiteral("Backup incomplete. Presets not backed up: 1, images not backed up: 1."));
+    QCOMPARE(
+        lines[0],
+        QStringLiteral("Backup incomplete. Presets not backed up: 1, images not backed up: 1."));
     QCOMPARE(lines[1], QStringLiteral("preset1.evp: Cannot open file"));
     QVERIFY2(lines[2].startsWith(QStringLiteral("image2.evi: Cannot write %1: ")
                                      .arg(QDir::toNativeSeparators(imageFile(folder, 2)))),
@@ -475,9 +476,9 @@ void TestBackup::lostTableEntriesKeepTheirFiles()
     QVERIFY(!records.isEmpty());
     const QStringList lines = records.last().text.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines[0],
-             QStringLiteral("Backup incomplete. Presets not backed up: 0, images not backed up: %1.")
-                 .arg(notBackedUp));
+    QCOMPARE(lines[0], QStringLiteral(
+                           "Backup incomplete. Presets not backed up: 0, images not backed up: %1.")
+                           .arg(notBackedUp));
     QVERIFY2(lines[1].startsWith(named), qPrintable(lines[1]));
     QVERIFY(lines[1].endsWith(QStringLiteral(": its entry of the slot table did not arrive")));
     QVERIFY(earlier.open(QIODevice::ReadOnly));
@@ -497,14 +498,17 @@ void TestBackup::oneOperationAtATime()
     // From inside the backup's waits: nothing may start another operation on the module.
     // Entries that start nothing on the module stay enabled: the menus, quitting, help, the
     // docks (the Screen dock's frames wait for the operation to end).
-    const QStringList harmless = {QStringLiteral("Quit"), QStringLiteral("About Meterdeck"),
-                                  QStringLiteral("Device Access..."), QStringLiteral("Log"),
-                                  QStringLiteral("Parameters"), QStringLiteral("Screen")};
+    const QStringList harmless = {QStringLiteral("Quit"),
+                                  QStringLiteral("About Meterdeck"),
+                                  QStringLiteral("Device Access..."),
+                                  QStringLiteral("Log"),
+                                  QStringLiteral("Parameters"),
+                                  QStringLiteral("Screen")};
     QTimer::singleShot(50, f.window, [&] {
         for (QAction *action : actions) {
             const QString text = action->text().remove(QLatin1Char('&'));
-            if (action->isEnabled() && !text.isEmpty() && !action->menu()
-                && !harmless.contains(text)) {
+            if (action->isEnabled() && !text.isEmpty() && !action->menu() &&
+                !harmless.contains(text)) {
                 enabledDuring << text;
             }
         }
@@ -633,8 +637,7 @@ void TestBackup::backupAsksBeforeTouchingAnEarlierBackup()
                              yes ? Prompts::Yes : Prompts::No);
     }
     if (yes) {
-        prompts.expectButton(QStringLiteral("information"), QStringLiteral("Backup"),
-                             Prompts::Ok);
+        prompts.expectButton(QStringLiteral("information"), QStringLiteral("Backup"), Prompts::Ok);
     }
     f.dock->saveAll();
 
@@ -688,8 +691,7 @@ void TestBackup::restoreAsksFirst()
     prompts.expectButton(QStringLiteral("question"), QStringLiteral("Restore"),
                          yes ? Prompts::Yes : Prompts::No);
     if (yes) {
-        prompts.expectButton(QStringLiteral("information"), QStringLiteral("Restore"),
-                             Prompts::Ok);
+        prompts.expectButton(QStringLiteral("information"), QStringLiteral("Restore"), Prompts::Ok);
     }
     f.dock->loadAll();
 
@@ -732,8 +734,8 @@ void TestBackup::noFolderPromptFromInsideAnOperation()
     QTimer poll;
     poll.setInterval(1);
     QObject::connect(&poll, &QTimer::timeout, f.dock, [&] {
-        if (!f.dock->operationGate()->isBusy()
-            || (operation == QLatin1String("backup") && !f.hasLine("Backup image 1"))) {
+        if (!f.dock->operationGate()->isBusy() ||
+            (operation == QLatin1String("backup") && !f.hasLine("Backup image 1"))) {
             return;
         }
         poll.stop();
@@ -745,8 +747,7 @@ void TestBackup::noFolderPromptFromInsideAnOperation()
     if (operation == QLatin1String("backup")) {
         prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"),
                            folder.path());
-        prompts.expectButton(QStringLiteral("information"), QStringLiteral("Backup"),
-                             Prompts::Ok);
+        prompts.expectButton(QStringLiteral("information"), QStringLiteral("Backup"), Prompts::Ok);
         f.dock->saveAll();
     } else if (operation == QLatin1String("save")) {
         // The module takes its time to answer, so that the save waits.
@@ -814,19 +815,18 @@ void TestBackup::unsavedResourceEditsFirst_data()
 {
     QTest::addColumn<bool>("restore");
     QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("onModule");   // slot 1 is still on the module afterwards
+    QTest::addColumn<bool>("onModule");     // slot 1 is still on the module afterwards
     QTest::addColumn<QString>("fileHolds"); // image1.evi: "earlier", "module" or nothing
     QTest::addColumn<bool>("tableLost");    // the table read again does not come
-    QTest::newRow("backup: saved first") << false << int(Prompts::Save) << false << ""
-                                         << false;
+    QTest::newRow("backup: saved first") << false << int(Prompts::Save) << false << "" << false;
     QTest::newRow("backup: discarded first")
         << false << int(Prompts::Discard) << true << "module" << false;
     QTest::newRow("backup: discarded, the table not read again")
         << false << int(Prompts::Discard) << true << "earlier" << true;
-    QTest::newRow("backup: cancelled") << false << int(Prompts::Cancel) << true << "earlier"
-                                       << false;
-    QTest::newRow("restore: cancelled") << true << int(Prompts::Cancel) << true << "earlier"
-                                        << false;
+    QTest::newRow("backup: cancelled")
+        << false << int(Prompts::Cancel) << true << "earlier" << false;
+    QTest::newRow("restore: cancelled")
+        << true << int(Prompts::Cancel) << true << "earlier" << false;
 }
 
 // An image deleted in the resource model and not saved: backup and restore ask first, and
@@ -912,15 +912,17 @@ void TestBackup::backupToAFullDisk()
     const auto records = run(f.dock, false, folder, QStringLiteral("warning"));
     QVERIFY(!records.isEmpty());
     const QStringList lines = records.last().text.split(QLatin1Char('\n'));
-    QCOMPARE(lines.value(0),
-             QStringLiteral("Backup incomplete. Presets not backed up: 2, images not backed up: 3."));
+    QCOMPARE(
+        lines.value(0),
+        QStringLiteral("Backup incomplete. Presets not backed up: 2, images not backed up: 3."));
     const QStringList files = {"preset1.evp", "preset3.evp", "image1.evi", "image2.evi",
                                "image3.evi"};
     QCOMPARE(lines.size(), files.size() + 1);
     for (int i = 0; i < files.size(); ++i) {
         const QString path = QDir::toNativeSeparators(folder + QLatin1Char('/') + files[i]);
-        QCOMPARE(lines[i + 1], QStringLiteral("%1: Cannot write %2: No space left on device")
-                                   .arg(files[i], path));
+        QCOMPARE(
+            lines[i + 1],
+            QStringLiteral("%1: Cannot write %2: No space left on device").arg(files[i], path));
     }
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
 
@@ -1001,9 +1003,9 @@ void TestBackup::restoreChecksEveryFileFirst()
                      .arg(QDir::toNativeSeparators(folder.path()), line));
         for (const VirtualOrvane::TraceEntry &entry : f.module->trace()) {
             const uint16_t code = uint16_t(le(entry.bytes, 0, 2) & 0x3FF);
-            QVERIFY2(!entry.toModule
-                         || (code != FlashData && code != SectorErase && code != StoreRequest
-                             && code != EraseRequest && code != 0x0013),
+            QVERIFY2(!entry.toModule ||
+                         (code != FlashData && code != SectorErase && code != StoreRequest &&
+                          code != EraseRequest && code != 0x0013),
                      qPrintable(QString::number(code, 16)));
         }
         QVERIFY(f.module->flashBytes(0, f.module->flashSize()) == flash);
