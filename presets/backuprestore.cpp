@@ -171,6 +171,12 @@ bool Backup::checkImage(int slot, qint64 *room)
         missImage(slot, tr("the Orvane has no resource memory"));
         return false;
     }
+    // A table that did not come whole may name images the program does not know of, or be
+    // a table of another size than the one a format would make.
+    if (!m_memory->isTableWhole()) {
+        missImage(slot, tr("the Orvane's slot table did not arrive whole"));
+        return false;
+    }
     ImageBackupFile file;
     switch (file.read(imagePath(slot))) {
     case ImageBackupFile::ReadResult::CannotOpen:
@@ -238,6 +244,14 @@ int Backup::restoreImages()
 {
     if (m_memory->memorySize() == 0) {
         return ResourceMemory::Saved; // every image file failed its check
+    }
+    if (!m_memory->isTableWhole()) {
+        // Emptying the slots without a file would drop images the table did not show.
+        ++m_failedImages;
+        m_misses.append({true, 0, tr("image slots"),
+                         tr("the Orvane's slot table did not arrive whole: no image slot was "
+                            "changed")});
+        return ResourceMemory::Saved;
     }
     if (m_memory->count() == 0) {
         m_memory->format(tableEntries());

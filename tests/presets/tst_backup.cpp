@@ -181,6 +181,7 @@ private Q_SLOTS:
     void restoreChecksEveryFileFirst_data();
     void restoreChecksEveryFileFirst();
     void imagesNeedAResourceMemory();
+    void imagesNeedTheWholeTable();
     void backupPutsEveryHostBack();
     void backupCutOffNamesWhatWasNotPutBack();
 };
@@ -1047,6 +1048,40 @@ void TestBackup::imagesNeedAResourceMemory()
                             "image1.evi, image2.evi, image3.evi: the Orvane has no resource "
                             "memory"));
     QCOMPARE(f.module->presetName(2), QByteArray("Night Spectrum").leftJustified(16, '\0'));
+}
+
+// A restore never formats over a table whose header did not come (it may be a table of 8
+// entries), nor empties slots the table it read did not show.
+void TestBackup::imagesNeedTheWholeTable()
+{
+    QTemporaryDir folder;
+    {
+        DockFixture original(threeSlots());
+        QVERIFY(original.waitReady());
+        run(original.dock, false, folder.path(), QStringLiteral("information"));
+    }
+    VirtualOrvane::Setup setup = threeSlots();
+    setup.tableEntries = 8;
+    DockFixture f(setup);
+    f.module->dropReplies(0x0203, 0, 1); // the header
+    QVERIFY(f.waitReady(10000));
+    QVERIFY(waitStartupReload(f.dock));
+    QCOMPARE(f.dock->resourceMemory().count(), 0);
+    const QByteArray flash = f.module->flashBytes(0, f.module->flashSize());
+    f.module->clearTrace();
+
+    const auto records = run(f.dock, true, folder.path(), QStringLiteral("warning"));
+    QVERIFY(!records.isEmpty());
+    QCOMPARE(records.last().text,
+             QStringLiteral("Restore incomplete. Presets not restored: 0, images not restored: 4.\n"
+                            "image slots: the Orvane's slot table did not arrive whole: no image "
+                            "slot was changed\n"
+                            "image1.evi, image2.evi, image3.evi: the Orvane's slot table did not "
+                            "arrive whole"));
+    QCOMPARE(f.module->sentByProgram(SectorErase).size(), 0);
+    QCOMPARE(f.module->sentByProgram(FlashData).size(), 0);
+    QVERIFY(f.module->flashBytes(0, f.module->flashSize()) == flash);
+    QCOMPARE(f.module->sentByProgram(StoreRequest).size(), 2);
 }
 
 // The backup loads every preset to read it: afterwards every host holds its values again,
