@@ -22,11 +22,6 @@ HostViewForm::HostViewForm(QWidget *parent, int hostIndex, HostEntry *host, Modu
     m_tiles = new TileLayout;
     m_tiles->setObjectName(QStringLiteral("tiles"));
     m_tiles->setSpacing(m_ui->layout->spacing());
-    m_heldLabel = new QLabel(this);
-    m_heldLabel->setObjectName(QStringLiteral("heldLabel"));
-    m_heldLabel->setWordWrap(true);
-    m_heldLabel->hide();
-    m_ui->layout->insertWidget(0, m_heldLabel);
     m_ui->layout->addLayout(m_tiles);
     addEditors();
     connect(m_ui->colorButton, &QPushButton::clicked, this, &HostViewForm::colorsHelper);
@@ -42,6 +37,16 @@ HostViewForm::~HostViewForm()
 void HostViewForm::setHeld(const QString &reason)
 {
     const bool held = !reason.isEmpty();
+    if (!m_heldLabel) {
+        if (!held) {
+            return;
+        }
+        // Made on first use, above the buttons.
+        m_heldLabel = new QLabel(this);
+        m_heldLabel->setObjectName(QStringLiteral("heldLabel"));
+        m_heldLabel->setWordWrap(true);
+        m_ui->layout->insertWidget(0, m_heldLabel);
+    }
     m_heldLabel->setText(reason);
     m_heldLabel->setVisible(held);
     m_ui->colorButton->setEnabled(!held);

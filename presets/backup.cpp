@@ -246,7 +246,6 @@ void Backup::readPresetSlots()
                           : list.slotKnown(row) ? SlotState::Empty
                                                 : SlotState::NotRead);
         m_presetNames << list.slotName(row);
-        m_presetViews << list.viewType(row);
     }
 }
 

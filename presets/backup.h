@@ -123,7 +123,6 @@ private:
     QString m_folder;
     QVector<SlotState> m_presetSlots; // by slot index
     QStringList m_presetNames;
-    QVector<int> m_presetViews;      // the view type of each used slot
     QVector<SlotState> m_imageSlots; // by resource slot index, slot 0 unused
     // The module's values before a backup loaded its first preset.
     HostSnapshot m_before;
