@@ -905,6 +905,9 @@ void TestBackup::backupToAFullDisk()
     QVERIFY(waitStartupReload(f.dock));
     const QString folder = disk.path() + QStringLiteral("/backup");
     QVERIFY(QDir().mkpath(folder));
+    // A file of an earlier backup stays as it was when its new one cannot be written.
+    const QString earlier = folder + QStringLiteral("/preset1.evp");
+    QVERIFY(writeFile(earlier, "from before"));
     disk.fill();
     const QByteArray flash = f.module->flashBytes(0, f.module->flashSize());
     const QByteArray names[] = {f.module->presetName(0), f.module->presetName(1),
@@ -925,11 +928,13 @@ void TestBackup::backupToAFullDisk()
             lines[i + 1],
             QStringLiteral("%1: Cannot write %2: No space left on device").arg(files[i], path));
     }
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList({"preset1.evp"}));
+    QCOMPARE(contents(earlier), QByteArray("from before"));
 
     f.module->clearTrace();
     const auto restore = run(f.dock, true, folder, QStringLiteral("warning"));
-    QVERIFY(restore.last().text.startsWith(QStringLiteral("No backup in")));
+    QVERIFY(restore.last().text.startsWith(QStringLiteral("Nothing in")));
     for (uint16_t code : {FlashData, SectorErase, StoreRequest, EraseRequest}) {
         QCOMPARE(f.module->sentByProgram(code).size(), 0);
     }
