@@ -137,6 +137,7 @@ private Q_SLOTS:
     void setThenGetInTheNextRun();
     void backupWipeRestore();
     void backupToAFullDisk();
+    void restoreKeepsTheModulesTable();
     void presetFileOnAnotherView();
     void snapshotIsAPicture();
     void damagedStateIsRefused();
@@ -625,6 +626,28 @@ void TestCtl::backupToAFullDisk()
     QVERIFY(after);
     QCOMPARE(presetSlots(*after), presetSlots(*before));
     QVERIFY(after->flashBytes(0, after->flashSize()) == before->flashBytes(0, before->flashSize()));
+}
+
+// A module whose slot table has 8 entries keeps them through a backup and a restore.
+void TestCtl::restoreKeepsTheModulesTable()
+{
+    VirtualOrvane::Setup setup;
+    setup.tableEntries = 8;
+    {
+        const VirtualOrvane module(setup);
+        QFile state(path("state"));
+        QVERIFY(state.open(QIODevice::WriteOnly));
+        QVERIFY(state.write(module.saveState()) > 0);
+    }
+    QCOMPARE(ctl({"backup", "saved"}).exitCode, 0);
+    QCOMPARE(ctl({"--yes", "images", "delete", "1"}).exitCode, 0);
+    const Result restore = ctl({"--yes", "restore", "saved"});
+    QCOMPARE(restore.exitCode, 0);
+    const std::unique_ptr<VirtualOrvane> restored = kept(path("state"));
+    QVERIFY(restored);
+    QCOMPARE(wordAt(restored->flashBytes(0, 16), 2), uint16_t(8));
+    QVERIFY(QFile::exists(path("saved/image1.evi")));
+    QCOMPARE(wordAt(restored->flashBytes(32, 2), 0), uint16_t(1));
 }
 
 // A preset file saved on one view puts that view and its values back from another.
