@@ -5,6 +5,7 @@
 #include "core/operationgate.h"
 #include "editors/hostviewform.h"
 #include "editors/parametersdock.h"
+#include "editors/parcolform.h"
 #include "editors/parform.h"
 #include "link/usbdock.h"
 #include "params/hostentry.h"
@@ -1126,6 +1127,10 @@ void TestBackup::backupPutsEveryHostBack()
         QCOMPARE(dock->shownHosts(), QVector<int>({0, 7}));
         QCOMPARE(selector->currentIndex(), 6);
         QVERIFY(!view->editors()[shown]->isEnabled());
+        // Nor does the colour helper edit through it.
+        static_cast<ParColForm *>(view->editors()[shown])->applyColour(0x0001, 0);
+        QCOMPARE(ParBase::valueBytes(f.dock()->host(7)->parameter(shown)),
+                 QByteArray("\x21\x43", 2));
         QVERIFY(!selector->isEnabled());
         for (QWidget *face : {static_cast<QWidget *>(view), static_cast<QWidget *>(dock)}) {
             const auto *held = face->findChild<QLabel *>(QStringLiteral("heldLabel"));
