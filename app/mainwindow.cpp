@@ -57,6 +57,13 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
     m_usbDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     connect(m_usbDock, &UsbDock::connectionClosed, this, &MainWindow::hideHostView);
     connect(m_usbDock, &UsbDock::hostSelected, this, &MainWindow::displayHostView);
+    // While an operation makes the module use settings that are not the user's, the editor
+    // keeps the user's and takes no edits.
+    connect(m_usbDock->module(), &Module::editingHeldChanged, this, [this](const QString &reason) {
+        if (m_hostView) {
+            m_hostView->setHeld(reason);
+        }
+    });
     addParametersDock();
     addScreenDock();
     m_editHistory = new EditHistory(m_usbDock->module(), this);
@@ -146,6 +153,7 @@ void MainWindow::displayHostView(int host_id)
     // The parameters dock shows the colours too; edits here reach it only this way.
     connect(m_hostView, &HostViewForm::parameterChanged, m_parametersDock,
             &ParametersDock::parameterUpdate);
+    m_hostView->setHeld(m_usbDock->module()->editingHeld());
     m_scrollArea->setWidget(m_hostView);
     m_hostView->installEventFilter(this);
     keepRoomForEditors();

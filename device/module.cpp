@@ -73,7 +73,29 @@ void Module::selectHost(int host)
         return;
     }
     m_selectedHost = host;
+    // Going to no host always reaches the faces: an editor must not outlive its host.
+    if (!m_editingHeld.isEmpty() && host >= 0) {
+        return;
+    }
     Q_EMIT hostSelected(host);
+}
+
+void Module::holdEditing(const QString &reason)
+{
+    m_editingHeld = reason;
+    Q_EMIT editingHeldChanged(reason);
+}
+
+void Module::releaseEditing()
+{
+    if (m_editingHeld.isEmpty()) {
+        return;
+    }
+    m_editingHeld.clear();
+    Q_EMIT editingHeldChanged(QString());
+    // The faces take the view and the values the module now uses, once.
+    Q_EMIT configurationsChanged();
+    Q_EMIT hostSelected(m_selectedHost);
 }
 
 uint32_t Module::presetsWord() const

@@ -147,6 +147,17 @@ public:
     void cmdPresetSave();
     void reloadParams();
     void updateSelectedHosts();
+    // Reads the values of every host, the global one and each view host, for an operation
+    // that holds the gate; true when every answer came.
+    bool reloadAllHosts();
+    // While an operation makes the module use settings that are not the user's (a backup
+    // loads every preset to read it), the faces keep what they show and take no edits: the
+    // values, the view and the marks the module reports reach them once the hold ends, in
+    // one go. The reason is for the faces to show. A host list that goes still reaches them.
+    void holdEditing(const QString &reason);
+    void releaseEditing();
+    // Why editing is held; empty when it is not.
+    const QString &editingHeld() const { return m_editingHeld; }
 
 Q_SIGNALS:
     void connectionClosed();
@@ -154,6 +165,8 @@ Q_SIGNALS:
     void parameterUpdated(int host, int par);
     void parameterChanged(int host, int par);
     void hostSelected(int host);
+    // The editing hold began (with its reason) or ended (empty).
+    void editingHeldChanged(const QString &reason);
     // deviceRows() or connectedRow() changed.
     void devicesChanged();
     // configurationNames() or markedViewHost() changed.
@@ -220,6 +233,11 @@ private:
     bool waitForParameterReplies(int host, int count);
     // The reload's work, for the steps of an operation that already holds the gate.
     void refreshParameters();
+    // Asks for every parameter of the host and waits for the answers; false when some
+    // did not come.
+    bool requestHostValues(int host);
+    // What a parameter message changed reaches the faces, unless editing is held.
+    void reportParameter(bool definition, int host, int par);
 
     // Firmware (protocol/firmware.cpp).
     void checkOldFirmware();
@@ -256,6 +274,7 @@ private:
     QStringList m_configurationNames;
     int m_selectedHost = -1;
     int m_markedViewHost = -1;
+    QString m_editingHeld;
     PresetStore *m_presets = nullptr;
     // Parameter requests sent whose definition has not come, by configuration and
     // parameter. The module answers in order, so a reload's own answer is in once nothing

@@ -9,6 +9,8 @@
 #include "params/hostentry.h"
 #include "params/parcol.h"
 
+#include <QLabel>
+
 HostViewForm::HostViewForm(QWidget *parent, int hostIndex, HostEntry *host, Module *dock)
     : QWidget(parent)
     , m_ui(new Ui::HostViewForm)
@@ -30,6 +32,29 @@ HostViewForm::HostViewForm(QWidget *parent, int hostIndex, HostEntry *host, Modu
 HostViewForm::~HostViewForm()
 {
     delete m_ui;
+}
+
+void HostViewForm::setHeld(const QString &reason)
+{
+    const bool held = !reason.isEmpty();
+    if (!m_heldLabel) {
+        if (!held) {
+            return;
+        }
+        // Made on first use, above the buttons.
+        m_heldLabel = new QLabel(this);
+        m_heldLabel->setObjectName(QStringLiteral("heldLabel"));
+        m_heldLabel->setWordWrap(true);
+        m_ui->layout->insertWidget(0, m_heldLabel);
+    }
+    m_heldLabel->setText(reason);
+    m_heldLabel->setVisible(held);
+    m_ui->colorButton->setEnabled(!held);
+    for (ParForm *editor : qAsConst(m_editors)) {
+        if (editor) {
+            editor->setEnabled(!held);
+        }
+    }
 }
 
 void HostViewForm::parameterUpdate(int host_idx, int par)

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class HostEntry;
+class QLabel;
 class ParForm;
 class TileLayout;
 class Module;
@@ -28,6 +29,9 @@ public:
     // One place per parameter of the host; null where the parameter has no editor.
     const QVector<ParForm *> &editors() const { return m_editors; }
     int hostIndex() const { return m_hostIdx; }
+    // With a reason, the editors show what they show and take no edits, and a line says why;
+    // empty, they take edits again.
+    void setHeld(const QString &reason);
 
 signals:
     void parameterChanged(int host_idx, int par);
@@ -47,6 +51,7 @@ private:
     Ui::HostViewForm *m_ui = nullptr;
     // The editors' tiles, under the button row.
     TileLayout *m_tiles = nullptr;
+    QLabel *m_heldLabel = nullptr;
     HostEntry *m_host = nullptr;
     QVector<ParForm *> m_editors;
     int m_hostIdx = 0;

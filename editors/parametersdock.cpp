@@ -13,6 +13,7 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QTimer>
 
 namespace {
@@ -31,6 +32,12 @@ ParametersDock::ParametersDock(Module *dock, QWidget *parent)
     , m_usbDock(dock)
 {
     m_ui->setupUi(this);
+    m_heldLabel = new QLabel(m_ui->dockWidgetContents);
+    m_heldLabel->setObjectName(QStringLiteral("heldLabel"));
+    m_heldLabel->setWordWrap(true);
+    m_heldLabel->hide();
+    m_ui->verticalLayout->insertWidget(0, m_heldLabel);
+    connect(dock, &Module::editingHeldChanged, this, &ParametersDock::setHeld);
     connect(dock, &Module::hostSelected, this, &ParametersDock::showHost);
     connect(dock, &Module::connectionClosed, this, &ParametersDock::clear);
     connect(dock, &Module::parameterUpdated, this, &ParametersDock::parameterUpdate);
@@ -61,6 +68,14 @@ void ParametersDock::showHost(int host)
 {
     m_viewHost = host;
     rebuild();
+}
+
+void ParametersDock::setHeld(const QString &reason)
+{
+    const bool held = !reason.isEmpty();
+    m_heldLabel->setText(reason);
+    m_heldLabel->setVisible(held);
+    m_ui->scrollArea->setEnabled(!held);
 }
 
 void ParametersDock::clear()

@@ -7,6 +7,7 @@
 struct ParameterDescription;
 class ParForm;
 class QGroupBox;
+class QLabel;
 class Module;
 
 namespace Ui {
@@ -43,6 +44,9 @@ public slots:
     void showHost(int host);
     void clear();
     void parameterUpdate(int host, int par);
+    // With a reason, the editors show what they show and take no edits, and a line says why;
+    // empty, they take edits again.
+    void setHeld(const QString &reason);
 
 private:
     struct ShownHost {
@@ -67,4 +71,5 @@ private:
     QVector<ShownHost> m_shown;
     QVector<QGroupBox *> m_groups;
     bool m_rebuildPending = false;
+    QLabel *m_heldLabel = nullptr;
 };

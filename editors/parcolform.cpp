@@ -72,6 +72,10 @@ void ParColForm::showColour(uint16_t colourWord)
 
 void ParColForm::applyColour(uint16_t colourWord, quint64 gesture)
 {
+    // A held editor takes no edits, the colour helper's neither.
+    if (!isEnabled()) {
+        return;
+    }
     showColour(colourWord);
     if (m_parameter && m_parameter->colour != m_colour) {
         const QByteArray before = valueBytes(m_parameter);

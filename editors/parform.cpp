@@ -17,24 +17,12 @@ ParForm::ParForm(QWidget *parent, int parameterIndex)
 
 QByteArray ParForm::valueBytes(ParBase *parameter)
 {
-    uint8_t bytes[8] = {};
-    ByteCursor cursor(bytes, 0);
-    if (parameter && ParBase::valueSize(parameter->typeCode()) > 0) {
-        parameter->writeValue(cursor);
-    }
-    return QByteArray(reinterpret_cast<const char *>(bytes), cursor.index);
+    return ParBase::valueBytes(parameter);
 }
 
-// Bytes of another kind's size are left alone: never read past what was kept.
 void ParForm::setValueBytes(ParBase *parameter, const QByteArray &bytes)
 {
-    if (!parameter || bytes.size() != ParBase::valueSize(parameter->typeCode())) {
-        return;
-    }
-    uint8_t copy[8] = {};
-    std::copy(bytes.cbegin(), bytes.cend(), copy);
-    ByteCursor cursor(copy, 0);
-    parameter->readValue(cursor);
+    ParBase::setValueBytes(parameter, bytes);
 }
 
 quint64 ParForm::newGesture()

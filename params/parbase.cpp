@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <QVariant>
 
+#include <algorithm>
+
 QString ParBase::settingsKey(const QString &group) const
 {
     // The whole word, type code included, as an unsigned number.
@@ -55,4 +57,26 @@ bool ParBase::readSetting(const QString &group, QSettings *settings, int min, in
     }
     *value = stored;
     return true;
+}
+
+QByteArray ParBase::valueBytes(ParBase *parameter)
+{
+    uint8_t bytes[8] = {};
+    ByteCursor cursor(bytes, 0);
+    if (parameter && valueSize(parameter->typeCode()) > 0) {
+        parameter->writeValue(cursor);
+    }
+    return QByteArray(reinterpret_cast<const char *>(bytes), cursor.index);
+}
+
+// Never read past what was kept.
+void ParBase::setValueBytes(ParBase *parameter, const QByteArray &bytes)
+{
+    if (!parameter || bytes.size() != valueSize(parameter->typeCode())) {
+        return;
+    }
+    uint8_t copy[8] = {};
+    std::copy(bytes.cbegin(), bytes.cend(), copy);
+    ByteCursor cursor(copy, 0);
+    parameter->readValue(cursor);
 }

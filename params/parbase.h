@@ -2,6 +2,7 @@
 
 #include "params/bytecursor.h"
 
+#include <QByteArray>
 #include <QString>
 
 class QSettings;
@@ -40,6 +41,10 @@ public:
     // Payload sizes of a kind, in bytes; -1 for a type code that names no class.
     static int definitionSize(int typeCode);
     static int valueSize(int typeCode);
+    // A parameter's value as its value payload (empty without a parameter), and the value
+    // set from one; bytes of another kind's size are left alone.
+    static QByteArray valueBytes(ParBase *parameter);
+    static void setValueBytes(ParBase *parameter, const QByteArray &bytes);
 
     const int word;
 

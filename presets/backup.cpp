@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QVector>
 
 #include <algorithm>
@@ -62,15 +61,58 @@ QString Backup::imagePath(int slot) const
     return m_folder + QStringLiteral("/image%1.evi").arg(slot);
 }
 
+QString Backup::presetName(qint64 number)
+{
+    return QStringLiteral("preset%1.evp").arg(number);
+}
+
+QString Backup::imageName(qint64 slot)
+{
+    return QStringLiteral("image%1.evi").arg(slot);
+}
+
 bool Backup::removeStale(const QString &path) const
 {
     return !QFileInfo::exists(path) || QFile::remove(path);
 }
 
-int Backup::imageSlotLimit() const
+int Backup::tableEntries() const
 {
     // An unformatted memory gets the table of 128 entries a restore creates.
     return m_memory->count() > 0 ? m_memory->count() : int(ResourceMemory::CreatedTableEntries);
+}
+
+void Backup::missPreset(qint64 number, const QString &reason)
+{
+    ++m_failedPresets;
+    m_misses.append({false, number, presetName(number), reason});
+}
+
+void Backup::missImage(qint64 slot, const QString &reason)
+{
+    ++m_failedImages;
+    m_misses.append({true, slot, imageName(slot), reason});
+}
+
+QString Backup::endText(const QString &head) const
+{
+    QVector<Miss> misses = m_misses;
+    std::stable_sort(misses.begin(), misses.end(), [](const Miss &a, const Miss &b) {
+        return a.image != b.image ? b.image : a.number < b.number;
+    });
+    // Files in a row that failed for the same reason share a line.
+    QString text = head;
+    for (int first = 0; first < misses.size();) {
+        QStringList names;
+        int next = first;
+        while (next < misses.size() && misses[next].reason == misses[first].reason) {
+            names << misses[next++].name;
+        }
+        text += QLatin1Char('\n') +
+                tr("%1: %2").arg(names.join(QLatin1String(", ")), misses[first].reason);
+        first = next;
+    }
+    return text;
 }
 
 bool Backup::settleResourceEdits(const OperationGuard &guard)
@@ -116,6 +158,17 @@ void Backup::advanceSteps()
     }
 }
 
+Backup::EditingHold::EditingHold(Module *module, const QString &reason)
+    : m_module(module)
+{
+    m_module->holdEditing(reason);
+}
+
+Backup::EditingHold::~EditingHold()
+{
+    m_module->releaseEditing();
+}
+
 void Backup::saveAll()
 {
     const OperationGuard guard(m_dock->operationGate());
@@ -131,26 +184,54 @@ void Backup::saveAll()
     if (!confirmReplacing() || !m_dock->isConnected()) {
         return;
     }
-    // Backing up loads every preset; what the user has now goes back at the end.
-    m_dock->reloadParams();
-    PresetFile current;
-    current.open();
-    current.store(*m_dock);
+    const EditingHold hold(m_dock, tr("A backup reads every preset of the Orvane: the "
+                                      "settings can be edited again once it has ended."));
+    // Backing up loads every preset; every host's values go back at the end as they are now.
+    m_dock->reloadAllHosts();
+    m_before.take(*m_dock);
+    m_hostNames = m_dock->configurationNames();
 
     if (m_stepProgress) {
-        m_stepProgress->start(int(m_presetSlots.count(SlotState::Used)
-                                  + m_imageSlots.count(SlotState::Used)));
+        m_stepProgress->start(
+            int(m_presetSlots.count(SlotState::Used) + m_imageSlots.count(SlotState::Used)));
     }
     backupPresets();
     backupImages();
     if (m_stepProgress) {
         m_stepProgress->finish();
     }
-    if (m_dock->isConnected()) {
-        current.apply(m_dock);
-        m_dock->reloadParams();
-    }
+    putBackValues();
     reportBackup();
+}
+
+void Backup::putBackValues()
+{
+    // Nothing was loaded: the module uses what it used.
+    if (!m_presetSlots.contains(SlotState::Used)) {
+        return;
+    }
+    const bool readBack = m_dock->isConnectedSince(m_serial) && m_dock->reloadAllHosts();
+    QVector<int> owed = m_before.differing(*m_dock);
+    if (m_dock->isConnectedSince(m_serial)) {
+        // Values not read back whole may hide a difference: then every one goes back.
+        m_before.putBack(m_dock, !readBack);
+        m_dock->reloadParams();
+        if (m_dock->isConnectedSince(m_serial)) {
+            return;
+        }
+    }
+    if (!readBack) {
+        // What the loads changed is not known: any host may differ.
+        owed.clear();
+        for (int host = 0; host < m_before.hostCount(); ++host) {
+            owed << host;
+        }
+    }
+    for (int host : qAsConst(owed)) {
+        m_notPutBack << (host < m_hostNames.size() && !m_hostNames[host].isEmpty()
+                             ? m_hostNames[host]
+                             : tr("host %1").arg(host));
+    }
 }
 
 void Backup::readPresetSlots()
@@ -175,14 +256,14 @@ void Backup::readImageSlots()
                       "read are not backed up"));
         // Without the table nothing is known of any slot.
         if (m_memory->count() == 0) {
-            m_imageSlots.fill(SlotState::NotRead, imageSlotLimit());
+            m_imageSlots.fill(SlotState::NotRead, tableEntries());
             return;
         }
     }
     const int count = m_memory->count();
     m_imageSlots.fill(SlotState::Empty, count);
     for (int slot = 1; slot < count; ++slot) {
-        m_imageSlots[slot] = !m_memory->isEntryKnown(slot)      ? SlotState::NotRead
+        m_imageSlots[slot] = !m_memory->isEntryKnown(slot)     ? SlotState::NotRead
                              : m_memory->entry(slot).isEmpty() ? SlotState::Empty
                                                                : SlotState::Used;
     }
@@ -212,23 +293,23 @@ bool Backup::confirmReplacing()
                                    .arg(replaced)
                                    .arg(deleted)
                                    .arg(QDir::toNativeSeparators(m_folder)),
-                               Prompts::Yes | Prompts::No, Prompts::No)
-           == Prompts::Yes;
+                               Prompts::Yes | Prompts::No, Prompts::No) == Prompts::Yes;
 }
 
 void Backup::backupPresets()
 {
     for (int row = 0; row < m_presetSlots.size(); ++row) {
         const int number = row + 1;
-        bool done = false;
         if (m_presetSlots[row] == SlotState::Used) {
-            done = backupPreset(number, m_presetNames[row]);
+            backupPreset(number, m_presetNames[row]);
             advanceSteps();
-        } else if (m_presetSlots[row] == SlotState::Empty) {
-            done = removeStale(presetPath(number));
+        } else if (m_presetSlots[row] == SlotState::NotRead) {
+            // A slot whose info never came may hold a preset: its older file stays.
+            missPreset(number, tr("the Orvane did not tell what its slot holds"));
+        } else if (!removeStale(presetPath(number))) {
+            missPreset(number, tr("its slot is empty, and the file of an earlier backup "
+                                  "could not be deleted"));
         }
-        // A slot whose info never came may hold a preset: its older file stays.
-        m_failedPresets += done ? 0 : 1;
     }
 }
 
@@ -236,6 +317,7 @@ bool Backup::backupPreset(int number, const QString &name)
 {
     appendLine(tr("Backup preset %1").arg(number));
     if (!m_dock->isConnected()) {
+        missPreset(number, tr("the Orvane was disconnected"));
         return false;
     }
     QElapsedTimer clock;
@@ -244,19 +326,25 @@ bool Backup::backupPreset(int number, const QString &name)
         m_store->sendAwaited(Requests::presetSlot(Msg::PresetLoad, uint16_t(number - 1)));
     waitUntil([this] { return !m_dock->isConnected(); }, PresetSettleMs - int(clock.elapsed()), 1);
     if (!loaded) {
-        return false; // the values read now could be another preset's
+        // The values read now could be another preset's.
+        missPreset(number, tr("the Orvane did not confirm loading the preset"));
+        return false;
     }
     m_dock->reloadParams();
     if (!m_dock->isConnected()) {
+        missPreset(number, tr("the Orvane was disconnected"));
         return false;
     }
     PresetFile file(presetPath(number));
     if (file.open() != PresetFile::Ok) {
-        return warn(m_dock->dialogParent(), tr("Save"), tr("Cannot open file"));
+        missPreset(number, tr("Cannot open file"));
+        return false;
     }
     file.store(*m_dock, name);
-    if (file.commit() != PresetFile::Ok) {
-        return warn(m_dock->dialogParent(), tr("Save"), tr("Cannot write file"));
+    // It counts once it is on the disk as meant; an older file stays until then.
+    if (file.commit(true) != PresetFile::Ok) {
+        missPreset(number, file.errorText());
+        return false;
     }
     return true;
 }
@@ -264,15 +352,16 @@ bool Backup::backupPreset(int number, const QString &name)
 void Backup::backupImages()
 {
     for (int slot = 1; slot < m_imageSlots.size(); ++slot) {
-        // A slot not read may hold an image: its older file stays.
-        bool done = false;
         if (m_imageSlots[slot] == SlotState::Used) {
-            done = backupImage(slot);
+            backupImage(slot);
             advanceSteps();
-        } else if (m_imageSlots[slot] == SlotState::Empty) {
-            done = removeStale(imagePath(slot));
+        } else if (m_imageSlots[slot] == SlotState::NotRead) {
+            // A slot not read may hold an image: its older file stays.
+            missImage(slot, tr("its entry of the slot table did not arrive"));
+        } else if (!removeStale(imagePath(slot))) {
+            missImage(slot, tr("its slot is empty, and the file of an earlier backup could "
+                               "not be deleted"));
         }
-        m_failedImages += done ? 0 : 1;
     }
 }
 
@@ -281,6 +370,7 @@ bool Backup::backupImage(int slot)
     appendLine(tr("Backup image %1").arg(slot));
     if (!m_dock->isConnected() || !m_memory->readSlot(slot) || !m_memory->imageData(slot)) {
         appendLine(tr("Resource read timeout"));
+        missImage(slot, tr("the image could not be read from the Orvane"));
         return false;
     }
     const ResourceSlotEntry entry = m_memory->entry(slot);
@@ -292,8 +382,10 @@ bool Backup::backupImage(int slot)
     file.extra = entry.extra;
     file.data =
         QByteArray(reinterpret_cast<const char *>(m_memory->imageData(slot)), int(entry.size));
-    if (!file.write(imagePath(slot))) {
-        return warn(nullptr, tr("Save"), tr("Cannot save image file"));
+    QString error;
+    if (!file.write(imagePath(slot), &error, true)) {
+        missImage(slot, error);
+        return false;
     }
     return true;
 }
@@ -302,8 +394,15 @@ void Backup::reportBackup()
 {
     if (!m_dock->isConnectedSince(m_serial)) {
         m_outcome = Outcome::Failed;
-        warn(m_dock->dialogParent(), tr("Backup"),
-             tr("Backup incomplete: the Orvane was disconnected before the backup ended."));
+        QString text =
+            tr("Backup incomplete: the Orvane was disconnected before the backup ended.");
+        if (!m_notPutBack.isEmpty()) {
+            text += QLatin1Char('\n') +
+                    tr("The settings it had before the backup could not be put back: the "
+                       "values of %1.")
+                        .arg(m_notPutBack.join(QLatin1String(", ")));
+        }
+        warn(m_dock->dialogParent(), tr("Backup"), text);
         return;
     }
     if (m_failedPresets == 0 && m_failedImages == 0) {
@@ -314,227 +413,7 @@ void Backup::reportBackup()
     }
     m_outcome = Outcome::Incomplete;
     warn(m_dock->dialogParent(), tr("Backup"),
-         tr("Backup incomplete. Presets not backed up: %1, images not backed up: %2.")
-             .arg(m_failedPresets)
-             .arg(m_failedImages));
-}
-
-// --- Restore ---
-
-void Backup::loadAll()
-{
-    const OperationGuard guard(m_dock->operationGate());
-    if (!settleResourceEdits(guard)) {
-        return;
-    }
-    if (!chooseFolder(guard)) {
-        return;
-    }
-    // Restoring empties every slot that has no file: a folder without a backup would
-    // wipe the module.
-    if (!holdsBackup()) {
-        noteFilesOutside();
-        const QStringList outside = unrestoredFiles();
-        const QString folder = QDir::toNativeSeparators(m_folder);
-        warn(m_dock->dialogParent(), tr("Restore"),
-             outside.isEmpty()
-                 ? tr("No backup in %1: it holds no preset (.evp) or image (.evi) files.")
-                       .arg(folder)
-                 : tr("Nothing in %1 fits this module: it holds only files for slots the "
-                      "module does not have (%2).")
-                       .arg(folder, outside.join(QLatin1String(", "))));
-        return;
-    }
-    if (!confirmRestore() || !m_dock->isConnected()) {
-        return;
-    }
-    noteFilesOutside();
-    restorePresets();
-    const int saved = restoreImages();
-    m_store->announceReplacedValues();
-    // The module now uses the last preset restored; the editor follows it.
-    m_dock->reloadParams();
-    reportRestore(saved);
-}
-
-bool Backup::confirmRestore()
-{
-    return prompts()->question(m_dock->dialogParent(), tr("Restore"),
-                               tr("Restoring the backup in %1 replaces every preset slot and "
-                                  "image on the module. Continue?")
-                                   .arg(QDir::toNativeSeparators(m_folder)),
-                               Prompts::Yes | Prompts::No, Prompts::No)
-           == Prompts::Yes;
-}
-
-bool Backup::holdsBackup() const
-{
-    for (int number = 1; number <= m_store->slotCount(); ++number) {
-        if (QFileInfo::exists(presetPath(number))) {
-            return true;
-        }
-    }
-    for (int slot = 1; slot < imageSlotLimit(); ++slot) {
-        if (QFileInfo::exists(imagePath(slot))) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void Backup::noteFilesOutside()
-{
-    // The names a backup writes: the number in decimal without padding.
-    static const QRegularExpression pattern(
-        QStringLiteral("^(?:preset(\\d{1,18})\\.evp|image(\\d{1,18})\\.evi)$"));
-    const QStringList names = QDir(m_folder).entryList(QDir::Files);
-    for (const QString &name : names) {
-        const QRegularExpressionMatch match = pattern.match(name);
-        if (!match.hasMatch()) {
-            continue;
-        }
-        const bool preset = !match.captured(1).isEmpty();
-        const QString digits = match.captured(preset ? 1 : 2);
-        if (digits.size() > 1 && digits.startsWith(QLatin1Char('0'))) {
-            continue;
-        }
-        const qint64 number = digits.toLongLong();
-        if (preset && (number < 1 || number > m_store->slotCount())) {
-            m_unrestoredPresets << number;
-            ++m_failedPresets;
-        } else if (!preset && (number < 1 || number >= imageSlotLimit())) {
-            m_unrestoredImages << number;
-            ++m_failedImages;
-        }
-    }
-}
-
-QStringList Backup::unrestoredFiles() const
-{
-    const auto names = [](QVector<qint64> numbers, const QString &pattern) {
-        std::sort(numbers.begin(), numbers.end());
-        QStringList files;
-        for (qint64 number : qAsConst(numbers)) {
-            files << pattern.arg(number);
-        }
-        return files;
-    };
-    return names(m_unrestoredPresets, QStringLiteral("preset%1.evp"))
-           + names(m_unrestoredImages, QStringLiteral("image%1.evi"));
-}
-
-void Backup::restorePresets()
-{
-    const int count = m_store->slotCount();
-    for (int number = 1; number <= count; ++number) {
-        bool done = false;
-        if (QFileInfo::exists(presetPath(number))) {
-            done = restorePreset(number);
-            if (!done) {
-                m_unrestoredPresets << number;
-            }
-        } else {
-            done = m_store->sendAwaited(Requests::presetSlot(Msg::PresetErase, uint16_t(number - 1)));
-        }
-        m_failedPresets += done ? 0 : 1;
-    }
-}
-
-bool Backup::restorePreset(int number)
-{
-    appendLine(tr("Restore preset %1").arg(number));
-    PresetFile file(presetPath(number));
-    if (file.open() != PresetFile::Ok) {
-        return warn(m_dock->dialogParent(), tr("Load"), tr("Cannot open file"));
-    }
-    const QString name = file.name(tr("Preset %1").arg(number));
-    // Stored, it would show as an empty slot and be left out of the next backup.
-    if (PresetSlotList::readsAsEmpty(name)) {
-        appendLine(
-            tr("Preset %1 not restored: %2").arg(number).arg(PresetSlotList::emptyNameReason()));
-        return false;
-    }
-    file.apply(m_dock);
-    // The module stores the settings it now uses, those of the file.
-    return m_store->sendAwaited(Requests::presetStore(uint16_t(number - 1), name.toLatin1()));
-}
-
-int Backup::restoreImages()
-{
-    if (m_memory->memorySize() == 0) {
-        // No resource memory to put them in: every image file stays unrestored.
-        for (int slot = 1; slot < imageSlotLimit(); ++slot) {
-            if (QFileInfo::exists(imagePath(slot))) {
-                m_unrestoredImages << slot;
-                ++m_failedImages;
-            }
-        }
-        return ResourceMemory::Saved;
-    }
-    if (m_memory->count() == 0) {
-        m_memory->format(ResourceMemory::CreatedTableEntries);
-    }
-    for (int slot = 1; slot < m_memory->count(); ++slot) {
-        m_memory->clearSlot(slot);
-        if (QFileInfo::exists(imagePath(slot)) && !restoreImage(slot)) {
-            m_unrestoredImages << slot;
-            ++m_failedImages;
-        }
-    }
-    return saveResources();
-}
-
-bool Backup::restoreImage(int slot)
-{
-    appendLine(tr("Restore image %1").arg(slot));
-    ImageBackupFile file;
-    switch (file.read(imagePath(slot))) {
-    case ImageBackupFile::ReadResult::CannotOpen:
-        return warn(nullptr, tr("Restore"), tr("Cannot open image file"));
-    case ImageBackupFile::ReadResult::Damaged:
-        return warn(nullptr, tr("Restore"),
-                    tr("The image file %1 is damaged and was not restored.")
-                        .arg(QDir::toNativeSeparators(imagePath(slot))));
-    case ImageBackupFile::ReadResult::Read:
-        break;
-    }
-    return m_memory->setSlot(
-        slot, file.type, file.width, file.height, file.extra, file.name.toLatin1(),
-        reinterpret_cast<const uint8_t *>(file.data.constData()), file.data.size());
-}
-
-int Backup::saveResources()
-{
-    return m_memory->save(m_saveProgress);
-}
-
-void Backup::reportRestore(int saved)
-{
-    if (!m_dock->isConnectedSince(m_serial)) {
-        m_outcome = Outcome::Failed;
-        warn(m_dock->dialogParent(), tr("Restore"),
-             tr("Restore incomplete: the Orvane was disconnected before the restore ended."));
-        return;
-    }
-    if (saved != ResourceMemory::Saved) {
-        m_outcome = Outcome::Failed;
-        prompts()->critical(m_dock->dialogParent(), tr("Restore"),
-                            tr("Restore error %1").arg(saved), Prompts::Ok,
-                            Prompts::NoButton);
-    } else if (m_failedPresets > 0 || m_failedImages > 0) {
-        m_outcome = Outcome::Incomplete;
-        QString text =
-            tr("Restore incomplete. Presets not restored: %1, images not restored: %2.")
-                .arg(m_failedPresets)
-                .arg(m_failedImages);
-        const QStringList files = unrestoredFiles();
-        if (!files.isEmpty()) {
-            text += QLatin1Char(' ') + tr("Not restored: %1.").arg(files.join(QLatin1String(", ")));
-        }
-        warn(m_dock->dialogParent(), tr("Restore"), text);
-    } else {
-        m_outcome = Outcome::Complete;
-        prompts()->information(m_dock->dialogParent(), tr("Restore"), tr("Restore complete"),
-                               Prompts::Ok, Prompts::NoButton);
-    }
+         endText(tr("Backup incomplete. Presets not backed up: %1, images not backed up: %2.")
+                     .arg(m_failedPresets)
+                     .arg(m_failedImages)));
 }

@@ -160,7 +160,7 @@ void Module::onParameterDefinition(Packet &message)
     if (owed != m_owedDefinitions.end() && --owed->second <= 0) {
         m_owedDefinitions.erase(owed);
     }
-    Q_EMIT parameterUpdated(configuration, index);
+    reportParameter(true, configuration, index);
     if (configuration == 0 && index == 0 && m_reloadOnViewSelector) {
         m_reloadOnViewSelector = false;
         followModuleView();
@@ -187,10 +187,22 @@ void Module::onParameterValue(Packet &message)
     const int viewBefore = viewSelector ? activeViewHost() : -1;
     ByteCursor cursor(message.data, ValuePayload);
     parameter->readValue(cursor);
-    Q_EMIT parameterChanged(configuration, index);
+    reportParameter(false, configuration, index);
     // A view the program chose itself comes back unchanged and needs nothing more.
     if (viewSelector && activeViewHost() != viewBefore) {
         followModuleView();
+    }
+}
+
+void Module::reportParameter(bool definition, int host, int par)
+{
+    if (!m_editingHeld.isEmpty()) {
+        return;
+    }
+    if (definition) {
+        Q_EMIT parameterUpdated(host, par);
+    } else {
+        Q_EMIT parameterChanged(host, par);
     }
 }
 
@@ -266,11 +278,7 @@ void Module::refreshParameters()
         return;
     }
     m_reloadOnViewSelector = false; // this one reads the view selector itself
-    const int globalCount = host(0)->size();
-    for (int i = 0; i < globalCount; ++i) {
-        sendParameterRequest(0, uint16_t(i));
-    }
-    waitForParameterReplies(0, globalCount);
+    requestHostValues(0);
 
     // The waits run the event loop: the host list may have changed meanwhile.
     const int active = activeViewHost();
@@ -280,16 +288,40 @@ void Module::refreshParameters()
         m_reloadOnViewSelector = isConnected() && !m_hosts.empty();
         return;
     }
-    const int activeCount = host(active)->size();
-    for (int i = 0; i < activeCount; ++i) {
-        sendParameterRequest(uint16_t(active), uint16_t(i));
-    }
-    waitForParameterReplies(active, activeCount);
+    requestHostValues(active);
 
     if (active < m_configurationNames.size()) {
         selectHost(active);
     }
     updateSelectedHosts();
+}
+
+bool Module::requestHostValues(int hostIndex)
+{
+    const HostEntry *entry = host(hostIndex);
+    if (!entry) {
+        return false;
+    }
+    const int count = entry->size();
+    for (int i = 0; i < count; ++i) {
+        sendParameterRequest(uint16_t(hostIndex), uint16_t(i));
+    }
+    return waitForParameterReplies(hostIndex, count) && isConnected();
+}
+
+bool Module::reloadAllHosts()
+{
+    const OperationGuard guard(m_operationGate);
+    if (!guard) {
+        return false;
+    }
+    const unsigned serial = m_connectionSerial;
+    bool whole = true;
+    // The waits run the event loop: the host list may have changed meanwhile.
+    for (int hostIndex = 0; hostIndex < hostCount() && isConnectedSince(serial); ++hostIndex) {
+        whole = requestHostValues(hostIndex) && whole;
+    }
+    return whole && isConnectedSince(serial);
 }
 
 void Module::updateSelectedHosts()
@@ -300,5 +332,7 @@ void Module::updateSelectedHosts()
     }
     // The faces mark the global and the active view host.
     m_markedViewHost = active;
-    Q_EMIT configurationsChanged();
+    if (m_editingHeld.isEmpty()) {
+        Q_EMIT configurationsChanged();
+    }
 }

@@ -4,6 +4,7 @@
 #include "link/usbcapture.h"
 #include "link/usbcapturereader.h"
 #include "sim/virtualorvane.h"
+#include "tests/support/fulldisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,6 +141,8 @@ private Q_SLOTS:
     void setThenGetInTheNextRun_data();
     void setThenGetInTheNextRun();
     void backupWipeRestore();
+    void backupToAFullDisk();
+    void restoreKeepsTheModulesTable();
     void presetFileOnAnotherView();
     void snapshotIsAPicture();
     void damagedStateIsRefused();
@@ -387,8 +390,13 @@ void TestCtl::errors_data()
         << QStringList{"--yes", "restore", "."} << 1 << "No backup in";
     QTest::newRow("restore from no folder")
         << QStringList{"--yes", "restore", "nowhere"} << 1 << "There is no folder";
-    QTest::newRow("damaged image backup") << QStringList{"--yes", "restore", "damaged"} << 5
-                                          << "image1.evi is damaged and was not restored";
+    QTest::newRow("damaged image backup")
+        << QStringList{"--yes", "restore", "damaged"} << 5 << "^image1.evi: the file is damaged$";
+    QTest::newRow("images onto a module without resource memory")
+        << QStringList{"--demo-reset", "--demo-flash", "unknown", "--yes", "restore", "earlier"}
+        << 5 << "^image1.evi, image2.evi, image3.evi: the Orvane has no resource memory$";
+    QTest::newRow("backup with a file that cannot be written")
+        << QStringList{"backup", "blocked"} << 5 << "^preset1.evp: Cannot open file$";
     QTest::newRow("backup over an earlier one without a terminal")
         << QStringList{"backup", "earlier"} << 2 << "give --yes to answer yes";
     QTest::newRow("no module at that address") << QStringList{"--device", "9:9", "info"} << 3
@@ -439,6 +447,7 @@ void TestCtl::errors()
     if (arguments.contains("earlier") || arguments.contains("damaged")) {
         QVERIFY(ctl({"backup", "earlier"}).exitCode == 0);
     }
+    QDir().mkpath(path("blocked/preset1.evp")); // a folder where the file should go
     QDir().mkpath(path("damaged"));
     QFile::copy(path("earlier/preset1.evp"), path("damaged/preset1.evp"));
     QFile image(path("damaged/image1.evi"));
@@ -649,6 +658,67 @@ void TestCtl::backupWipeRestore()
         QVERIFY2(fileBytes(path("saved/" + file)) == fileBytes(path("again/" + file)),
                  qPrintable(file));
     }
+}
+
+// A backup onto a disk with no room left ends with 5 and names every file on stderr; none is
+// left behind, and a restore of that folder changes nothing on the module.
+void TestCtl::backupToAFullDisk()
+{
+    FullDisk disk;
+    if (!disk.isMounted()) {
+        QSKIP(qPrintable(disk.skipReason()));
+    }
+    QCOMPARE(ctl({"info"}).exitCode, 0);
+    const std::unique_ptr<VirtualOrvane> before = kept(path("state"));
+    QVERIFY(before);
+    const QString folder = disk.path() + QStringLiteral("/backup");
+    QVERIFY(QDir().mkpath(folder));
+    disk.fill();
+
+    const Result backup = ctl({"backup", folder});
+    QCOMPARE(backup.exitCode, 5);
+    QCOMPARE(
+        backup.err.value(0),
+        QStringLiteral(
+            "meterdeckctl: Backup incomplete. Presets not backed up: 3, images not backed up: 3."));
+    for (const QString &file :
+         {"preset1.evp", "preset3.evp", "preset6.evp", "image1.evi", "image2.evi", "image3.evi"}) {
+        const QString line =
+            QStringLiteral("%1: Cannot write %2/%1: No space left on device").arg(file, folder);
+        QVERIFY2(backup.err.contains(line), qPrintable(backup.err.join(QLatin1Char('\n'))));
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+
+    const Result restore = ctl({"--yes", "restore", folder});
+    QCOMPARE(restore.exitCode, 1);
+    QVERIFY2(anyMatches(restore.err, "No backup in"),
+             qPrintable(restore.err.join(QLatin1Char('\n'))));
+    const std::unique_ptr<VirtualOrvane> after = kept(path("state"));
+    QVERIFY(after);
+    QCOMPARE(presetSlots(*after), presetSlots(*before));
+    QVERIFY(after->flashBytes(0, after->flashSize()) == before->flashBytes(0, before->flashSize()));
+}
+
+// A module whose slot table has 8 entries keeps them through a backup and a restore.
+void TestCtl::restoreKeepsTheModulesTable()
+{
+    VirtualOrvane::Setup setup;
+    setup.tableEntries = 8;
+    {
+        const VirtualOrvane module(setup);
+        QFile state(path("state"));
+        QVERIFY(state.open(QIODevice::WriteOnly));
+        QVERIFY(state.write(module.saveState()) > 0);
+    }
+    QCOMPARE(ctl({"backup", "saved"}).exitCode, 0);
+    QCOMPARE(ctl({"--yes", "images", "delete", "1"}).exitCode, 0);
+    const Result restore = ctl({"--yes", "restore", "saved"});
+    QCOMPARE(restore.exitCode, 0);
+    const std::unique_ptr<VirtualOrvane> restored = kept(path("state"));
+    QVERIFY(restored);
+    QCOMPARE(wordAt(restored->flashBytes(0, 16), 2), uint16_t(8));
+    QVERIFY(QFile::exists(path("saved/image1.evi")));
+    QCOMPARE(wordAt(restored->flashBytes(32, 2), 0), uint16_t(1));
 }
 
 // A preset file saved on one view puts that view and its values back from another.

@@ -1,21 +1,28 @@
 // Backup and restore end to end: the dock, its preset slots and resource memory, the
 // virtual module, and the folder of files in between.
+#include "app/consoledock.h"
 #include "app/mainwindow.h"
-#include "editors/hostviewform.h"
 #include "core/operationgate.h"
+#include "editors/hostviewform.h"
+#include "editors/parametersdock.h"
+#include "editors/parcolform.h"
+#include "editors/parform.h"
 #include "link/usbdock.h"
 #include "params/hostentry.h"
 #include "presets/imagebackupfile.h"
 #include "tests/support/dockfixture.h"
 #include "tests/support/insidewait.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/scriptedprompts.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
-#include <QSettings>
 #include <QMenu>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -97,9 +104,9 @@ void compareImage(const ImageBackupFile &actual, const ImageBackupFile &expected
 bool waitStartupReload(UsbDock *dock)
 {
     const auto *list = dock->findChild<QListWidget *>(QStringLiteral("configurationList"));
-    return list && QTest::qWaitFor(
-                       [&] { return list->currentRow() > 0 && !dock->operationGate()->isBusy(); },
-                       10000);
+    return list &&
+           QTest::qWaitFor(
+               [&] { return list->currentRow() > 0 && !dock->operationGate()->isBusy(); }, 10000);
 }
 
 QByteArray contents(const QString &path)
@@ -112,6 +119,14 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A preset file of this module: a name and the view selector's value (view 1).
+void writePreset(const QString &path, const QString &name)
+{
+    QSettings file(path, QSettings::IniFormat);
+    file.setValue(QStringLiteral("global/name"), name);
+    file.setValue(QStringLiteral("global/par8240"), 1);
 }
 
 // Runs a backup or restore with that folder: warnings with these titles come first, then
@@ -164,6 +179,13 @@ private Q_SLOTS:
     void unansweredPresetRequestsCount();
     void unsavedResourceEditsFirst_data();
     void unsavedResourceEditsFirst();
+    void backupToAFullDisk();
+    void restoreChecksEveryFileFirst_data();
+    void restoreChecksEveryFileFirst();
+    void imagesNeedAResourceMemory();
+    void imagesNeedTheWholeTable();
+    void backupPutsEveryHostBack();
+    void backupCutOffNamesWhatWasNotPutBack();
 };
 
 void TestBackup::backupWritesEveryUsedSlot()
@@ -287,8 +309,7 @@ void TestBackup::foldersWithoutImagesOrBackup()
     QTemporaryDir folder;
     QVERIFY(QFile(folder.filePath(QStringLiteral("notes.txt"))).open(QIODevice::WriteOnly));
     if (withPresets) {
-        QSettings(presetFile(folder, 2), QSettings::IniFormat)
-            .setValue(QStringLiteral("global/name"), QStringLiteral("Only one"));
+        writePreset(presetFile(folder, 2), QStringLiteral("Only one"));
     }
     f.module->clearTrace();
     const auto records =
@@ -320,20 +341,19 @@ void TestBackup::damagedImageFileIsRefused()
     QVERIFY(f.waitReady());
     QTemporaryDir folder;
     run(f.dock, false, folder.path(), QStringLiteral("information"));
+    const ImageBackupFile second = flashSlot(f.module, 2);
     const ImageBackupFile kept = flashSlot(f.module, 3);
     QFile damaged(imageFile(folder, 2));
     QVERIFY(damaged.resize(damaged.size() - 1));
 
-    const auto records = run(f.dock, true, folder.path(), QStringLiteral("warning"), {"Restore"});
+    const auto records = run(f.dock, true, folder.path(), QStringLiteral("warning"));
     QVERIFY(records.size() >= 3);
     QCOMPARE(records[1].kind, QStringLiteral("question"));
-    QCOMPARE(records[2].title, QStringLiteral("Restore"));
-    QCOMPARE(records[2].text, QStringLiteral("The image file %1 is damaged and was not restored.")
-                                  .arg(QDir::toNativeSeparators(imageFile(folder, 2))));
     QCOMPARE(records.last().text,
-             QStringLiteral("Restore incomplete. Presets not restored: 0, images not restored: 1. "
-                            "Not restored: image2.evi."));
-    QCOMPARE(flashSlot(f.module, 2).type, uint16_t(0xFFFF));
+             QStringLiteral("Restore incomplete. Presets not restored: 0, images not restored: 1.\n"
+                            "image2.evi: the file is damaged"));
+    // The slot keeps the image it held.
+    compareImage(flashSlot(f.module, 2), second);
     compareImage(flashSlot(f.module, 3), kept);
 }
 
@@ -342,14 +362,16 @@ void TestBackup::restoreTakesOnlyWhatAFileHolds_data()
     QTest::addColumn<QString>("key"); // in the group global
     QTest::addColumn<QByteArray>("value");
     QTest::addColumn<QString>("why");
+    // A file that holds no value of the module is not restored: its slot stays as it is.
+    QTest::addColumn<bool>("restored");
 
     const QByteArray claimsTwoGiB("@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)");
     QTest::newRow("a name that is a list claiming 2^31-1 entries")
-        << "name" << claimsTwoGiB << "does not hold a text";
+        << "name" << claimsTwoGiB << "does not hold a text" << false;
     QTest::newRow("a view selector that is a list claiming 2^31-1 entries")
-        << "par8240" << claimsTwoGiB << "does not hold an integer";
+        << "par8240" << claimsTwoGiB << "does not hold an integer" << false;
     QTest::newRow("a view selector below 0")
-        << "par8240" << QByteArray("-1") << "holds -1, outside the parameter's range,";
+        << "par8240" << QByteArray("-1") << "holds -1, outside the parameter's range," << true;
 }
 
 // A backup's preset files are the user's files too: a value is read as the text it is, and
@@ -359,6 +381,7 @@ void TestBackup::restoreTakesOnlyWhatAFileHolds()
     QFETCH(QString, key);
     QFETCH(QByteArray, value);
     QFETCH(QString, why);
+    QFETCH(bool, restored);
     DockFixture f(threeSlots());
     QVERIFY(f.waitReady());
     QVERIFY(f.waitEnumerated());
@@ -371,8 +394,24 @@ void TestBackup::restoreTakesOnlyWhatAFileHolds()
     file.close();
 
     f.module->clearTrace();
-    run(f.dock, true, folder.path(), QStringLiteral("information"));
-    QCOMPARE(f.module->presetName(0), QByteArray("Preset 1").leftJustified(16, '\0'));
+    if (!restored) {
+        ScriptedPrompts prompts;
+        prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"),
+                           folder.path());
+        prompts.expectButton(QStringLiteral("warning"), QStringLiteral("Restore"), Prompts::Ok);
+        f.dock->loadAll();
+        QCOMPARE(prompts.records.last().text,
+                 QStringLiteral("Nothing in %1 was restored: no file in it can be put back into "
+                                "this Orvane.\npreset1.evp: the file holds no value of this "
+                                "Orvane's parameters")
+                     .arg(QDir::toNativeSeparators(folder.path())));
+        QCOMPARE(f.module->presetName(0), QByteArray("Classic VU").leftJustified(16, '\0'));
+        QVERIFY(f.module->sentByProgram(StoreRequest).isEmpty());
+        QVERIFY(f.module->sentByProgram(EraseRequest).isEmpty());
+    } else {
+        run(f.dock, true, folder.path(), QStringLiteral("information"));
+        QCOMPARE(f.module->presetName(0), QByteArray("Preset 1").leftJustified(16, '\0'));
+    }
     QCOMPARE(f.module->viewMode(), view);
     for (const QByteArray &message : f.module->sentByProgram(0x0013)) {
         QVERIFY(message.size() < 6 || message[2] != 0 || message[4] != 0);
@@ -390,16 +429,19 @@ void TestBackup::unwritableFilesAreReported()
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("preset1.evp")));
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("image2.evi")));
 
-    const auto records =
-        run(f.dock, false, folder.path(), QStringLiteral("warning"), {"Save", "Save"});
-    QVERIFY(records.size() >= 3);
-    QCOMPARE(records[1].title, QStringLiteral("Save"));
-    QCOMPARE(records[1].text, QStringLiteral("Cannot open file"));
-    QCOMPARE(records[2].text, QStringLiteral("Cannot save image file"));
+    const auto records = run(f.dock, false, folder.path(), QStringLiteral("warning"));
+    QVERIFY(!records.isEmpty());
     QCOMPARE(records.last().title, QStringLiteral("Backup"));
+    // One box names each file and why.
+    const QStringList lines = records.last().text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
     QCOMPARE(
-        records.last().text,
+        lines[0],
         QStringLiteral("Backup incomplete. Presets not backed up: 1, images not backed up: 1."));
+    QCOMPARE(lines[1], QStringLiteral("preset1.evp: Cannot open file"));
+    QVERIFY2(lines[2].startsWith(QStringLiteral("image2.evi: Cannot write %1: ")
+                                     .arg(QDir::toNativeSeparators(imageFile(folder, 2)))),
+             qPrintable(lines[2]));
     QVERIFY(QFile::exists(presetFile(folder, 3)));
     QVERIFY(QFile::exists(imageFile(folder, 3)));
 }
@@ -410,8 +452,9 @@ void TestBackup::lostTableEntriesKeepTheirFiles_data()
     QTest::addColumn<int>("lost");
     QTest::addColumn<int>("notBackedUp");
     QTest::addColumn<bool>("thirdWritten");
-    QTest::newRow("entries of slots 1 and 2") << 1 << 3 << 2 << true;
-    QTest::newRow("the header") << 0 << 1 << 127 << false;
+    QTest::addColumn<QString>("named"); // the files the end box names
+    QTest::newRow("entries of slots 1 and 2") << 1 << 3 << 2 << true << "image1.evi, image2.evi";
+    QTest::newRow("the header") << 0 << 1 << 127 << false << "image1.evi, image2.evi, ";
 }
 
 // A slot whose table entry never came may hold an image: its file from an earlier backup
@@ -422,6 +465,7 @@ void TestBackup::lostTableEntriesKeepTheirFiles()
     QFETCH(int, lost);
     QFETCH(int, notBackedUp);
     QFETCH(bool, thirdWritten);
+    QFETCH(QString, named);
     DockFixture f(threeSlots());
     f.module->dropReplies(0x0203, passed, lost);
     QVERIFY(f.waitReady(10000));
@@ -433,9 +477,13 @@ void TestBackup::lostTableEntriesKeepTheirFiles()
 
     const auto records = run(f.dock, false, folder.path(), QStringLiteral("warning"));
     QVERIFY(!records.isEmpty());
-    QCOMPARE(records.last().text,
-             QStringLiteral("Backup incomplete. Presets not backed up: 0, images not backed up: %1.")
-                 .arg(notBackedUp));
+    const QStringList lines = records.last().text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], QStringLiteral(
+                           "Backup incomplete. Presets not backed up: 0, images not backed up: %1.")
+                           .arg(notBackedUp));
+    QVERIFY2(lines[1].startsWith(named), qPrintable(lines[1]));
+    QVERIFY(lines[1].endsWith(QStringLiteral(": its entry of the slot table did not arrive")));
     QVERIFY(earlier.open(QIODevice::ReadOnly));
     QCOMPARE(earlier.readAll(), QByteArray("from before"));
     QCOMPARE(QFile::exists(imageFile(folder, 3)), thirdWritten);
@@ -458,8 +506,8 @@ void TestBackup::oneOperationAtATime()
     const auto reach = [&] {
         for (QAction *action : actions) {
             const QString text = action->text().remove(QLatin1Char('&'));
-            if (action->isEnabled() && !text.isEmpty() && !action->menu()
-                && !harmless.contains(text)) {
+            if (action->isEnabled() && !text.isEmpty() && !action->menu() &&
+                !harmless.contains(text)) {
                 enabledDuring << text;
             }
         }
@@ -498,8 +546,10 @@ void TestBackup::restoreCountsFilesForSlotsTheModuleLacks()
     const auto records = run(f.dock, true, folder.path(), QStringLiteral("warning"));
     QVERIFY(!records.isEmpty());
     QCOMPARE(records.last().text,
-             QStringLiteral("Restore incomplete. Presets not restored: 1, images not restored: 2. "
-                            "Not restored: preset4.evp, image128.evi, image200.evi."));
+             QStringLiteral("Restore incomplete. Presets not restored: 1, images not restored: 2.\n"
+                            "preset4.evp: the Orvane has no preset slot 4\n"
+                            "image128.evi: the slot table has no slot 128\n"
+                            "image200.evi: the slot table has no slot 200"));
     // What fits the module was restored all the same.
     QCOMPARE(f.module->sentByProgram(StoreRequest).size(), 2);
     QCOMPARE(f.module->presetName(0), QByteArray("Classic VU").leftJustified(16, '\0'));
@@ -516,8 +566,11 @@ void TestBackup::restoreCountsFilesForSlotsTheModuleLacks()
     prompts.expectButton(QStringLiteral("warning"), QStringLiteral("Restore"), Prompts::Ok);
     f.dock->loadAll();
     QCOMPARE(prompts.records.value(1).text,
-             QStringLiteral("Nothing in %1 fits this module: it holds only files for slots the "
-                            "module does not have (preset4.evp, image128.evi, image200.evi).")
+             QStringLiteral("Nothing in %1 was restored: no file in it can be put back into this "
+                            "Orvane.\n"
+                            "preset4.evp: the Orvane has no preset slot 4\n"
+                            "image128.evi: the slot table has no slot 128\n"
+                            "image200.evi: the slot table has no slot 200")
                  .arg(QDir::toNativeSeparators(folder.path())));
     for (uint16_t code : {FlashData, SectorErase, StoreRequest, EraseRequest}) {
         QCOMPARE(f.module->sentByProgram(code).size(), 0);
@@ -540,8 +593,9 @@ void TestBackup::restoreRefusesANameThatReadsAsEmpty()
     const auto records = run(f.dock, true, folder.path(), QStringLiteral("warning"));
     QVERIFY(!records.isEmpty());
     QCOMPARE(records.last().text,
-             QStringLiteral("Restore incomplete. Presets not restored: 1, images not restored: 0. "
-                            "Not restored: preset3.evp."));
+             QStringLiteral("Restore incomplete. Presets not restored: 1, images not restored: 0.\n"
+                            "preset3.evp: A name starting with \"\u00FF\" would read as an empty "
+                            "slot."));
     const QVector<QByteArray> stores = f.module->sentByProgram(StoreRequest);
     QCOMPARE(stores.size(), 1);
     QCOMPARE(uchar(stores[0][2]), 0);
@@ -582,8 +636,7 @@ void TestBackup::backupAsksBeforeTouchingAnEarlierBackup()
                              yes ? Prompts::Yes : Prompts::No);
     }
     if (yes) {
-        prompts.expectButton(QStringLiteral("information"), QStringLiteral("Backup"),
-                             Prompts::Ok);
+        prompts.expectButton(QStringLiteral("information"), QStringLiteral("Backup"), Prompts::Ok);
     }
     f.dock->saveAll();
 
@@ -630,16 +683,14 @@ void TestBackup::restoreAsksFirst()
     QVERIFY(f.waitReady());
     QVERIFY(waitStartupReload(f.dock));
     QTemporaryDir folder;
-    QSettings(presetFile(folder, 2), QSettings::IniFormat)
-        .setValue(QStringLiteral("global/name"), QStringLiteral("Only one"));
+    writePreset(presetFile(folder, 2), QStringLiteral("Only one"));
     f.module->clearTrace();
     ScriptedPrompts prompts;
     prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"), folder.path());
     prompts.expectButton(QStringLiteral("question"), QStringLiteral("Restore"),
                          yes ? Prompts::Yes : Prompts::No);
     if (yes) {
-        prompts.expectButton(QStringLiteral("information"), QStringLiteral("Restore"),
-                             Prompts::Ok);
+        prompts.expectButton(QStringLiteral("information"), QStringLiteral("Restore"), Prompts::Ok);
     }
     f.dock->loadAll();
 
@@ -689,8 +740,7 @@ void TestBackup::noFolderPromptFromInsideAnOperation()
     if (operation == QLatin1String("backup")) {
         prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"),
                            folder.path());
-        prompts.expectButton(QStringLiteral("information"), QStringLiteral("Backup"),
-                             Prompts::Ok);
+        prompts.expectButton(QStringLiteral("information"), QStringLiteral("Backup"), Prompts::Ok);
         f.dock->saveAll();
     } else if (operation == QLatin1String("save")) {
         f.dock->resourceMemory().clearSlot(SampleImages);
@@ -714,14 +764,16 @@ void TestBackup::unansweredPresetRequestsCount_data()
     QTest::addColumn<QString>("end");
     QTest::newRow("a load during a backup")
         << false << int(Loaded)
-        << "Backup incomplete. Presets not backed up: 1, images not backed up: 0.";
+        << "Backup incomplete. Presets not backed up: 1, images not backed up: 0.\n"
+           "preset1.evp: the Orvane did not confirm loading the preset";
     QTest::newRow("a store during a restore")
         << true << int(Stored)
-        << "Restore incomplete. Presets not restored: 1, images not restored: 0. "
-           "Not restored: preset1.evp.";
+        << "Restore incomplete. Presets not restored: 1, images not restored: 0.\n"
+           "preset1.evp: the Orvane did not confirm storing it";
     QTest::newRow("an erase during a restore")
         << true << int(Erased)
-        << "Restore incomplete. Presets not restored: 1, images not restored: 0.";
+        << "Restore incomplete. Presets not restored: 1, images not restored: 0.\n"
+           "preset slot 2: the Orvane did not confirm emptying it";
 }
 
 // Without the module's reply a preset request is not known to be done.
@@ -753,19 +805,18 @@ void TestBackup::unsavedResourceEditsFirst_data()
 {
     QTest::addColumn<bool>("restore");
     QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("onModule");   // slot 1 is still on the module afterwards
+    QTest::addColumn<bool>("onModule");     // slot 1 is still on the module afterwards
     QTest::addColumn<QString>("fileHolds"); // image1.evi: "earlier", "module" or nothing
     QTest::addColumn<bool>("tableLost");    // the table read again does not come
-    QTest::newRow("backup: saved first") << false << int(Prompts::Save) << false << ""
-                                         << false;
+    QTest::newRow("backup: saved first") << false << int(Prompts::Save) << false << "" << false;
     QTest::newRow("backup: discarded first")
         << false << int(Prompts::Discard) << true << "module" << false;
     QTest::newRow("backup: discarded, the table not read again")
         << false << int(Prompts::Discard) << true << "earlier" << true;
-    QTest::newRow("backup: cancelled") << false << int(Prompts::Cancel) << true << "earlier"
-                                       << false;
-    QTest::newRow("restore: cancelled") << true << int(Prompts::Cancel) << true << "earlier"
-                                        << false;
+    QTest::newRow("backup: cancelled")
+        << false << int(Prompts::Cancel) << true << "earlier" << false;
+    QTest::newRow("restore: cancelled")
+        << true << int(Prompts::Cancel) << true << "earlier" << false;
 }
 
 // An image deleted in the resource model and not saved: backup and restore ask first, and
@@ -828,6 +879,291 @@ void TestBackup::unsavedResourceEditsFirst()
         QCOMPARE(image.read(imageFile(folder, 1)), ImageBackupFile::ReadResult::Read);
         compareImage(image, first);
     }
+}
+
+// A backup onto a disk with no room left: no file counts as backed up, none is left empty,
+// and the box names each one; a restore of that folder then leaves the module as it was.
+void TestBackup::backupToAFullDisk()
+{
+    FullDisk disk;
+    if (!disk.isMounted()) {
+        QSKIP(qPrintable(disk.skipReason()));
+    }
+    DockFixture f(threeSlots());
+    QVERIFY(f.waitReady());
+    QVERIFY(waitStartupReload(f.dock));
+    const QString folder = disk.path() + QStringLiteral("/backup");
+    QVERIFY(QDir().mkpath(folder));
+    // A file of an earlier backup stays as it was when its new one cannot be written.
+    const QString earlier = folder + QStringLiteral("/preset1.evp");
+    QVERIFY(writeFile(earlier, "from before"));
+    disk.fill();
+    const QByteArray flash = f.module->flashBytes(0, f.module->flashSize());
+    const QByteArray names[] = {f.module->presetName(0), f.module->presetName(1),
+                                f.module->presetName(2)};
+
+    const auto records = run(f.dock, false, folder, QStringLiteral("warning"));
+    QVERIFY(!records.isEmpty());
+    const QStringList lines = records.last().text.split(QLatin1Char('\n'));
+    QCOMPARE(
+        lines.value(0),
+        QStringLiteral("Backup incomplete. Presets not backed up: 2, images not backed up: 3."));
+    const QStringList files = {"preset1.evp", "preset3.evp", "image1.evi", "image2.evi",
+                               "image3.evi"};
+    QCOMPARE(lines.size(), files.size() + 1);
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = QDir::toNativeSeparators(folder + QLatin1Char('/') + files[i]);
+        QCOMPARE(
+            lines[i + 1],
+            QStringLiteral("%1: Cannot write %2: No space left on device").arg(files[i], path));
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList({"preset1.evp"}));
+    QCOMPARE(contents(earlier), QByteArray("from before"));
+
+    f.module->clearTrace();
+    const auto restore = run(f.dock, true, folder, QStringLiteral("warning"));
+    QVERIFY(restore.last().text.startsWith(QStringLiteral("Nothing in")));
+    for (uint16_t code : {FlashData, SectorErase, StoreRequest, EraseRequest}) {
+        QCOMPARE(f.module->sentByProgram(code).size(), 0);
+    }
+    for (int slot = 0; slot < 3; ++slot) {
+        QCOMPARE(f.module->presetName(slot), names[slot]);
+    }
+    QVERIFY(f.module->flashBytes(0, f.module->flashSize()) == flash);
+}
+
+void TestBackup::restoreChecksEveryFileFirst_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("keep"); // bytes of the backup's file kept; -1: garbage instead
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("alone"); // the only file of the folder
+    const QString noValue = QStringLiteral("the file holds no value of this Orvane's parameters");
+    const QString damaged = QStringLiteral("the file is damaged");
+    for (bool alone : {false, true}) {
+        const char *folder = alone ? ", alone" : ", among others";
+        QTest::addRow("an empty .evp%s", folder) << "preset1.evp" << 0 << noValue << alone;
+        QTest::addRow("a .evp cut after its name%s", folder)
+            << "preset1.evp" << 22 << noValue << alone;
+        QTest::addRow("a .evp cut in a section header%s", folder)
+            << "preset1.evp" << 3 << "the file cannot be read as a preset file" << alone;
+        QTest::addRow("a garbage .evi%s", folder) << "image2.evi" << -1 << damaged << alone;
+        QTest::addRow("a 0-byte .evi%s", folder) << "image2.evi" << 0 << damaged << alone;
+        QTest::addRow("a .evi cut short%s", folder) << "image2.evi" << 40 << damaged << alone;
+    }
+}
+
+// A file that fails its check is not restored and its slot keeps what it held; a folder of
+// which nothing passes is refused before anything is sent.
+void TestBackup::restoreChecksEveryFileFirst()
+{
+    QFETCH(QString, file);
+    QFETCH(int, keep);
+    QFETCH(QString, reason);
+    QFETCH(bool, alone);
+    DockFixture f(threeSlots());
+    QVERIFY(f.waitReady());
+    QVERIFY(waitStartupReload(f.dock));
+    QTemporaryDir folder;
+    run(f.dock, false, folder.path(), QStringLiteral("information"));
+    const QString path = folder.filePath(file);
+    QByteArray bytes = contents(path);
+    bytes = keep < 0 ? QByteArray("\x13garbage, not an image\xff\xfe", 25) : bytes.left(keep);
+    if (alone) {
+        for (const QString &name : QDir(folder.path()).entryList(QDir::Files)) {
+            QVERIFY(QFile::remove(folder.filePath(name)));
+        }
+    }
+    QVERIFY(writeFile(path, bytes) || bytes.isEmpty());
+    QVERIFY(QFileInfo(path).size() == bytes.size());
+    // What the module held: the preset and the image that file was made of.
+    const QByteArray name = f.module->presetName(0);
+    QVector<int> values;
+    for (int place = 0; place < f.module->parameterCount(1); ++place) {
+        values << f.module->presetValue(0, 1, place);
+    }
+    const ImageBackupFile image = flashSlot(f.module, 2);
+    const QByteArray flash = f.module->flashBytes(0, f.module->flashSize());
+    f.module->clearTrace();
+
+    const auto records = run(f.dock, true, folder.path(), QStringLiteral("warning"));
+    QVERIFY(!records.isEmpty());
+    const QString line = file + QStringLiteral(": ") + reason;
+    const bool preset = file.endsWith(QLatin1String(".evp"));
+    if (alone) {
+        QCOMPARE(records.last().text,
+                 QStringLiteral("Nothing in %1 was restored: no file in it can be put back into "
+                                "this Orvane.\n%2")
+                     .arg(QDir::toNativeSeparators(folder.path()), line));
+        for (const VirtualOrvane::TraceEntry &entry : f.module->trace()) {
+            const uint16_t code = uint16_t(le(entry.bytes, 0, 2) & 0x3FF);
+            QVERIFY2(!entry.toModule ||
+                         (code != FlashData && code != SectorErase && code != StoreRequest &&
+                          code != EraseRequest && code != 0x0013),
+                     qPrintable(QString::number(code, 16)));
+        }
+        QVERIFY(f.module->flashBytes(0, f.module->flashSize()) == flash);
+    } else {
+        QCOMPARE(records.last().text,
+                 QStringLiteral("Restore incomplete. Presets not restored: %1, images not "
+                                "restored: %2.\n%3")
+                     .arg(preset ? 1 : 0)
+                     .arg(preset ? 0 : 1)
+                     .arg(line));
+    }
+    QCOMPARE(f.module->presetName(0), name);
+    QVector<int> after;
+    for (int place = 0; place < f.module->parameterCount(1); ++place) {
+        after << f.module->presetValue(0, 1, place);
+    }
+    QCOMPARE(after, values);
+    compareImage(flashSlot(f.module, 2), image);
+}
+
+// Image files for a module without resource memory are not put back: the restore says so.
+void TestBackup::imagesNeedAResourceMemory()
+{
+    QTemporaryDir folder;
+    {
+        DockFixture original(threeSlots());
+        QVERIFY(original.waitReady());
+        run(original.dock, false, folder.path(), QStringLiteral("information"));
+    }
+    VirtualOrvane::Setup setup = threeSlots();
+    setup.flashIdentifier = 0x123456;
+    DockFixture f(setup);
+    QVERIFY(f.waitReady());
+    QVERIFY(waitStartupReload(f.dock));
+    const auto records = run(f.dock, true, folder.path(), QStringLiteral("warning"));
+    QVERIFY(!records.isEmpty());
+    QCOMPARE(records.last().text,
+             QStringLiteral("Restore incomplete. Presets not restored: 0, images not restored: 3.\n"
+                            "image1.evi, image2.evi, image3.evi: the Orvane has no resource "
+                            "memory"));
+    QCOMPARE(f.module->presetName(2), QByteArray("Night Spectrum").leftJustified(16, '\0'));
+}
+
+// A restore never formats over a table whose header did not come (it may be a table of 8
+// entries), nor empties slots the table it read did not show.
+void TestBackup::imagesNeedTheWholeTable()
+{
+    QTemporaryDir folder;
+    {
+        DockFixture original(threeSlots());
+        QVERIFY(original.waitReady());
+        run(original.dock, false, folder.path(), QStringLiteral("information"));
+    }
+    VirtualOrvane::Setup setup = threeSlots();
+    setup.tableEntries = 8;
+    DockFixture f(setup);
+    f.module->dropReplies(0x0203, 0, 1); // the header
+    QVERIFY(f.waitReady(10000));
+    QVERIFY(waitStartupReload(f.dock));
+    QCOMPARE(f.dock->resourceMemory().count(), 0);
+    const QByteArray flash = f.module->flashBytes(0, f.module->flashSize());
+    f.module->clearTrace();
+
+    const auto records = run(f.dock, true, folder.path(), QStringLiteral("warning"));
+    QVERIFY(!records.isEmpty());
+    QCOMPARE(records.last().text,
+             QStringLiteral("Restore incomplete. Presets not restored: 0, images not restored: 4.\n"
+                            "image slots: the Orvane's slot table did not arrive whole: no image "
+                            "slot was changed\n"
+                            "image1.evi, image2.evi, image3.evi: the Orvane's slot table did not "
+                            "arrive whole"));
+    QCOMPARE(f.module->sentByProgram(SectorErase).size(), 0);
+    QCOMPARE(f.module->sentByProgram(FlashData).size(), 0);
+    QVERIFY(f.module->flashBytes(0, f.module->flashSize()) == flash);
+    QCOMPARE(f.module->sentByProgram(StoreRequest).size(), 2);
+}
+
+// The backup loads every preset to read it: afterwards every host holds its values again,
+// the view hosts that are not shown too. Meanwhile the editors show the user's settings and
+// take no edits.
+void TestBackup::backupPutsEveryHostBack()
+{
+    WindowFixture f(threeSlots());
+    f.module->setView(6);
+    QVERIFY(showReadyWindow(f));
+    QVERIFY(f.waitEnumerated());
+    // Preset 3 holds view 3 (host 4): its colour, changed here, is not on the screen.
+    const int hidden = firstColourPlace(f.dock()->host(4));
+    const int shown = firstColourPlace(f.dock()->host(7));
+    QVERIFY(hidden >= 0 && shown >= 0);
+    f.module->setParameterValue(4, hidden, 0x1234);
+    f.module->setParameterValue(7, shown, 0x4321);
+    QTRY_COMPARE(ParBase::valueBytes(f.dock()->host(7)->parameter(shown)),
+                 QByteArray("\x21\x43", 2));
+    QVERIFY(f.settle());
+    HostViewForm *view = f.window->hostView();
+    QVERIFY(view && view->hostIndex() == 7);
+    ParametersDock *dock = f.window->parametersDock();
+    auto *selector = dock->editor(0, 0)->findChild<QComboBox *>();
+    QVERIFY(selector);
+    QCOMPARE(selector->currentIndex(), 6);
+    QSignalSpy selected(f.dock(), &UsbDock::hostSelected);
+
+    bool looked = false;
+    console->addLineObserver([&](const QString &line) {
+        if (line != QLatin1String("Backup preset 3")) {
+            return;
+        }
+        looked = true;
+        // Preset 1 (view 0) was read: the editors still show the user's view, unrebuilt.
+        QCOMPARE(f.window->hostView(), view);
+        QCOMPARE(dock->shownHosts(), QVector<int>({0, 7}));
+        QCOMPARE(selector->currentIndex(), 6);
+        QVERIFY(!view->editors()[shown]->isEnabled());
+        // Nor does the colour helper edit through it.
+        static_cast<ParColForm *>(view->editors()[shown])->applyColour(0x0001, 0);
+        QCOMPARE(ParBase::valueBytes(f.dock()->host(7)->parameter(shown)),
+                 QByteArray("\x21\x43", 2));
+        QVERIFY(!selector->isEnabled());
+        for (QWidget *face : {static_cast<QWidget *>(view), static_cast<QWidget *>(dock)}) {
+            const auto *held = face->findChild<QLabel *>(QStringLiteral("heldLabel"));
+            QVERIFY(held && held->isVisible());
+            QCOMPARE(held->text(), QStringLiteral("A backup reads every preset of the Orvane: "
+                                                  "the settings can be edited again once it has "
+                                                  "ended."));
+        }
+    });
+    QTemporaryDir folder;
+    run(f.dock(), false, folder.path(), QStringLiteral("information"));
+    QVERIFY(looked);
+
+    QCOMPARE(f.module->parameterValue(4, hidden), 0x1234);
+    QCOMPARE(f.module->parameterValue(7, shown), 0x4321);
+    QCOMPARE(f.module->viewMode(), 6);
+    // The editors follow once, at the end, and take edits again.
+    QCOMPARE(selected.count(), 1);
+    QTRY_VERIFY(f.window->hostView() && f.window->hostView()->hostIndex() == 7);
+    QVERIFY(f.window->hostView()->editors()[shown]->isEnabled());
+    QTRY_VERIFY(dock->editor(0, 0) && dock->editor(0, 0)->isEnabled());
+    QVERIFY(!dock->findChild<QLabel *>(QStringLiteral("heldLabel"))->isVisible());
+}
+
+// A backup whose module goes in the middle says which settings it could not put back.
+void TestBackup::backupCutOffNamesWhatWasNotPutBack()
+{
+    DockFixture f(threeSlots());
+    QVERIFY(f.waitReady());
+    QVERIFY(waitEnumerated(f.dock, 5000));
+    const QStringList names = f.dock->module()->configurationNames();
+    QVERIFY(names.size() > 1);
+    console->addLineObserver([&](const QString &line) {
+        if (line == QLatin1String("Backup preset 3")) {
+            f.module->unplugAfterMessages(0);
+        }
+    });
+    QTemporaryDir folder;
+    const auto records = run(f.dock, false, folder.path(), QStringLiteral("warning"));
+    QVERIFY(!records.isEmpty());
+    QCOMPARE(records.last().text,
+             QStringLiteral("Backup incomplete: the Orvane was disconnected before the backup "
+                            "ended.\nThe settings it had before the backup could not be put "
+                            "back: the values of %1.")
+                 .arg(names.join(QLatin1String(", "))));
 }
 
 QTEST_MAIN(TestBackup)
