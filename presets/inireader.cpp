@@ -1,217 +1,510 @@
 #include "presets/inireader.h"
 
+#include <QHash>
+#include <QMap>
+#include <QStringList>
+#include <QtGlobal>
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+#include <QTextCodec>
+#else
+#include <QStringDecoder>
+#endif
+
 namespace
 {
 
-bool isBlank(QChar c)
+const QByteArray ByteOrderMark("\xEF\xBB\xBF");
+
+bool isLineSpace(char c)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-int hexDigit(QChar c)
+bool isBlank(char c)
 {
-    const ushort u = c.unicode();
-    if (u >= '0' && u <= '9') {
-        return u - '0';
+    return c == ' ' || c == '\t';
+}
+
+bool endsLine(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
+bool isSpecial(char c)
+{
+    return endsLine(c) || c == '"' || c == ';' || c == '=' || c == '\\';
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
     }
-    if (u >= 'a' && u <= 'f') {
-        return u - 'a' + 10;
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
     }
-    if (u >= 'A' && u <= 'F') {
-        return u - 'A' + 10;
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
     }
     return -1;
 }
 
-bool isOctalDigit(QChar c)
+int octalDigit(char c)
 {
-    return c.unicode() >= '0' && c.unicode() <= '7';
+    return c >= '0' && c <= '7' ? c - '0' : -1;
 }
 
-// QSettings writes UTF-8 on Qt 6 and ASCII with escapes on Qt 5; other bytes are taken one
-// by one, as Qt 5 reads them.
-QString decoded(const QByteArray &bytes)
+// Characters of a key: on Qt 5 each byte is one, on Qt 6 the key is UTF-8. The digits of an
+// escape are read as QSettings reads them (Qt 5 takes a sign or blanks among them).
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+using KeyText = QByteArray;
+KeyText keyText(const QByteArray &bytes)
 {
-    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-    const QString utf8 = QString::fromUtf8(body);
-    return utf8.toUtf8() == body ? utf8 : QString::fromLatin1(body);
+    return bytes;
+}
+QChar keyChar(const KeyText &key, int i)
+{
+    return QLatin1Char(key.at(i));
+}
+bool escapedCode(const KeyText &key, int first, int digits, ushort *code)
+{
+    bool ok = false;
+    *code = ushort(key.mid(first, digits).toInt(&ok, 16));
+    return ok;
+}
+#else
+using KeyText = QString;
+KeyText keyText(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes);
+}
+QChar keyChar(const KeyText &key, int i)
+{
+    return key.at(i);
+}
+bool escapedCode(const KeyText &key, int first, int digits, ushort *code)
+{
+    bool ok = false;
+    *code = QStringView(key).mid(first, digits).toUShort(&ok, 16);
+    return ok;
+}
+#endif
+
+// "%XX" and "%UXXXX" stand for one character, a backslash for a slash; a '%' that starts
+// no escape is itself.
+QString unescapedKey(const QByteArray &bytes)
+{
+    const KeyText key = keyText(bytes);
+    const int n = int(key.size());
+    QString result;
+    int i = 0;
+    while (i < n) {
+        const QChar c = keyChar(key, i);
+        if (c == QLatin1Char('\\')) {
+            result += QLatin1Char('/');
+            ++i;
+            continue;
+        }
+        if (c != QLatin1Char('%') || i == n - 1) {
+            result += c;
+            ++i;
+            continue;
+        }
+        const bool wide = keyChar(key, i + 1) == QLatin1Char('U');
+        const int first = i + (wide ? 2 : 1);
+        const int digits = wide ? 4 : 2;
+        ushort code = 0;
+        if (first + digits > n || !escapedCode(key, first, digits, &code)) {
+            result += QLatin1Char('%');
+            ++i;
+            continue;
+        }
+        result += QChar(code);
+        i = first + digits;
+    }
+    return result;
 }
 
-// Appends what the escape whose letter is at value[i] (just after the backslash) stands for;
-// returns the index after it. Hex and octal escapes take every digit that follows, as
-// QSettings writes them.
-int unescape(const QString &value, int i, QString *text)
+// QSettings keeps a key only in the form its lookups make of a key: no slash at either end,
+// none doubled. One in any other form is never found again.
+bool isLookedUp(const QString &key)
+{
+    return !key.isEmpty() && !key.startsWith(QLatin1Char('/')) &&
+           !key.endsWith(QLatin1Char('/')) && !key.contains(QLatin1String("//"));
+}
+
+// The argument count QSettings finds in "@Rect(...)" and its kin: each blank and each ')'
+// after the opening parenthesis ends one.
+int argumentCount(const QString &value, int open)
+{
+    int count = 0;
+    for (int i = open + 1; i < value.size(); ++i) {
+        count += value[i] == QLatin1Char(' ') || value[i] == QLatin1Char(')') ? 1 : 0;
+    }
+    return count;
+}
+
+// True where QSettings makes an object other than a text of the value.
+bool isObject(const QString &value)
+{
+    if (!value.startsWith(QLatin1Char('@')) || !value.endsWith(QLatin1Char(')'))) {
+        return false;
+    }
+    const auto starts = [&value](const char *form) {
+        return value.startsWith(QLatin1String(form));
+    };
+    if (starts("@ByteArray(") || starts("@Variant(") || starts("@DateTime(")) {
+        return true;
+    }
+    if (starts("@Rect(")) {
+        return argumentCount(value, 5) == 4;
+    }
+    if (starts("@Size(")) {
+        return argumentCount(value, 5) == 2;
+    }
+    if (starts("@Point(")) {
+        return argumentCount(value, 6) == 2;
+    }
+    return value == QLatin1String("@Invalid()");
+}
+
+// Blanks at the end of a text are dropped down to limit, never below.
+void chopBlanks(QString *text, int limit)
+{
+    int end = int(text->size());
+    while (end > limit && (text->at(end - 1) == QLatin1Char(' ') ||
+                           text->at(end - 1) == QLatin1Char('\t'))) {
+        --end;
+    }
+    text->truncate(end);
+}
+
+// One value of a line: text between optional quotes, with escapes; an unquoted comma makes
+// a list of it.
+class ValueParser
+{
+public:
+    ValueParser(const QByteArray &value, bool utf8)
+        : m_value(value)
+        , m_utf8(utf8)
+    {
+    }
+
+    // The text, or false where the value is a list.
+    bool parse(QString *text);
+
+private:
+    // Reads the escape after a backslash; false where the value ends inside it.
+    bool escape();
+    // Reads the digits of a hex or octal escape; false where the value ends with them.
+    bool code(int base, int value);
+    void skipBlanks();
+    void appendBytes(int from, int to);
+
+    const QByteArray &m_value;
+    const bool m_utf8;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    // One decoder for the whole value: a character cut by an escape is completed after it.
+    QStringDecoder m_decoder{QStringDecoder::Utf8};
+#endif
+    QString m_text;
+    int m_i = 0;
+    int m_kept = 0; // the text before it is kept whole, blanks and all
+};
+
+bool ValueParser::parse(QString *text)
+{
+    const int n = int(m_value.size());
+    bool inQuotes = false;
+    bool quoted = false;
+    skipBlanks();
+    while (m_i < n) {
+        const char c = m_value.at(m_i);
+        if (c == '\\') {
+            ++m_i;
+            if (!escape()) {
+                *text = m_text; // what ends inside an escape keeps its blanks
+                return true;
+            }
+        } else if (c == '"') {
+            ++m_i;
+            quoted = true;
+            inQuotes = !inQuotes;
+            if (!inQuotes) {
+                skipBlanks();
+            }
+        } else if (c == ',' && !inQuotes) {
+            return false; // QSettings reads a list: what follows is of no concern
+        } else {
+            int j = m_i + 1;
+            while (j < n && m_value.at(j) != '\\' && m_value.at(j) != '"' &&
+                   m_value.at(j) != ',') {
+                ++j;
+            }
+            appendBytes(m_i, j);
+            m_i = j;
+        }
+    }
+    if (!quoted) {
+        chopBlanks(&m_text, m_kept);
+    }
+    *text = m_text;
+    return true;
+}
+
+bool ValueParser::escape()
 {
     static const struct {
         char letter;
         char meaning;
     } simple[] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},  {'r', '\r'}, {'t', '\t'},
                   {'v', '\v'}, {'"', '"'},  {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
-    const int n = value.size();
-    if (i >= n) {
-        return i;
+    const int n = int(m_value.size());
+    if (m_i >= n) {
+        return false;
     }
-    const QChar letter = value[i++];
+    const char letter = m_value.at(m_i++);
     for (const auto &escape : simple) {
-        if (letter == QLatin1Char(escape.letter)) {
-            text->append(QLatin1Char(escape.meaning));
-            return i;
+        if (letter == escape.letter) {
+            m_text += QLatin1Char(escape.meaning);
+            m_kept = int(m_text.size());
+            return true;
         }
     }
-    uint code = 0;
-    if (letter == QLatin1Char('x') && i < n && hexDigit(value[i]) >= 0) {
-        while (i < n && hexDigit(value[i]) >= 0) {
-            code = ((code << 4) | uint(hexDigit(value[i++]))) & 0xFFFF;
+    if (letter == 'x') {
+        if (m_i >= n) {
+            return false;
         }
-        text->append(QChar(ushort(code)));
-    } else if (isOctalDigit(letter)) {
-        code = letter.unicode() - '0';
-        while (i < n && isOctalDigit(value[i])) {
-            code = ((code << 3) | uint(value[i++].unicode() - '0')) & 0xFFFF;
+        if (hexDigit(m_value.at(m_i)) >= 0) {
+            return code(16, 0);
         }
-        text->append(QChar(ushort(code)));
+    } else if (octalDigit(letter) >= 0) {
+        return code(8, octalDigit(letter));
+    } else if (endsLine(letter) && m_i < n) {
+        // An escaped line break, in any of its forms, stands for nothing.
+        const char second = m_value.at(m_i);
+        if (endsLine(second) && second != letter) {
+            ++m_i;
+        }
     }
     // Any other letter is dropped, as QSettings drops it.
-    return i;
+    m_kept = int(m_text.size());
+    return true;
+}
+
+bool ValueParser::code(int base, int value)
+{
+    const int n = int(m_value.size());
+    uint result = uint(value);
+    for (; m_i < n; ++m_i) {
+        const char c = m_value.at(m_i);
+        const int digit = base == 16 ? hexDigit(c) : octalDigit(c);
+        if (digit < 0) {
+            break;
+        }
+        result = (result * uint(base) + uint(digit)) & 0xFFFF;
+    }
+    m_text += QChar(ushort(result));
+    m_kept = int(m_text.size());
+    return m_i < n;
+}
+
+void ValueParser::skipBlanks()
+{
+    while (m_i < m_value.size() && isBlank(m_value.at(m_i))) {
+        ++m_i;
+    }
+    m_kept = int(m_text.size());
+}
+
+void ValueParser::appendBytes(int from, int to)
+{
+    const char *bytes = m_value.constData() + from;
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    // Each run decoded on its own, as Qt 5 does.
+    static QTextCodec *const utf8 = QTextCodec::codecForName("UTF-8");
+    m_text += m_utf8 ? utf8->toUnicode(bytes, to - from) : QString::fromLatin1(bytes, to - from);
+#else
+    Q_UNUSED(m_utf8)
+    m_text += m_decoder(QByteArrayView(bytes, to - from));
+#endif
 }
 
 } // namespace
 
 IniReader::IniReader(const QByteArray &bytes)
 {
-    const QString text = decoded(bytes);
-    int start = 0;
-    while (start < text.size()) {
-        int end = start;
-        while (end < text.size() && text[end] != QLatin1Char('\n') &&
-               text[end] != QLatin1Char('\r')) {
-            ++end;
-        }
-        readLine(text.mid(start, end - start));
-        start = end + 1;
+    if (!bytes.startsWith(ByteOrderMark)) {
+        readSections(bytes, 0);
+        return;
     }
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    // Qt 5 reads the values as UTF-8 then, but the keys as they were, the mark and all.
+    m_utf8 = true;
+    readSections(bytes, ByteOrderMark.size());
+#else
+    readSections(bytes.mid(ByteOrderMark.size()), 0);
+#endif
 }
 
-void IniReader::readLine(const QString &line)
+// A line ends at a line break or a comment outside quotes; blank lines and comment lines
+// before it are skipped.
+bool IniReader::nextLine(const QByteArray &data, int *position, Line *line)
 {
-    int i = 0;
-    while (i < line.size() && isBlank(line[i])) {
-        ++i;
+    const int n = int(data.size());
+    int start = *position;
+    while (start < n && isLineSpace(data.at(start))) {
+        ++start;
     }
-    if (i == line.size() || line[i] == QLatin1Char(';')) {
-        return;
-    }
-    if (line[i] == QLatin1Char('[')) {
-        const int close = line.indexOf(QLatin1Char(']'), i + 1);
-        if (close < 0) {
-            m_wellFormed = false;
-            return;
+    bool inQuotes = false;
+    int equals = -1;
+    int i = start;
+    while (i < n) {
+        while (i < n && !isSpecial(data.at(i))) {
+            ++i;
         }
-        const QString section = unescapedKey(line.mid(i + 1, close - i - 1)).trimmed();
-        // "[General]" holds the keys outside any group.
-        m_section = section.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0 ? QString()
-                                                                                        : section;
-        return;
+        if (i == n) {
+            break;
+        }
+        const char c = data.at(i++);
+        if (c == '=') {
+            equals = !inQuotes && equals < 0 ? i - 1 : equals;
+        } else if (endsLine(c)) {
+            if (i == start + 1) {
+                ++start;
+            } else if (!inQuotes) {
+                --i;
+                break;
+            }
+        } else if (c == '\\') {
+            // The escaped character is part of the line, a line break of either form too.
+            if (i < n) {
+                const char escaped = data.at(i++);
+                if (i < n && endsLine(escaped) && endsLine(data.at(i)) && data.at(i) != escaped) {
+                    ++i;
+                }
+            }
+        } else if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (i == start + 1) { // ';' that starts a comment line
+            while (i < n && !endsLine(data.at(i))) {
+                ++i;
+            }
+            while (i < n && isLineSpace(data.at(i))) {
+                ++i;
+            }
+            start = i;
+        } else if (!inQuotes) { // ';' that starts a comment after the line
+            --i;
+            break;
+        }
     }
-    const int equals = line.indexOf(QLatin1Char('='), i);
-    if (equals < 0) {
-        return;
-    }
-    const QString key = unescapedKey(line.mid(i, equals - i).trimmed());
-    // QSettings drops the slashes around a key: one of slashes alone names nothing.
-    if (QString(key).remove(QLatin1Char('/')).isEmpty()) {
-        return;
-    }
-    Entry entry = unescapedValue(line.mid(equals + 1));
-    entry.key = m_section.isEmpty() ? key : m_section + QLatin1Char('/') + key;
-    m_entries.append(entry);
+    *position = i;
+    *line = Line{start, i - start, equals};
+    return line->length > 0;
 }
 
-// "%XX" and "%UXXXX" stand for one character, a backslash for a slash.
-QString IniReader::unescapedKey(const QString &key)
+// The sections' lines are gathered first, those of sections of one name together, and read
+// in the order of their names.
+void IniReader::readSections(const QByteArray &data, int from)
 {
-    QString result;
-    for (int i = 0; i < key.size(); ++i) {
-        if (key[i] == QLatin1Char('\\')) {
-            result += QLatin1Char('/');
+    QMap<QString, QByteArray> sections;
+    QString section;
+    int sectionStart = 0;
+    const auto close = [&](int end) {
+        QByteArray &lines = sections[section];
+        if (!lines.isEmpty()) {
+            lines += '\n';
+        }
+        lines += data.mid(sectionStart, end - sectionStart);
+    };
+    int position = from;
+    Line line;
+    while (nextLine(data, &position, &line)) {
+        if (data.at(line.start) != '[') {
             continue;
         }
-        if (key[i] == QLatin1Char('%')) {
-            const bool wide = i + 1 < key.size() && key[i + 1] == QLatin1Char('U');
-            const int first = i + (wide ? 2 : 1);
-            const int digits = wide ? 4 : 2;
-            bool ok = first + digits <= key.size();
-            for (int d = first; ok && d < first + digits; ++d) {
-                ok = hexDigit(key[d]) >= 0;
-            }
-            if (ok) {
-                result += QChar(ushort(key.mid(first, digits).toUInt(nullptr, 16)));
-                i = first + digits - 1;
-                continue;
-            }
+        close(line.start);
+        int end = int(data.indexOf(']', line.start));
+        if (end < 0 || end >= line.start + line.length) {
+            m_wellFormed = false;
+            end = line.start + line.length;
         }
-        result += key[i];
+        const QByteArray name = data.mid(line.start + 1, end - line.start - 1).trimmed();
+        if (name.compare("general", Qt::CaseInsensitive) == 0) {
+            section.clear(); // the keys outside any group
+        } else if (name.compare("%general", Qt::CaseInsensitive) == 0) {
+            section = QString::fromLatin1(name.mid(1)) + QLatin1Char('/');
+        } else {
+            section = unescapedKey(name) + QLatin1Char('/');
+        }
+        sectionStart = position;
     }
-    return result;
+    close(int(data.size()));
+    for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
+        readSection(it.key(), it.value());
+    }
 }
 
-// A value is text between optional quotes, with escapes, up to a comment; blanks around an
-// unquoted text are not part of it.
-IniReader::Entry IniReader::unescapedValue(const QString &value)
+void IniReader::readSection(const QString &section, const QByteArray &data)
+{
+    int position = 0;
+    Line line;
+    while (nextLine(data, &position, &line)) {
+        if (line.equals < 0) {
+            continue;
+        }
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+        int keyEnd = line.equals;
+        while (keyEnd > line.start && isBlank(data.at(keyEnd - 1))) {
+            --keyEnd;
+        }
+        const QByteArray key = data.mid(line.start, keyEnd - line.start);
+#else
+        const QByteArray key = data.mid(line.start, line.equals - line.start).trimmed();
+#endif
+        Entry entry = valueOf(data.mid(line.equals + 1, line.start + line.length - line.equals - 1));
+        entry.key = section + unescapedKey(key);
+        add(entry);
+    }
+}
+
+IniReader::Entry IniReader::valueOf(const QByteArray &value) const
 {
     Entry entry;
     QString text;
-    bool inQuotes = false;
-    bool quoted = false;
-    int kept = 0; // blanks at the end are dropped down to here, not below
-    int i = 0;
-    const int n = value.size();
-    const auto skipBlanks = [&] {
-        while (i < n && isBlank(value[i])) {
-            ++i;
-        }
-        kept = text.size();
-    };
-    skipBlanks();
-    while (i < n) {
-        const QChar c = value[i];
-        if (c == QLatin1Char('\\')) {
-            i = unescape(value, i + 1, &text);
-            kept = text.size();
-        } else if (c == QLatin1Char('"')) {
-            ++i;
-            quoted = true;
-            inQuotes = !inQuotes;
-            if (!inQuotes) {
-                skipBlanks();
-            }
-        } else if (!inQuotes && c == QLatin1Char(',')) {
-            return entry; // QSettings would make a list of it
-        } else if (!inQuotes && c == QLatin1Char(';')) {
-            break;
-        } else {
-            text += c;
-            ++i;
-        }
-    }
-    if (!quoted) {
-        int end = text.size();
-        while (end > kept && isBlank(text[end - 1])) {
-            --end;
-        }
-        text.truncate(end);
-    }
-    // QSettings keeps a leading '@' for its serialised forms: it writes the '@' of a text as
-    // "@@", and a text holding a NUL as "@String(...)".
-    static const QLatin1String textForm("@String(");
-    if (text.startsWith(QLatin1String("@@"))) {
-        text.remove(0, 1);
-    } else if (text.startsWith(textForm) && text.endsWith(QLatin1Char(')'))) {
-        text = text.mid(textForm.size(), text.size() - textForm.size() - 1);
-    } else if (text.startsWith(QLatin1Char('@'))) {
+    if (!ValueParser(value, m_utf8).parse(&text)) {
+        entry.isList = true;
         return entry;
     }
-    entry.text = text;
+    // QSettings writes the '@' that starts a text as "@@", and a text holding a NUL as
+    // "@String(...)"; what else starts with '@' is an object only in the forms it makes.
+    static const QLatin1String textForm("@String(");
+    if (text.startsWith(textForm) && text.endsWith(QLatin1Char(')'))) {
+        entry.text = text.mid(textForm.size(), text.size() - textForm.size() - 1);
+    } else if (isObject(text)) {
+        return entry;
+    } else if (text.startsWith(QLatin1String("@@"))) {
+        entry.text = text.mid(1);
+    } else {
+        entry.text = text;
+    }
     entry.isText = true;
     return entry;
+}
+
+// A key read again takes the new value where it first stood.
+void IniReader::add(const Entry &entry)
+{
+    if (!isLookedUp(entry.key)) {
+        return;
+    }
+    const auto earlier = m_places.constFind(entry.key);
+    if (earlier != m_places.constEnd()) {
+        m_entries[earlier.value()] = entry;
+        return;
+    }
+    m_places.insert(entry.key, int(m_entries.size()));
+    m_entries.append(entry);
 }
