@@ -335,17 +335,11 @@ void ValueParser::appendBytes(int from, int to)
 
 IniReader::IniReader(const QByteArray &bytes)
 {
-    if (!bytes.startsWith(ByteOrderMark)) {
-        readSections(bytes, 0);
-        return;
-    }
-#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
-    // Qt 5 reads the values as UTF-8 then, but the keys as they were, the mark and all.
-    m_utf8 = true;
-    readSections(bytes, ByteOrderMark.size());
-#else
-    readSections(bytes.mid(ByteOrderMark.size()), 0);
-#endif
+    // After a byte order mark the values are UTF-8 (on Qt 6 they always are), but the lines
+    // of the first section start before it: a key on the first line begins with it (which
+    // Qt 6 drops as it decodes the key).
+    m_utf8 = bytes.startsWith(ByteOrderMark);
+    readSections(bytes, m_utf8 ? int(ByteOrderMark.size()) : 0);
 }
 
 // A line ends at a line break or a comment outside quotes; blank lines and comment lines

@@ -78,6 +78,7 @@ void TestIniReader::readsWhatQSettingsReads_data()
     QTest::newRow("UTF-8 cut by an escape") << file("k=\xc3\\n\xa9\nj=\xe6\x97\"\xa5\"\n");
     QTest::newRow("not UTF-8") << file("k=\xff\xfe\nj=\xc3\n\xe9=1\n");
     QTest::newRow("byte order mark") << file("\xef\xbb\xbfk=\xc3\xa9\n[s]\nj=\xc3\xa9\n");
+    QTest::newRow("byte order mark, then blanks") << file("\xef\xbb\xbf  k=1\n");
     QTest::newRow("byte order mark, then a section")
         << file("\xef\xbb\xbf[s]\nj=\xc3\xa9\n[General]\nk=1\n");
     QTest::newRow("the last value counts") << file("k=1\nk=2\nj=x,y\nj=3\ni=4\ni=@Invalid()\n");
