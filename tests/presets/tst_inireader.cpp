@@ -10,8 +10,7 @@ namespace
 {
 
 // A file's bytes as written, NUL bytes and all.
-template<size_t N>
-QByteArray file(const char (&bytes)[N])
+template <size_t N> QByteArray file(const char (&bytes)[N])
 {
     return QByteArray(bytes, int(N - 1));
 }
@@ -35,13 +34,13 @@ private:
 void TestIniReader::readsWhatQSettingsReads_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("a preset file") << file("[global]\npar1=5\nname=Classic VU\n\n[view]\npar2=-7\n");
+    QTest::newRow("a preset file")
+        << file("[global]\npar1=5\nname=Classic VU\n\n[view]\npar2=-7\n");
     QTest::newRow("keys outside any group") << file("a=1\n[General]\nb=2\n[global]\nc=3\n");
     QTest::newRow("[%General]") << file("[%General]\nk=1\n[%general]\nj=2\n[General]\ni=3\n");
     QTest::newRow("section trimmed, then unescaped") << file("[%20x]\nk=1\n[ y%20 ]\nk=2\n");
     QTest::newRow("section escapes") << file("[a\\b]\nk=1\n[%U00e9%41]\nk=2\n[%4]\nk=3\n");
-    QTest::newRow("sections of one name are one")
-        << file("[a]\nk=1\nj=1\n[b]\nk=2\n[a]\nk=3\n");
+    QTest::newRow("sections of one name are one") << file("[a]\nk=1\nj=1\n[b]\nk=2\n[a]\nk=3\n");
     QTest::newRow("a group key and a section's key")
         << file("[a]\nk=1\n[General]\na\\k=2\nb\\k=3\n[b]\nk=4\n");
     QTest::newRow("a header without its bracket") << file("[abc\nk=1\n[d]\nj=2\n");
@@ -52,12 +51,12 @@ void TestIniReader::readsWhatQSettingsReads_data()
         << file("a=\"x\ny\"\nb=2\nc=\"x\n[s]\nd=\"\ne=3\n");
     QTest::newRow("quotes in a key") << file("k\"=\"=1\nj=2\n");
     QTest::newRow("octal escapes") << file("a=\\7\nb=\\17x\nc=\\78\nd=\\777777\ne=\\0\nf=x\\08\n");
-    QTest::newRow("hex escapes")
-        << file("a=\\x41\nb=\\x\nc=\\xg\nd=\\x1234567\ne=ab \\x\nf=\\x7f7\n");
+    QTest::newRow("hex escapes") << file(
+        "a=\\x41\nb=\\x\nc=\\xg\nd=\\x1234567\ne=ab \\x\nf=\\x7f7\n");
     QTest::newRow("other escapes") << file("a=\\q\\a\\?\\'\nb=x\\\nc=x  \\\nd=\\\"q\\\"\n");
-    QTest::newRow("key escapes")
-        << file("k%41=1\nk%4=2\nk%=3\nk%U0041=4\nk%-1=5\nk% 4=6\nk%4 =7\nk%U0x41=8\nk%+4=9\n"
-                "k%U00e9=10\nk%gg=11\n");
+    QTest::newRow("key escapes") << file(
+        "k%41=1\nk%4=2\nk%=3\nk%U0041=4\nk%-1=5\nk% 4=6\nk%4 =7\nk%U0x41=8\nk%+4=9\n"
+        "k%U00e9=10\nk%gg=11\n");
     QTest::newRow("a key that ends in an escape") << file("ab%41=1\nab%4=2\nab%U004=3\nab%U=4\n");
     QTest::newRow("keys QSettings never finds")
         << file("a\\\\b=1\n\\a=2\na\\=3\n\\=4\n=5\n[x\\]\nk=6\n[y]\n=7\n");
@@ -70,9 +69,9 @@ void TestIniReader::readsWhatQSettingsReads_data()
     QTest::newRow("forms of text")
         << file("a=@String(abc)\nb=@Rect(1 2)\nc=@foo\ne=@@x\nf=@\ng=@Point(1)\nh=@String(\n"
                 "i=@@String(x)\nj=@Rect()\n");
-    QTest::newRow("objects")
-        << file("a=@Rect(1 2 3 4)\nb=@Invalid()\nc=@ByteArray(x)\nd=@Variant(\\0\\0\\0\\x7f)\n"
-                "e=@Size(1 2)\nf=@Point(1 2)\ng=@DateTime(x)\nh=@Rect(a b c d)\ni=@Size(1)2)\n");
+    QTest::newRow("objects") << file(
+        "a=@Rect(1 2 3 4)\nb=@Invalid()\nc=@ByteArray(x)\nd=@Variant(\\0\\0\\0\\x7f)\n"
+        "e=@Size(1 2)\nf=@Point(1 2)\ng=@DateTime(x)\nh=@Rect(a b c d)\ni=@Size(1)2)\n");
     QTest::newRow("lists") << file("a=1,2\nb=\"1,2\"\nc=,\nd=x, @y\ne=\"x\",\"y\"\nf=x\\,y\n");
     QTest::newRow("UTF-8") << file("k=\xc3\xa9\n\xc3\xa9=1\n[\xc3\xa9]\nj=\xe6\x97\xa5\n");
     QTest::newRow("UTF-8 cut by an escape") << file("k=\xc3\\n\xa9\nj=\xe6\x97\"\xa5\"\n");

@@ -31,8 +31,8 @@ inline QString shown(const QString &text)
 // QSettings looks a key up only in this form: one stored in another is never found again.
 inline bool isLookedUp(const QString &key)
 {
-    return !key.isEmpty() && !key.startsWith(QLatin1Char('/')) &&
-           !key.endsWith(QLatin1Char('/')) && !key.contains(QLatin1String("//"));
+    return !key.isEmpty() && !key.startsWith(QLatin1Char('/')) && !key.endsWith(QLatin1Char('/')) &&
+           !key.contains(QLatin1String("//"));
 }
 
 inline bool isList(const QVariant &value)
