@@ -130,8 +130,8 @@ QString unescapedKey(const QByteArray &bytes)
 // none doubled. One in any other form is never found again.
 bool isLookedUp(const QString &key)
 {
-    return !key.isEmpty() && !key.startsWith(QLatin1Char('/')) &&
-           !key.endsWith(QLatin1Char('/')) && !key.contains(QLatin1String("//"));
+    return !key.isEmpty() && !key.startsWith(QLatin1Char('/')) && !key.endsWith(QLatin1Char('/')) &&
+           !key.contains(QLatin1String("//"));
 }
 
 // The argument count QSettings finds in "@Rect(...)" and its kin: each blank and each ')'
@@ -173,8 +173,8 @@ bool isObject(const QString &value)
 void chopBlanks(QString *text, int limit)
 {
     int end = int(text->size());
-    while (end > limit && (text->at(end - 1) == QLatin1Char(' ') ||
-                           text->at(end - 1) == QLatin1Char('\t'))) {
+    while (end > limit &&
+           (text->at(end - 1) == QLatin1Char(' ') || text->at(end - 1) == QLatin1Char('\t'))) {
         --end;
     }
     text->truncate(end);
@@ -238,8 +238,7 @@ bool ValueParser::parse(QString *text)
             return false; // QSettings reads a list: what follows is of no concern
         } else {
             int j = m_i + 1;
-            while (j < n && m_value.at(j) != '\\' && m_value.at(j) != '"' &&
-                   m_value.at(j) != ',') {
+            while (j < n && m_value.at(j) != '\\' && m_value.at(j) != '"' && m_value.at(j) != ',') {
                 ++j;
             }
             appendBytes(m_i, j);
@@ -458,7 +457,8 @@ void IniReader::readSection(const QString &section, const QByteArray &data)
 #else
         const QByteArray key = data.mid(line.start, line.equals - line.start).trimmed();
 #endif
-        Entry entry = valueOf(data.mid(line.equals + 1, line.start + line.length - line.equals - 1));
+        Entry entry =
+            valueOf(data.mid(line.equals + 1, line.start + line.length - line.equals - 1));
         entry.key = section + unescapedKey(key);
         add(entry);
     }

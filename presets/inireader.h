@@ -15,7 +15,7 @@ class IniReader
 {
 public:
     struct Entry {
-        QString key; // "group/key"; keys before any section have no group
+        QString key;  // "group/key"; keys before any section have no group
         QString text; // empty unless isText
         bool isText = false;
         bool isList = false; // not text, because QSettings reads a list
