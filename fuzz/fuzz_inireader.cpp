@@ -3,6 +3,10 @@
 // refuses as an object may be one QSettings makes a text of ("@Variant(...)" holding one):
 // refusing it is the reader's choice, not a difference.
 //
+// QSettings deserialises "@Variant(...)" as it finds it, and some of what it then builds
+// from any bytes asks for all memory or reads through a null pointer: it reads each input
+// in a child process, and an input it does not survive is of no use to the comparison.
+//
 // Input: the file's bytes.
 #include "fuzz/fuzzsupport.h"
 #include "tests/support/inireaddifference.h"
@@ -10,6 +14,12 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// The sanitizers' hook for what they do after a report; weak, so that a build without them
+// links too.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
 
 namespace
 {
@@ -18,6 +28,47 @@ QTemporaryDir &folder()
 {
     static QTemporaryDir dir;
     return dir;
+}
+
+// What QSettings gives back of the file, read in a child; false where the child failed.
+bool settingsViewApart(const QString &path, IniReadDifference::SettingsView *view)
+{
+    int ends[2];
+    FUZZ_CHECK(pipe(ends) == 0);
+    const pid_t child = fork();
+    FUZZ_CHECK(child >= 0);
+    if (child == 0) {
+        // A report in the child is QSettings' own: not the fuzzer's finding.
+        if (__sanitizer_set_death_callback) {
+            __sanitizer_set_death_callback(nullptr);
+        }
+        close(ends[0]);
+        QByteArray bytes;
+        {
+            QDataStream stream(&bytes, QIODevice::WriteOnly);
+            stream << IniReadDifference::settingsView(path);
+        }
+        const bool written =
+            write(ends[1], bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
+        _exit(written ? 0 : 1);
+    }
+    close(ends[1]);
+    QByteArray bytes;
+    char buffer[4096];
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) != 0;) {
+        FUZZ_CHECK(got > 0);
+        bytes.append(buffer, int(got));
+    }
+    close(ends[0]);
+    int status = 0;
+    FUZZ_CHECK(waitpid(child, &status, 0) == child);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return false;
+    }
+    QDataStream stream(bytes);
+    stream >> *view;
+    FUZZ_CHECK(stream.status() == QDataStream::Ok);
+    return true;
 }
 
 const Fuzz::SeedRegistration seeds([] {
@@ -38,8 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static int inputs = 0;
     const QString path = folder().filePath(QStringLiteral("input%1.ini").arg(++inputs));
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
-    const QString difference = IniReadDifference::of(bytes, path, false);
+    FUZZ_CHECK(IniReadDifference::writeFile(path, bytes));
+    IniReadDifference::SettingsView view;
+    const bool read = settingsViewApart(path, &view);
     QFile::remove(path);
+    if (!read) {
+        return 0;
+    }
+    const QString difference = IniReadDifference::compared(view, IniReader(bytes), false);
     if (!difference.isEmpty()) {
         fprintf(stderr, "%s\n", qPrintable(difference));
     }
