@@ -13,6 +13,7 @@
 
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cstdio>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,13 +56,23 @@ bool settingsViewApart(const QString &path, IniReadDifference::SettingsView *vie
     close(ends[1]);
     QByteArray bytes;
     char buffer[4096];
-    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) != 0;) {
-        FUZZ_CHECK(got > 0);
-        bytes.append(buffer, int(got));
+    // The fuzzer's timer interrupts a wait now and then: it goes on.
+    for (;;) {
+        const ssize_t got = read(ends[0], buffer, sizeof buffer);
+        if (got == 0) {
+            break;
+        }
+        FUZZ_CHECK(got > 0 || errno == EINTR);
+        if (got > 0) {
+            bytes.append(buffer, int(got));
+        }
     }
     close(ends[0]);
     int status = 0;
-    FUZZ_CHECK(waitpid(child, &status, 0) == child);
+    pid_t waited = 0;
+    while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+    }
+    FUZZ_CHECK(waited == child);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return false;
     }
