@@ -28,6 +28,10 @@ struct UsbCaptureTransfer
     // Microseconds since the epoch.
     int64_t submittedUs = 0;
     int64_t completedUs = 0;
+    // The records of the capture that hold the submission and the completion (from 1; 0:
+    // none).
+    int submittedRecord = 0;
+    int completedRecord = 0;
 
     bool isIn() const { return (endpoint & 0x80) != 0; }
 };

@@ -10,6 +10,7 @@
 #include <pcap/usb.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 
 using UsbCaptureFormat::HeaderSize;
@@ -21,7 +22,12 @@ struct PcapCloser
     void operator()(pcap_t *pcap) const { pcap_close(pcap); }
 };
 
-// One record of the file, checked against what libpcap read.
+// A time is microseconds since the epoch: a record's must fit, so that every time and every
+// difference of two is a number.
+constexpr int64_t MaxSeconds = (std::numeric_limits<int64_t>::max() - 999999) / 1000000;
+
+// One record of the file, checked against what libpcap read: the data its header claims
+// must be there, its lengths and its time within their ranges.
 bool readRecord(const pcap_pkthdr *packetHeader, const u_char *bytes,
                 pcap_usb_header_mmapped *header, QByteArray *data)
 {
@@ -29,16 +35,22 @@ bool readRecord(const pcap_pkthdr *packetHeader, const u_char *bytes,
         return false;
     }
     std::memcpy(header, bytes, HeaderSize);
-    if (header->data_len > packetHeader->caplen - HeaderSize) {
+    if (header->data_len > packetHeader->caplen - HeaderSize ||
+        header->urb_len > uint32_t(std::numeric_limits<int>::max())) {
         return false;
     }
     *data = QByteArray(reinterpret_cast<const char *>(bytes) + HeaderSize, int(header->data_len));
     return true;
 }
 
-int64_t timeOf(const pcap_usb_header_mmapped &header)
+bool timeOf(const pcap_usb_header_mmapped &header, int64_t *timeUs)
 {
-    return header.ts_sec * 1000000 + header.ts_usec;
+    if (header.ts_sec < 0 || header.ts_sec > MaxSeconds || header.ts_usec < 0 ||
+        header.ts_usec > 999999) {
+        return false;
+    }
+    *timeUs = header.ts_sec * 1000000 + header.ts_usec;
+    return true;
 }
 
 } // namespace
@@ -86,12 +98,18 @@ bool UsbCaptureReader::read(const QString &path, QVector<UsbCaptureTransfer> *tr
             *error = tr("%1: record %2 does not hold what its header says").arg(path).arg(recordNumber);
             return false;
         }
+        int64_t timeUs = 0;
+        if (!timeOf(header, &timeUs)) {
+            *error = tr("%1: record %2 holds a time out of range").arg(path).arg(recordNumber);
+            return false;
+        }
         const bool bulk = header.transfer_type == UsbCaptureFormat::TransferBulk;
         if (header.event_type == 'S') {
             UsbCaptureTransfer transfer;
             transfer.bus = header.bus_id;
             transfer.address = header.device_address;
-            transfer.submittedUs = timeOf(header);
+            transfer.submittedUs = timeUs;
+            transfer.submittedRecord = recordNumber;
             if (bulk) {
                 transfer.endpoint = header.endpoint_number;
                 transfer.requested = int(header.urb_len);
@@ -127,7 +145,8 @@ bool UsbCaptureReader::read(const QString &path, QVector<UsbCaptureTransfer> *tr
         }
         UsbCaptureTransfer &transfer = (*transfers)[found.value()];
         pending.erase(found);
-        transfer.completedUs = timeOf(header);
+        transfer.completedUs = timeUs;
+        transfer.completedRecord = recordNumber;
         transfer.result = UsbCaptureFormat::libusbCodeOf(header.status);
         if (bulk) {
             transfer.transferred = int(header.urb_len);

@@ -1,217 +1,204 @@
 #include "presets/inireader.h"
 
+#include "presets/initext.h"
+
+#include <QHash>
+#include <QMap>
+#include <QtGlobal>
+
 namespace
 {
 
-bool isBlank(QChar c)
+const QByteArray ByteOrderMark("\xEF\xBB\xBF");
+
+bool isLineSpace(char c)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+    return IniText::isBlank(c) || IniText::endsLine(c);
 }
 
-int hexDigit(QChar c)
+bool isSpecial(char c)
 {
-    const ushort u = c.unicode();
-    if (u >= '0' && u <= '9') {
-        return u - '0';
-    }
-    if (u >= 'a' && u <= 'f') {
-        return u - 'a' + 10;
-    }
-    if (u >= 'A' && u <= 'F') {
-        return u - 'A' + 10;
-    }
-    return -1;
+    return IniText::endsLine(c) || c == '"' || c == ';' || c == '=' || c == '\\';
 }
 
-bool isOctalDigit(QChar c)
+// QSettings keeps a key only in the form its lookups make of a key: no slash at either end,
+// none doubled. One in any other form is never found again.
+bool isLookedUp(const QString &key)
 {
-    return c.unicode() >= '0' && c.unicode() <= '7';
-}
-
-// QSettings writes UTF-8 on Qt 6 and ASCII with escapes on Qt 5; other bytes are taken one
-// by one, as Qt 5 reads them.
-QString decoded(const QByteArray &bytes)
-{
-    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-    const QString utf8 = QString::fromUtf8(body);
-    return utf8.toUtf8() == body ? utf8 : QString::fromLatin1(body);
-}
-
-// Appends what the escape whose letter is at value[i] (just after the backslash) stands for;
-// returns the index after it. Hex and octal escapes take every digit that follows, as
-// QSettings writes them.
-int unescape(const QString &value, int i, QString *text)
-{
-    static const struct {
-        char letter;
-        char meaning;
-    } simple[] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},  {'r', '\r'}, {'t', '\t'},
-                  {'v', '\v'}, {'"', '"'},  {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
-    const int n = value.size();
-    if (i >= n) {
-        return i;
-    }
-    const QChar letter = value[i++];
-    for (const auto &escape : simple) {
-        if (letter == QLatin1Char(escape.letter)) {
-            text->append(QLatin1Char(escape.meaning));
-            return i;
-        }
-    }
-    uint code = 0;
-    if (letter == QLatin1Char('x') && i < n && hexDigit(value[i]) >= 0) {
-        while (i < n && hexDigit(value[i]) >= 0) {
-            code = ((code << 4) | uint(hexDigit(value[i++]))) & 0xFFFF;
-        }
-        text->append(QChar(ushort(code)));
-    } else if (isOctalDigit(letter)) {
-        code = letter.unicode() - '0';
-        while (i < n && isOctalDigit(value[i])) {
-            code = ((code << 3) | uint(value[i++].unicode() - '0')) & 0xFFFF;
-        }
-        text->append(QChar(ushort(code)));
-    }
-    // Any other letter is dropped, as QSettings drops it.
-    return i;
+    return !key.isEmpty() && !key.startsWith(QLatin1Char('/')) && !key.endsWith(QLatin1Char('/')) &&
+           !key.contains(QLatin1String("//"));
 }
 
 } // namespace
 
 IniReader::IniReader(const QByteArray &bytes)
 {
-    const QString text = decoded(bytes);
-    int start = 0;
-    while (start < text.size()) {
-        int end = start;
-        while (end < text.size() && text[end] != QLatin1Char('\n') &&
-               text[end] != QLatin1Char('\r')) {
-            ++end;
-        }
-        readLine(text.mid(start, end - start));
-        start = end + 1;
-    }
+    // After a byte order mark the values are UTF-8 (on Qt 6 they always are), but the lines
+    // of the first section start before it: a key on the first line begins with it (which
+    // Qt 6 drops as it decodes the key).
+    m_utf8 = bytes.startsWith(ByteOrderMark);
+    readSections(bytes, m_utf8 ? int(ByteOrderMark.size()) : 0);
 }
 
-void IniReader::readLine(const QString &line)
+// A line ends at a line break or a comment outside quotes; blank lines and comment lines
+// before it are skipped.
+bool IniReader::nextLine(const QByteArray &data, int *position, Line *line)
 {
-    int i = 0;
-    while (i < line.size() && isBlank(line[i])) {
-        ++i;
+    const int n = int(data.size());
+    int start = *position;
+    while (start < n && isLineSpace(data.at(start))) {
+        ++start;
     }
-    if (i == line.size() || line[i] == QLatin1Char(';')) {
-        return;
-    }
-    if (line[i] == QLatin1Char('[')) {
-        const int close = line.indexOf(QLatin1Char(']'), i + 1);
-        if (close < 0) {
-            m_wellFormed = false;
-            return;
+    bool inQuotes = false;
+    int equals = -1;
+    int i = start;
+    while (i < n) {
+        while (i < n && !isSpecial(data.at(i))) {
+            ++i;
         }
-        const QString section = unescapedKey(line.mid(i + 1, close - i - 1)).trimmed();
-        // "[General]" holds the keys outside any group.
-        m_section = section.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0 ? QString()
-                                                                                        : section;
-        return;
+        if (i == n) {
+            break;
+        }
+        const char c = data.at(i++);
+        if (c == '=') {
+            equals = !inQuotes && equals < 0 ? i - 1 : equals;
+        } else if (IniText::endsLine(c)) {
+            if (i == start + 1) {
+                ++start;
+            } else if (!inQuotes) {
+                --i;
+                break;
+            }
+        } else if (c == '\\') {
+            // The escaped character is part of the line, a line break of either form too.
+            if (i < n) {
+                const char escaped = data.at(i++);
+                if (i < n && IniText::endsLine(escaped) && IniText::endsLine(data.at(i)) &&
+                    data.at(i) != escaped) {
+                    ++i;
+                }
+            }
+        } else if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (i == start + 1) { // ';' that starts a comment line
+            while (i < n && !IniText::endsLine(data.at(i))) {
+                ++i;
+            }
+            while (i < n && isLineSpace(data.at(i))) {
+                ++i;
+            }
+            start = i;
+        } else if (!inQuotes) { // ';' that starts a comment after the line
+            --i;
+            break;
+        }
     }
-    const int equals = line.indexOf(QLatin1Char('='), i);
-    if (equals < 0) {
-        return;
-    }
-    const QString key = unescapedKey(line.mid(i, equals - i).trimmed());
-    // QSettings drops the slashes around a key: one of slashes alone names nothing.
-    if (QString(key).remove(QLatin1Char('/')).isEmpty()) {
-        return;
-    }
-    Entry entry = unescapedValue(line.mid(equals + 1));
-    entry.key = m_section.isEmpty() ? key : m_section + QLatin1Char('/') + key;
-    m_entries.append(entry);
+    *position = i;
+    *line = Line{start, i - start, equals};
+    return line->length > 0;
 }
 
-// "%XX" and "%UXXXX" stand for one character, a backslash for a slash.
-QString IniReader::unescapedKey(const QString &key)
+// The sections' lines are gathered first, those of sections of one name together, and read
+// in the order of their names.
+void IniReader::readSections(const QByteArray &data, int from)
 {
-    QString result;
-    for (int i = 0; i < key.size(); ++i) {
-        if (key[i] == QLatin1Char('\\')) {
-            result += QLatin1Char('/');
+    QMap<QString, QByteArray> sections;
+    QString section;
+    int sectionStart = 0;
+    const auto close = [&](int end) {
+        QByteArray &lines = sections[section];
+        if (!lines.isEmpty()) {
+            lines += '\n';
+        }
+        lines += data.mid(sectionStart, end - sectionStart);
+    };
+    int position = from;
+    Line line;
+    while (nextLine(data, &position, &line)) {
+        if (data.at(line.start) != '[') {
             continue;
         }
-        if (key[i] == QLatin1Char('%')) {
-            const bool wide = i + 1 < key.size() && key[i + 1] == QLatin1Char('U');
-            const int first = i + (wide ? 2 : 1);
-            const int digits = wide ? 4 : 2;
-            bool ok = first + digits <= key.size();
-            for (int d = first; ok && d < first + digits; ++d) {
-                ok = hexDigit(key[d]) >= 0;
-            }
-            if (ok) {
-                result += QChar(ushort(key.mid(first, digits).toUInt(nullptr, 16)));
-                i = first + digits - 1;
-                continue;
-            }
+        close(line.start);
+        int end = int(data.indexOf(']', line.start));
+        if (end < 0 || end >= line.start + line.length) {
+            m_wellFormed = false;
+            end = line.start + line.length;
         }
-        result += key[i];
+        const QByteArray name = data.mid(line.start + 1, end - line.start - 1).trimmed();
+        if (name.compare("general", Qt::CaseInsensitive) == 0) {
+            section.clear(); // the keys outside any group
+        } else if (name.compare("%general", Qt::CaseInsensitive) == 0) {
+            section = QString::fromLatin1(name.mid(1)) + QLatin1Char('/');
+        } else {
+            section = IniText::unescapedKey(name) + QLatin1Char('/');
+        }
+        sectionStart = position;
     }
-    return result;
+    close(int(data.size()));
+    for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
+        readSection(it.key(), it.value());
+    }
 }
 
-// A value is text between optional quotes, with escapes, up to a comment; blanks around an
-// unquoted text are not part of it.
-IniReader::Entry IniReader::unescapedValue(const QString &value)
+void IniReader::readSection(const QString &section, const QByteArray &data)
+{
+    int position = 0;
+    Line line;
+    while (nextLine(data, &position, &line)) {
+        if (line.equals < 0) {
+            continue;
+        }
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+        int keyEnd = line.equals;
+        while (keyEnd > line.start && IniText::isBlank(data.at(keyEnd - 1))) {
+            --keyEnd;
+        }
+        const QByteArray key = data.mid(line.start, keyEnd - line.start);
+#else
+        const QByteArray key = data.mid(line.start, line.equals - line.start).trimmed();
+#endif
+        Entry entry =
+            valueOf(data.mid(line.equals + 1, line.start + line.length - line.equals - 1));
+        entry.key = section + IniText::unescapedKey(key);
+        add(entry);
+    }
+}
+
+IniReader::Entry IniReader::valueOf(const QByteArray &value) const
 {
     Entry entry;
     QString text;
-    bool inQuotes = false;
-    bool quoted = false;
-    int kept = 0; // blanks at the end are dropped down to here, not below
-    int i = 0;
-    const int n = value.size();
-    const auto skipBlanks = [&] {
-        while (i < n && isBlank(value[i])) {
-            ++i;
-        }
-        kept = text.size();
-    };
-    skipBlanks();
-    while (i < n) {
-        const QChar c = value[i];
-        if (c == QLatin1Char('\\')) {
-            i = unescape(value, i + 1, &text);
-            kept = text.size();
-        } else if (c == QLatin1Char('"')) {
-            ++i;
-            quoted = true;
-            inQuotes = !inQuotes;
-            if (!inQuotes) {
-                skipBlanks();
-            }
-        } else if (!inQuotes && c == QLatin1Char(',')) {
-            return entry; // QSettings would make a list of it
-        } else if (!inQuotes && c == QLatin1Char(';')) {
-            break;
-        } else {
-            text += c;
-            ++i;
-        }
-    }
-    if (!quoted) {
-        int end = text.size();
-        while (end > kept && isBlank(text[end - 1])) {
-            --end;
-        }
-        text.truncate(end);
-    }
-    // QSettings keeps a leading '@' for its serialised forms: it writes the '@' of a text as
-    // "@@", and a text holding a NUL as "@String(...)".
-    static const QLatin1String textForm("@String(");
-    if (text.startsWith(QLatin1String("@@"))) {
-        text.remove(0, 1);
-    } else if (text.startsWith(textForm) && text.endsWith(QLatin1Char(')'))) {
-        text = text.mid(textForm.size(), text.size() - textForm.size() - 1);
-    } else if (text.startsWith(QLatin1Char('@'))) {
+    if (!IniText::unescapedValue(value, m_utf8, &text)) {
+        entry.isList = true;
         return entry;
     }
-    entry.text = text;
+    // QSettings writes the '@' that starts a text as "@@", and a text holding a NUL as
+    // "@String(...)"; what else starts with '@' is an object only in the forms it makes.
+    static const QLatin1String textForm("@String(");
+    if (text.startsWith(textForm) && text.endsWith(QLatin1Char(')'))) {
+        entry.text = text.mid(textForm.size(), text.size() - textForm.size() - 1);
+    } else if (IniText::isObject(text)) {
+        return entry;
+    } else if (text.startsWith(QLatin1String("@@"))) {
+        entry.text = text.mid(1);
+    } else {
+        entry.text = text;
+    }
     entry.isText = true;
     return entry;
+}
+
+// A key read again takes the new value where it first stood.
+void IniReader::add(const Entry &entry)
+{
+    if (!isLookedUp(entry.key)) {
+        return;
+    }
+    const auto earlier = m_places.constFind(entry.key);
+    if (earlier != m_places.constEnd()) {
+        m_entries[earlier.value()] = entry;
+        return;
+    }
+    m_places.insert(entry.key, int(m_entries.size()));
+    m_entries.append(entry);
 }

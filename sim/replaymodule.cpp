@@ -12,9 +12,53 @@
 
 namespace {
 
+// The longest a paced replay waits after an OUT transfer for what followed it.
+constexpr int64_t MaxWaitUs = int64_t(365) * 24 * 3600 * 1000000;
+
 bool isOut(const UsbCaptureTransfer &transfer)
 {
     return transfer.step == UsbCaptureTransfer::Step::Bulk && !transfer.isIn();
+}
+
+int nextOut(const QVector<UsbCaptureTransfer> &transfers, int from)
+{
+    for (int i = from; i < transfers.size(); ++i) {
+        if (isOut(transfers[i])) {
+            return i;
+        }
+    }
+    return int(transfers.size());
+}
+
+// The replay goes by when the module came back (an open) and when anything else ended.
+bool goesBySubmission(const UsbCaptureTransfer &transfer)
+{
+    return transfer.step == UsbCaptureTransfer::Step::Open && transfer.result == UsbError::Success;
+}
+
+// How long after the OUT transfer at out the step at i happened. The reader keeps every
+// time within what microseconds hold, so the difference is a number.
+int64_t answerOffsetUs(const QVector<UsbCaptureTransfer> &transfers, int out, int i)
+{
+    const UsbCaptureTransfer &transfer = transfers[i];
+    return (goesBySubmission(transfer) ? transfer.submittedUs : transfer.completedUs) -
+           transfers[out].submittedUs;
+}
+
+// The first record that follows its OUT transfer later than a paced replay waits; 0: none.
+int recordBeyondWait(const QVector<UsbCaptureTransfer> &transfers)
+{
+    for (int out = nextOut(transfers, 0); out < transfers.size();) {
+        const int end = nextOut(transfers, out + 1);
+        for (int i = out + 1; i < end; ++i) {
+            if (answerOffsetUs(transfers, out, i) > MaxWaitUs) {
+                return goesBySubmission(transfers[i]) ? transfers[i].submittedRecord
+                                                      : transfers[i].completedRecord;
+            }
+        }
+        out = end;
+    }
+    return 0;
 }
 
 // The replay runs inside the program's transfers and on its own thread: its lines reach
@@ -43,6 +87,14 @@ std::unique_ptr<ReplayModule> ReplayModule::plugIn(SimulatedBus *bus, const QStr
 {
     QVector<UsbCaptureTransfer> transfers;
     if (!UsbCaptureReader::read(path, &transfers, error)) {
+        return nullptr;
+    }
+    const int late = fast ? 0 : recordBeyondWait(transfers);
+    if (late > 0) {
+        *error = tr("%1: record %2 comes more than a year after the transfer it follows: "
+                    "too late to replay in time")
+                     .arg(path)
+                     .arg(late);
         return nullptr;
     }
     std::unique_ptr<ReplayModule> replay(new ReplayModule(bus, std::move(transfers), fast));
@@ -93,12 +145,7 @@ bool ReplayModule::diverged() const
 
 int ReplayModule::nextOut(int from) const
 {
-    for (int i = from; i < m_transfers.size(); ++i) {
-        if (isOut(m_transfers[i])) {
-            return i;
-        }
-    }
-    return int(m_transfers.size());
+    return ::nextOut(m_transfers, from);
 }
 
 void ReplayModule::onTransfer(const QByteArray &sent)
@@ -142,30 +189,29 @@ void ReplayModule::onTransfer(const QByteArray &sent)
 void ReplayModule::scheduleAnswers(int out, int end)
 {
     using Step = UsbCaptureTransfer::Step;
-    const int64_t start = m_transfers[out].submittedUs;
     m_lastDue = std::chrono::steady_clock::now();
     for (int i = out + 1; i < end; ++i) {
         const UsbCaptureTransfer &transfer = m_transfers[i];
-        const int64_t offsetUs = transfer.completedUs - start;
+        const int64_t offset = answerOffsetUs(m_transfers, out, i);
         if (transfer.step == Step::Bulk && transfer.isIn()) {
             if (transfer.result == UsbError::Success && !transfer.data.isEmpty()) {
-                schedule(Action::Kind::Read, offsetUs, transfer.data);
+                schedule(Action::Kind::Read, offset, transfer.data);
             } else if (transfer.result == UsbError::Pipe) {
-                schedule(Action::Kind::Stall, offsetUs);
+                schedule(Action::Kind::Stall, offset);
             } else if (transfer.result == UsbError::NoDevice) {
-                schedule(Action::Kind::Leave, offsetUs);
+                schedule(Action::Kind::Leave, offset);
             } else if (transfer.result != UsbError::Success &&
                        transfer.result != UsbError::Timeout &&
                        transfer.result != UsbError::Interrupted) {
                 // A read cancelled as the program stopped reading brought nothing: no fault.
-                schedule(Action::Kind::FailRead, offsetUs, {}, transfer.result);
+                schedule(Action::Kind::FailRead, offset, {}, transfer.result);
             }
         } else if (transfer.step == Step::Close && leavesAfter(i)) {
             // The recorded module left the bus here (a restart) and came back as another
             // device.
-            schedule(Action::Kind::Leave, offsetUs);
-        } else if (transfer.step == Step::Open && transfer.result == UsbError::Success) {
-            schedule(Action::Kind::Return, transfer.submittedUs - start);
+            schedule(Action::Kind::Leave, offset);
+        } else if (goesBySubmission(transfer)) {
+            schedule(Action::Kind::Return, offset);
         }
     }
 }
@@ -190,7 +236,9 @@ void ReplayModule::schedule(Action::Kind kind, int64_t offsetUs, const QByteArra
     action.bytes = bytes;
     action.code = code;
     const auto now = std::chrono::steady_clock::now();
-    action.due = m_fast ? now : now + std::chrono::microseconds(qMax<int64_t>(0, offsetUs));
+    // plugIn refused what would wait longer than MaxWaitUs.
+    action.due =
+        m_fast ? now : now + std::chrono::microseconds(qBound<int64_t>(0, offsetUs, MaxWaitUs));
     // Never before what came earlier in the recording.
     action.due = std::max(action.due, m_lastDue);
     m_lastDue = action.due;

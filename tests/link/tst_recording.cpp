@@ -6,6 +6,7 @@
 #include "firmware/firmwareimages.h"
 #include "link/recordingbus.h"
 #include "link/usbcapturereader.h"
+#include "link/usbcapturewriter.h"
 #include "link/usbdock.h"
 #include "params/hostentry.h"
 #include "resources/resourcememory.h"
@@ -26,12 +27,25 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <csignal>
+#include <limits>
 #include <sys/resource.h>
 
 enum class Session { Startup, PresetLoad, ResourceSave, FirmwareUpdate, Stall, Unplug };
 Q_DECLARE_METATYPE(Session)
+
+// One field of a record of a capture, changed: which record (from 1), where in its USB
+// header, how wide, and to what.
+struct RecordChange
+{
+    int record = 0;
+    int offset = 0;
+    int size = 0;
+    qint64 value = 0;
+};
+Q_DECLARE_METATYPE(QVector<RecordChange>)
 
 namespace {
 
@@ -178,6 +192,60 @@ int tsharkFrames(const QString &path)
     return QString::fromLatin1(tshark.readAllStandardOutput()).count('\n');
 }
 
+// Fields of the USB header of a record, as usbmon lays them out.
+constexpr int SecondsField = 16;
+constexpr int MicrosecondsField = 24;
+constexpr int TransferLengthField = 32;
+constexpr int DataLengthField = 36;
+constexpr int FileHeaderSize = 24;
+constexpr int RecordHeaderSize = 16;
+constexpr qint64 SecondsOfADay = 24 * 3600;
+
+RecordChange secondsOf(int record, qint64 value)
+{
+    return {record, SecondsField, 8, value};
+}
+
+// A good capture: an OUT transfer (records 1 and 2) and the read that answers it (records 3
+// and 4), 100 us and 1 ms after it was sent.
+QByteArray goodCapture(const QString &path)
+{
+    UsbCaptureWriter writer;
+    QString error;
+    if (!writer.open(path, &error)) {
+        return {};
+    }
+    const int64_t start = int64_t(1700000000) * 1000000;
+    UsbCaptureTransfer out;
+    out.endpoint = 0x01;
+    out.data = QByteArray("\x12\x00\x00\x00", 4);
+    out.requested = out.transferred = int(out.data.size());
+    out.submittedUs = start;
+    out.completedUs = start + 100;
+    writer.complete(writer.submit(out), out);
+    UsbCaptureTransfer in;
+    in.endpoint = 0x81;
+    in.requested = 64;
+    in.data = QByteArray("\x13\x18\x00\x00\x05\x00", 6);
+    in.transferred = int(in.data.size());
+    in.submittedUs = start + 50;
+    in.completedUs = start + 1000;
+    writer.complete(writer.submit(in), in);
+    writer.close();
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Where record's USB header starts in a capture.
+int headerOf(const QByteArray &capture, int record)
+{
+    int at = FileHeaderSize;
+    for (int number = 1; number < record && at + RecordHeaderSize <= capture.size(); ++number) {
+        at += RecordHeaderSize + qFromLittleEndian<qint32>(capture.constData() + at + 8);
+    }
+    return at + RecordHeaderSize;
+}
+
 QByteArray writeImage(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -199,6 +267,8 @@ private Q_SLOTS:
     void divergingReplayIsReportedAndTheProgramGoesOn();
     void damagedRecordingIsRefused_data();
     void damagedRecordingIsRefused();
+    void damagedRecordsAreRefused_data();
+    void damagedRecordsAreRefused();
     void outcomesReachTheCapture_data();
     void outcomesReachTheCapture();
     void helpEntryStartsAndStopsARecording();
@@ -457,6 +527,86 @@ void TestRecording::damagedRecordingIsRefused()
     UsbDevice **list = nullptr;
     QCOMPARE(simulated.getDeviceList(&list), 0L);
     simulated.freeDeviceList(list, true);
+}
+
+void TestRecording::damagedRecordsAreRefused_data()
+{
+    QTest::addColumn<QVector<RecordChange>>("changes");
+    QTest::addColumn<bool>("fast");
+    QTest::addColumn<QString>("reason"); // empty: the capture is replayed
+    const QString beyondItsData = QStringLiteral("record 4 does not hold what its header says");
+    const QString timeOfRecord = QStringLiteral("record %1 holds a time out of range");
+    const qint64 maxSeconds = std::numeric_limits<qint64>::max() / 1000000;
+    QTest::newRow("good") << QVector<RecordChange>{} << false << QString();
+    QTest::newRow("data beyond the record")
+        << QVector<RecordChange>{{4, DataLengthField, 4, 6 + 8}} << false << beyondItsData;
+    QTest::newRow("data far beyond the record")
+        << QVector<RecordChange>{{4, DataLengthField, 4, 0xFFFFFFFF}} << false << beyondItsData;
+    QTest::newRow("a transfer longer than a count holds")
+        << QVector<RecordChange>{{3, TransferLengthField, 4, 0x80000000}} << false
+        << QStringLiteral("record 3 does not hold what its header says");
+    QTest::newRow("seconds beyond microseconds")
+        << QVector<RecordChange>{secondsOf(3, maxSeconds + 1)} << false << timeOfRecord.arg(3);
+    QTest::newRow("the largest seconds")
+        << QVector<RecordChange>{secondsOf(3, std::numeric_limits<qint64>::max())} << true
+        << timeOfRecord.arg(3);
+    QTest::newRow("seconds before 1970")
+        << QVector<RecordChange>{secondsOf(2, -1)} << false << timeOfRecord.arg(2);
+    QTest::newRow("microseconds of a whole second")
+        << QVector<RecordChange>{{1, MicrosecondsField, 4, 1000000}} << false
+        << timeOfRecord.arg(1);
+    QTest::newRow("negative microseconds")
+        << QVector<RecordChange>{{4, MicrosecondsField, 4, -1}} << false << timeOfRecord.arg(4);
+    // Times a microsecond count holds, whose difference it does not.
+    QTest::newRow("an answer too long after its OUT")
+        << QVector<RecordChange>{secondsOf(1, -(maxSeconds - 1)), secondsOf(4, maxSeconds - 1)}
+        << false << timeOfRecord.arg(1);
+    // A pause longer than a paced replay waits; a fast one does not wait.
+    QTest::newRow("an answer a year and a day after, paced")
+        << QVector<RecordChange>{secondsOf(4, 1700000000 + 366 * SecondsOfADay)} << false
+        << QStringLiteral("record 4 comes more than a year after the transfer it follows");
+    QTest::newRow("an answer a year and a day after, fast")
+        << QVector<RecordChange>{secondsOf(4, 1700000000 + 366 * SecondsOfADay)} << true
+        << QString();
+    QTest::newRow("an answer a year after, paced")
+        << QVector<RecordChange>{secondsOf(4, 1700000000 + 365 * SecondsOfADay - 1)} << false
+        << QString();
+}
+
+// A good capture with fields of its records changed: a damaged one is refused with a line
+// naming the record before anything is plugged in.
+void TestRecording::damagedRecordsAreRefused()
+{
+    QFETCH(QVector<RecordChange>, changes);
+    QFETCH(bool, fast);
+    QFETCH(QString, reason);
+    const QString path = m_folder.filePath(QStringLiteral("records.pcap"));
+    QByteArray bytes = goodCapture(path);
+    QVERIFY(!bytes.isEmpty());
+    for (const RecordChange &change : changes) {
+        const int at = headerOf(bytes, change.record) + change.offset;
+        QVERIFY(at + change.size <= bytes.size());
+        const qint64 value = qToLittleEndian(change.value);
+        bytes.replace(at, change.size, reinterpret_cast<const char *>(&value), change.size);
+    }
+    QCOMPARE(writeImage(path, bytes), bytes);
+
+    SimulatedBus simulated;
+    QString error;
+    std::unique_ptr<ReplayModule> replay = ReplayModule::plugIn(&simulated, path, fast, &error);
+    UsbDevice **list = nullptr;
+    const long plugged = simulated.getDeviceList(&list);
+    simulated.freeDeviceList(list, true);
+    if (reason.isEmpty()) {
+        QVERIFY2(replay, qPrintable(error));
+        QCOMPARE(replay->recordedTransfers(), 1);
+        QCOMPARE(plugged, 1L);
+        return;
+    }
+    QVERIFY(!replay);
+    QVERIFY2(error.startsWith(path + QLatin1String(": ")) && error.contains(reason),
+             qPrintable(error));
+    QCOMPARE(plugged, 0L);
 }
 
 void TestRecording::outcomesReachTheCapture_data()
