@@ -127,7 +127,7 @@ bool SimState::readHosts(QDataStream &in, const SimHosts &hosts, QVector<int> *e
 {
     quint16 count = 0;
     in >> count;
-    if (count > hosts.hostCount()) {
+    if (count != hosts.hostCount()) {
         return refuse(in, error,
                       tr("The saved state holds %1 hosts; the module has %2.")
                           .arg(count)
@@ -153,7 +153,7 @@ bool SimState::readValues(QDataStream &in, const SimHosts &hosts, SimHosts::Valu
 {
     quint16 hostCount = 0;
     in >> hostCount;
-    if (hostCount > hosts.hostCount()) {
+    if (hostCount != hosts.hostCount()) {
         return refuse(in, error,
                       tr("The saved state holds values of %1 hosts; the module has %2.")
                           .arg(hostCount)
@@ -163,7 +163,7 @@ bool SimState::readValues(QDataStream &in, const SimHosts &hosts, SimHosts::Valu
     for (int host = 0; host < hostCount; ++host) {
         quint16 places = 0;
         in >> places;
-        if (places > hosts.parameterCount(host)) {
+        if (places != hosts.parameterCount(host)) {
             return refuse(in, error,
                           tr("Host %1 of the saved state has %2 parameters; the module's has %3.")
                               .arg(host)
@@ -192,7 +192,7 @@ bool SimState::readPresets(QDataStream &in, const Room &room, QVector<SimPresets
 {
     quint16 count = 0;
     in >> count;
-    if (count > room.presetSlots) {
+    if (count != room.presetSlots) {
         return refuse(in, error,
                       tr("The saved state holds %1 preset slots; the module has %2.")
                           .arg(count)

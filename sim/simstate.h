@@ -42,7 +42,8 @@ public:
         QByteArray eeprom;
     };
 
-    // What the module whose state is read holds; a state must fit it.
+    // What the module whose state is read holds; a state must hold exactly as much, so that
+    // it is put back whole.
     struct Room {
         const SimHosts *hosts = nullptr;
         int presetSlots = 0;
@@ -51,7 +52,7 @@ public:
     };
 
     static QByteArray write(const Contents &contents);
-    // false, with *error saying why, for bytes that are not a whole state that fits.
+    // false, with *error saying why, for bytes that are not a whole state of such a module.
     static bool read(const QByteArray &bytes, const Room &room, Contents *contents, QString *error);
 
 private:

@@ -83,6 +83,31 @@ QByteArray withPackedFlash(const QByteArray &state, const QByteArray &memory, in
     return state.left(at.flash) + length + packed + state.mid(at.eeprom);
 }
 
+// The state without the bytes [at, at + length), the 16-bit count at countAt set to count.
+QByteArray withoutBytes(const QByteArray &state, int at, int length, int countAt, uint16_t count)
+{
+    QByteArray cut = state.left(at) + state.mid(at + length);
+    qToBigEndian<quint16>(count, cut.data() + countAt);
+    return cut;
+}
+
+// The state with values of one host fewer, or host 0 with one parameter fewer.
+QByteArray withFewerValues(const QByteArray &state, bool fewerHosts)
+{
+    const Layout at = layoutOf(state);
+    const int hosts = be16(state, at.values);
+    if (!fewerHosts) {
+        const int places = be16(state, at.values + 2);
+        return withoutBytes(state, at.values + 4 + 4 * (places - 1), 4, at.values + 2,
+                            uint16_t(places - 1));
+    }
+    int last = at.values + 2;
+    for (int host = 0; host < hosts - 1; ++host) {
+        last += 2 + 4 * be16(state, last);
+    }
+    return withoutBytes(state, last, 2 + 4 * be16(state, last), at.values, uint16_t(hosts - 1));
+}
+
 VirtualOrvane::Setup withFlash(uint32_t identifier)
 {
     VirtualOrvane::Setup setup;
@@ -297,6 +322,21 @@ void TestSimState::damagedStateIsRefused_data()
     QTest::newRow("state of a module with more slots")
         << VirtualOrvane(withSlots(32)).saveState() << plain
         << "The saved state holds 32 preset slots; the module has 8.";
+    // A state is put back whole: what it does not hold would keep whatever was there.
+    QTest::newRow("fewer hosts")
+        << withoutBytes(good, at.values - 2, 2, at.hosts, 8) << plain
+        << "The saved state holds 8 hosts; the module has 9.";
+    QTest::newRow("values of fewer hosts")
+        << withFewerValues(good, true) << plain
+        << "The saved state holds values of 8 hosts; the module has 9.";
+    QTest::newRow("fewer values than parameters")
+        << withFewerValues(good, false) << plain
+        << QStringLiteral("Host 0 of the saved state has %1 parameters; the module's has %2.")
+               .arg(module.parameterCount(0) - 1)
+               .arg(module.parameterCount(0));
+    QTest::newRow("state of a module with fewer slots")
+        << VirtualOrvane(withSlots(4)).saveState() << plain
+        << "The saved state holds 4 preset slots; the module has 8.";
 }
 
 // A refused state changes nothing: the module is still in its factory state.
