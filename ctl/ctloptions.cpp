@@ -12,6 +12,7 @@ const QStringList valueOptions = {
     QStringLiteral("--device"),        QStringLiteral("--demo-state"),
     QStringLiteral("--demo-firmware"), QStringLiteral("--demo-flash"),
     QStringLiteral("--record"),        QStringLiteral("--replay"),
+    QStringLiteral("--wait"),
 };
 
 } // namespace
@@ -35,6 +36,7 @@ QString CtlOptions::helpText()
         "  --demo-firmware KIND with --demo, for a new state: current, old or loader\n"
         "  --demo-flash STATE   with --demo, for a new state: formatted, unformatted, unknown\n"
         "  --replay FILE        with --demo: a module that answers as in the recording\n"
+        "  --wait SECONDS       with --demo: how long to wait for another run (10)\n"
         "  -h, --help           this text\n"
         "  --version            the program's version\n"
         "\n"
@@ -104,6 +106,15 @@ bool CtlOptions::parse(const QStringList &arguments, QString *error)
             record = value;
         } else if (option == QLatin1String("--replay")) {
             replay = value;
+        } else if (option == QLatin1String("--wait")) {
+            bool number = false;
+            waitSeconds = value.toInt(&number);
+            if (!number || waitSeconds < 0 || waitSeconds > MaxWaitSeconds) {
+                *error = tr("--wait takes seconds from 0 to %1, not \"%2\"")
+                             .arg(MaxWaitSeconds)
+                             .arg(value);
+                return false;
+            }
         } else if (option == QLatin1String("--device")) {
             static const QRegularExpression busAddress(QStringLiteral("^(\\d{1,3}):(\\d{1,3})$"));
             const QRegularExpressionMatch match = busAddress.match(value);
@@ -132,10 +143,11 @@ bool CtlOptions::parse(const QStringList &arguments, QString *error)
 bool CtlOptions::checkDemoOptions(QString *error) const
 {
     const bool demoOnly = fast || demoReset || !demoState.isEmpty() || !replay.isEmpty() ||
+                          waitSeconds >= 0 ||
                           demoFirmware != QLatin1String("current") ||
                           demoFlash != QLatin1String("formatted");
     if (demoOnly && !demo) {
-        *error = tr("--fast, --replay and the --demo-... options need --demo");
+        *error = tr("--fast, --replay, --wait and the --demo-... options need --demo");
         return false;
     }
     if (!DemoModule::firmwareKinds().contains(demoFirmware)) {

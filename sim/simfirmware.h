@@ -30,6 +30,7 @@ public:
 
     bool inLoader() const { return m_version >= LoaderVersion; }
     uint16_t version() const { return m_version; }
+    uint32_t flashIdentifier() const { return m_setup.flashIdentifier; }
     // The module runs that version from now on, as after a restart into it.
     void setVersion(uint16_t version);
     int goodStatusAcks() const { return m_goodAcks; }

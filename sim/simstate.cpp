@@ -67,7 +67,8 @@ QByteArray SimState::write(const Contents &contents)
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_5_15);
-    out << quint32(Magic) << quint16(Version) << quint16(contents.firmwareVersion);
+    out << quint32(Magic) << quint16(Version) << quint16(contents.firmwareVersion)
+        << quint32(contents.flashIdentifier);
     out << quint16(contents.effects.size());
     for (int effect : contents.effects) {
         out << quint16(effect);
@@ -98,7 +99,7 @@ bool SimState::read(const QByteArray &bytes, const Room &room, Contents *content
     if (magic != Magic) {
         return refuse(in, error, tr("This is not a saved state of the virtual module."));
     }
-    if (version != Version) {
+    if (version < FirstVersion || version > Version) {
         return refuse(in, error,
                       tr("The saved state has format %1; this program reads format %2.")
                           .arg(version)
@@ -108,6 +109,17 @@ bool SimState::read(const QByteArray &bytes, const Room &room, Contents *content
     quint16 firmwareVersion = 0;
     in >> firmwareVersion;
     found.firmwareVersion = firmwareVersion;
+    found.flashIdentifier = room.flashIdentifier;
+    if (version >= 2) {
+        quint32 identifier = 0;
+        in >> identifier;
+        if (identifier != room.flashIdentifier) {
+            return refuse(in, error,
+                          tr("The saved state is of a module with flash 0x%1; this one has 0x%2.")
+                              .arg(identifier, 6, 16, QLatin1Char('0'))
+                              .arg(room.flashIdentifier, 6, 16, QLatin1Char('0')));
+        }
+    }
     if (!readHosts(in, *room.hosts, &found.effects, error) ||
         !readValues(in, *room.hosts, &found.values, error) ||
         !readPresets(in, room, &found.presets, error) ||
@@ -119,6 +131,22 @@ bool SimState::read(const QByteArray &bytes, const Room &room, Contents *content
         return refuse(in, error, tr("The saved state goes on after its end."));
     }
     *contents = std::move(found);
+    return true;
+}
+
+bool SimState::flashIdentifierOf(const QByteArray &bytes, uint32_t *identifier)
+{
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_5_15);
+    quint32 magic = 0;
+    quint16 version = 0;
+    quint16 firmwareVersion = 0;
+    quint32 found = 0;
+    in >> magic >> version >> firmwareVersion >> found;
+    if (in.status() != QDataStream::Ok || magic != Magic || version < 2 || version > Version) {
+        return false;
+    }
+    *identifier = found;
     return true;
 }
 

@@ -85,6 +85,9 @@ public:
     // reported to the program). A state that is damaged, cut short or does not fit this
     // module is refused whole, with *error saying why: the module stays as it was.
     bool restoreState(const QByteArray &state, QString *error);
+    // The flash identifier of the module a state was saved from (Setup::flashIdentifier), so
+    // that a module of that kind can take it; false when the state does not say.
+    static bool flashIdentifierOfState(const QByteArray &state, uint32_t *identifier);
 
     // The real module's pace, and what it has moved and worked so far.
     void setPaced(bool paced);
