@@ -133,6 +133,10 @@ int CtlRun::prepareDemo()
             return ExitCode::Failed;
         }
         m_demoState = std::make_unique<DemoState>(path);
+        if (!m_demoState->isFileOrNothing(&error)) {
+            m_output.error(error);
+            return ExitCode::Failed;
+        }
         // Held for the whole run, so that a run that comes meanwhile finds what this one did.
         if (m_demoState->lock(m_options.waitMs()) == DemoState::Lock::Held) {
             m_output.error(heldText(QStringLiteral("%1:%2")

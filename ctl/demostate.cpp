@@ -182,6 +182,16 @@ bool DemoState::exists() const
     return QFileInfo::exists(m_path);
 }
 
+bool DemoState::isFileOrNothing(QString *error) const
+{
+    const QFileInfo info(m_path);
+    if (info.exists() && !info.isFile()) {
+        *error = tr("The demo state %1 is not a regular file.").arg(m_path);
+        return false;
+    }
+    return true;
+}
+
 bool DemoState::read(QByteArray *state, QString *error) const
 {
     if (!QFileInfo(m_path).isFile()) {

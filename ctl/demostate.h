@@ -40,6 +40,9 @@ public:
     QString lockError() const { return m_lockError; }
 
     bool exists() const;
+    // false, with *error saying why, when the path names something other than a file (a
+    // device, a FIFO, a folder): nothing is made beside it or read from it.
+    bool isFileOrNothing(QString *error) const;
     // The kept bytes, read with a bound; false, with *error saying why.
     bool read(QByteArray *state, QString *error) const;
     // Replaces the file with the state through the one writer, and lets the lock go; false,
