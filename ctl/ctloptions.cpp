@@ -143,8 +143,7 @@ bool CtlOptions::parse(const QStringList &arguments, QString *error)
 bool CtlOptions::checkDemoOptions(QString *error) const
 {
     const bool demoOnly = fast || demoReset || !demoState.isEmpty() || !replay.isEmpty() ||
-                          waitSeconds >= 0 ||
-                          demoFirmware != QLatin1String("current") ||
+                          waitSeconds >= 0 || demoFirmware != QLatin1String("current") ||
                           demoFlash != QLatin1String("formatted");
     if (demoOnly && !demo) {
         *error = tr("--fast, --replay, --wait and the --demo-... options need --demo");

@@ -4,9 +4,9 @@
 #include "core/filewriter.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QElapsedTimer>
 #include <QLockFile>
 #include <QThread>
 

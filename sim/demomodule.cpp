@@ -5,7 +5,6 @@
 #include "sim/replaymodule.h"
 #include "sim/simulatedbus.h"
 
-
 namespace
 {
 

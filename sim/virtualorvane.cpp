@@ -67,8 +67,8 @@ QByteArray VirtualOrvane::saveState() const
 bool VirtualOrvane::restoreState(const QByteArray &state, QString *error)
 {
     QMutexLocker lock(&m_mutex);
-    const SimState::Room room{m_hosts.get(), m_firmware->flashIdentifier(),
-                              m_presets->slotCount(), m_flash->size(), SimEeprom::Size};
+    const SimState::Room room{m_hosts.get(), m_firmware->flashIdentifier(), m_presets->slotCount(),
+                              m_flash->size(), SimEeprom::Size};
     SimState::Contents contents;
     if (!SimState::read(state, room, &contents, error)) {
         return false;

@@ -850,7 +850,7 @@ void TestCtl::parallelRunsKeepEveryChange()
         process->start(QStringLiteral(MD_CTL_PROGRAM_PATH),
                        {"--demo", "--fast", "--demo-state", path("state"), "--wait", "300", "set",
                         QStringLiteral("%1=0x%2").arg(places[i]).arg(0x0841 * (i + 1), 4, 16,
-                                                                       QLatin1Char('0'))});
+                                                                     QLatin1Char('0'))});
         process->closeWriteChannel();
         runs.push_back(std::move(process));
     }
@@ -863,8 +863,8 @@ void TestCtl::parallelRunsKeepEveryChange()
     QCOMPARE(got.exitCode, 0);
     QCOMPARE(got.out.size(), 20);
     for (int i = 0; i < places.size(); ++i) {
-        QVERIFY2(got.out[i].endsWith(QStringLiteral("(0x%1)").arg(0x0841 * (i + 1), 4, 16,
-                                                                  QLatin1Char('0'))),
+        QVERIFY2(got.out[i].endsWith(
+                     QStringLiteral("(0x%1)").arg(0x0841 * (i + 1), 4, 16, QLatin1Char('0'))),
                  qPrintable(got.out[i]));
     }
 }
@@ -913,16 +913,17 @@ void TestCtl::stateIsReadWithABound()
     }
     const Result result = run({"--demo", "--fast", "--demo-state", state, "info"});
     QCOMPARE(result.exitCode, 1);
-    QCOMPARE(result.err,
-             QStringList{QStringLiteral("meterdeckctl: The demo state %1 is not a regular file.")
-                             .arg(state)});
+    QCOMPARE(
+        result.err,
+        QStringList{
+            QStringLiteral("meterdeckctl: The demo state %1 is not a regular file.").arg(state)});
 }
 
 // A module made without resource flash is kept as such: the next run finds it again.
 void TestCtl::stateOfAModuleWithoutFlashReadsBack()
 {
-    const Result made = ctl({"--demo-reset", "--demo-flash", "unknown", "preset", "store", "3",
-                             "Kept"});
+    const Result made =
+        ctl({"--demo-reset", "--demo-flash", "unknown", "preset", "store", "3", "Kept"});
     QCOMPARE(made.exitCode, 0);
     const Result info = ctl({"info"});
     QCOMPARE(info.err, QStringList());
@@ -938,8 +939,8 @@ void TestCtl::failedWriteOfTheState_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<bool>("said");
     QTest::newRow("a change") << QStringList{"set", "0:6=1.5 dB"} << true << 1 << true;
-    QTest::newRow("a change to a new state") << QStringList{"set", "0:6=1.5 dB"} << false << 1
-                                             << true;
+    QTest::newRow("a change to a new state")
+        << QStringList{"set", "0:6=1.5 dB"} << false << 1 << true;
     // Nothing changed: nothing to write.
     QTest::newRow("a reading") << QStringList{"get", "0:6"} << true << 0 << false;
     // A new state that could not be kept: the next run starts from the factory again.
@@ -963,8 +964,8 @@ void TestCtl::failedWriteOfTheState()
         result = ctl(arguments);
     }
     QCOMPARE(result.exitCode, exitCode);
-    const QString failure = QStringLiteral("meterdeckctl: Cannot write %1: File too large")
-                                .arg(path("state"));
+    const QString failure =
+        QStringLiteral("meterdeckctl: Cannot write %1: File too large").arg(path("state"));
     QCOMPARE(result.err, said ? QStringList{failure} : QStringList());
     QCOMPARE(fileBytes(path("state")), before);
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden),
@@ -1011,8 +1012,7 @@ void TestCtl::withoutHome()
     if (runtimeFolder) {
         QCOMPARE(set.exitCode, 0);
         QVERIFY(QFile::exists(path("run/meterdeck/demo-state")));
-        QCOMPARE(run({"--demo", "--fast", "get", "0:6"}, environment).out,
-                 QStringList{"1.50 dB"});
+        QCOMPARE(run({"--demo", "--fast", "get", "0:6"}, environment).out, QStringList{"1.50 dB"});
     } else {
         QCOMPARE(set.exitCode, 1);
         QCOMPARE(set.err, QStringList{"meterdeckctl: There is no folder for the demo state "
@@ -1040,9 +1040,9 @@ void TestCtl::nothingLeftBehindOnASignal()
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(m_folder->path());
-    process.start(QStringLiteral(MD_CTL_PROGRAM_PATH),
-                  {"--demo", "--fast", "--demo-state", path("states/state"), "load-info",
-                   "--follow"});
+    process.start(
+        QStringLiteral(MD_CTL_PROGRAM_PATH),
+        {"--demo", "--fast", "--demo-state", path("states/state"), "load-info", "--follow"});
     QVERIFY(process.waitForReadyRead(30000)); // the first load line: the run holds the module
     ::kill(pid_t(process.processId()), signalNumber);
     QVERIFY(process.waitForFinished(30000));
@@ -1071,7 +1071,8 @@ void TestCtl::oldFirmwareUpdatedOnTheDemo()
         QCOMPARE(ctl(made + QStringList{"info"}).exitCode, 1);
         made.clear();
     }
-    const Result update = ctl(made + QStringList{"--yes", "firmware", "update", "--encoder", "left"});
+    const Result update =
+        ctl(made + QStringList{"--yes", "firmware", "update", "--encoder", "left"});
     QCOMPARE(update.exitCode, 0);
     QCOMPARE(update.out.filter("Touch your finger").size(), 1);
     QCOMPARE(update.out.last(), QStringLiteral("Firmware updated: the Orvane runs 0x0112."));

@@ -137,13 +137,12 @@ void TestFirmware::arrivalDuringTheUpdateWaitsForTheRestart()
     DockFixture f({}, DockFixture::Plug::Nothing);
     VirtualOrvane *updated = f.bus.plugIn(setup(0xFF00));
     VirtualOrvane *other = nullptr;
-    QObject::connect(f.dock->module(), &Module::firmwareProgress, f.dock,
-                     [&](int value, int) {
-                         if (!other && value >= 10 * 4096) {
-                             other = f.bus.plugIn(setup(0x0112));
-                             QVERIFY(f.deliverHotplug(1));
-                         }
-                     });
+    QObject::connect(f.dock->module(), &Module::firmwareProgress, f.dock, [&](int value, int) {
+        if (!other && value >= 10 * 4096) {
+            other = f.bus.plugIn(setup(0x0112));
+            QVERIFY(f.deliverHotplug(1));
+        }
+    });
     f.dock->scan();
     QTRY_COMPARE(updated->sectorWrites(), 50);
     QVERIFY(other);

@@ -345,9 +345,8 @@ void TestSimState::damagedStateIsRefused_data()
         << VirtualOrvane(withSlots(32)).saveState() << plain
         << "The saved state holds 32 preset slots; the module has 8.";
     // A state is put back whole: what it does not hold would keep whatever was there.
-    QTest::newRow("fewer hosts")
-        << withoutBytes(good, at.values - 2, 2, at.hosts, 8) << plain
-        << "The saved state holds 8 hosts; the module has 9.";
+    QTest::newRow("fewer hosts") << withoutBytes(good, at.values - 2, 2, at.hosts, 8) << plain
+                                 << "The saved state holds 8 hosts; the module has 9.";
     QTest::newRow("values of fewer hosts")
         << withFewerValues(good, true) << plain
         << "The saved state holds values of 8 hosts; the module has 9.";
