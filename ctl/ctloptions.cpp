@@ -12,6 +12,7 @@ const QStringList valueOptions = {
     QStringLiteral("--device"),        QStringLiteral("--demo-state"),
     QStringLiteral("--demo-firmware"), QStringLiteral("--demo-flash"),
     QStringLiteral("--record"),        QStringLiteral("--replay"),
+    QStringLiteral("--wait"),
 };
 
 // The options that take none.
@@ -43,6 +44,7 @@ QString CtlOptions::helpText()
         "  --demo-firmware KIND with --demo, for a new state: current, old or loader\n"
         "  --demo-flash STATE   with --demo, for a new state: formatted, unformatted, unknown\n"
         "  --replay FILE        with --demo: a module that answers as in the recording\n"
+        "  --wait SECONDS       with --demo: how long to wait for another run (10)\n"
         "  -h, --help           this text\n"
         "  --version            the program's version\n"
         "  --                   the end of the options: the command follows\n");
@@ -103,6 +105,15 @@ bool CtlOptions::parse(const QStringList &arguments, QString *error)
             record = value;
         } else if (option == QLatin1String("--replay")) {
             replay = value;
+        } else if (option == QLatin1String("--wait")) {
+            bool number = false;
+            waitSeconds = value.toInt(&number);
+            if (!number || waitSeconds < 0 || waitSeconds > MaxWaitSeconds) {
+                *error = tr("--wait takes seconds from 0 to %1, not \"%2\"")
+                             .arg(MaxWaitSeconds)
+                             .arg(value);
+                return false;
+            }
         } else if (option == QLatin1String("--device")) {
             static const QRegularExpression busAddress(QStringLiteral("^(\\d{1,3}):(\\d{1,3})$"));
             const QRegularExpressionMatch match = busAddress.match(value);
@@ -131,10 +142,10 @@ bool CtlOptions::parse(const QStringList &arguments, QString *error)
 bool CtlOptions::checkDemoOptions(QString *error) const
 {
     const bool demoOnly = fast || demoReset || !demoState.isEmpty() || !replay.isEmpty() ||
-                          demoFirmware != QLatin1String("current") ||
+                          waitSeconds >= 0 || demoFirmware != QLatin1String("current") ||
                           demoFlash != QLatin1String("formatted");
     if (demoOnly && !demo) {
-        *error = tr("--fast, --replay and the --demo-... options need --demo");
+        *error = tr("--fast, --replay, --wait and the --demo-... options need --demo");
         return false;
     }
     if (!DemoModule::firmwareKinds().contains(demoFirmware)) {

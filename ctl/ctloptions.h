@@ -32,6 +32,12 @@ public:
     QString demoFlash = QStringLiteral("formatted");
     QString record;
     QString replay;
+    // --wait SECONDS: how long a --demo run waits for another that holds the module; -1 when
+    // not given (waitMs() then gives the default).
+    int waitSeconds = -1;
+    static constexpr int DefaultWaitSeconds = 10;
+    static constexpr int MaxWaitSeconds = 3600;
+    int waitMs() const { return (waitSeconds < 0 ? DefaultWaitSeconds : waitSeconds) * 1000; }
     // --device BUS:ADDR; -1 when not given.
     int deviceBus = -1;
     int deviceAddress = -1;

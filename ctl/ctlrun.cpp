@@ -11,6 +11,7 @@
 #include "link/recordingbus.h"
 #include "link/usbbus.h"
 #include "sim/demomodule.h"
+#include "sim/simulatedbus.h"
 
 namespace
 {
@@ -89,26 +90,9 @@ int CtlRun::prepare()
     if (m_givenBus) {
         bus = m_givenBus;
     } else if (m_options.demo) {
-        DemoModule::Options demo;
-        demo.fast = m_options.fast;
-        demo.firmware = m_options.demoFirmware;
-        demo.flash = m_options.demoFlash;
-        demo.record = m_options.record;
-        demo.replay = m_options.replay;
-        m_demo = std::make_unique<DemoModule>();
-        if (!m_demo->setUp(demo, &error)) {
-            m_output.error(error);
-            return ExitCode::Failed;
-        }
-        if (!m_demo->isReplay()) {
-            m_demoState = std::make_unique<DemoState>(
-                m_options.demoState.isEmpty() ? DemoState::defaultPath() : m_options.demoState);
-            if (!m_options.demoReset && m_demoState->exists() &&
-                !m_demoState->restore(m_demo->module(), &error)) {
-                m_demoState.reset(); // a damaged state is left for the user to look at
-                m_output.error(error);
-                return ExitCode::Failed;
-            }
+        const int code = prepareDemo();
+        if (code != ExitCode::Done) {
+            return code;
         }
         bus = m_demo->bus();
     } else {
@@ -123,6 +107,64 @@ int CtlRun::prepare()
     m_module = std::make_unique<Module>(bus);
     // The values the enumeration brings are fresh: no second reading of them.
     m_module->setReloadWhenReady(false);
+    return ExitCode::Done;
+}
+
+QString CtlRun::heldText(const QString &place)
+{
+    return tr("The Orvane at %1 is held by another program (is the Meterdeck window open?).")
+        .arg(place);
+}
+
+int CtlRun::prepareDemo()
+{
+    DemoModule::Options demo;
+    demo.fast = m_options.fast;
+    demo.firmware = m_options.demoFirmware;
+    demo.flash = m_options.demoFlash;
+    demo.record = m_options.record;
+    demo.replay = m_options.replay;
+    QString error;
+    if (m_options.replay.isEmpty()) {
+        const QString path =
+            m_options.demoState.isEmpty() ? DemoState::defaultPath() : m_options.demoState;
+        if (path.isEmpty()) {
+            m_output.error(DemoState::noPathText());
+            return ExitCode::Failed;
+        }
+        m_demoState = std::make_unique<DemoState>(path);
+        if (!m_demoState->isFileOrNothing(&error)) {
+            m_output.error(error);
+            return ExitCode::Failed;
+        }
+        // Held for the whole run, so that a run that comes meanwhile finds what this one did.
+        if (m_demoState->lock(m_options.waitMs()) == DemoState::Lock::Held) {
+            m_output.error(heldText(QStringLiteral("%1:%2")
+                                        .arg(SimulatedBus::BusNumber)
+                                        .arg(SimulatedBus::FirstAddress)));
+            return ExitCode::Failed;
+        }
+        if (!m_options.demoReset && m_demoState->exists()) {
+            if (!m_demoState->read(&demo.state, &error)) {
+                m_output.error(error);
+                return ExitCode::Failed;
+            }
+            m_keptState = demo.state;
+        }
+    }
+    m_demo = std::make_unique<DemoModule>();
+    if (!m_demo->setUp(demo, &error)) {
+        if (m_demo->stateRefused()) {
+            // A damaged state is left for the user to look at.
+            error = tr("The demo state %1 is damaged (%2): start again with --demo-reset")
+                        .arg(m_demoState->path(), error);
+            m_demoState->unlock();
+            m_demoState.reset();
+        }
+        m_output.error(error);
+        return ExitCode::Failed;
+    }
+    m_startState = m_demo->module()->saveState();
     return ExitCode::Done;
 }
 
@@ -175,9 +217,7 @@ int CtlRun::explainOpenFailure(int row)
     const QString place = QStringLiteral("%1:%2").arg(busOf(key)).arg(addressOf(key));
     const int error = m_module->openError();
     if (error == UsbError::Busy) {
-        m_output.error(tr("The Orvane at %1 is held by another program (is the Meterdeck window "
-                          "open?).")
-                           .arg(place));
+        m_output.error(heldText(place));
         return ExitCode::Failed;
     }
     // The module's own lines say what failed, and for a denied access how to allow it.
@@ -305,11 +345,17 @@ int CtlRun::finish(int code)
         m_module->closeUsb();
     }
     if (m_demoState && m_demo && m_demo->module()) {
+        const QByteArray state = m_demo->module()->saveState();
         QString error;
-        if (!m_demoState->store(*m_demo->module(), &error)) {
+        // A run that changed nothing the file holds has nothing to write.
+        if (state != m_keptState && !m_demoState->storeAndUnlock(state, &error)) {
             m_output.error(error);
-            return code == ExitCode::Done ? ExitCode::Failed : code;
+            // Lost changes fail the run; a reading only loses the new state it started.
+            if (state != m_startState && code == ExitCode::Done) {
+                return ExitCode::Failed;
+            }
         }
+        m_demoState->unlock();
     }
     return code;
 }

@@ -75,6 +75,10 @@ public:
     QStringList takeLog();
 
 private:
+    // The line for a module another program (or run) holds.
+    static QString heldText(const QString &place);
+    // Locks and reads the demo state and sets the virtual module up with it.
+    int prepareDemo();
     int pickRow() const;
     int explainOpenFailure(int row);
     int waitUntilReady(Readiness readiness);
@@ -85,6 +89,10 @@ private:
     CtlPrompts m_prompts;
     std::unique_ptr<DemoModule> m_demo;
     std::unique_ptr<DemoState> m_demoState;
+    // The bytes of the state file as read (none for a new state), and the module's state
+    // when the command began.
+    QByteArray m_keptState;
+    QByteArray m_startState;
     UsbBus *m_givenBus = nullptr;
     std::unique_ptr<UsbBus> m_libusb;
     std::unique_ptr<RecordingBus> m_recording;

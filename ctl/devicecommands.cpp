@@ -175,8 +175,9 @@ int DeviceCommands::loadInfo(CtlRun &run, const QStringList &arguments)
         }
     });
     g_interrupted = false;
-    std::signal(SIGINT, onInterrupt);
-    std::signal(SIGTERM, onInterrupt);
+    // While it follows, an interrupt ends it as done; afterwards the run's own handlers again.
+    const auto interruptBefore = std::signal(SIGINT, onInterrupt);
+    const auto terminateBefore = std::signal(SIGTERM, onInterrupt);
     diagnostics->startLoadWatch();
     int code = ExitCode::Done;
     for (int asked = 1;; ++asked) {
@@ -197,8 +198,8 @@ int DeviceCommands::loadInfo(CtlRun &run, const QStringList &arguments)
         diagnostics->requestLoadInfo();
     }
     diagnostics->stopLoadWatch();
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, interruptBefore);
+    std::signal(SIGTERM, terminateBefore);
     if (code == ExitCode::Done && !run.module().isConnected()) {
         output.error(tr("The Orvane was disconnected."));
         code = ExitCode::Failed;
@@ -263,10 +264,21 @@ int DeviceCommands::firmwareUpdate(CtlRun &run, const QStringList &arguments)
         return imageSent && versions && !Module::isOldFirmware(versions->firmware) &&
                !Module::isLoaderVersion(versions->firmware);
     };
-    waitUntil([&] { return updated() || prompts.failed() || prompts.quitAsked(); }, UpdateLimitMs,
-              100);
+    // Old firmware that restarts without a finger on the display comes back as it was: the
+    // update would start over and over.
+    const unsigned firstConnection = module.connectionSerial();
+    const auto backOld = [&] {
+        const Module::Versions *versions = module.versions();
+        return module.connectionSerial() != firstConnection && versions &&
+               Module::isOldFirmware(versions->firmware);
+    };
+    waitUntil([&] { return updated() || backOld() || prompts.failed() || prompts.quitAsked(); },
+              UpdateLimitMs, 100);
     if (!updated()) {
-        if (!prompts.failed()) {
+        if (backOld()) {
+            run.output().error(tr("The Orvane came back with its old firmware: keep a finger on "
+                                  "its display while it restarts, and update again."));
+        } else if (!prompts.failed()) {
             run.output().error(tr("The firmware update did not end in time."));
         }
         return run.finish(ExitCode::Failed);

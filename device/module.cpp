@@ -9,6 +9,8 @@
 #include "link/usblistener.h"
 #include "presets/presetstore.h"
 
+#include <QTimer>
+
 Module::Module(UsbBus *bus, QObject *parent)
     : QObject(parent)
     , m_resourceMemory(this, [this] { connectionReady(); })
@@ -16,15 +18,17 @@ Module::Module(UsbBus *bus, QObject *parent)
 {
     m_operationGate = new OperationGate(this);
     connect(m_operationGate, &OperationGate::busyChanged, this, [this](bool busy) {
-        if (!busy && m_scanDeferred) {
-            m_scanDeferred = false;
-            QMetaObject::invokeMethod(this, &Module::scanForArrival, Qt::QueuedConnection);
+        if (!busy) {
+            runDeferredScan();
         }
         if (!busy && m_reloadDeferred) {
             m_reloadDeferred = false;
             QMetaObject::invokeMethod(this, &Module::reloadParams, Qt::QueuedConnection);
         }
     });
+    m_rescanTimer = new QTimer(this);
+    m_rescanTimer->setSingleShot(true);
+    connect(m_rescanTimer, &QTimer::timeout, this, &Module::scan);
     registerCoreRoutes();
     m_featureSettings = new FeatureSettings(this, this);
     m_diagnostics = new Diagnostics(this, this);

@@ -19,6 +19,7 @@ class Diagnostics;
 class FeatureSettings;
 class OperationGate;
 class PresetStore;
+class QTimer;
 class UsbBus;
 class UsbDeviceHandle;
 class UsbListener;
@@ -96,10 +97,15 @@ public:
     {
         int key = -1;
         QString label;
+        // Where it is plugged in (bus and hub ports), which a restart keeps; empty when the
+        // bus cannot tell.
+        QByteArray port;
     };
     const std::vector<DeviceRow> &deviceRows() const { return m_deviceRows; }
     // The row of the connected module in deviceRows(), or -1.
     int connectedRow() const;
+    // A module restarted and the scan for its return is still to come.
+    bool rescanPending() const;
 
     // One name per configuration, row r naming host r.
     const QStringList &configurationNames() const { return m_configurationNames; }
@@ -195,6 +201,12 @@ private:
     void watchBus();
     void onHotplug(const UsbHotplugEvent &event);
     void scanForArrival();
+    // The gate freed: a scan asked for meanwhile runs now, or with the rescan of a module
+    // that is restarting (which may still be on the bus as it was).
+    void runDeferredScan();
+    // The row a scan connects: that of a module that restarted, else the first.
+    int rowToConnect() const;
+    QByteArray portOf(UsbDevice *device) const;
     // A read error of the receive thread; one reported before the connection it belonged
     // to closed must not close the next.
     void onListenerError();
@@ -245,6 +257,8 @@ private:
     void updateFirmware();
     bool sendFirmwareImage(const QByteArray &image);
     bool sendFirmwareSectors(const QByteArray &image);
+    // Restarts the connected module, and scans for it after a while.
+    void restartAndRescan();
     void sendRestartRequest();
 
     ResourceMemory m_resourceMemory;
@@ -260,6 +274,13 @@ private:
     bool m_viewReloadPosted = false;
     // A module arrived while an operation ran: it is connected once the operation ended.
     bool m_scanDeferred = false;
+    // Scans for a module that restarted (into its loader or its new firmware), unless it
+    // is connected again before: it is away for a while and comes back at a new address.
+    QTimer *m_rescanTimer = nullptr;
+    // The port of the module that restarted, whose return the rescan waits for; the port of
+    // the connected module.
+    QByteArray m_restartedPort;
+    QByteArray m_connectedPort;
     // The connection is ready (connectionChanged(true) went out) and not closed since.
     bool m_ready = false;
     bool m_reloadWhenReady = true;

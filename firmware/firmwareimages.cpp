@@ -9,6 +9,12 @@ QString &folderOverride()
     static QString folder;
     return folder;
 }
+
+QByteArray *imagesInMemory()
+{
+    static QByteArray images[2];
+    return images;
+}
 } // namespace
 
 QString FirmwareImages::folder()
@@ -32,6 +38,12 @@ void FirmwareImages::setFolder(const QString &folder)
     folderOverride() = folder;
 }
 
+void FirmwareImages::setImages(const QByteArray &left, const QByteArray &right)
+{
+    imagesInMemory()[EncoderLeft] = left;
+    imagesInMemory()[EncoderRight] = right;
+}
+
 QString FirmwareImages::fileName(int orientation)
 {
     // Orientation 0 is the encoder on the left; every other value takes the right.
@@ -46,6 +58,17 @@ QString FirmwareImages::path(int orientation)
 
 bool FirmwareImages::load(int orientation, QByteArray *image, QString *error)
 {
+    const QByteArray &inMemory = imagesInMemory()[orientation == EncoderLeft ? 0 : 1];
+    if (!inMemory.isEmpty()) {
+        if (inMemory.size() != ImageSize) {
+            *error = tr("The firmware image %1 is not %2 bytes long.")
+                         .arg(fileName(orientation))
+                         .arg(ImageSize);
+            return false;
+        }
+        *image = inMemory;
+        return true;
+    }
     const QString file = path(orientation);
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly)) {

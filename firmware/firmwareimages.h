@@ -21,11 +21,14 @@ public:
     static QString folderFor(const QString &applicationDir);
     // Points the lookup at another folder (the demo and the tests bring their own images).
     static void setFolder(const QString &folder);
+    // Images held in memory take the place of the files (the demo makes its own); two empty
+    // ones go back to the files.
+    static void setImages(const QByteArray &left, const QByteArray &right);
     static QString fileName(int orientation);
     static QString path(int orientation);
 
-    // Reads the image for the orientation; on failure returns false with a message for
-    // the user in *error.
+    // Reads the image for the orientation (or takes the one in memory); on failure returns
+    // false with a message for the user in *error.
     static bool load(int orientation, QByteArray *image, QString *error);
     // Whether both images can be read; on failure the first one's message in *error.
     static bool checkAll(QString *error);

@@ -169,6 +169,14 @@ public:
     }
     uint8_t getBusNumber(UsbDevice *) override { return 1; }
     uint8_t getDeviceAddress(UsbDevice *) override { return 7; }
+    int getPortNumbers(UsbDevice *, uint8_t *ports, int length) override
+    {
+        if (length < 1) {
+            return UsbError::Overflow;
+        }
+        ports[0] = 1;
+        return 1;
+    }
     UsbDevice *refDevice(UsbDevice *device) override { return device; }
     void unrefDevice(UsbDevice *) override {}
     int open(UsbDevice *, UsbDeviceHandle **handle) override

@@ -44,8 +44,37 @@ void Module::scan()
                           : tr("Scan complete. Found %1 devices.").arg(found));
     // A module still listed keeps its connection; listDevices made its row current.
     if (matchingRow == -1) {
-        openUsb(0);
+        openUsb(rowToConnect());
     }
+}
+
+bool Module::rescanPending() const
+{
+    return m_rescanTimer->isActive();
+}
+
+int Module::rowToConnect() const
+{
+    if (!m_restartedPort.isEmpty()) {
+        for (size_t row = 0; row < m_deviceRows.size(); ++row) {
+            if (m_deviceRows[row].port == m_restartedPort) {
+                return int(row);
+            }
+        }
+    }
+    return 0;
+}
+
+QByteArray Module::portOf(UsbDevice *device) const
+{
+    uint8_t ports[8] = {};
+    const int count = m_bus->getPortNumbers(device, ports, int(sizeof ports));
+    if (count <= 0) {
+        return QByteArray();
+    }
+    QByteArray port(1, char(m_bus->getBusNumber(device)));
+    port.append(reinterpret_cast<const char *>(ports), count);
+    return port;
 }
 
 int Module::listDevices(int *matchingRow)
@@ -77,7 +106,8 @@ int Module::listDevices(int *matchingRow)
         if (key == m_connectedKey) {
             *matchingRow = found;
         }
-        m_deviceRows.push_back({key, tr("ORVANE (%1:%2)").arg(busNumber).arg(address)});
+        m_deviceRows.push_back(
+            {key, tr("ORVANE (%1:%2)").arg(busNumber).arg(address), portOf(device)});
         m_devices.push_back(m_bus->refDevice(device));
         ++found;
     }
@@ -128,6 +158,20 @@ void Module::scanForArrival()
         int matchingRow = -1;
         listDevices(&matchingRow);
     }
+}
+
+void Module::runDeferredScan()
+{
+    if (!m_scanDeferred) {
+        return;
+    }
+    m_scanDeferred = false;
+    // Right after a restart request the module may still be on the bus as it was: the rescan
+    // that waits for its return scans instead, or its arrival does.
+    if (m_rescanTimer->isActive()) {
+        return;
+    }
+    QMetaObject::invokeMethod(this, &Module::scanForArrival, Qt::QueuedConnection);
 }
 
 void Module::forgetDevice(int key)
@@ -208,6 +252,13 @@ void Module::openUsb(int index)
     m_linkFailed = false;
     ++m_connectionSerial;
     m_connectedKey = m_deviceRows[size_t(index)].key;
+    m_connectedPort = m_deviceRows[size_t(index)].port;
+    // The module that restarted is back (or, where the bus tells no ports, a module is): its
+    // rescan is not needed any more.
+    if (m_restartedPort.isEmpty() || m_restartedPort == m_connectedPort) {
+        m_rescanTimer->stop();
+        m_restartedPort.clear();
+    }
     m_listener->startListening(m_handle);
     appendLine(tr("Device connected"));
     sendPacket(Packet::withCode(Msg::VersionRequest, 2));
@@ -245,6 +296,7 @@ void Module::disconnectDevice()
     m_reloadOnViewSelector = false;
     m_owedDefinitions.clear();
     m_connectedKey = -1;
+    m_connectedPort.clear();
     m_hosts.clear();
     m_configurationNames.clear();
     m_markedViewHost = -1;

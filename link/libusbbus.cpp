@@ -214,6 +214,11 @@ uint8_t LibusbBus::getDeviceAddress(UsbDevice *device)
     return libusb_get_device_address(raw(device));
 }
 
+int LibusbBus::getPortNumbers(UsbDevice *device, uint8_t *ports, int length)
+{
+    return libusb_get_port_numbers(raw(device), ports, length);
+}
+
 UsbDevice *LibusbBus::refDevice(UsbDevice *device)
 {
     return reinterpret_cast<UsbDevice *>(libusb_ref_device(raw(device)));

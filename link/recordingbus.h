@@ -42,6 +42,10 @@ public:
     {
         return m_inner->getDeviceAddress(device);
     }
+    int getPortNumbers(UsbDevice *device, uint8_t *ports, int length) override
+    {
+        return m_inner->getPortNumbers(device, ports, length);
+    }
     UsbDevice *refDevice(UsbDevice *device) override { return m_inner->refDevice(device); }
     void unrefDevice(UsbDevice *device) override { m_inner->unrefDevice(device); }
     int open(UsbDevice *device, UsbDeviceHandle **handle) override;

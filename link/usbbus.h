@@ -83,6 +83,9 @@ public:
     virtual int getDeviceDescriptor(UsbDevice *device, UsbDeviceDescriptor *descriptor) = 0;
     virtual uint8_t getBusNumber(UsbDevice *device) = 0;
     virtual uint8_t getDeviceAddress(UsbDevice *device) = 0;
+    // The ports from the root hub to the device, in *ports (up to length of them): the place
+    // it is plugged into, which stays when it restarts at a new address. Returns the count.
+    virtual int getPortNumbers(UsbDevice *device, uint8_t *ports, int length) = 0;
     virtual UsbDevice *refDevice(UsbDevice *device) = 0;
     virtual void unrefDevice(UsbDevice *device) = 0;
     virtual int open(UsbDevice *device, UsbDeviceHandle **handle) = 0;

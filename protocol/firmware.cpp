@@ -20,6 +20,13 @@ void Module::sendRestartRequest()
     sendPacket(Packet::withCode(Msg::RestartRequest, 2));
 }
 
+void Module::restartAndRescan()
+{
+    m_restartedPort = m_connectedPort;
+    sendRestartRequest();
+    m_rescanTimer->start(RescanDelayMs);
+}
+
 bool Module::askEncoderOrientation()
 {
     const QStringList items = {tr("Encoder on the Left"), tr("Encoder on the Right")};
@@ -88,8 +95,7 @@ void Module::checkOldFirmware()
            "dialogue. The display will start blinking to indicate execution of the firmware "
            "update. Please do not unplug your Orvane during this process."),
         Prompts::Ok, Prompts::NoButton);
-    sendRestartRequest();
-    QTimer::singleShot(RescanDelayMs, this, &Module::scan);
+    restartAndRescan();
 }
 
 void Module::updateFirmware()
@@ -120,9 +126,8 @@ void Module::updateFirmware()
                             Prompts::Ok, Prompts::NoButton);
         return;
     }
-    sendRestartRequest();
+    restartAndRescan();
     closeUsb();
-    QTimer::singleShot(RescanDelayMs, this, &Module::scan);
 }
 
 bool Module::sendFirmwareImage(const QByteArray &image)

@@ -5,13 +5,11 @@
 #include "sim/replaymodule.h"
 #include "sim/simulatedbus.h"
 
-#include <QFile>
-
 namespace
 {
 
 // The demo's own firmware images: deterministic bytes the virtual loader knows.
-QByteArray demoFirmwareImage(uint32_t seed)
+QByteArray makeFirmwareImage(uint32_t seed)
 {
     QByteArray image(FirmwareImages::ImageSize, Qt::Uninitialized);
     uint32_t state = seed;
@@ -22,10 +20,12 @@ QByteArray demoFirmwareImage(uint32_t seed)
     return image;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
+// Made once a process; the copies share the bytes.
+const QByteArray &demoFirmwareImage(int orientation)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    static const QByteArray left = makeFirmwareImage(0x1EF7);
+    static const QByteArray right = makeFirmwareImage(0x7A11);
+    return orientation == FirmwareImages::EncoderLeft ? left : right;
 }
 
 } // namespace
@@ -49,6 +49,7 @@ DemoModule::DemoModule()
 // The replay's worker uses the bus: it ends first, then the recording bus and the bus go.
 DemoModule::~DemoModule()
 {
+    FirmwareImages::setImages(QByteArray(), QByteArray());
     m_replay.reset();
     m_recordingBus.reset();
     m_simulatedBus.reset();
@@ -63,8 +64,8 @@ VirtualOrvane::Setup DemoModule::moduleSetup(const Options &options) const
 {
     VirtualOrvane::Setup setup;
     setup.paced = !options.fast;
-    setup.leftImage = demoFirmwareImage(0x1EF7);
-    setup.rightImage = demoFirmwareImage(0x7A11);
+    setup.leftImage = demoFirmwareImage(FirmwareImages::EncoderLeft);
+    setup.rightImage = demoFirmwareImage(FirmwareImages::EncoderRight);
     if (options.firmware == QLatin1String("old")) {
         setup.firmwareVersion = 0x010E;
     } else if (options.firmware == QLatin1String("loader")) {
@@ -75,15 +76,18 @@ VirtualOrvane::Setup DemoModule::moduleSetup(const Options &options) const
     } else if (options.flash == QLatin1String("unknown")) {
         setup.flashIdentifier = 0x123456;
     }
+    // A kept state is of a module with the flash it was made with.
+    uint32_t identifier = 0;
+    if (VirtualOrvane::flashIdentifierOfState(options.state, &identifier)) {
+        setup.flashIdentifier = identifier;
+    }
     return setup;
 }
 
 bool DemoModule::setUp(const Options &options, QString *error)
 {
     const VirtualOrvane::Setup setup = moduleSetup(options);
-    FirmwareImages::setFolder(m_firmwareFolder.path());
-    writeFile(FirmwareImages::path(FirmwareImages::EncoderLeft), setup.leftImage);
-    writeFile(FirmwareImages::path(FirmwareImages::EncoderRight), setup.rightImage);
+    FirmwareImages::setImages(setup.leftImage, setup.rightImage);
 
     if (!options.record.isEmpty() && !m_recordingBus->startRecording(options.record, error)) {
         *error = tr("Cannot record to %1: %2").arg(options.record, *error);
@@ -91,6 +95,11 @@ bool DemoModule::setUp(const Options &options, QString *error)
     }
     if (options.replay.isEmpty()) {
         m_module = m_simulatedBus->plugIn(setup);
+        // Taken before the program lists the bus: nothing is reported to it.
+        if (!options.state.isEmpty() && !m_module->restoreState(options.state, error)) {
+            m_stateRefused = true;
+            return false;
+        }
     } else if ((m_replay = ReplayModule::plugIn(m_simulatedBus.get(), options.replay, options.fast,
                                                 error))) {
         m_module = m_replay->module();
@@ -98,7 +107,9 @@ bool DemoModule::setUp(const Options &options, QString *error)
         *error = tr("Cannot replay: %1").arg(*error);
         return false;
     }
-    // The old-firmware road needs a finger on the display when the module restarts.
-    m_module->holdDisplay(options.firmware == QLatin1String("old"));
+    // The old-firmware road needs a finger on the display when the module restarts, which no
+    // one can put on a virtual one: it is always held (current firmware restarts as ever). A
+    // module kept with old firmware by an earlier run finds its loader all the same.
+    m_module->holdDisplay(true);
     return true;
 }

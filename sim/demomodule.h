@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -14,10 +13,10 @@ class ReplayModule;
 class SimulatedBus;
 class UsbBus;
 
-// The virtual module the demo and the command line run on: the demo's firmware images in a
-// folder of their own (the update loader checks that it receives exactly them), a
-// simulated bus behind a recording bus, and one virtual module on it, or a replay of a
-// recording in its place.
+// The virtual module the demo and the command line run on: the demo's firmware images, made
+// once in memory (the update loader checks that it receives exactly them), a simulated bus
+// behind a recording bus, and one virtual module on it, or a replay of a recording in its
+// place.
 class DemoModule
 {
     Q_DECLARE_TR_FUNCTIONS(DemoModule)
@@ -33,6 +32,9 @@ public:
         QString record;
         // A module that answers as in this recording instead of the virtual one.
         QString replay;
+        // What a virtual module kept (VirtualOrvane::saveState) and takes again: the module
+        // is made of the kind the state was kept from. None when empty.
+        QByteArray state;
     };
 
     static QStringList firmwareKinds();
@@ -44,8 +46,9 @@ public:
     DemoModule &operator=(const DemoModule &) = delete;
 
     // Plugs the module in; false, with *error saying why, when the recording cannot be
-    // written or the replay read.
+    // written, the replay read or the state taken (then stateRefused()).
     bool setUp(const Options &options, QString *error);
+    bool stateRefused() const { return m_stateRefused; }
 
     // The bus the program is given: it records when asked to.
     UsbBus *bus() const;
@@ -58,7 +61,7 @@ public:
 private:
     VirtualOrvane::Setup moduleSetup(const Options &options) const;
 
-    QTemporaryDir m_firmwareFolder;
+    bool m_stateRefused = false;
     // The bus goes before the modules it serves, the recording bus before the bus it wraps.
     std::unique_ptr<SimulatedBus> m_simulatedBus;
     std::unique_ptr<RecordingBus> m_recordingBus;

@@ -12,6 +12,8 @@ public:
     virtual void send(const SimMessage &message) = 0;
     // The module leaves the bus at once and comes back after delayMs as a new device.
     virtual void restart(int delayMs) = 0;
+    // The module goes on as it is for lingerMs, then the firmware restarts it (restartNow).
+    virtual void restartLater(int lingerMs) = 0;
 
 protected:
     ~SimCore() = default;

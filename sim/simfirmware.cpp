@@ -32,7 +32,11 @@ void SimFirmware::handle(const SimMessage &message)
         checkStatusAck(message);
         break;
     case SimCode::Restart:
-        restartModule();
+        if (m_setup.restartLingerMs > 0) {
+            m_core.restartLater(m_setup.restartLingerMs);
+        } else {
+            restartModule();
+        }
         break;
     case SimCode::FirmwareChunk:
         if (inLoader()) {

@@ -29,7 +29,10 @@ public:
     bool runsInLoader() const override { return true; }
 
     bool inLoader() const { return m_version >= LoaderVersion; }
+    // The restart a restart request asked for, once its time came.
+    void restartNow() { restartModule(); }
     uint16_t version() const { return m_version; }
+    uint32_t flashIdentifier() const { return m_setup.flashIdentifier; }
     // The module runs that version from now on, as after a restart into it.
     void setVersion(uint16_t version);
     int goodStatusAcks() const { return m_goodAcks; }

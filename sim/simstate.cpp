@@ -67,7 +67,8 @@ QByteArray SimState::write(const Contents &contents)
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_5_15);
-    out << quint32(Magic) << quint16(Version) << quint16(contents.firmwareVersion);
+    out << quint32(Magic) << quint16(Version) << quint16(contents.firmwareVersion)
+        << quint32(contents.flashIdentifier);
     out << quint16(contents.effects.size());
     for (int effect : contents.effects) {
         out << quint16(effect);
@@ -98,7 +99,7 @@ bool SimState::read(const QByteArray &bytes, const Room &room, Contents *content
     if (magic != Magic) {
         return refuse(in, error, tr("This is not a saved state of the virtual module."));
     }
-    if (version != Version) {
+    if (version < FirstVersion || version > Version) {
         return refuse(in, error,
                       tr("The saved state has format %1; this program reads format %2.")
                           .arg(version)
@@ -108,6 +109,17 @@ bool SimState::read(const QByteArray &bytes, const Room &room, Contents *content
     quint16 firmwareVersion = 0;
     in >> firmwareVersion;
     found.firmwareVersion = firmwareVersion;
+    found.flashIdentifier = room.flashIdentifier;
+    if (version >= 2) {
+        quint32 identifier = 0;
+        in >> identifier;
+        if (identifier != room.flashIdentifier) {
+            return refuse(in, error,
+                          tr("The saved state is of a module with flash 0x%1; this one has 0x%2.")
+                              .arg(identifier, 6, 16, QLatin1Char('0'))
+                              .arg(room.flashIdentifier, 6, 16, QLatin1Char('0')));
+        }
+    }
     if (!readHosts(in, *room.hosts, &found.effects, error) ||
         !readValues(in, *room.hosts, &found.values, error) ||
         !readPresets(in, room, &found.presets, error) ||
@@ -122,12 +134,28 @@ bool SimState::read(const QByteArray &bytes, const Room &room, Contents *content
     return true;
 }
 
+bool SimState::flashIdentifierOf(const QByteArray &bytes, uint32_t *identifier)
+{
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_5_15);
+    quint32 magic = 0;
+    quint16 version = 0;
+    quint16 firmwareVersion = 0;
+    quint32 found = 0;
+    in >> magic >> version >> firmwareVersion >> found;
+    if (in.status() != QDataStream::Ok || magic != Magic || version < 2 || version > Version) {
+        return false;
+    }
+    *identifier = found;
+    return true;
+}
+
 bool SimState::readHosts(QDataStream &in, const SimHosts &hosts, QVector<int> *effects,
                          QString *error)
 {
     quint16 count = 0;
     in >> count;
-    if (count > hosts.hostCount()) {
+    if (count != hosts.hostCount()) {
         return refuse(in, error,
                       tr("The saved state holds %1 hosts; the module has %2.")
                           .arg(count)
@@ -153,7 +181,7 @@ bool SimState::readValues(QDataStream &in, const SimHosts &hosts, SimHosts::Valu
 {
     quint16 hostCount = 0;
     in >> hostCount;
-    if (hostCount > hosts.hostCount()) {
+    if (hostCount != hosts.hostCount()) {
         return refuse(in, error,
                       tr("The saved state holds values of %1 hosts; the module has %2.")
                           .arg(hostCount)
@@ -163,7 +191,7 @@ bool SimState::readValues(QDataStream &in, const SimHosts &hosts, SimHosts::Valu
     for (int host = 0; host < hostCount; ++host) {
         quint16 places = 0;
         in >> places;
-        if (places > hosts.parameterCount(host)) {
+        if (places != hosts.parameterCount(host)) {
             return refuse(in, error,
                           tr("Host %1 of the saved state has %2 parameters; the module's has %3.")
                               .arg(host)
@@ -192,7 +220,7 @@ bool SimState::readPresets(QDataStream &in, const Room &room, QVector<SimPresets
 {
     quint16 count = 0;
     in >> count;
-    if (count > room.presetSlots) {
+    if (count != room.presetSlots) {
         return refuse(in, error,
                       tr("The saved state holds %1 preset slots; the module has %2.")
                           .arg(count)

@@ -16,8 +16,8 @@
 // length against what the module holds before anything is sized by it.
 //
 // The format, big-endian:
-//   u32 magic "MDVS", u16 format version (1)
-//   u16 firmware version
+//   u32 magic "MDVS", u16 format version (2)
+//   u16 firmware version, u32 flash identifier (from format 2 on)
 //   u16 host count, u16 effect of each host
 //   values of the hosts
 //   u16 preset slot count; each slot: u8 used (0 or 1), and when used: 16 name bytes,
@@ -31,10 +31,13 @@ class SimState
 
 public:
     static constexpr uint32_t Magic = 0x4D445653;
-    static constexpr uint16_t Version = 1;
+    static constexpr uint16_t Version = 2;
+    // Format 1 did not keep the flash identifier: it is taken to be the module's.
+    static constexpr uint16_t FirstVersion = 1;
 
     struct Contents {
         uint16_t firmwareVersion = 0;
+        uint32_t flashIdentifier = 0;
         QVector<int> effects;
         SimHosts::Values values;
         QVector<SimPresets::Slot> presets;
@@ -42,17 +45,22 @@ public:
         QByteArray eeprom;
     };
 
-    // What the module whose state is read holds; a state must fit it.
+    // What the module whose state is read holds; a state must hold exactly as much, so that
+    // it is put back whole.
     struct Room {
         const SimHosts *hosts = nullptr;
+        uint32_t flashIdentifier = 0;
         int presetSlots = 0;
         int flashSize = 0;
         int eepromSize = 0;
     };
 
     static QByteArray write(const Contents &contents);
-    // false, with *error saying why, for bytes that are not a whole state that fits.
+    // false, with *error saying why, for bytes that are not a whole state of such a module.
     static bool read(const QByteArray &bytes, const Room &room, Contents *contents, QString *error);
+    // The flash identifier a state was kept with, so that a module of that kind can be made
+    // to take it; false when the bytes do not say.
+    static bool flashIdentifierOf(const QByteArray &bytes, uint32_t *identifier);
 
 private:
     static bool readHosts(QDataStream &in, const SimHosts &hosts, QVector<int> *effects,

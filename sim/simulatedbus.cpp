@@ -62,6 +62,7 @@ void SimulatedBus::addForeignDevice(uint16_t vendor, uint16_t product)
     QMutexLocker lock(&m_mutex);
     Entry entry;
     entry.device = newDeviceLocked(nullptr, vendor, product);
+    entry.device->port = uint8_t(m_entries.size() + 1);
     m_entries.push_back(std::move(entry));
     m_hotplug.poke();
 }
@@ -98,6 +99,7 @@ SimulatedBus::Entry *SimulatedBus::entryOf(VirtualOrvane *module)
 void SimulatedBus::appearLocked(Entry &entry)
 {
     entry.device = newDeviceLocked(entry.module.get(), SimUsb::VendorId, SimUsb::ProductId);
+    entry.device->port = uint8_t(&entry - m_entries.data() + 1);
     entry.module->arrive(entry.device->address);
     entry.device->appearance = entry.module->appearance();
 }
@@ -155,6 +157,11 @@ std::vector<SimHotplug::Present> SimulatedBus::survey(int *changeInMs)
         if (const UsbDevice *device = entry.device) {
             present.push_back({device->serial, device->busNumber, device->address,
                                device->descriptor.idVendor, device->descriptor.idProduct});
+            // A module that restarts a while after its request leaves then.
+            const int restartInMs = entry.module ? entry.module->restartInMs() : -1;
+            if (restartInMs >= 0 && (*changeInMs < 0 || restartInMs < *changeInMs)) {
+                *changeInMs = restartInMs;
+            }
             continue;
         }
         const int returnInMs = entry.module ? entry.module->returnInMs() : -1;
@@ -230,6 +237,15 @@ uint8_t SimulatedBus::getBusNumber(UsbDevice *device)
 uint8_t SimulatedBus::getDeviceAddress(UsbDevice *device)
 {
     return device->address;
+}
+
+int SimulatedBus::getPortNumbers(UsbDevice *device, uint8_t *ports, int length)
+{
+    if (length < 1) {
+        return UsbError::Overflow;
+    }
+    ports[0] = device->port;
+    return 1;
 }
 
 UsbDevice *SimulatedBus::refDevice(UsbDevice *device)

@@ -54,6 +54,8 @@ public:
     int getDeviceDescriptor(UsbDevice *device, UsbDeviceDescriptor *descriptor) override;
     uint8_t getBusNumber(UsbDevice *device) override;
     uint8_t getDeviceAddress(UsbDevice *device) override;
+    // Every device has a port of its own on the root hub, in the order they were plugged in.
+    int getPortNumbers(UsbDevice *device, uint8_t *ports, int length) override;
     UsbDevice *refDevice(UsbDevice *device) override;
     void unrefDevice(UsbDevice *device) override;
     int open(UsbDevice *device, UsbDeviceHandle **handle) override;

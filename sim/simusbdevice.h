@@ -13,6 +13,7 @@ struct UsbDevice {
     int references = 0;
     uint8_t busNumber = 0;
     uint8_t address = 0;
+    uint8_t port = 0; // the hub port it is plugged into, the same at every appearance
     UsbDeviceDescriptor descriptor;
     VirtualOrvane *module = nullptr; // null for a foreign device
     int appearance = 0;

@@ -53,6 +53,7 @@ QByteArray VirtualOrvane::saveState() const
     QMutexLocker lock(&m_mutex);
     SimState::Contents contents;
     contents.firmwareVersion = m_firmware->version();
+    contents.flashIdentifier = m_firmware->flashIdentifier();
     for (int host = 0; host < m_hosts->hostCount(); ++host) {
         contents.effects.append(m_hosts->effect(host));
     }
@@ -66,8 +67,8 @@ QByteArray VirtualOrvane::saveState() const
 bool VirtualOrvane::restoreState(const QByteArray &state, QString *error)
 {
     QMutexLocker lock(&m_mutex);
-    const SimState::Room room{m_hosts.get(), m_presets->slotCount(), m_flash->size(),
-                              SimEeprom::Size};
+    const SimState::Room room{m_hosts.get(), m_firmware->flashIdentifier(), m_presets->slotCount(),
+                              m_flash->size(), SimEeprom::Size};
     SimState::Contents contents;
     if (!SimState::read(state, room, &contents, error)) {
         return false;
@@ -78,6 +79,11 @@ bool VirtualOrvane::restoreState(const QByteArray &state, QString *error)
     m_flash->setMemory(contents.flash);
     m_eeprom->setBytes(0, contents.eeprom);
     return true;
+}
+
+bool VirtualOrvane::flashIdentifierOfState(const QByteArray &state, uint32_t *identifier)
+{
+    return SimState::flashIdentifierOf(state, identifier);
 }
 
 int VirtualOrvane::address() const

@@ -61,6 +61,9 @@ public:
         QByteArray rightImage;
         // Time away from the bus after a restart request.
         int restartDelayMs = 300;
+        // Time still on the bus after a restart request, answering as before (a real module
+        // takes a moment to reset); 0: it leaves at once.
+        int restartLingerMs = 0;
         // The real link's and module's timing (see SimPace); off, everything is at once.
         bool paced = false;
     };
@@ -85,6 +88,9 @@ public:
     // reported to the program). A state that is damaged, cut short or does not fit this
     // module is refused whole, with *error saying why: the module stays as it was.
     bool restoreState(const QByteArray &state, QString *error);
+    // The flash identifier of the module a state was saved from (Setup::flashIdentifier), so
+    // that a module of that kind can take it; false when the state does not say.
+    static bool flashIdentifierOfState(const QByteArray &state, uint32_t *identifier);
 
     // The real module's pace, and what it has moved and worked so far.
     void setPaced(bool paced);
@@ -220,6 +226,12 @@ private:
     SimCore &core() { return *this; }
     void send(const SimMessage &message) override;
     void restart(int delayMs) override;
+    void restartLater(int lingerMs) override;
+    // A restart asked for to come later comes once its time is over; the time away counts
+    // from then, however late this looks.
+    void settleRestartLocked();
+    // Milliseconds until a restart asked for comes; -1 for none.
+    int restartInMs() const;
 
     // The bus's side. An appearance is one stay on the bus; handles of an earlier one fail.
     void arrive(int address);
@@ -228,15 +240,16 @@ private:
     // Milliseconds until a module away after a restart is due back; -1 when it is not away
     // for a while.
     int returnInMs() const;
-    // Called, under the module's lock, whenever the module leaves the bus.
+    // Called, under the module's lock, whenever the module leaves the bus or a restart to
+    // come was asked for.
     void setLeaveObserver(std::function<void()> observer);
     int appearance() const;
     int descriptorResult() const;
     void setDescriptorFailure(int code);
-    int openResult(int appearance) const;
+    int openResult(int appearance);
     int configurationResult(int appearance, int configuration) const;
     int claimResult(int appearance, int interfaceNumber) const;
-    int presenceResult(int appearance) const;
+    int presenceResult(int appearance);
     int clearHalt(int appearance, unsigned char endpoint);
     int takeTransferFault(int appearance, unsigned char endpoint);
     void noteOutTransfer(int length);
@@ -278,6 +291,9 @@ private:
     int m_appearance = 0;
     int m_returnDelayMs = -1;
     QElapsedTimer m_awayClock;
+    int m_restartDueMs = -1; // on m_restartClock; -1: no restart to come
+    QElapsedTimer m_restartClock;
+    qint64 m_restartOverdueMs = 0;
     std::function<void()> m_leaveObserver;
 
     std::deque<Outgoing> m_inQueue;

@@ -212,7 +212,41 @@ void VirtualOrvane::send(const SimMessage &message)
 
 void VirtualOrvane::restart(int delayMs)
 {
-    leaveLocked(qMax(0, delayMs));
+    leaveLocked(int(qMax<qint64>(0, delayMs - m_restartOverdueMs)));
+}
+
+void VirtualOrvane::restartLater(int lingerMs)
+{
+    if (m_restartDueMs < 0) {
+        m_restartDueMs = lingerMs;
+        m_restartClock.start();
+        // The bus looks again when it is due.
+        if (m_leaveObserver) {
+            m_leaveObserver();
+        }
+    }
+}
+
+void VirtualOrvane::settleRestartLocked()
+{
+    if (m_restartDueMs < 0 || m_restartClock.elapsed() < m_restartDueMs) {
+        return;
+    }
+    m_restartOverdueMs = m_restartClock.elapsed() - m_restartDueMs;
+    m_restartDueMs = -1;
+    if (m_onBus) {
+        m_firmware->restartNow();
+    }
+    m_restartOverdueMs = 0;
+}
+
+int VirtualOrvane::restartInMs() const
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_restartDueMs < 0) {
+        return -1;
+    }
+    return int(qMax<qint64>(0, m_restartDueMs - m_restartClock.elapsed()));
 }
 
 void VirtualOrvane::queueLocked(const QByteArray &message, int delayMs)
@@ -265,6 +299,7 @@ SimPace::Counters VirtualOrvane::paceCounters() const
 void VirtualOrvane::leaveLocked(int returnDelayMs)
 {
     m_onBus = false;
+    m_restartDueMs = -1; // a restart still to come went with it
     m_returnDelayMs = returnDelayMs;
     m_awayClock.start();
     // What the endpoints held is gone with the device.
@@ -336,15 +371,17 @@ void VirtualOrvane::setDescriptorFailure(int code)
     m_descriptorFailure = code;
 }
 
-int VirtualOrvane::presenceResult(int appearance) const
+int VirtualOrvane::presenceResult(int appearance)
 {
     QMutexLocker lock(&m_mutex);
+    settleRestartLocked();
     return presentAs(appearance) ? int(UsbError::Success) : int(UsbError::NoDevice);
 }
 
-int VirtualOrvane::openResult(int appearance) const
+int VirtualOrvane::openResult(int appearance)
 {
     QMutexLocker lock(&m_mutex);
+    settleRestartLocked();
     if (!presentAs(appearance)) {
         return UsbError::NoDevice;
     }
@@ -411,6 +448,7 @@ void VirtualOrvane::noteOutTransfer(int length)
 bool VirtualOrvane::receivePacket(int appearance, const QByteArray &packet, int64_t *arrivalUs)
 {
     QMutexLocker lock(&m_mutex);
+    settleRestartLocked();
     if (!presentAs(appearance)) {
         return false;
     }
@@ -453,6 +491,7 @@ int VirtualOrvane::readIn(int appearance, unsigned char *data, int length, int *
     QDeadlineTimer deadline = timeoutMs == 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
                                              : QDeadlineTimer(qint64(timeoutMs));
     for (;;) {
+        settleRestartLocked();
         // Looked at under the lock that interruptReads() takes, so no cancel is missed.
         if (cancel && cancel->exchange(false)) {
             return UsbError::Interrupted;

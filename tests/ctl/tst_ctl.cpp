@@ -12,11 +12,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
 
 #include <sys/stat.h>
 
@@ -155,6 +158,20 @@ private Q_SLOTS:
     void getEnumeratesOnce();
     void replayAnswersAsRecorded();
     void stateLivesInTheUsersStateFolder();
+    void parallelRunsKeepEveryChange();
+    void heldStateEndsTheRun();
+    void stateIsReadWithABound_data();
+    void stateIsReadWithABound();
+    void stateOfAModuleWithoutFlashReadsBack();
+    void failedWriteOfTheState_data();
+    void failedWriteOfTheState();
+    void relativeStateHomeIsIgnored();
+    void withoutHome_data();
+    void withoutHome();
+    void nothingLeftBehindOnASignal_data();
+    void nothingLeftBehindOnASignal();
+    void oldFirmwareUpdatedOnTheDemo_data();
+    void oldFirmwareUpdatedOnTheDemo();
 
     void commandHelp_data();
     void commandHelp();
@@ -173,7 +190,9 @@ private:
     Result run(const QStringList &arguments);
     QString path(const QString &name) const { return m_folder->filePath(name); }
     Result run(const QStringList &arguments, const QProcessEnvironment &environment,
-               const QString &outputFile = QString());
+               const QString &outputFile = QString(), const QString &folder = QString());
+    // Colour parameters as HOST:INDEX, as many as asked for, from the kept module.
+    QStringList colourPlaces(int count);
     // picture.png: colours the module keeps exactly (RGB565), each pixel its own.
     QImage writePicture() const;
 
@@ -192,11 +211,11 @@ Result TestCtl::run(const QStringList &arguments)
 }
 
 Result TestCtl::run(const QStringList &arguments, const QProcessEnvironment &environment,
-                    const QString &outputFile)
+                    const QString &outputFile, const QString &folder)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(m_folder->path());
+    process.setWorkingDirectory(folder.isEmpty() ? m_folder->path() : folder);
     if (!outputFile.isEmpty()) {
         process.setStandardOutputFile(outputFile);
     }
@@ -1186,6 +1205,258 @@ void TestCtl::jsonKeys()
         const QString found = object.toObject().keys().join(QLatin1Char(','));
         QVERIFY2(allowed.contains(found), qPrintable(found));
     }
+}
+
+QStringList TestCtl::colourPlaces(int count)
+{
+    QStringList places;
+    for (const QString &line : ctl({"get"}).out) {
+        if (places.size() < count && line.contains(QStringLiteral("(0x"))) {
+            places << line.section(QLatin1Char(' '), 0, 0);
+        }
+    }
+    return places;
+}
+
+// Runs at the same time on one demo module take turns: none loses what another changed.
+void TestCtl::parallelRunsKeepEveryChange()
+{
+    const QStringList places = colourPlaces(20);
+    QCOMPARE(places.size(), 20);
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int i = 0; i < places.size(); ++i) {
+        auto process = std::make_unique<QProcess>();
+        process->setWorkingDirectory(m_folder->path());
+        process->start(QStringLiteral(MD_CTL_PROGRAM_PATH),
+                       {"--demo", "--fast", "--demo-state", path("state"), "--wait", "300", "set",
+                        QStringLiteral("%1=0x%2").arg(places[i]).arg(0x0841 * (i + 1), 4, 16,
+                                                                     QLatin1Char('0'))});
+        process->closeWriteChannel();
+        runs.push_back(std::move(process));
+    }
+    for (const auto &process : runs) {
+        QVERIFY(process->waitForFinished(300000));
+        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+        QVERIFY2(process->exitCode() == 0, process->readAllStandardError().constData());
+    }
+    const Result got = ctl(QStringList{"get"} + places);
+    QCOMPARE(got.exitCode, 0);
+    QCOMPARE(got.out.size(), 20);
+    for (int i = 0; i < places.size(); ++i) {
+        QVERIFY2(got.out[i].endsWith(
+                     QStringLiteral("(0x%1)").arg(0x0841 * (i + 1), 4, 16, QLatin1Char('0'))),
+                 qPrintable(got.out[i]));
+    }
+}
+
+// While another run holds the demo module, a run waits for it as long as --wait says, then
+// says so as for a module that another program holds on the bus, and changes nothing.
+void TestCtl::heldStateEndsTheRun()
+{
+    QCOMPARE(ctl({"set", "0:6=1.5 dB"}).exitCode, 0);
+    const QByteArray before = fileBytes(path("state"));
+    QLockFile other(path("state.lock"));
+    QVERIFY(other.tryLock(0));
+    for (const QString &wait : {QStringLiteral("0"), QStringLiteral("1")}) {
+        const Result held = ctl({"--wait", wait, "set", "0:6=3 dB"});
+        QCOMPARE(held.exitCode, 1);
+        QCOMPARE(held.err, QStringList{"meterdeckctl: The Orvane at 1:5 is held by another "
+                                       "program (is the Meterdeck window open?)."});
+    }
+    QCOMPARE(fileBytes(path("state")), before);
+    QVERIFY(other.isLocked());
+    other.unlock();
+    QCOMPARE(ctl({"--wait", "0", "get", "0:6"}).out, QStringList{"1.50 dB"});
+    QCOMPARE(ctl({"--wait", "-1", "info"}).exitCode, 2);
+    QCOMPARE(ctl({"--wait", "100000", "info"}).exitCode, 2);
+}
+
+void TestCtl::stateIsReadWithABound_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("endless device") << "/dev/zero";
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("folder") << "folder";
+}
+
+// A state that is no regular file is refused at once: nothing is read from it.
+void TestCtl::stateIsReadWithABound()
+{
+    QFETCH(QString, kind);
+    QString state = kind;
+    if (kind == QLatin1String("fifo")) {
+        state = path("fifo");
+        QCOMPARE(mkfifo(QFile::encodeName(state).constData(), 0600), 0);
+    } else if (kind == QLatin1String("folder")) {
+        state = path("folder");
+        QVERIFY(QDir(m_folder->path()).mkdir("folder"));
+    }
+    const Result result = run({"--demo", "--fast", "--demo-state", state, "info"});
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(
+        result.err,
+        QStringList{
+            QStringLiteral("meterdeckctl: The demo state %1 is not a regular file.").arg(state)});
+}
+
+// A module made without resource flash is kept as such: the next run finds it again.
+void TestCtl::stateOfAModuleWithoutFlashReadsBack()
+{
+    const Result made =
+        ctl({"--demo-reset", "--demo-flash", "unknown", "preset", "store", "3", "Kept"});
+    QCOMPARE(made.exitCode, 0);
+    const Result info = ctl({"info"});
+    QCOMPARE(info.err, QStringList());
+    QCOMPARE(info.exitCode, 0);
+    QVERIFY(anyMatches(info.out, "^Flash         0x123456, unknown chip$"));
+    QVERIFY(anyMatches(ctl({"preset", "list"}).out, "^3  Kept "));
+}
+
+void TestCtl::failedWriteOfTheState_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("kept"); // a state is there from an earlier run
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("said");
+    QTest::newRow("a change") << QStringList{"set", "0:6=1.5 dB"} << true << 1 << true;
+    QTest::newRow("a change to a new state")
+        << QStringList{"set", "0:6=1.5 dB"} << false << 1 << true;
+    // Nothing changed: nothing to write.
+    QTest::newRow("a reading") << QStringList{"get", "0:6"} << true << 0 << false;
+    // A new state that could not be kept: the next run starts from the factory again.
+    QTest::newRow("a reading of a new state") << QStringList{"get", "0:6"} << false << 0 << true;
+}
+
+// No file of the run may grow past a few bytes: the state cannot be written.
+void TestCtl::failedWriteOfTheState()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, kept);
+    QFETCH(int, exitCode);
+    QFETCH(bool, said);
+    if (kept) {
+        QCOMPARE(ctl({"info"}).exitCode, 0);
+    }
+    const QByteArray before = fileBytes(path("state"));
+    Result result;
+    {
+        const FileSizeLimit limit(256); // inherited by the run
+        result = ctl(arguments);
+    }
+    QCOMPARE(result.exitCode, exitCode);
+    const QString failure =
+        QStringLiteral("meterdeckctl: Cannot write %1: File too large").arg(path("state"));
+    QCOMPARE(result.err, said ? QStringList{failure} : QStringList());
+    QCOMPARE(fileBytes(path("state")), before);
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden),
+             kept ? QStringList{"state"} : QStringList());
+}
+
+// A relative XDG_STATE_HOME is not the user's state folder: the state stays in HOME, found
+// from any folder.
+void TestCtl::relativeStateHomeIsIgnored()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_STATE_HOME", "xdg");
+    environment.insert("HOME", path("home"));
+    QVERIFY(QDir(m_folder->path()).mkpath("elsewhere"));
+    QCOMPARE(run({"--demo", "--fast", "set", "0:6=1.5 dB"}, environment).exitCode, 0);
+    QVERIFY(QFile::exists(path("home/.local/state/meterdeck/demo-state")));
+    QVERIFY(!QFile::exists(path("xdg")));
+    QCOMPARE(run({"--demo", "--fast", "get", "0:6"}, environment, QString(), path("elsewhere")).out,
+             QStringList{"1.50 dB"});
+}
+
+void TestCtl::withoutHome_data()
+{
+    QTest::addColumn<bool>("runtimeFolder");
+    QTest::newRow("runtime folder") << true;
+    QTest::newRow("no folder at all") << false;
+}
+
+// Without HOME the state goes to the runtime folder, or the run asks for --demo-state.
+void TestCtl::withoutHome()
+{
+    QFETCH(bool, runtimeFolder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("HOME");
+    environment.remove("XDG_STATE_HOME");
+    environment.remove("XDG_RUNTIME_DIR");
+    if (runtimeFolder) {
+        QVERIFY(QDir(m_folder->path()).mkdir("run"));
+        environment.insert("XDG_RUNTIME_DIR", path("run"));
+    }
+    const bool rootStateBefore = QFileInfo::exists("/.local/state/meterdeck");
+    const Result set = run({"--demo", "--fast", "set", "0:6=1.5 dB"}, environment);
+    QCOMPARE(QFileInfo::exists("/.local/state/meterdeck"), rootStateBefore);
+    if (runtimeFolder) {
+        QCOMPARE(set.exitCode, 0);
+        QVERIFY(QFile::exists(path("run/meterdeck/demo-state")));
+        QCOMPARE(run({"--demo", "--fast", "get", "0:6"}, environment).out, QStringList{"1.50 dB"});
+    } else {
+        QCOMPARE(set.exitCode, 1);
+        QCOMPARE(set.err, QStringList{"meterdeckctl: There is no folder for the demo state "
+                                      "(HOME is not set): give one with --demo-state FILE."});
+    }
+}
+
+void TestCtl::nothingLeftBehindOnASignal_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+}
+
+// A run ended by a signal leaves no lock and no temporary file, and makes no firmware images
+// in the temporary folder.
+void TestCtl::nothingLeftBehindOnASignal()
+{
+    QFETCH(int, signalNumber);
+    QVERIFY(QDir(m_folder->path()).mkdir("tmp"));
+    QVERIFY(QDir(m_folder->path()).mkdir("states"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", path("tmp"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(m_folder->path());
+    process.start(
+        QStringLiteral(MD_CTL_PROGRAM_PATH),
+        {"--demo", "--fast", "--demo-state", path("states/state"), "load-info", "--follow"});
+    QVERIFY(process.waitForReadyRead(30000)); // the first load line: the run holds the module
+    ::kill(pid_t(process.processId()), signalNumber);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(QDir(path("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
+    const QStringList kept =
+        QDir(path("states")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QVERIFY2(kept.isEmpty() || kept == QStringList{"state"}, qPrintable(kept.join(' ')));
+    QCOMPARE(ctl({"--demo-state", path("states/state"), "--wait", "0", "info"}).exitCode, 0);
+}
+
+void TestCtl::oldFirmwareUpdatedOnTheDemo_data()
+{
+    QTest::addColumn<bool>("keptFirst");
+    QTest::newRow("made old in the same run") << false;
+    QTest::newRow("kept old from an earlier run") << true;
+}
+
+// Old firmware on the demo: the upgrade restarts it into its loader, the image goes in and
+// the module comes back with current firmware, once.
+void TestCtl::oldFirmwareUpdatedOnTheDemo()
+{
+    QFETCH(bool, keptFirst);
+    QStringList made{"--demo-reset", "--demo-firmware", "old"};
+    if (keptFirst) {
+        QCOMPARE(ctl(made + QStringList{"info"}).exitCode, 1);
+        made.clear();
+    }
+    const Result update =
+        ctl(made + QStringList{"--yes", "firmware", "update", "--encoder", "left"});
+    QCOMPARE(update.exitCode, 0);
+    QCOMPARE(update.out.filter("Touch your finger").size(), 1);
+    QCOMPARE(update.out.last(), QStringLiteral("Firmware updated: the Orvane runs 0x0112."));
+    QVERIFY(anyMatches(ctl({"info"}).out, "^Firmware      0x0112$"));
 }
 
 QTEST_GUILESS_MAIN(TestCtl)

@@ -2,9 +2,11 @@
 // the commands run in process on a simulated bus whose module fails as a real one can.
 #include "ctl/commandtable.h"
 #include "ctl/ctloptions.h"
+#include "firmware/firmwareimages.h"
 #include "link/usbbus.h"
 #include "sim/simulatedbus.h"
 #include "sim/virtualorvane.h"
+#include "tests/support/dockfixture.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -14,7 +16,7 @@
 namespace
 {
 
-enum Fault { NoFault, NoModule, NoPermission, HeldByAnother, OpenFails };
+enum Fault { NoFault, NoModule, NoPermission, HeldByAnother, OpenFails, OldFirmwareUntouched };
 
 QStringList readBack(FILE *stream)
 {
@@ -71,6 +73,13 @@ void TestCtlOpen::openFailures_data()
     QTest::newRow("open fails") << int(OpenFails) << QStringList{"get"} << 1
                                 << QStringList{"^meterdeckctl: Failed to connect\\. Error: -1$",
                                                "^meterdeckctl: Cannot open the Orvane at 1:5\\.$"};
+    // No finger held the display through the restart: the module comes back as it was, and
+    // the update says so instead of starting over and over.
+    QTest::newRow("old firmware back as it was")
+        << int(OldFirmwareUntouched)
+        << QStringList{"--yes", "firmware", "update", "--encoder", "left"} << 1
+        << QStringList{"^meterdeckctl: The Orvane came back with its old firmware: keep a finger "
+                       "on its display while it restarts, and update again\\.$"};
     QTest::newRow("listed held") << int(HeldByAnother) << QStringList{"list"} << 0
                                  << QStringList{"^1:5  held by another program$"};
     QTest::newRow("listed without permission")
@@ -85,8 +94,14 @@ void TestCtlOpen::openFailures()
     QFETCH(int, exitCode);
     QFETCH(QStringList, lines);
     SimulatedBus bus;
+    VirtualOrvane::Setup setup;
+    if (fault == OldFirmwareUntouched) {
+        setup.firmwareVersion = 0x0100;
+        setup.restartDelayMs = 50;
+        FirmwareImages::setImages(testFirmwareImage(1), testFirmwareImage(2));
+    }
     if (fault != NoModule) {
-        VirtualOrvane *module = bus.plugIn();
+        VirtualOrvane *module = bus.plugIn(setup);
         if (fault == NoPermission) {
             module->failOpen(UsbError::Access);
         } else if (fault == HeldByAnother) {
@@ -102,6 +117,7 @@ void TestCtlOpen::openFailures()
     FILE *err = tmpfile();
     QVERIFY(out && err);
     const int code = CommandTable::run(options, &bus, out, err);
+    FirmwareImages::setImages(QByteArray(), QByteArray());
     const QStringList shown = readBack(out) + readBack(err);
     QCOMPARE(code, exitCode);
     int next = 0;

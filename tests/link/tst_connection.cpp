@@ -1,4 +1,5 @@
 // Finding, connecting and losing the module, on the simulated bus.
+#include "core/operationgate.h"
 #include "core/waiter.h"
 #include "link/usbbus.h"
 #include "link/usbdock.h"
@@ -24,6 +25,7 @@ private Q_SLOTS:
     void rescanKeepsALiveConnection();
     void choosingTheConnectedModuleReconnects();
     void scanFindingNothingLeavesTheConnection();
+    void scanAskedForUnderAnOperationRunsAfterIt();
     void missingDriverOffersTheInstaller_data();
     void missingDriverOffersTheInstaller();
     void failedOpenSteps_data();
@@ -51,6 +53,32 @@ void TestConnection::startsWithTheFirstModuleFound()
     QCOMPARE(f.module->sentByProgram(0x0001).first().size(), 2);
     QVERIFY(f.dock->isConnected());
     QVERIFY(!f.dock->findChild<QPushButton *>(QStringLiteral("reloadButton"))->isEnabled());
+}
+
+// A scan asked for while an operation runs (a rescan timer in its wait) does not list or
+// connect under it, and is not lost either: it runs once the operation ended. Without
+// hotplug nothing else would find the module.
+void TestConnection::scanAskedForUnderAnOperationRunsAfterIt()
+{
+    DockFixture f({}, DockFixture::Plug::Nothing, DockFixture::Hotplug::Missing);
+    const QString scanning = QStringLiteral("Scan for devices...");
+    QCOMPARE(f.countLines(scanning), 1);
+    f.module = f.bus.plugIn();
+    {
+        const OperationGuard operation(f.dock->operationGate());
+        bool asked = false;
+        // Asked for from inside the operation's wait, as its timer would.
+        QTimer::singleShot(0, f.dock, [&] {
+            f.dock->scan();
+            asked = true;
+        });
+        QVERIFY(waitUntil([&] { return asked; }, 5000, 100));
+        QCOMPARE(f.countLines(scanning), 1);
+        QVERIFY(!f.dock->isConnected());
+    }
+    QTRY_VERIFY(f.dock->isConnected());
+    QCOMPARE(f.countLines(scanning), 2);
+    QVERIFY(f.waitReady());
 }
 
 void TestConnection::listsTwoModulesAndConnectsTheFirst()

@@ -1,4 +1,5 @@
 // The old-firmware road and the update against the virtual loader.
+#include "device/module.h"
 #include "firmware/firmwareimages.h"
 #include "link/usbdock.h"
 #include "link/usblistener.h"
@@ -32,6 +33,9 @@ private Q_SLOTS:
     void cleanup();
     void oldFirmwareIsReplacedEndToEnd_data();
     void oldFirmwareIsReplacedEndToEnd();
+    void arrivalDuringTheUpdateWaitsForTheRestart();
+    void rescanReconnectsTheUpdatedModule_data();
+    void rescanReconnectsTheUpdatedModule();
     void refusals_data();
     void refusals();
     void loaderFoundFirstAsksForTheOrientation();
@@ -77,6 +81,8 @@ VirtualOrvane::Setup TestFirmware::setup(uint16_t firmware) const
     result.leftImage = m_left;
     result.rightImage = m_right;
     result.restartDelayMs = 100;
+    // As a real module, it is still on the bus for a moment after a restart request.
+    result.restartLingerMs = 300;
     return result;
 }
 
@@ -97,20 +103,19 @@ void TestFirmware::oldFirmwareIsReplacedEndToEnd()
     DockFixture f(setup(0x0100), DockFixture::Plug::Module,
                   hotplug ? DockFixture::Hotplug::Reported : DockFixture::Hotplug::Missing);
     f.module->holdDisplay(true);
+    if (hotplug) {
+        // The update outlasts the rescan the first restart armed (5 s), which must not
+        // reopen the loader, still on the bus for a moment after the last restart.
+        f.module->delayReplies(0x03F0, 1000, 6);
+    }
 
     // Restart, the loader takes the image, restart: each return to the bus is found by the
     // arrival it raises, or else by the rescan 5 s after the restart request.
-    QTRY_VERIFY_WITH_TIMEOUT(f.waitReady(0), 16000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.waitReady(0), 30000);
     const QString scanning = QStringLiteral("Scan for devices...");
     QCOMPARE(f.countLines(scanning), 3);
-    if (hotplug) {
-        // The two rescans still come, after the module was back, and change nothing.
-        QTRY_COMPARE_WITH_TIMEOUT(f.countLines(scanning), 5, 12000);
-        QCOMPARE(f.lines().mid(f.lines().size() - 4),
-                 QStringList({scanning, QStringLiteral("Scan complete. Found 1 device."), scanning,
-                              QStringLiteral("Scan complete. Found 1 device.")}));
-        QVERIFY(f.dock->isConnected());
-    }
+    // A module found again needs no rescan: none is left to come.
+    QVERIFY(!f.dock->module()->rescanPending());
     QCOMPARE(f.countLines(QStringLiteral("Device connected")), 3);
     QCOMPARE(f.countLines(QStringLiteral("Device disconnected")), 2);
     QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
@@ -121,6 +126,69 @@ void TestFirmware::oldFirmwareIsReplacedEndToEnd()
     QCOMPARE(f.module->firmwareVersion(), uint16_t(0x0112));
     QCOMPARE(f.lines().filter(QStringLiteral("Version: frm:112")).size(), 1);
     QCOMPARE(prompts.quitCalls, 0);
+}
+
+// A module plugged in while the image goes in is looked at after the update, but not while
+// the restarted loader may still be on the bus: once the updated module is back.
+void TestFirmware::arrivalDuringTheUpdateWaitsForTheRestart()
+{
+    ScriptedPrompts prompts;
+    prompts.expectItem(Firmware, QStringLiteral("Encoder on the Left"));
+    DockFixture f({}, DockFixture::Plug::Nothing);
+    VirtualOrvane *updated = f.bus.plugIn(setup(0xFF00));
+    VirtualOrvane *other = nullptr;
+    QObject::connect(f.dock->module(), &Module::firmwareProgress, f.dock, [&](int value, int) {
+        if (!other && value >= 10 * 4096) {
+            other = f.bus.plugIn(setup(0x0112));
+            QVERIFY(f.deliverHotplug(1));
+        }
+    });
+    f.dock->scan();
+    QTRY_COMPARE(updated->sectorWrites(), 50);
+    QVERIFY(other);
+    QTRY_VERIFY_WITH_TIMEOUT(f.dock->isConnected() && f.dock->module()->versions(), 15000);
+    QVERIFY(f.waitReady());
+    const int key = f.dock->module()->deviceRows()[size_t(f.dock->module()->connectedRow())].key;
+    QCOMPARE(key & 0xFF, updated->address());
+    QCOMPARE(f.dock->module()->versions()->firmware, uint16_t(0x0112));
+    QCOMPARE(f.countLines(QStringLiteral("Version: frm:ff00, io:103 hw:2 flash:ef4016 "
+                                         "presets:80020")),
+             1);
+    QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
+}
+
+void TestFirmware::rescanReconnectsTheUpdatedModule_data()
+{
+    QTest::addColumn<bool>("hotplug");
+    QTest::newRow("hotplug") << true;
+    QTest::newRow("no hotplug") << false;
+}
+
+// Of two modules, the one updated in its loader is the one connected when it is back, at
+// its new address: not the first one listed.
+void TestFirmware::rescanReconnectsTheUpdatedModule()
+{
+    QFETCH(bool, hotplug);
+    ScriptedPrompts prompts;
+    prompts.expectItem(Firmware, QStringLiteral("Encoder on the Left"));
+    DockFixture f({}, DockFixture::Plug::Nothing,
+                  hotplug ? DockFixture::Hotplug::Reported : DockFixture::Hotplug::Missing);
+    VirtualOrvane *other = f.bus.plugIn(setup(0x0112));
+    VirtualOrvane *updated = f.bus.plugIn(setup(0xFF00));
+    f.dock->scan();
+    QVERIFY(f.waitReady());
+    QCOMPARE(f.dock->module()->connectedRow(), 0);
+    f.dock->openUsb(1);
+    QTRY_COMPARE(updated->sectorWrites(), 50);
+    QTRY_VERIFY_WITH_TIMEOUT(f.dock->isConnected() && f.dock->module()->versions(), 15000);
+    QVERIFY(f.waitReady());
+    const int key = f.dock->module()->deviceRows()[size_t(f.dock->module()->connectedRow())].key;
+    QCOMPARE(key & 0xFF, updated->address());
+    QCOMPARE(updated->firmwareVersion(), uint16_t(0x0112));
+    QCOMPARE(f.dock->module()->versions()->firmware, uint16_t(0x0112));
+    QCOMPARE(updated->receivedImage(), m_left);
+    QCOMPARE(other->sectorWrites(), 0);
+    QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
 }
 
 void TestFirmware::refusals_data()

@@ -16,7 +16,8 @@ const QString CutShort = QStringLiteral("The saved state is cut short.");
 
 // Where the sections of a state begin, found the way a reader walks it.
 struct Layout {
-    int hosts = 8; // after the magic, the format version and the firmware version
+    // after the magic, the format version, the firmware version and the flash identifier
+    int hosts = 12;
     int values = 0;
     int presets = 0;
     int flash = 0;
@@ -81,6 +82,31 @@ QByteArray withPackedFlash(const QByteArray &state, const QByteArray &memory, in
     QByteArray length(4, '\0');
     qToBigEndian<quint32>(uint32_t(packed.size()), length.data());
     return state.left(at.flash) + length + packed + state.mid(at.eeprom);
+}
+
+// The state without the bytes [at, at + length), the 16-bit count at countAt set to count.
+QByteArray withoutBytes(const QByteArray &state, int at, int length, int countAt, uint16_t count)
+{
+    QByteArray cut = state.left(at) + state.mid(at + length);
+    qToBigEndian<quint16>(count, cut.data() + countAt);
+    return cut;
+}
+
+// The state with values of one host fewer, or host 0 with one parameter fewer.
+QByteArray withFewerValues(const QByteArray &state, bool fewerHosts)
+{
+    const Layout at = layoutOf(state);
+    const int hosts = be16(state, at.values);
+    if (!fewerHosts) {
+        const int places = be16(state, at.values + 2);
+        return withoutBytes(state, at.values + 4 + 4 * (places - 1), 4, at.values + 2,
+                            uint16_t(places - 1));
+    }
+    int last = at.values + 2;
+    for (int host = 0; host < hosts - 1; ++host) {
+        last += 2 + 4 * be16(state, last);
+    }
+    return withoutBytes(state, last, 2 + 4 * be16(state, last), at.values, uint16_t(hosts - 1));
 }
 
 VirtualOrvane::Setup withFlash(uint32_t identifier)
@@ -149,6 +175,16 @@ void TestSimState::factoryStateRoundTrips()
     QString error;
     QVERIFY2(restored.restoreState(state, &error), qPrintable(error));
     QCOMPARE(restored.saveState(), state);
+    uint32_t identifier = 0;
+    QVERIFY(VirtualOrvane::flashIdentifierOfState(state, &identifier));
+    QCOMPARE(identifier, setup.flashIdentifier);
+
+    // A state of the first format, without the identifier, is read as well.
+    const QByteArray first = state.left(8) + state.mid(12);
+    VirtualOrvane fromFirst(setup);
+    QVERIFY2(fromFirst.restoreState(patched16(first, 4, 1), &error), qPrintable(error));
+    QCOMPARE(fromFirst.saveState(), state);
+    QVERIFY(!VirtualOrvane::flashIdentifierOfState(patched16(first, 4, 1), &identifier));
 }
 
 void TestSimState::roundTrip()
@@ -243,8 +279,13 @@ void TestSimState::damagedStateIsRefused_data()
 
     QTest::newRow("wrong magic") << QByteArray("X" + good.mid(1)) << plain
                                  << "This is not a saved state of the virtual module.";
-    QTest::newRow("wrong version") << patched16(good, 4, 2) << plain
-                                   << "The saved state has format 2; this program reads format 1.";
+    QTest::newRow("wrong version") << patched16(good, 4, 3) << plain
+                                   << "The saved state has format 3; this program reads format 2.";
+    QTest::newRow("no version") << patched16(good, 4, 0) << plain
+                                << "The saved state has format 0; this program reads format 2.";
+    QTest::newRow("flash of another kind")
+        << patched32(good, 8, 0xBF254A) << plain
+        << "The saved state is of a module with flash 0xbf254a; this one has 0xef4016.";
     QTest::newRow("more hosts") << patched16(good, at.hosts, 10) << plain
                                 << "The saved state holds 10 hosts; the module has 9.";
     QTest::newRow("host of another effect")
@@ -290,13 +331,33 @@ void TestSimState::damagedStateIsRefused_data()
         << "The EEPROM of the saved state holds 4096 bytes; the module's holds 8192.";
     QTest::newRow("bytes after the end")
         << QByteArray(good + '\0') << plain << "The saved state goes on after its end.";
+    const QString otherFlash =
+        QStringLiteral("The saved state is of a module with flash 0x%1; this one has 0x%2.");
     QTest::newRow("state of a bigger flash")
-        << good << withFlash(0xBF2541) << flashSize.arg(FlashSize4M).arg(2 * 1024 * 1024);
+        << good << withFlash(0xBF2541) << otherFlash.arg("ef4016", "bf2541");
     QTest::newRow("state of a module without flash")
-        << VirtualOrvane(withFlash(0)).saveState() << plain << flashSize.arg(0).arg(FlashSize4M);
+        << VirtualOrvane(withFlash(0)).saveState() << plain << otherFlash.arg("000000", "ef4016");
+    // The first format kept no identifier: the flash's size still has to fit.
+    QTest::newRow("first format, of a bigger flash")
+        << withoutBytes(good, 8, 4, 4, 1) << withFlash(0xBF2541)
+        << flashSize.arg(FlashSize4M).arg(2 * 1024 * 1024);
     QTest::newRow("state of a module with more slots")
         << VirtualOrvane(withSlots(32)).saveState() << plain
         << "The saved state holds 32 preset slots; the module has 8.";
+    // A state is put back whole: what it does not hold would keep whatever was there.
+    QTest::newRow("fewer hosts") << withoutBytes(good, at.values - 2, 2, at.hosts, 8) << plain
+                                 << "The saved state holds 8 hosts; the module has 9.";
+    QTest::newRow("values of fewer hosts")
+        << withFewerValues(good, true) << plain
+        << "The saved state holds values of 8 hosts; the module has 9.";
+    QTest::newRow("fewer values than parameters")
+        << withFewerValues(good, false) << plain
+        << QStringLiteral("Host 0 of the saved state has %1 parameters; the module's has %2.")
+               .arg(module.parameterCount(0) - 1)
+               .arg(module.parameterCount(0));
+    QTest::newRow("state of a module with fewer slots")
+        << VirtualOrvane(withSlots(4)).saveState() << plain
+        << "The saved state holds 4 preset slots; the module has 8.";
 }
 
 // A refused state changes nothing: the module is still in its factory state.
