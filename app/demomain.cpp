@@ -3,6 +3,7 @@
 #include "app/commandline.h"
 #include "app/consoledock.h"
 #include "core/log.h"
+#include "core/pngfile.h"
 #include "app/mainwindow.h"
 #include "editors/hostviewform.h"
 #include "editors/parcolform.h"
@@ -49,7 +50,7 @@ bool parseOptions(const QStringList &arguments, DemoOptions *options)
         QStringLiteral("SECONDS"));
     const QCommandLineOption screenshot(
         QStringLiteral("screenshot"),
-        QCoreApplication::translate("demo", "Save a picture of the window to FILE on quitting."),
+        QCoreApplication::translate("demo", "Save a PNG picture of the window to FILE on quitting."),
         QStringLiteral("FILE"));
     const QCommandLineOption firmware(
         QStringLiteral("firmware"),
@@ -195,8 +196,12 @@ int main(int argc, char *argv[])
         }
         if (options.quitAfter > 0) {
             QTimer::singleShot(int(options.quitAfter * 1000), &window, [&window, &options] {
-                if (!options.screenshot.isEmpty()) {
-                    window.grab().save(options.screenshot);
+                QString error;
+                if (!options.screenshot.isEmpty() &&
+                    !writePngFile(options.screenshot, window.grab().toImage(), -1, &error)) {
+                    fprintf(stderr, "%s\n", qPrintable(error));
+                    QCoreApplication::exit(1);
+                    return;
                 }
                 QCoreApplication::quit();
             });

@@ -214,8 +214,14 @@ int DeviceCommands::snapshot(CtlRun &run, const QStringList &arguments)
         return run.finish(opened);
     }
     run.prompts().setPath(QDir::current().absoluteFilePath(arguments[0]));
-    run.module().diagnostics()->snapshot();
-    return run.finish(run.outcome(ExitCode::Done));
+    if (run.module().diagnostics()->snapshot()) {
+        return run.finish(run.outcome(ExitCode::Done));
+    }
+    // A box said why; without one the module went away or was busy meanwhile.
+    if (!run.prompts().failed()) {
+        run.output().error(tr("No snapshot was written: the Orvane did not send its screen."));
+    }
+    return run.finish(ExitCode::Failed);
 }
 
 int DeviceCommands::firmwareUpdate(CtlRun &run, const QStringList &arguments)
