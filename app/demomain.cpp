@@ -208,5 +208,10 @@ int main(int argc, char *argv[])
         }
         result = app.exec();
     }
+    // A recording that runs to the end is written now; one that could not be says so.
+    if (!bus.stopRecording()) {
+        fprintf(stderr, "%s\n", qPrintable(bus.stoppedBecause()));
+        return result == 0 ? 1 : result;
+    }
     return result;
 }

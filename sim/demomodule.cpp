@@ -85,8 +85,8 @@ bool DemoModule::setUp(const Options &options, QString *error)
     writeFile(FirmwareImages::path(FirmwareImages::EncoderLeft), setup.leftImage);
     writeFile(FirmwareImages::path(FirmwareImages::EncoderRight), setup.rightImage);
 
+    // The writer's text names the file and the reason.
     if (!options.record.isEmpty() && !m_recordingBus->startRecording(options.record, error)) {
-        *error = tr("Cannot record to %1: %2").arg(options.record, *error);
         return false;
     }
     if (options.replay.isEmpty()) {

@@ -12,6 +12,7 @@
 #include "sim/replaymodule.h"
 #include "sim/simsamples.h"
 #include "tests/support/dockfixture.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/paramvalues.h"
 #include "tests/support/scriptedprompts.h"
 
@@ -26,9 +27,6 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 enum class Session { Startup, PresetLoad, ResourceSave, FirmwareUpdate, Stall, Unplug };
 Q_DECLARE_METATYPE(Session)
@@ -559,25 +557,28 @@ void TestRecording::failingWriteStopsTheRecording()
 {
     // A file size limit stands in for a full disk: writes past it fail.
     const QString path = m_folder.filePath(QStringLiteral("full.pcap"));
+    QFile::remove(path);
     Program program;
     program.module = program.simulated.plugIn(setupFor(Session::Startup));
     QSignalSpy changed(&program.bus, &RecordingBus::recordingChanged);
     QString error;
     QVERIFY(program.bus.startRecording(path, &error));
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 2048;
-    setrlimit(RLIMIT_FSIZE, &limited);
-    program.start();
-    QTRY_VERIFY(!program.bus.isRecording());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-    QTRY_VERIFY(lines().contains(
-        QStringLiteral("Recording stopped: cannot write to %1 (disk full?)").arg(path)));
+    {
+        const FileSizeLimit limit(2048);
+        program.start();
+        QTRY_VERIFY(!program.bus.isRecording());
+    }
+    const QString line =
+        QStringLiteral("Recording stopped: Cannot write %1: File too large").arg(path);
+    QTRY_VERIFY(lines().contains(line));
+    QCOMPARE(lines().count(line), 1);
     QCOMPARE(changed.count(), 2);
     QCOMPARE(changed.last().at(0).toBool(), false);
+    // Nothing half written is left as the recording, and the end says it was not written.
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!program.bus.stopRecording());
+    QCOMPARE(program.bus.stoppedBecause(), line);
+    QCOMPARE(lines().count(line), 1);
     // The program itself goes on.
     QTRY_VERIFY(settled(program, 1));
 }
