@@ -81,10 +81,10 @@ void Diagnostics::onLoadInfo(const Packet &message)
                       .arg(processing * 100.0 / total, 0, 'f', 1));
 }
 
-bool Diagnostics::snapshot()
+Diagnostics::SnapshotEnd Diagnostics::snapshot()
 {
     if (!m_link->isConnected()) {
-        return false;
+        return SnapshotEnd::NotConnected;
     }
     // The live screen's last frame is the screen as it is: taken without a second transfer.
     // Read before the gate is held, which makes it an operation's past.
@@ -93,7 +93,7 @@ bool Diagnostics::snapshot()
     {
         const OperationGuard guard(m_link->operationGate());
         if (!guard) {
-            return false;
+            return SnapshotEnd::Busy;
         }
         if (image.isNull()) {
             missing = collectScreen(image);
@@ -103,7 +103,7 @@ bool Diagnostics::snapshot()
         prompts()->critical(m_link->dialogParent(), tr("Snapshot"),
                             tr("Snapshot failed. Err code: %1").arg(missing), Prompts::Ok,
                             Prompts::NoButton);
-        return false;
+        return SnapshotEnd::Failed;
     }
     return saveSnapshot(image);
 }
@@ -130,13 +130,13 @@ int Diagnostics::collectScreen(QImage &image)
     return m_frames->missingChunks();
 }
 
-bool Diagnostics::saveSnapshot(const QImage &image)
+Diagnostics::SnapshotEnd Diagnostics::saveSnapshot(const QImage &image)
 {
     const QString file =
         prompts()->getSaveFileName(m_link->dialogParent(), tr("Save Image"), lastUsedFolder(),
                                    tr("Image (*.png)"), QStringLiteral("png"));
     if (file.isEmpty()) {
-        return false;
+        return SnapshotEnd::Cancelled;
     }
     const QFileInfo info(file);
     lastUsedFolder() = info.absolutePath();
@@ -144,7 +144,7 @@ bool Diagnostics::saveSnapshot(const QImage &image)
     if (!writePngFile(file, image, 80, &error)) {
         prompts()->critical(m_link->dialogParent(), tr("Snapshot"), error, Prompts::Ok,
                             Prompts::NoButton);
-        return false;
+        return SnapshotEnd::Failed;
     }
-    return true;
+    return SnapshotEnd::Written;
 }

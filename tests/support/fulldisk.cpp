@@ -69,7 +69,7 @@ FullTarget::FullTarget(Kind kind, const QString &name)
     }
     m_disk = std::make_unique<FullDisk>();
     m_path = m_disk->path() + QLatin1Char('/') + name;
-    if (!m_disk->isMounted()) {
+    if (!m_disk->isMounted() || kind == SmallDisk) {
         return;
     }
     if (kind == ExistingFile) {
@@ -92,7 +92,10 @@ bool FullTarget::untouched() const
     if (!m_disk) {
         return true;
     }
-    QStringList expected{QStringLiteral(".filler")};
+    QStringList expected;
+    if (m_kind != SmallDisk) {
+        expected << QStringLiteral(".filler");
+    }
     if (m_kind == ExistingFile) {
         expected << QFileInfo(m_path).fileName();
     }
@@ -105,5 +108,5 @@ bool FullTarget::untouched() const
         return false;
     }
     QFile file(m_path);
-    return m_kind == NewFile || (file.open(QIODevice::ReadOnly) && file.readAll() == m_before);
+    return m_kind != ExistingFile || (file.open(QIODevice::ReadOnly) && file.readAll() == m_before);
 }

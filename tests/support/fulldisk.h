@@ -47,13 +47,14 @@ private:
 };
 
 // A file the program is to write where there is no room for it: a new file or an existing
-// one on a full disk, or the device /dev/full. Afterwards untouched() says whether the place
+// one on a full disk, the device /dev/full, or a new file on a disk that fills up meanwhile. Afterwards untouched() says whether the place
 // is as it was: no file (nor a 0-byte or partial one) left beside what was there, and an
 // existing file's bytes unchanged.
 class FullTarget
 {
 public:
-    enum Kind { NewFile, ExistingFile, Device };
+    // SmallDisk: a new file on a disk with 64 KiB free, less than the file takes.
+    enum Kind { NewFile, ExistingFile, Device, SmallDisk };
 
     FullTarget(Kind kind, const QString &name);
     FullTarget(const FullTarget &) = delete;
