@@ -1,10 +1,10 @@
 // Meterdeck on a virtual Orvane: the whole program without hardware.
-#include "core/lastusedfolder.h"
 #include "app/commandline.h"
 #include "app/consoledock.h"
+#include "app/mainwindow.h"
+#include "core/lastusedfolder.h"
 #include "core/log.h"
 #include "core/pngfile.h"
-#include "app/mainwindow.h"
 #include "editors/hostviewform.h"
 #include "editors/parcolform.h"
 #include "link/recordingbus.h"
@@ -50,7 +50,8 @@ bool parseOptions(const QStringList &arguments, DemoOptions *options)
         QStringLiteral("SECONDS"));
     const QCommandLineOption screenshot(
         QStringLiteral("screenshot"),
-        QCoreApplication::translate("demo", "Save a PNG picture of the window to FILE on quitting."),
+        QCoreApplication::translate("demo",
+                                    "Save a PNG picture of the window to FILE on quitting."),
         QStringLiteral("FILE"));
     const QCommandLineOption firmware(
         QStringLiteral("firmware"),

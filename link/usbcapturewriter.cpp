@@ -18,8 +18,7 @@ namespace {
 
 // The classic pcap file: a file header, then each record behind a header of its own, every
 // field in the byte order of the machine that wrote it (the magic number tells readers which).
-struct FileHeader
-{
+struct FileHeader {
     uint32_t magic = 0xA1B2C3D4; // microsecond timestamps
     uint16_t versionMajor = 2;
     uint16_t versionMinor = 4;
@@ -31,8 +30,7 @@ struct FileHeader
 };
 static_assert(sizeof(FileHeader) == 24, "the pcap file header");
 
-struct RecordHeader
-{
+struct RecordHeader {
     int32_t seconds = 0;
     int32_t microseconds = 0;
     uint32_t capturedLength = 0;

@@ -33,4 +33,3 @@ bool ParInt::takeSetting(int stored)
     value = stored;
     return true;
 }
-

@@ -33,4 +33,3 @@ bool ParUInt::takeSetting(int stored)
     value = stored;
     return true;
 }
-

@@ -29,9 +29,10 @@ public:
     PresetFile &operator=(const PresetFile &) = delete;
 
     // Reads the file as it is; a missing file starts empty. Keys that are not written again
-    // stay in it. For saving, a device or a pipe (/dev/stdout) starts empty too: it is never
-    // read, as it may never end; to load it cannot be opened. Each value is read as text: one that is not what its key holds (an
-    // integer for a parameter's value, a text for anything else) is left out, with a line.
+    // stay in it. Each value is read as text: one that is not what its key holds (an integer
+    // for a parameter's value, a text for anything else) is left out, with a line. For saving,
+    // a device or a pipe (/dev/stdout) starts empty too: it is never read, as it may never
+    // end; to load it cannot be opened.
     Result open(bool saving = false);
     QString name(const QString &fallback) const;
     // Whether the file holds a value for one of the module's parameters: for the global

@@ -392,9 +392,9 @@ void TestApp::demoScreenshotNotWritten()
     const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);
-    QVERIFY2(errors.contains(
-                 QString("Cannot write %1: No space left on device\n").arg(target.path())),
-             qPrintable(errors));
+    QVERIFY2(
+        errors.contains(QString("Cannot write %1: No space left on device\n").arg(target.path())),
+        qPrintable(errors));
     QVERIFY(target.untouched());
 }
 

@@ -656,8 +656,7 @@ void TestCtl::writesWithoutRoom()
     const Result result = ctl(QStringList{"--yes"} + arguments);
 
     QCOMPARE(result.exitCode, 1);
-    const QString reason =
-        QString("Cannot write %1: No space left on device").arg(target.path());
+    const QString reason = QString("Cannot write %1: No space left on device").arg(target.path());
     QVERIFY2(anyMatches(result.err, "^meterdeckctl: (Recording stopped: )?" +
                                         QRegularExpression::escape(reason) + "$"),
              qPrintable(result.err.join('\n')));

@@ -6,6 +6,8 @@
 #include "link/usbdock.h"
 #include "params/hostentry.h"
 #include "presets/imagebackupfile.h"
+#include "presets/inireader.h"
+#include "presets/iniwriter.h"
 #include "presets/presetfile.h"
 #include "resources/resourcememory.h"
 #include "tests/support/dockfixture.h"
@@ -113,6 +115,8 @@ private Q_SLOTS:
     void valuesOutOfRange();
     void namesReadAsQSettingsWroteThem_data();
     void namesReadAsQSettingsWroteThem();
+    void writtenKeysReadBackTheSame_data();
+    void writtenKeysReadBackTheSame();
     void imageFileWorkedExample();
     void damagedImageFiles_data();
     void damagedImageFiles();
@@ -336,8 +340,8 @@ void TestPresetFile::unusableFiles_data()
     // The box names the file and the system's reason; nothing is left in the file's place.
     QTest::newRow("save on a full disk") << true << "new file on a full disk"
                                          << "Cannot write %1: No space left on device";
-    QTest::newRow("save over a file on a full disk")
-        << true << "over a file on a full disk" << "Cannot write %1: No space left on device";
+    QTest::newRow("save over a file on a full disk") << true << "over a file on a full disk"
+                                                     << "Cannot write %1: No space left on device";
     QTest::newRow("save to /dev/full") << true << "/dev/full"
                                        << "Cannot write %1: No space left on device";
 }
@@ -574,6 +578,66 @@ void TestPresetFile::namesReadAsQSettingsWroteThem()
     QSettings again(path, QSettings::IniFormat);
     QCOMPARE(again.value(QStringLiteral("view/a b%c")).toString(), name);
     QCOMPARE(again.value(QStringLiteral("global/par8240")).toInt(), 2);
+}
+
+void TestPresetFile::writtenKeysReadBackTheSame_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    const QString plainKey = QStringLiteral("global/name");
+    QTest::newRow("a number") << "view/par12289"
+                              << "63488";
+    QTest::newRow("Latin-1") << plainKey << QStringLiteral("Caf\u00e9 \u00c5");
+    QTest::newRow("beyond Latin-1") << plainKey << QStringLiteral("\u65e5\u672c \u20ac");
+    QTest::newRow("beyond 16 bits") << plainKey << QStringLiteral("\U0001F3B5 note");
+    QTest::newRow("a leading @") << plainKey << QStringLiteral("@Variant(home)");
+    QTest::newRow("commas, quotes, semicolon") << plainKey << QStringLiteral("a, \"b\"; c=d");
+    QTest::newRow("blanks around it") << plainKey << QStringLiteral("  padded\t ");
+    QTest::newRow("escapes") << plainKey << QStringLiteral("back\\slash\nline\x01\x7f end");
+    QTest::newRow("a hex digit after an escape") << plainKey << QStringLiteral("\u00e9a\x01f");
+    QTest::newRow("empty") << plainKey << QString(QLatin1String(""));
+    QTest::newRow("a key of blanks and signs") << "view/a b%c=d;e"
+                                               << "x";
+    QTest::newRow("a key outside any group") << "loose"
+                                             << "x";
+    QTest::newRow("a key in a subgroup") << "view/deeper/key"
+                                         << "x";
+    QTest::newRow("a key beyond Latin-1") << QStringLiteral("view/\u65e5") << "x";
+}
+
+// The file the program writes itself is an INI file as QSettings writes one: QSettings and
+// the program's own reader take the very keys and texts from it, with a key's neighbours.
+void TestPresetFile::writtenKeysReadBackTheSame()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QMap<QString, QString> values;
+    values.insert(key, text);
+    values.insert(QStringLiteral("global/par8240"), QStringLiteral("2"));
+    values.insert(QStringLiteral("view/par4095"), QStringLiteral("-7"));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("written.evp"));
+    writeRaw(path, IniWriter::bytes(values));
+
+    QSettings settings(path, QSettings::IniFormat);
+    QCOMPARE(settings.status(), QSettings::NoError);
+    QMap<QString, QString> readBySettings;
+    for (const QString &read : settings.allKeys()) {
+        const QVariant value = settings.value(read);
+        QCOMPARE(value.userType(), int(QMetaType::QString));
+        readBySettings.insert(read, value.toString());
+    }
+    QCOMPARE(readBySettings, values);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const IniReader reader(file.readAll());
+    QVERIFY(reader.isWellFormed());
+    QMap<QString, QString> readByReader;
+    for (const IniReader::Entry &entry : reader.entries()) {
+        QVERIFY2(entry.isText, qPrintable(entry.key));
+        readByReader.insert(entry.key, entry.text);
+    }
+    QCOMPARE(readByReader, values);
 }
 
 void TestPresetFile::imageFileWorkedExample()

@@ -99,8 +99,8 @@ bool FullTarget::untouched() const
     if (m_kind == ExistingFile) {
         expected << QFileInfo(m_path).fileName();
     }
-    QStringList found = QDir(m_disk->path())
-                            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList found =
+        QDir(m_disk->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     found.sort();
     expected.sort();
     if (found != expected) {

@@ -47,9 +47,9 @@ private:
 };
 
 // A file the program is to write where there is no room for it: a new file or an existing
-// one on a full disk, the device /dev/full, or a new file on a disk that fills up meanwhile. Afterwards untouched() says whether the place
-// is as it was: no file (nor a 0-byte or partial one) left beside what was there, and an
-// existing file's bytes unchanged.
+// one on a full disk, the device /dev/full, or a new file on a disk that fills up meanwhile.
+// Afterwards untouched() says whether the place is as it was: no file (nor a 0-byte or partial one)
+// left beside what was there, and an existing file's bytes unchanged.
 class FullTarget
 {
 public:
