@@ -6,6 +6,7 @@
 #include "firmware/firmwareimages.h"
 #include "link/recordingbus.h"
 #include "link/usbcapturereader.h"
+#include "link/usbcapturewriter.h"
 #include "link/usbdock.h"
 #include "params/hostentry.h"
 #include "resources/resourcememory.h"
@@ -27,6 +28,8 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <pcap/pcap.h>
 
 enum class Session { Startup, PresetLoad, ResourceSave, FirmwareUpdate, Stall, Unplug };
 Q_DECLARE_METATYPE(Session)
@@ -201,6 +204,7 @@ private Q_SLOTS:
     void outcomesReachTheCapture();
     void helpEntryStartsAndStopsARecording();
     void failingWriteStopsTheRecording();
+    void captureIsWhatLibpcapWrites();
 
 private:
     VirtualOrvane::Setup setupFor(Session session) const;
@@ -581,6 +585,63 @@ void TestRecording::failingWriteStopsTheRecording()
     QCOMPARE(lines().count(line), 1);
     // The program itself goes on.
     QTRY_VERIFY(settled(program, 1));
+}
+
+// The program writes the capture file itself: libpcap reads it, and the copy libpcap makes of
+// it, record by record, has the very same bytes (so tshark and the replay read it as before).
+void TestRecording::captureIsWhatLibpcapWrites()
+{
+    const QString path = m_folder.filePath(QStringLiteral("own.pcap"));
+    const QString copy = m_folder.filePath(QStringLiteral("copy.pcap"));
+    UsbCaptureWriter writer;
+    QString error;
+    QVERIFY2(writer.open(path, &error), qPrintable(error));
+    UsbCaptureTransfer out;
+    out.bus = 3;
+    out.address = 7;
+    out.endpoint = 0x01;
+    out.requested = out.transferred = 4;
+    out.data = QByteArray("\x12\x00\x01\x02", 4);
+    out.submittedUs = 1700000000123456;
+    out.completedUs = out.submittedUs + 250;
+    QVERIFY(writer.complete(writer.submit(out), out));
+    UsbCaptureTransfer in = out;
+    in.endpoint = 0x81;
+    in.requested = 64;
+    in.transferred = 2;
+    in.data = QByteArray("\x02\x02", 2);
+    in.result = -7;
+    QVERIFY(writer.complete(writer.submit(in), in));
+    UsbCaptureTransfer step = out;
+    step.step = UsbCaptureTransfer::Step::Claim;
+    step.data.clear();
+    QVERIFY(writer.complete(writer.submit(step), step));
+    QVERIFY(!QFile::exists(path)); // not before the recording ends
+    QVERIFY(writer.close());
+
+    char errorBuffer[PCAP_ERRBUF_SIZE] = {};
+    pcap_t *reading = pcap_open_offline(QFile::encodeName(path).constData(), errorBuffer);
+    QVERIFY2(reading, errorBuffer);
+    // As libpcap was set up to write the recordings: the mmapped Linux USB link type, records
+    // of up to 256 KiB.
+    pcap_t *dead = pcap_open_dead(DLT_USB_LINUX_MMAPPED, 262144);
+    pcap_dumper_t *dumper = pcap_dump_open(dead, QFile::encodeName(copy).constData());
+    QVERIFY(dumper);
+    int records = 0;
+    pcap_pkthdr *header = nullptr;
+    const u_char *bytes = nullptr;
+    while (pcap_next_ex(reading, &header, &bytes) == 1) {
+        pcap_dump(reinterpret_cast<u_char *>(dumper), header, bytes);
+        ++records;
+    }
+    pcap_dump_close(dumper);
+    pcap_close(dead);
+    pcap_close(reading);
+    QCOMPARE(records, 6);
+    QFile own(path);
+    QFile copied(copy);
+    QVERIFY(own.open(QIODevice::ReadOnly) && copied.open(QIODevice::ReadOnly));
+    QCOMPARE(own.readAll(), copied.readAll());
 }
 
 QTEST_MAIN(TestRecording)
