@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -205,6 +206,7 @@ private Q_SLOTS:
     void helpEntryStartsAndStopsARecording();
     void failingWriteStopsTheRecording();
     void captureIsWhatLibpcapWrites();
+    void recordingThatCannotBeKeptSaysSo();
 
 private:
     VirtualOrvane::Setup setupFor(Session session) const;
@@ -642,6 +644,43 @@ void TestRecording::captureIsWhatLibpcapWrites()
     QFile copied(copy);
     QVERIFY(own.open(QIODevice::ReadOnly) && copied.open(QIODevice::ReadOnly));
     QCOMPARE(own.readAll(), copied.readAll());
+}
+
+// The folder of a recording vanished while it ran: stopping it from the Help menu cannot make
+// it the file, and the box says so with the file and the reason instead of "stopped".
+void TestRecording::recordingThatCannotBeKeptSaysSo()
+{
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("gone"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/help.pcap");
+    ScriptedPrompts prompts;
+    prompts.expectFile(QStringLiteral("save"),
+                       QStringLiteral("Record USB Traffic (the file holds preset names and "
+                                      "images; send it only to whom you trust)"),
+                       path);
+    Program program;
+    program.module = program.simulated.plugIn(setupFor(Session::Startup));
+    program.start();
+    QTRY_VERIFY(settled(program, 1));
+    QAction *entry = program.window->menuEntry(QStringLiteral("Help"),
+                                               QStringLiteral("Record USB Traffic..."));
+    QVERIFY(entry);
+    entry->trigger();
+    QVERIFY(program.bus.isRecording());
+    QVERIFY(QDir(folder).removeRecursively());
+    prompts.expectButton(QStringLiteral("warning"), QStringLiteral("Record"), Prompts::Ok);
+
+    entry->trigger();
+
+    QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
+    QVERIFY(!program.bus.isRecording());
+    QVERIFY(!entry->isChecked());
+    const QString text = prompts.records.last().text;
+    QVERIFY2(text.startsWith(QStringLiteral("Recording stopped: Cannot write %1: ").arg(path)),
+             qPrintable(text));
+    QVERIFY(lines().contains(text));
+    QVERIFY(!lines().contains(QStringLiteral("Recording stopped: %1").arg(path)));
 }
 
 QTEST_MAIN(TestRecording)
