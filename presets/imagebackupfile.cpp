@@ -5,6 +5,7 @@
 #include "resources/resourcememory.h"
 
 #include <QDataStream>
+#include <QIODevice>
 
 namespace
 {
