@@ -1,9 +1,10 @@
 // Meterdeck on a virtual Orvane: the whole program without hardware.
-#include "core/lastusedfolder.h"
 #include "app/commandline.h"
 #include "app/consoledock.h"
-#include "core/log.h"
 #include "app/mainwindow.h"
+#include "core/lastusedfolder.h"
+#include "core/log.h"
+#include "core/pngfile.h"
 #include "editors/hostviewform.h"
 #include "editors/parcolform.h"
 #include "link/recordingbus.h"
@@ -49,7 +50,8 @@ bool parseOptions(const QStringList &arguments, DemoOptions *options)
         QStringLiteral("SECONDS"));
     const QCommandLineOption screenshot(
         QStringLiteral("screenshot"),
-        QCoreApplication::translate("demo", "Save a picture of the window to FILE on quitting."),
+        QCoreApplication::translate("demo",
+                                    "Save a PNG picture of the window to FILE on quitting."),
         QStringLiteral("FILE"));
     const QCommandLineOption firmware(
         QStringLiteral("firmware"),
@@ -195,13 +197,22 @@ int main(int argc, char *argv[])
         }
         if (options.quitAfter > 0) {
             QTimer::singleShot(int(options.quitAfter * 1000), &window, [&window, &options] {
-                if (!options.screenshot.isEmpty()) {
-                    window.grab().save(options.screenshot);
+                QString error;
+                if (!options.screenshot.isEmpty() &&
+                    !writePngFile(options.screenshot, window.grab().toImage(), -1, &error)) {
+                    fprintf(stderr, "%s\n", qPrintable(error));
+                    QCoreApplication::exit(1);
+                    return;
                 }
                 QCoreApplication::quit();
             });
         }
         result = app.exec();
+    }
+    // A recording that runs to the end is written now; one that could not be says so.
+    if (!bus.stopRecording()) {
+        fprintf(stderr, "%s\n", qPrintable(bus.stoppedBecause()));
+        return result == 0 ? 1 : result;
     }
     return result;
 }

@@ -47,8 +47,7 @@ int main(int argc, char *argv[])
     RecordingBus bus(&libusb);
     QString error;
     if (parser.isSet(record) && !bus.startRecording(parser.value(record), &error)) {
-        fprintf(stderr, "Cannot record to %s: %s\n", qPrintable(parser.value(record)),
-                qPrintable(error));
+        fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
     int result = 0;
@@ -56,6 +55,11 @@ int main(int argc, char *argv[])
         MainWindow window(&bus);
         window.show();
         result = app.exec();
+    }
+    // A recording that runs to the end is written now; one that could not be says so.
+    if (!bus.stopRecording()) {
+        fprintf(stderr, "%s\n", qPrintable(bus.stoppedBecause()));
+        return result == 0 ? 1 : result;
     }
     return result;
 }

@@ -25,7 +25,10 @@ RecordAction::RecordAction(QMenu *menu, RecordingBus *bus, QStatusBar *statusBar
 void RecordAction::toggle()
 {
     if (m_bus->isRecording()) {
-        m_bus->stopRecording();
+        if (!m_bus->stopRecording()) {
+            prompts()->warning(m_window, tr("Record"), m_bus->stoppedBecause(), Prompts::Ok,
+                               Prompts::NoButton);
+        }
         return;
     }
     onRecordingChanged(false); // checked again only once a recording runs
@@ -39,9 +42,7 @@ void RecordAction::toggle()
     }
     QString error;
     if (!m_bus->startRecording(path, &error)) {
-        prompts()->warning(m_window, tr("Record"),
-                           tr("Cannot record to %1: %2").arg(path, error), Prompts::Ok,
-                           Prompts::NoButton);
+        prompts()->warning(m_window, tr("Record"), error, Prompts::Ok, Prompts::NoButton);
     }
 }
 

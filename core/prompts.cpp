@@ -90,7 +90,11 @@ QString Prompts::getSaveFileName(QObject *parent, const QString &caption, const 
 {
     QString path = chooseSaveFileName(parent, caption, dir, filter, defaultSuffix);
     const QString suffix = QLatin1Char('.') + defaultSuffix;
-    if (path.isEmpty() || defaultSuffix.isEmpty() || path.endsWith(suffix, Qt::CaseInsensitive)) {
+    // A device or a pipe the user named (/dev/stdout) is the destination itself.
+    const QFileInfo named(path);
+    const bool special = named.exists() && !named.isFile() && !named.isDir();
+    if (path.isEmpty() || defaultSuffix.isEmpty() || special ||
+        path.endsWith(suffix, Qt::CaseInsensitive)) {
         return path;
     }
     path += suffix;

@@ -54,7 +54,8 @@ public:
     // The name given back always ends in "." and defaultSuffix, so that the file shows under
     // the filter it was saved with: the dialog adds the suffix to a name without one, and a
     // name with another suffix gets it too, after asking whether to replace a file of the
-    // name it then has (the dialog asked only about the name it gave back).
+    // name it then has (the dialog asked only about the name it gave back). A device or a pipe
+    // (an existing file that is neither a regular file nor a folder) is given back as named.
     QString getSaveFileName(QObject *parent, const QString &caption, const QString &dir,
                             const QString &filter, const QString &defaultSuffix);
     virtual QString getExistingDirectory(QObject *parent, const QString &caption,

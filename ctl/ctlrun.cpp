@@ -99,7 +99,7 @@ int CtlRun::prepare()
         m_libusb = std::make_unique<LibusbBus>();
         m_recording = std::make_unique<RecordingBus>(m_libusb.get());
         if (!m_options.record.isEmpty() && !m_recording->startRecording(m_options.record, &error)) {
-            m_output.error(tr("Cannot record to %1: %2").arg(m_options.record, error));
+            m_output.error(error);
             return ExitCode::Failed;
         }
         bus = m_recording.get();
@@ -343,6 +343,13 @@ int CtlRun::finish(int code)
     code = answered(code);
     if (m_module) {
         m_module->closeUsb();
+    }
+    // A recording is written whole at the end of the run, or the run did not do all it was
+    // asked: one that stopped (a full disk) says so.
+    RecordingBus *recording = m_demo ? m_demo->recordingBus() : m_recording.get();
+    if (recording && !recording->stopRecording()) {
+        m_output.error(recording->stoppedBecause());
+        code = code == ExitCode::Done ? ExitCode::Failed : code;
     }
     if (m_demoState && m_demo && m_demo->module()) {
         const QByteArray state = m_demo->module()->saveState();

@@ -214,8 +214,21 @@ int DeviceCommands::snapshot(CtlRun &run, const QStringList &arguments)
         return run.finish(opened);
     }
     run.prompts().setPath(QDir::current().absoluteFilePath(arguments[0]));
-    run.module().diagnostics()->snapshot();
-    return run.finish(run.outcome(ExitCode::Done));
+    switch (run.module().diagnostics()->snapshot()) {
+    case Diagnostics::SnapshotEnd::Written:
+        return run.finish(run.outcome(ExitCode::Done));
+    case Diagnostics::SnapshotEnd::NotConnected:
+        run.output().error(tr("No snapshot was written: the Orvane is not connected."));
+        break;
+    case Diagnostics::SnapshotEnd::Busy:
+        run.output().error(tr("No snapshot was written: another operation runs on the Orvane."));
+        break;
+    case Diagnostics::SnapshotEnd::Cancelled:
+    case Diagnostics::SnapshotEnd::Failed:
+        // The question answered no, or the box that said why.
+        break;
+    }
+    return run.finish(run.outcome(ExitCode::Failed));
 }
 
 int DeviceCommands::firmwareUpdate(CtlRun &run, const QStringList &arguments)

@@ -2,6 +2,7 @@
 
 #include "core/lastusedfolder.h"
 #include "core/operationgate.h"
+#include "core/pngfile.h"
 #include "core/prompts.h"
 #include "core/waiter.h"
 #include "diagnostics/screenframes.h"
@@ -80,10 +81,10 @@ void Diagnostics::onLoadInfo(const Packet &message)
                       .arg(processing * 100.0 / total, 0, 'f', 1));
 }
 
-void Diagnostics::snapshot()
+Diagnostics::SnapshotEnd Diagnostics::snapshot()
 {
     if (!m_link->isConnected()) {
-        return;
+        return SnapshotEnd::NotConnected;
     }
     // The live screen's last frame is the screen as it is: taken without a second transfer.
     // Read before the gate is held, which makes it an operation's past.
@@ -92,7 +93,7 @@ void Diagnostics::snapshot()
     {
         const OperationGuard guard(m_link->operationGate());
         if (!guard) {
-            return;
+            return SnapshotEnd::Busy;
         }
         if (image.isNull()) {
             missing = collectScreen(image);
@@ -102,9 +103,9 @@ void Diagnostics::snapshot()
         prompts()->critical(m_link->dialogParent(), tr("Snapshot"),
                             tr("Snapshot failed. Err code: %1").arg(missing), Prompts::Ok,
                             Prompts::NoButton);
-        return;
+        return SnapshotEnd::Failed;
     }
-    saveSnapshot(image);
+    return saveSnapshot(image);
 }
 
 int Diagnostics::collectScreen(QImage &image)
@@ -129,18 +130,21 @@ int Diagnostics::collectScreen(QImage &image)
     return m_frames->missingChunks();
 }
 
-void Diagnostics::saveSnapshot(const QImage &image)
+Diagnostics::SnapshotEnd Diagnostics::saveSnapshot(const QImage &image)
 {
     const QString file =
         prompts()->getSaveFileName(m_link->dialogParent(), tr("Save Image"), lastUsedFolder(),
                                    tr("Image (*.png)"), QStringLiteral("png"));
     if (file.isEmpty()) {
-        return;
+        return SnapshotEnd::Cancelled;
     }
     const QFileInfo info(file);
     lastUsedFolder() = info.absolutePath();
-    if (!image.save(file, "PNG", 80)) {
-        prompts()->critical(m_link->dialogParent(), tr("Snapshot"), tr("Cannot write to the file"),
-                            Prompts::Ok, Prompts::NoButton);
+    QString error;
+    if (!writePngFile(file, image, 80, &error)) {
+        prompts()->critical(m_link->dialogParent(), tr("Snapshot"), error, Prompts::Ok,
+                            Prompts::NoButton);
+        return SnapshotEnd::Failed;
     }
+    return SnapshotEnd::Written;
 }

@@ -28,7 +28,10 @@ public:
     void startLoadWatch();
     void stopLoadWatch();
     bool isLoadWatched() const { return m_loadWatched; }
-    void snapshot();
+    // How a snapshot ended: only Written wrote a file; a box said why for Failed.
+    enum class SnapshotEnd { Written, NotConnected, Busy, Cancelled, Failed };
+    // Takes the screen and saves it where the user says.
+    SnapshotEnd snapshot();
 
 Q_SIGNALS:
     // The frame rate and the shares of the load, as lines for the user.
@@ -41,7 +44,7 @@ private:
     void onLoadInfo(const Packet &message);
     // Collects the screen into image; the number of chunks that never came, 0 when all did.
     int collectScreen(QImage &image);
-    void saveSnapshot(const QImage &image);
+    SnapshotEnd saveSnapshot(const QImage &image);
 
     ModuleLink *m_link = nullptr;
     bool m_loadWatched = false;

@@ -15,6 +15,9 @@ RecordingBus::RecordingBus(UsbBus *inner, QObject *parent)
 
 bool RecordingBus::startRecording(const QString &path, QString *error)
 {
+    // One that runs is kept before the next starts.
+    stopRecording();
+    m_stoppedBecause.clear();
     if (!m_writer.open(path, error)) {
         return false;
     }
@@ -24,23 +27,33 @@ bool RecordingBus::startRecording(const QString &path, QString *error)
     return true;
 }
 
-void RecordingBus::stopRecording()
+bool RecordingBus::stopRecording()
 {
     if (!m_writer.isOpen()) {
-        return;
+        // A failed write may have ended it before its news came through the event loop.
+        noticeFailure();
+        return m_stoppedBecause.isEmpty();
     }
-    m_writer.close();
+    if (!m_writer.close()) {
+        m_stoppedBecause = tr("Recording stopped: %1").arg(m_writer.errorText());
+        appendLine(m_stoppedBecause);
+        emit recordingChanged(false);
+        return false;
+    }
     appendLine(tr("Recording stopped: %1").arg(m_path));
     emit recordingChanged(false);
+    return true;
 }
 
 void RecordingBus::noticeFailure()
 {
-    // A recording started again since then is not the one that failed.
-    if (m_writer.isOpen() || !m_writer.failed()) {
+    // A recording started again since then is not the one that failed, and each failure is
+    // said once.
+    if (m_writer.isOpen() || !m_writer.failed() || !m_stoppedBecause.isEmpty()) {
         return;
     }
-    appendLine(tr("Recording stopped: cannot write to %1 (disk full?)").arg(m_path));
+    m_stoppedBecause = tr("Recording stopped: %1").arg(m_writer.errorText());
+    appendLine(m_stoppedBecause);
     emit recordingChanged(false);
 }
 

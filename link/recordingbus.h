@@ -21,7 +21,11 @@ public:
     // Starts writing to path, replacing a recording that runs; false, with *error saying
     // why, when the file cannot be created.
     bool startRecording(const QString &path, QString *error);
-    void stopRecording();
+    // Ends the recording and makes it the file; false when it could not be written, then or
+    // earlier (stoppedBecause() says why). True when none ran.
+    bool stopRecording();
+    // The line that said why the last recording ended without its file; empty when it did not.
+    QString stoppedBecause() const { return m_stoppedBecause; }
     bool isRecording() const { return m_writer.isOpen(); }
     QString recordingPath() const { return m_path; }
 
@@ -69,4 +73,5 @@ private:
     UsbBus *m_inner = nullptr;
     UsbCaptureWriter m_writer;
     QString m_path;
+    QString m_stoppedBecause;
 };

@@ -1,9 +1,10 @@
 #include "link/usbcapturewriter.h"
 
-#include <QFile>
+#include "core/filewriter.h"
+
 #include <QMutexLocker>
 
-#include <pcap/pcap.h>
+#include <pcap/dlt.h>
 #include <pcap/usb.h>
 
 #include <chrono>
@@ -15,6 +16,43 @@ static_assert(sizeof(pcap_usb_header_mmapped) == HeaderSize, "usbmon's mmapped h
 
 namespace {
 
+// The classic pcap file: a file header, then each record behind a header of its own, every
+// field in the byte order of the machine that wrote it (the magic number tells readers which).
+struct FileHeader {
+    uint32_t magic = 0xA1B2C3D4; // microsecond timestamps
+    uint16_t versionMajor = 2;
+    uint16_t versionMinor = 4;
+    int32_t thisZone = 0;
+    uint32_t sigFigs = 0;
+    // Big enough for the largest bulk transfer the program makes (a batch of flash records).
+    uint32_t snapLength = 262144;
+    uint32_t linkType = DLT_USB_LINUX_MMAPPED;
+};
+static_assert(sizeof(FileHeader) == 24, "the pcap file header");
+
+struct RecordHeader {
+    int32_t seconds = 0;
+    int32_t microseconds = 0;
+    uint32_t capturedLength = 0;
+    uint32_t length = 0;
+};
+static_assert(sizeof(RecordHeader) == 16, "the pcap record header");
+
+QByteArray fileHeader()
+{
+    const FileHeader header;
+    return QByteArray(reinterpret_cast<const char *>(&header), sizeof header);
+}
+
+QByteArray recordHeader(int64_t seconds, int32_t microseconds, int length)
+{
+    RecordHeader header;
+    header.seconds = int32_t(seconds);
+    header.microseconds = microseconds;
+    header.capturedLength = header.length = uint32_t(length);
+    return QByteArray(reinterpret_cast<const char *>(&header), sizeof header);
+}
+
 // usbmon's data flags: 0 when data follows; '<' (IN) or '>' (OUT) when it does not.
 char dataFlag(bool hasData, bool in)
 {
@@ -22,6 +60,8 @@ char dataFlag(bool hasData, bool in)
 }
 
 } // namespace
+
+UsbCaptureWriter::UsbCaptureWriter() = default;
 
 UsbCaptureWriter::~UsbCaptureWriter()
 {
@@ -33,57 +73,52 @@ bool UsbCaptureWriter::open(const QString &path, QString *error)
     QMutexLocker lock(&m_mutex);
     closeLocked();
     m_failed = false;
-    // Big enough for the largest bulk transfer the program makes (a batch of flash records).
-    constexpr int SnapLength = 262144;
-    m_pcap = pcap_open_dead(DLT_USB_LINUX_MMAPPED, SnapLength);
-    if (!m_pcap) {
-        *error = tr("cannot set up the capture");
+    m_error.clear();
+    auto file = std::make_unique<FileWriter>(path);
+    // The file header goes out now: a file that cannot even take it is refused at once.
+    if (!file->open() || !file->write(fileHeader())) {
+        *error = file->errorText();
         return false;
     }
-    m_dumper = pcap_dump_open(m_pcap, QFile::encodeName(path).constData());
-    if (!m_dumper) {
-        *error = QString::fromLocal8Bit(pcap_geterr(m_pcap));
-        pcap_close(m_pcap);
-        m_pcap = nullptr;
-        return false;
-    }
-    // The file header goes out now: even an empty recording opens.
-    if (pcap_dump_flush(m_dumper) != 0) {
-        *error = tr("cannot write to the file");
-        closeLocked();
-        return false;
-    }
+    m_file = std::move(file);
     return true;
 }
 
-void UsbCaptureWriter::close()
+bool UsbCaptureWriter::close()
 {
     QMutexLocker lock(&m_mutex);
-    closeLocked();
+    return closeLocked();
 }
 
-void UsbCaptureWriter::closeLocked()
+bool UsbCaptureWriter::closeLocked()
 {
-    if (m_dumper) {
-        pcap_dump_close(m_dumper);
-        m_dumper = nullptr;
+    if (!m_file) {
+        return true;
     }
-    if (m_pcap) {
-        pcap_close(m_pcap);
-        m_pcap = nullptr;
+    const bool committed = m_file->commit();
+    if (!committed) {
+        m_error = m_file->errorText();
     }
+    m_file.reset();
+    return committed;
 }
 
 bool UsbCaptureWriter::isOpen() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_dumper != nullptr;
+    return m_file != nullptr;
 }
 
 bool UsbCaptureWriter::failed() const
 {
     QMutexLocker lock(&m_mutex);
     return m_failed;
+}
+
+QString UsbCaptureWriter::errorText() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_error;
 }
 
 void UsbCaptureWriter::setFailureObserver(std::function<void()> observer)
@@ -101,7 +136,7 @@ int64_t UsbCaptureWriter::nowUs()
 uint64_t UsbCaptureWriter::submit(const UsbCaptureTransfer &transfer)
 {
     QMutexLocker lock(&m_mutex);
-    if (!m_dumper) {
+    if (!m_file) {
         return 0;
     }
     const uint64_t id = m_nextId++;
@@ -111,7 +146,7 @@ uint64_t UsbCaptureWriter::submit(const UsbCaptureTransfer &transfer)
 bool UsbCaptureWriter::complete(uint64_t id, const UsbCaptureTransfer &transfer)
 {
     QMutexLocker lock(&m_mutex);
-    if (!m_dumper || id == 0) {
+    if (!m_file || id == 0) {
         return true;
     }
     return writeLocked(id, true, transfer);
@@ -156,19 +191,13 @@ bool UsbCaptureWriter::writeLocked(uint64_t id, bool completion, const UsbCaptur
         std::memcpy(&header.s.setup, setup.constData(), UsbCaptureFormat::SetupSize);
     }
 
-    QByteArray record(reinterpret_cast<const char *>(&header), HeaderSize);
+    QByteArray record = recordHeader(header.ts_sec, header.ts_usec, HeaderSize + data.size());
+    record.append(reinterpret_cast<const char *>(&header), HeaderSize);
     record += data;
-    pcap_pkthdr packetHeader;
-    packetHeader.ts.tv_sec = header.ts_sec;
-    packetHeader.ts.tv_usec = header.ts_usec;
-    packetHeader.caplen = bpf_u_int32(record.size());
-    packetHeader.len = bpf_u_int32(record.size());
-    pcap_dump(reinterpret_cast<u_char *>(m_dumper), &packetHeader,
-              reinterpret_cast<const u_char *>(record.constData()));
-    // libpcap reports a failed write (a full disk) only here.
-    if (pcap_dump_flush(m_dumper) != 0) {
+    if (!m_file->write(record)) {
         m_failed = true;
-        closeLocked();
+        m_error = m_file->errorText();
+        m_file.reset(); // what was there before stays
         if (m_failureObserver) {
             m_failureObserver();
         }

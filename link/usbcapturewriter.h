@@ -9,30 +9,36 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
-struct pcap;
-struct pcap_dumper;
+class FileWriter;
 
-// Writes a capture of USB traffic as the kernel's usbmon gives it (libpcap's mmapped Linux
-// USB link type): one record when a transfer is submitted and one when it completes, each
-// flushed at once so that a crash leaves a readable file. Safe to use from any thread.
-// A write that fails (a full disk) closes the file; failed() then tells so.
+// Writes a capture of USB traffic as the kernel's usbmon gives it, in the classic pcap file
+// format with the mmapped Linux USB link type: one record when a transfer is submitted and
+// one when it completes, each handed to the system at once. The file is written through the
+// one file writer: it takes the place of an older one only when the recording is closed
+// whole. Safe to use from any thread. A write that fails (a full disk) drops the recording
+// and leaves what was there before; failed() and errorText() then say so.
 class UsbCaptureWriter
 {
     Q_DECLARE_TR_FUNCTIONS(UsbCaptureWriter)
 
 public:
-    UsbCaptureWriter() = default;
+    UsbCaptureWriter();
     ~UsbCaptureWriter();
     UsbCaptureWriter(const UsbCaptureWriter &) = delete;
     UsbCaptureWriter &operator=(const UsbCaptureWriter &) = delete;
 
-    // Creates the file; false with *error set when it cannot.
+    // Starts the file with its header; false with *error set when it cannot.
     bool open(const QString &path, QString *error);
-    void close();
+    // Makes what was recorded the file; false, with errorText(), when that failed. True when
+    // no recording runs.
+    bool close();
     bool isOpen() const;
-    // Whether the last file was closed because a write failed.
+    // Whether the last recording ended because a write failed.
     bool failed() const;
+    // Why the last recording was not written ("Cannot write FILE: REASON"); empty when it was.
+    QString errorText() const;
     // Called, on the writing thread and under the writer's lock, when a write fails; it
     // must only hand the news on.
     void setFailureObserver(std::function<void()> observer);
@@ -47,12 +53,12 @@ public:
 
 private:
     bool writeLocked(uint64_t id, bool completion, const UsbCaptureTransfer &transfer);
-    void closeLocked();
+    bool closeLocked();
 
     mutable QMutex m_mutex;
-    pcap *m_pcap = nullptr;
-    pcap_dumper *m_dumper = nullptr;
+    std::unique_ptr<FileWriter> m_file;
     bool m_failed = false;
+    QString m_error;
     std::function<void()> m_failureObserver;
     std::atomic<uint64_t> m_nextId{1};
 };

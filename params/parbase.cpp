@@ -42,21 +42,16 @@ int ParBase::valueSize(int typeCode)
     }
 }
 
-void ParBase::storeSetting(const QString &group, QSettings *settings, int value) const
+void ParBase::saveValue(const QString &group, QSettings *settings)
 {
-    settings->setValue(settingsKey(group), value);
+    settings->setValue(settingsKey(group), settingValue());
 }
 
-bool ParBase::readSetting(const QString &group, QSettings *settings, int min, int max,
-                          int *value) const
+bool ParBase::loadValue(const QString &group, QSettings *settings)
 {
     bool ok = false;
     const int stored = settings->value(settingsKey(group), QVariant()).toInt(&ok);
-    if (!ok || stored < min || stored > max) {
-        return false;
-    }
-    *value = stored;
-    return true;
+    return ok && takeSetting(stored);
 }
 
 QByteArray ParBase::valueBytes(ParBase *parameter)

@@ -30,9 +30,17 @@ public:
 
     virtual void readDefinition(ByteCursor &cursor) = 0;
     virtual void writeValue(ByteCursor &cursor) = 0;
-    virtual void saveValue(const QString &group, QSettings *settings) = 0;
+    // Stores the value under settingsKey(group).
+    virtual void saveValue(const QString &group, QSettings *settings);
     virtual void readValue(ByteCursor &cursor) = 0;
-    virtual bool loadValue(const QString &group, QSettings *settings) = 0;
+    // Loads the value from settingsKey(group): false, with the value unchanged, when the key
+    // is missing, does not hold an integer, or holds one the parameter does not take.
+    virtual bool loadValue(const QString &group, QSettings *settings);
+    // The integer a preset file keeps for the value, and taking one from a file: false, with
+    // the value unchanged, for one outside what the parameter takes. A value from a file is
+    // never clamped into a range it was not made for.
+    virtual int settingValue() const = 0;
+    virtual bool takeSetting(int stored) = 0;
 
     int typeCode() const { return word & 0xF000; }
     int id() const { return word & 0x0FFF; }
@@ -49,10 +57,7 @@ public:
     const int word;
 
 protected:
-    void storeSetting(const QString &group, QSettings *settings, int value) const;
-    // False when the key is missing, does not hold an integer, or holds one outside
-    // [min, max]: a value from a file is never clamped into a range it was not made for.
-    bool readSetting(const QString &group, QSettings *settings, int min, int max, int *value) const;
+    static bool inRange(int stored, int min, int max) { return stored >= min && stored <= max; }
     // The upper limit first, so that a range with min above max yields min.
     static int32_t clampToRange(int32_t raw, int32_t min, int32_t max)
     {

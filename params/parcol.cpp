@@ -10,9 +10,9 @@ void ParCol::writeValue(ByteCursor &cursor)
     cursor.writeU16(colour);
 }
 
-void ParCol::saveValue(const QString &group, QSettings *settings)
+int ParCol::settingValue() const
 {
-    storeSetting(group, settings, int(colour));
+    return int(colour);
 }
 
 void ParCol::readValue(ByteCursor &cursor)
@@ -20,10 +20,9 @@ void ParCol::readValue(ByteCursor &cursor)
     colour = cursor.readU16();
 }
 
-bool ParCol::loadValue(const QString &group, QSettings *settings)
+bool ParCol::takeSetting(int stored)
 {
-    int stored = 0;
-    if (!readSetting(group, settings, 0, 0xFFFF, &stored)) {
+    if (!inRange(stored, 0, 0xFFFF)) {
         return false;
     }
     setValue(stored);

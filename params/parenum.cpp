@@ -14,9 +14,9 @@ void ParEnum::writeValue(ByteCursor &cursor)
     cursor.writeU8(uint8_t(value));
 }
 
-void ParEnum::saveValue(const QString &group, QSettings *settings)
+int ParEnum::settingValue() const
 {
-    storeSetting(group, settings, int(value));
+    return int(value);
 }
 
 void ParEnum::readValue(ByteCursor &cursor)
@@ -24,11 +24,10 @@ void ParEnum::readValue(ByteCursor &cursor)
     value = limited(cursor.readU8());
 }
 
-bool ParEnum::loadValue(const QString &group, QSettings *settings)
+bool ParEnum::takeSetting(int stored)
 {
-    int stored = 0;
     // Without options the only value is -1.
-    if (!readSetting(group, settings, std::min(0, count - 1), count - 1, &stored)) {
+    if (!inRange(stored, std::min(0, count - 1), count - 1)) {
         return false;
     }
     value = stored;

@@ -15,9 +15,9 @@ void ParImg::writeValue(ByteCursor &cursor)
     cursor.writeU16(value);
 }
 
-void ParImg::saveValue(const QString &group, QSettings *settings)
+int ParImg::settingValue() const
 {
-    storeSetting(group, settings, int(value));
+    return int(value);
 }
 
 void ParImg::readValue(ByteCursor &cursor)
@@ -25,11 +25,10 @@ void ParImg::readValue(ByteCursor &cursor)
     value = cursor.readU16();
 }
 
-bool ParImg::loadValue(const QString &group, QSettings *settings)
+bool ParImg::takeSetting(int stored)
 {
-    int stored = 0;
     // A slot index is a 16-bit number; whether the slot holds an image is the module's to say.
-    if (!readSetting(group, settings, 0, 0xFFFF, &stored)) {
+    if (!inRange(stored, 0, 0xFFFF)) {
         return false;
     }
     value = uint16_t(stored);

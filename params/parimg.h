@@ -10,9 +10,9 @@ public:
 
     void readDefinition(ByteCursor &cursor) override;
     void writeValue(ByteCursor &cursor) override;
-    void saveValue(const QString &group, QSettings *settings) override;
+    int settingValue() const override;
     void readValue(ByteCursor &cursor) override;
-    bool loadValue(const QString &group, QSettings *settings) override;
+    bool takeSetting(int stored) override;
 
     // Any slot index; the low 16 bits are kept, as from settings.
     void setValue(int slot) { value = uint16_t(slot); }

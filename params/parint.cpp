@@ -14,9 +14,9 @@ void ParInt::writeValue(ByteCursor &cursor)
     cursor.writeU16(uint16_t(value));
 }
 
-void ParInt::saveValue(const QString &group, QSettings *settings)
+int ParInt::settingValue() const
 {
-    storeSetting(group, settings, int(value));
+    return int(value);
 }
 
 void ParInt::readValue(ByteCursor &cursor)
@@ -24,14 +24,12 @@ void ParInt::readValue(ByteCursor &cursor)
     value = clampToRange(cursor.readS16(), min, max);
 }
 
-bool ParInt::loadValue(const QString &group, QSettings *settings)
+bool ParInt::takeSetting(int stored)
 {
-    int stored = 0;
     // A range whose min is above its max holds min alone.
-    if (!readSetting(group, settings, min, std::max(min, max), &stored)) {
+    if (!inRange(stored, min, std::max(min, max))) {
         return false;
     }
     value = stored;
     return true;
 }
-

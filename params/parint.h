@@ -10,9 +10,9 @@ public:
 
     void readDefinition(ByteCursor &cursor) override;
     void writeValue(ByteCursor &cursor) override;
-    void saveValue(const QString &group, QSettings *settings) override;
+    int settingValue() const override;
     void readValue(ByteCursor &cursor) override;
-    bool loadValue(const QString &group, QSettings *settings) override;
+    bool takeSetting(int stored) override;
 
     // An edit in the program, limited like a value from the module.
     void setValue(int raw) { value = clampToRange(raw, min, max); }

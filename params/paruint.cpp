@@ -14,9 +14,9 @@ void ParUInt::writeValue(ByteCursor &cursor)
     cursor.writeU16(uint16_t(value));
 }
 
-void ParUInt::saveValue(const QString &group, QSettings *settings)
+int ParUInt::settingValue() const
 {
-    storeSetting(group, settings, int(value));
+    return int(value);
 }
 
 void ParUInt::readValue(ByteCursor &cursor)
@@ -24,14 +24,12 @@ void ParUInt::readValue(ByteCursor &cursor)
     value = clampToRange(cursor.readU16(), min, max);
 }
 
-bool ParUInt::loadValue(const QString &group, QSettings *settings)
+bool ParUInt::takeSetting(int stored)
 {
-    int stored = 0;
     // A range whose min is above its max holds min alone.
-    if (!readSetting(group, settings, min, std::max(min, max), &stored)) {
+    if (!inRange(stored, min, std::max(min, max))) {
         return false;
     }
     value = stored;
     return true;
 }
-

@@ -5,12 +5,11 @@
 #include "core/log.h"
 #include "device/module.h"
 #include "presets/inireader.h"
+#include "presets/iniwriter.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSettings>
 
 namespace
 {
@@ -26,15 +25,16 @@ PresetFile::PresetFile(const QString &path)
 
 PresetFile::~PresetFile() = default;
 
-PresetFile::Result PresetFile::open()
+PresetFile::Result PresetFile::open(bool saving)
 {
-    m_settings.reset();
+    m_open = false;
+    m_values.clear();
     m_skipped.clear();
-    const QString staged = m_scratch.filePath(QStringLiteral("preset.evp"));
-    QFile::remove(staged);
     QByteArray content;
+    const QFileInfo info(m_path);
     // A folder in its place, say, or a file too large to be a preset, cannot be opened.
-    if (!m_path.isEmpty() && QFileInfo::exists(m_path) &&
+    const bool special = info.exists() && !info.isFile() && !info.isDir();
+    if (!m_path.isEmpty() && info.exists() && !(saving && special) &&
         readFileBytes(m_path, MaxFileBytes, &content) != FileBytes::Read) {
         return CannotOpen;
     }
@@ -42,11 +42,9 @@ PresetFile::Result PresetFile::open()
     if (!ini.isWellFormed()) {
         return CannotOpen;
     }
-    // QSettings never reads the user's file: the copy holds only what was taken from it.
-    m_settings = std::make_unique<QSettings>(staged, QSettings::IniFormat);
     take(ini);
-    writeCopy();
-    return m_settings->status() == QSettings::NoError ? Ok : CannotOpen;
+    m_open = true;
+    return Ok;
 }
 
 void PresetFile::take(const IniReader &ini)
@@ -55,21 +53,22 @@ void PresetFile::take(const IniReader &ini)
     const QString file = QDir::toNativeSeparators(m_path);
     for (const IniReader::Entry &entry : ini.entries()) {
         bool ok = entry.isText;
-        if (valueKey.match(entry.key).hasMatch()) {
+        const QString key = IniWriter::normalizedKey(entry.key);
+        if (valueKey.match(key).hasMatch()) {
             const int value = entry.text.toInt(&ok);
             if (ok) {
-                m_settings->setValue(entry.key, value);
+                m_values.insert(key, QString::number(value));
             } else {
                 skip(tr("%1: %2 does not hold an integer and was skipped").arg(file, entry.key));
             }
         } else if (ok) {
             // Keys of no parameter stay in the file when it is saved over.
-            m_settings->setValue(entry.key, entry.text);
-        } else if (entry.key == NameKey) {
+            m_values.insert(key, entry.text);
+        } else if (key == NameKey) {
             skip(tr("%1: %2 does not hold a text and was skipped").arg(file, entry.key));
         }
         if (!ok) {
-            m_settings->remove(entry.key); // the last one counts, as in QSettings
+            m_values.remove(key); // the last one counts, as in QSettings
         }
     }
 }
@@ -82,17 +81,17 @@ void PresetFile::skip(const QString &line)
 
 QString PresetFile::name(const QString &fallback) const
 {
-    return m_settings ? m_settings->value(NameKey, fallback).toString() : fallback;
+    return m_values.value(NameKey, fallback);
 }
 
 bool PresetFile::holdsValuesFor(const Module &dock) const
 {
-    for (int host = 0; m_settings && host < dock.hostCount(); ++host) {
+    for (int host = 0; m_open && host < dock.hostCount(); ++host) {
         const HostEntry *entry = dock.host(host);
         const QString &group = host == 0 ? GlobalGroup : ViewGroup;
         for (int index = 0; entry && index < entry->size(); ++index) {
             const ParBase *parameter = entry->parameter(index);
-            if (parameter && m_settings->contains(parameter->settingsKey(group))) {
+            if (parameter && m_values.contains(parameter->settingsKey(group))) {
                 return true;
             }
         }
@@ -103,7 +102,7 @@ bool PresetFile::holdsValuesFor(const Module &dock) const
 int PresetFile::apply(Module *dock)
 {
     m_sent = 0;
-    if (!m_settings || !dock->host(0)) {
+    if (!m_open || !dock->host(0)) {
         return -1;
     }
     applyGroup(GlobalGroup, 0, dock);
@@ -123,50 +122,44 @@ void PresetFile::applyGroup(const QString &group, int host, Module *dock)
         if (!parameter) {
             continue;
         }
-        if (parameter->loadValue(group, m_settings.get())) {
+        // Only integers were taken from the file.
+        const QString key = parameter->settingsKey(group);
+        if (!m_values.contains(key)) {
+            continue;
+        }
+        const int stored = m_values.value(key).toInt();
+        if (parameter->takeSetting(stored)) {
             dock->cmdParSet(host, index);
             ++m_sent;
             continue;
         }
-        // Only integers were taken from the file: a key that is there holds one out of range.
-        const QString key = parameter->settingsKey(group);
-        if (m_settings->contains(key)) {
-            skip(tr("%1: %2 holds %3, outside the parameter's range, and was skipped")
-                     .arg(QDir::toNativeSeparators(m_path), key)
-                     .arg(m_settings->value(key).toInt()));
-        }
+        skip(tr("%1: %2 holds %3, outside the parameter's range, and was skipped")
+                 .arg(QDir::toNativeSeparators(m_path), key)
+                 .arg(stored));
     }
 }
 
 void PresetFile::store(const Module &dock, const QString &name)
 {
-    if (!m_settings) {
+    if (!m_open) {
         return;
     }
     if (!name.isNull()) {
-        m_settings->setValue(NameKey, name);
+        m_values.insert(NameKey, name);
     }
     storeGroup(GlobalGroup, dock.host(0));
     const int view = dock.activeViewHost();
     if (view > 0) {
         storeGroup(ViewGroup, dock.host(view));
     }
-    writeCopy();
-}
-
-void PresetFile::writeCopy()
-{
-    // Left to itself, QSettings writes its file later from the event loop: inside the next
-    // wait for the module, which a slow disk (a lock file and a synced save) would then hold
-    // up past its limit. The copy is written now, between the waits.
-    m_settings->sync();
 }
 
 void PresetFile::storeGroup(const QString &group, const HostEntry *host)
 {
     for (int index = 0; host && index < host->size(); ++index) {
-        if (ParBase *parameter = host->parameter(index)) {
-            parameter->saveValue(group, m_settings.get());
+        if (const ParBase *parameter = host->parameter(index)) {
+            m_values.insert(parameter->settingsKey(group),
+                            QString::number(parameter->settingValue()));
         }
     }
 }
@@ -179,17 +172,11 @@ QString PresetFile::fileName() const
 PresetFile::Result PresetFile::commit(bool readBack)
 {
     m_error.clear();
-    if (!m_settings || m_path.isEmpty()) {
+    if (!m_open || m_path.isEmpty()) {
         m_error = FileWriter::failureText(m_path, tr("the file is not open"));
         return CannotWrite;
     }
-    m_settings->sync();
-    QFile staged(m_settings->fileName());
-    if (m_settings->status() != QSettings::NoError || !staged.open(QIODevice::ReadOnly)) {
-        m_error = FileWriter::failureText(m_path, tr("its copy could not be written"));
-        return CannotWrite;
-    }
-    const QByteArray content = staged.readAll();
+    const QByteArray content = IniWriter::bytes(m_values);
     const bool written = readBack ? FileWriter::writeVerified(m_path, content, &m_error)
                                   : FileWriter::writeFile(m_path, content, &m_error);
     return written ? Ok : CannotWrite;

@@ -1,22 +1,20 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QMap>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
-
-#include <memory>
 
 class HostEntry;
 class IniReader;
-class QSettings;
 class Module;
 
 // A preset file (.evp): INI settings with the values of the global host in the group
 // "global" and those of the active view host in the group "view", each under "par" and
-// the parameter word in decimal; backups add "global/name". The file is edited in a
-// private copy and replaces the old one only once it is complete, so a failed write never
-// leaves a truncated preset behind. Without a path it is a scratch copy in a private folder.
+// the parameter word in decimal; backups add "global/name". The file's keys are kept in
+// memory while it is edited and written as a whole through the one file writer, which
+// replaces the old file only once every byte is committed, so a failed write never leaves a
+// truncated preset behind. Without a path it is a scratch copy that is never written.
 class PresetFile
 {
     Q_DECLARE_TR_FUNCTIONS(PresetFile)
@@ -31,10 +29,12 @@ public:
     PresetFile(const PresetFile &) = delete;
     PresetFile &operator=(const PresetFile &) = delete;
 
-    // Reads the file as it is; a missing file starts empty. Keys that are not written
-    // again stay in it. Each value is read as text: one that is not what its key holds (an
-    // integer for a parameter's value, a text for anything else) is left out, with a line.
-    Result open();
+    // Reads the file as it is; a missing file starts empty. Keys that are not written again
+    // stay in it. Each value is read as text: one that is not what its key holds (an integer
+    // for a parameter's value, a text for anything else) is left out, with a line. For saving,
+    // a device or a pipe (/dev/stdout) starts empty too: it is never read, as it may never
+    // end; to load it cannot be opened.
+    Result open(bool saving = false);
     QString name(const QString &fallback) const;
     // Whether the file holds a value for one of the module's parameters: for the global
     // host in the group "global", or for any view host in the group "view".
@@ -60,12 +60,12 @@ private:
     void take(const IniReader &ini);
     void applyGroup(const QString &group, int host, Module *dock);
     void storeGroup(const QString &group, const HostEntry *host);
-    void writeCopy();
     void skip(const QString &line);
 
     QString m_path;
-    QTemporaryDir m_scratch;
-    std::unique_ptr<QSettings> m_settings;
+    bool m_open = false;
+    // Every key of the file ("group/key") with its value as text.
+    QMap<QString, QString> m_values;
     QString m_error;
     QStringList m_skipped;
     int m_sent = 0;

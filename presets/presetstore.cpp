@@ -152,7 +152,7 @@ std::unique_ptr<PresetFile> PresetStore::chooseFile(bool saving)
     }
     lastUsedFolder() = QFileInfo(path).path();
     auto file = std::make_unique<PresetFile>(path);
-    if (file->open() != PresetFile::Ok) {
+    if (file->open(saving) != PresetFile::Ok) {
         warn(saving ? tr("Save") : tr("Load"), tr("Cannot open file"));
         return nullptr;
     }
@@ -202,7 +202,7 @@ void PresetStore::savePresetFile()
     }
     file->store(*m_dock);
     if (file->commit() != PresetFile::Ok) {
-        warn(tr("Save"), tr("Cannot write file"));
+        warn(tr("Save"), file->errorText());
         return;
     }
     showInTitle(file->fileName());

@@ -1,6 +1,7 @@
 #include "resources/resourceoperations.h"
 
 #include "core/operationgate.h"
+#include "core/pngfile.h"
 #include "resources/resourcememory.h"
 #include "resources/rgb565image.h"
 #include "resources/slotpicture.h"
@@ -310,9 +311,10 @@ OperationResult ResourceOperations::exportPicture(int slot, const QString &pngFi
     if (!result.ok()) {
         return result;
     }
-    if (!image.save(pngFile, "PNG")) {
+    QString error;
+    if (!writePngFile(pngFile, image, -1, &error)) {
         return OperationResult::with(OperationResult::Failed, Note::Critical, tr("Resource"),
-                                     tr("Cannot write to the file"));
+                                     error);
     }
     return result;
 }

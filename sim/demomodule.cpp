@@ -89,8 +89,8 @@ bool DemoModule::setUp(const Options &options, QString *error)
     const VirtualOrvane::Setup setup = moduleSetup(options);
     FirmwareImages::setImages(setup.leftImage, setup.rightImage);
 
+    // The writer's text names the file and the reason.
     if (!options.record.isEmpty() && !m_recordingBus->startRecording(options.record, error)) {
-        *error = tr("Cannot record to %1: %2").arg(options.record, *error);
         return false;
     }
     if (options.replay.isEmpty()) {

@@ -11,8 +11,10 @@
 #include "params/effectcatalogue.h"
 #include "params/parcol.h"
 #include "tests/support/dockfixture.h"
+#include "tests/support/fulldisk.h"
 
 #include <QAction>
+#include <QImage>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -57,6 +59,8 @@ private Q_SLOTS:
     void failedEditClosesAfterTheEditorReturns();
     void programsAnswerWithoutADisplay_data();
     void programsAnswerWithoutADisplay();
+    void demoScreenshotNotWritten_data();
+    void demoScreenshotNotWritten();
 };
 
 void TestApp::consoleKeepsTheLast1000Blocks()
@@ -363,6 +367,35 @@ void TestApp::programsAnswerWithoutADisplay()
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QVERIFY2(process.exitCode() == 0, qPrintable(errors));
     QVERIFY2(output.contains(answer), qPrintable(output));
+}
+
+void TestApp::demoScreenshotNotWritten_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("new file on a full disk") << int(FullTarget::NewFile);
+    QTest::newRow("over a file on a full disk") << int(FullTarget::ExistingFile);
+    QTest::newRow("/dev/full") << int(FullTarget::Device);
+}
+
+// The demo's picture of its window that found no room: the run says so and ends with 1.
+void TestApp::demoScreenshotNotWritten()
+{
+    QFETCH(int, kind);
+    const FullTarget target(FullTarget::Kind(kind), QStringLiteral("shot.png"));
+    if (!target.skipReason().isEmpty()) {
+        QSKIP(qPrintable(target.skipReason()));
+    }
+    QProcess process;
+    process.start(QStringLiteral(MD_DEMO_PROGRAM_PATH),
+                  {"--quit-after", "0.2", "--screenshot", target.path()});
+    QVERIFY2(process.waitForFinished(60000), qPrintable(process.errorString()));
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(
+        errors.contains(QString("Cannot write %1: No space left on device\n").arg(target.path())),
+        qPrintable(errors));
+    QVERIFY(target.untouched());
 }
 
 QTEST_MAIN(TestApp)

@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <tuple>
 
 #include <sys/stat.h>
 
@@ -148,6 +149,8 @@ private Q_SLOTS:
     void restoreKeepsTheModulesTable();
     void presetFileOnAnotherView();
     void snapshotIsAPicture();
+    void writesWithoutRoom_data();
+    void writesWithoutRoom();
     void damagedStateIsRefused();
     void firmwareUpdateOfTheLoader();
     void imageAddThenExport();
@@ -766,6 +769,56 @@ void TestCtl::snapshotIsAPicture()
     // The file gets the suffix of what it holds.
     const QImage picture(path("screen.png"));
     QCOMPARE(picture.size(), QSize(320, 240));
+}
+
+void TestCtl::writesWithoutRoom_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // FILE stands for the file written
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("kind");
+    const QVector<std::tuple<const char *, QStringList, QString>> commands = {
+        {"preset-file save", {"preset-file", "save", "FILE"}, "p.evp"},
+        {"snapshot", {"snapshot", "FILE"}, "screen.png"},
+        {"images export", {"images", "export", "1", "FILE"}, "one.png"},
+        {"--record", {"--record", "FILE", "info"}, "rec.pcap"},
+    };
+    const QVector<std::pair<const char *, FullTarget::Kind>> kinds = {
+        {"new file on a full disk", FullTarget::NewFile},
+        {"over a file on a full disk", FullTarget::ExistingFile},
+        {"/dev/full", FullTarget::Device},
+    };
+    for (const auto &command : commands) {
+        for (const auto &kind : kinds) {
+            QTest::addRow("%s, %s", std::get<0>(command), kind.first)
+                << std::get<1>(command) << std::get<2>(command) << int(kind.second);
+        }
+    }
+    // The disk fills up while the run records: the recording stops and the run fails.
+    QTest::addRow("--record, the disk fills up meanwhile")
+        << QStringList{"--record", "FILE", "info"} << "rec.pcap" << int(FullTarget::SmallDisk);
+}
+
+// A file that found no room fails the run: status 1, one line naming the file and the
+// system's reason, and nothing left in its place.
+void TestCtl::writesWithoutRoom()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    const FullTarget target(FullTarget::Kind(kind), name);
+    if (!target.skipReason().isEmpty()) {
+        QSKIP(qPrintable(target.skipReason()));
+    }
+    arguments.replaceInStrings(QRegularExpression("^FILE$"), target.path());
+
+    const Result result = ctl(QStringList{"--yes"} + arguments);
+
+    QCOMPARE(result.exitCode, 1);
+    const QString reason = QString("Cannot write %1: No space left on device").arg(target.path());
+    QVERIFY2(anyMatches(result.err, "^meterdeckctl: (Recording stopped: )?" +
+                                        QRegularExpression::escape(reason) + "$"),
+             qPrintable(result.err.join('\n')));
+    QVERIFY(target.untouched());
 }
 
 void TestCtl::damagedStateIsRefused()

@@ -5,6 +5,7 @@
 #include "editors/parcolform.h"
 #include "link/usbdock.h"
 #include "tests/support/dockfixture.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/scriptedprompts.h"
 
 #include <QAction>
@@ -63,6 +64,8 @@ private slots:
     void snapshotSaved_data();
     void snapshotSaved();
     void snapshotIncomplete();
+    void snapshotNotWritten_data();
+    void snapshotNotWritten();
     void colourEditChangesSnapshot();
     void windowEntries();
 };
@@ -199,6 +202,36 @@ void TestDiagnostics::snapshotIncomplete()
 
     QVERIFY(!prompts.records.isEmpty());
     QCOMPARE(prompts.records.last().text, QString("Snapshot failed. Err code: 10"));
+}
+
+void TestDiagnostics::snapshotNotWritten_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("new file on a full disk") << int(FullTarget::NewFile);
+    QTest::newRow("over a file on a full disk") << int(FullTarget::ExistingFile);
+    QTest::newRow("/dev/full") << int(FullTarget::Device);
+}
+
+// A picture that found no room is not a picture: the box names the file and the system's
+// reason, and nothing is left where it was to go.
+void TestDiagnostics::snapshotNotWritten()
+{
+    QFETCH(int, kind);
+    const FullTarget target(FullTarget::Kind(kind), QStringLiteral("screen.png"));
+    if (!target.skipReason().isEmpty()) {
+        QSKIP(qPrintable(target.skipReason()));
+    }
+    ReadyDock f;
+    ScriptedPrompts prompts;
+    prompts.expectFile("save", "Save Image", target.path());
+    prompts.expectButton("critical", "Snapshot", Prompts::Ok);
+
+    f.dock->snapshot();
+
+    QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
+    QCOMPARE(prompts.records.last().text,
+             QString("Cannot write %1: No space left on device").arg(target.path()));
+    QVERIFY(target.untouched());
 }
 
 void TestDiagnostics::colourEditChangesSnapshot()

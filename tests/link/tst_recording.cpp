@@ -13,11 +13,13 @@
 #include "sim/replaymodule.h"
 #include "sim/simsamples.h"
 #include "tests/support/dockfixture.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/paramvalues.h"
 #include "tests/support/scriptedprompts.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -32,6 +34,8 @@
 #include <csignal>
 #include <limits>
 #include <sys/resource.h>
+
+#include <pcap/pcap.h>
 
 enum class Session { Startup, PresetLoad, ResourceSave, FirmwareUpdate, Stall, Unplug };
 Q_DECLARE_METATYPE(Session)
@@ -273,6 +277,8 @@ private Q_SLOTS:
     void outcomesReachTheCapture();
     void helpEntryStartsAndStopsARecording();
     void failingWriteStopsTheRecording();
+    void captureIsWhatLibpcapWrites();
+    void recordingThatCannotBeKeptSaysSo();
 
 private:
     VirtualOrvane::Setup setupFor(Session session) const;
@@ -709,27 +715,124 @@ void TestRecording::failingWriteStopsTheRecording()
 {
     // A file size limit stands in for a full disk: writes past it fail.
     const QString path = m_folder.filePath(QStringLiteral("full.pcap"));
+    QFile::remove(path);
     Program program;
     program.module = program.simulated.plugIn(setupFor(Session::Startup));
     QSignalSpy changed(&program.bus, &RecordingBus::recordingChanged);
     QString error;
     QVERIFY(program.bus.startRecording(path, &error));
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 2048;
-    setrlimit(RLIMIT_FSIZE, &limited);
-    program.start();
-    QTRY_VERIFY(!program.bus.isRecording());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-    QTRY_VERIFY(lines().contains(
-        QStringLiteral("Recording stopped: cannot write to %1 (disk full?)").arg(path)));
+    {
+        const FileSizeLimit limit(2048);
+        program.start();
+        QTRY_VERIFY(!program.bus.isRecording());
+    }
+    const QString line =
+        QStringLiteral("Recording stopped: Cannot write %1: File too large").arg(path);
+    QTRY_VERIFY(lines().contains(line));
+    QCOMPARE(lines().count(line), 1);
     QCOMPARE(changed.count(), 2);
     QCOMPARE(changed.last().at(0).toBool(), false);
+    // Nothing half written is left as the recording, and the end says it was not written.
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!program.bus.stopRecording());
+    QCOMPARE(program.bus.stoppedBecause(), line);
+    QCOMPARE(lines().count(line), 1);
     // The program itself goes on.
     QTRY_VERIFY(settled(program, 1));
+}
+
+// The program writes the capture file itself: libpcap reads it, and the copy libpcap makes of
+// it, record by record, has the very same bytes (so tshark and the replay read it as before).
+void TestRecording::captureIsWhatLibpcapWrites()
+{
+    const QString path = m_folder.filePath(QStringLiteral("own.pcap"));
+    const QString copy = m_folder.filePath(QStringLiteral("copy.pcap"));
+    UsbCaptureWriter writer;
+    QString error;
+    QVERIFY2(writer.open(path, &error), qPrintable(error));
+    UsbCaptureTransfer out;
+    out.bus = 3;
+    out.address = 7;
+    out.endpoint = 0x01;
+    out.requested = out.transferred = 4;
+    out.data = QByteArray("\x12\x00\x01\x02", 4);
+    out.submittedUs = 1700000000123456;
+    out.completedUs = out.submittedUs + 250;
+    QVERIFY(writer.complete(writer.submit(out), out));
+    UsbCaptureTransfer in = out;
+    in.endpoint = 0x81;
+    in.requested = 64;
+    in.transferred = 2;
+    in.data = QByteArray("\x02\x02", 2);
+    in.result = -7;
+    QVERIFY(writer.complete(writer.submit(in), in));
+    UsbCaptureTransfer step = out;
+    step.step = UsbCaptureTransfer::Step::Claim;
+    step.data.clear();
+    QVERIFY(writer.complete(writer.submit(step), step));
+    QVERIFY(!QFile::exists(path)); // not before the recording ends
+    QVERIFY(writer.close());
+
+    char errorBuffer[PCAP_ERRBUF_SIZE] = {};
+    pcap_t *reading = pcap_open_offline(QFile::encodeName(path).constData(), errorBuffer);
+    QVERIFY2(reading, errorBuffer);
+    // As libpcap was set up to write the recordings: the mmapped Linux USB link type, records
+    // of up to 256 KiB.
+    pcap_t *dead = pcap_open_dead(DLT_USB_LINUX_MMAPPED, 262144);
+    pcap_dumper_t *dumper = pcap_dump_open(dead, QFile::encodeName(copy).constData());
+    QVERIFY(dumper);
+    int records = 0;
+    pcap_pkthdr *header = nullptr;
+    const u_char *bytes = nullptr;
+    while (pcap_next_ex(reading, &header, &bytes) == 1) {
+        pcap_dump(reinterpret_cast<u_char *>(dumper), header, bytes);
+        ++records;
+    }
+    pcap_dump_close(dumper);
+    pcap_close(dead);
+    pcap_close(reading);
+    QCOMPARE(records, 6);
+    QFile own(path);
+    QFile copied(copy);
+    QVERIFY(own.open(QIODevice::ReadOnly) && copied.open(QIODevice::ReadOnly));
+    QCOMPARE(own.readAll(), copied.readAll());
+}
+
+// The folder of a recording vanished while it ran: stopping it from the Help menu cannot make
+// it the file, and the box says so with the file and the reason instead of "stopped".
+void TestRecording::recordingThatCannotBeKeptSaysSo()
+{
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("gone"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/help.pcap");
+    ScriptedPrompts prompts;
+    prompts.expectFile(QStringLiteral("save"),
+                       QStringLiteral("Record USB Traffic (the file holds preset names and "
+                                      "images; send it only to whom you trust)"),
+                       path);
+    Program program;
+    program.module = program.simulated.plugIn(setupFor(Session::Startup));
+    program.start();
+    QTRY_VERIFY(settled(program, 1));
+    QAction *entry = program.window->menuEntry(QStringLiteral("Help"),
+                                               QStringLiteral("Record USB Traffic..."));
+    QVERIFY(entry);
+    entry->trigger();
+    QVERIFY(program.bus.isRecording());
+    QVERIFY(QDir(folder).removeRecursively());
+    prompts.expectButton(QStringLiteral("warning"), QStringLiteral("Record"), Prompts::Ok);
+
+    entry->trigger();
+
+    QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
+    QVERIFY(!program.bus.isRecording());
+    QVERIFY(!entry->isChecked());
+    const QString text = prompts.records.last().text;
+    QVERIFY2(text.startsWith(QStringLiteral("Recording stopped: Cannot write %1: ").arg(path)),
+             qPrintable(text));
+    QVERIFY(lines().contains(text));
+    QVERIFY(!lines().contains(QStringLiteral("Recording stopped: %1").arg(path)));
 }
 
 QTEST_MAIN(TestRecording)

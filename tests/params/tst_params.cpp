@@ -87,9 +87,9 @@ public:
     ~Probe() override { ++*m_deaths; }
     void readDefinition(ByteCursor &) override {}
     void writeValue(ByteCursor &) override {}
-    void saveValue(const QString &, QSettings *) override {}
     void readValue(ByteCursor &) override {}
-    bool loadValue(const QString &, QSettings *) override { return false; }
+    int settingValue() const override { return 0; }
+    bool takeSetting(int) override { return false; }
 
 private:
     int *m_deaths = nullptr;

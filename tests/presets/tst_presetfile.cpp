@@ -6,9 +6,12 @@
 #include "link/usbdock.h"
 #include "params/hostentry.h"
 #include "presets/imagebackupfile.h"
+#include "presets/inireader.h"
+#include "presets/iniwriter.h"
 #include "presets/presetfile.h"
 #include "resources/resourcememory.h"
 #include "tests/support/dockfixture.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/paramvalues.h"
 #include "tests/support/scriptedprompts.h"
 
@@ -96,8 +99,8 @@ class TestPresetFile : public QObject
 private Q_SLOTS:
     void savePresetWritesGlobalAndViewValues();
     void savingOverAFileKeepsItsOtherKeys();
-    void copyIsWrittenBeforeTheNextWait_data();
-    void copyIsWrittenBeforeTheNextWait();
+    void nothingIsWrittenBeforeTheCommit_data();
+    void nothingIsWrittenBeforeTheCommit();
     void savedNameGetsItsSuffix_data();
     void savedNameGetsItsSuffix();
     void loadPreset_data();
@@ -112,6 +115,8 @@ private Q_SLOTS:
     void valuesOutOfRange();
     void namesReadAsQSettingsWroteThem_data();
     void namesReadAsQSettingsWroteThem();
+    void writtenKeysReadBackTheSame_data();
+    void writtenKeysReadBackTheSame();
     void imageFileWorkedExample();
     void damagedImageFiles_data();
     void damagedImageFiles();
@@ -147,25 +152,25 @@ void TestPresetFile::savePresetWritesGlobalAndViewValues()
     QCOMPARE(lastUsedFolder(), folder.path());
 }
 
-void TestPresetFile::copyIsWrittenBeforeTheNextWait_data()
+void TestPresetFile::nothingIsWrittenBeforeTheCommit_data()
 {
     QTest::addColumn<bool>("fromFile");
     QTest::newRow("values read from a file") << true;
     QTest::newRow("values of the module (a backup's copy of what the user has)") << false;
 }
 
-// What QSettings writes only later, from the event loop, would be written inside the next wait
-// for the module, and a slow disk would hold that wait up past its limit: a backup then took
-// the first preset's reply, which came in time, for a missing one. The copy is on disk at once.
-void TestPresetFile::copyIsWrittenBeforeTheNextWait()
+// The keys are kept in memory until the file is committed: no copy goes to disk on the way,
+// whose write could fail unseen or, done later from the event loop, hold up the next wait for
+// the module past its limit (a backup then took a reply that came in time for a missing one).
+void TestPresetFile::nothingIsWrittenBeforeTheCommit()
 {
     QFETCH(bool, fromFile);
     ReadyWindow f;
     QVERIFY(f.ready);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("mine.evp"));
-    writeRaw(path, "[global]\nname=Mine\n");
-    // The copy goes to a private folder inside the temporary one, which this test chooses.
+    const QByteArray before("[global]\nname=Mine\n");
+    writeRaw(path, before);
     QTemporaryDir temporary;
     const QByteArray previous = qgetenv("TMPDIR");
     qputenv("TMPDIR", temporary.path().toLocal8Bit());
@@ -178,18 +183,15 @@ void TestPresetFile::copyIsWrittenBeforeTheNextWait()
     });
     PresetFile file(fromFile ? path : QString());
     QCOMPARE(file.open(), PresetFile::Ok);
-    if (!fromFile) {
-        file.store(*f.dock()->module());
-    }
-    QDirIterator copies(temporary.path(), {QStringLiteral("*.evp")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-    QVERIFY(copies.hasNext());
-    QSettings copy(copies.next(), QSettings::IniFormat);
-    if (fromFile) {
-        QCOMPARE(copy.value(QStringLiteral("global/name")).toString(), QStringLiteral("Mine"));
-    } else {
-        QVERIFY(copy.contains(f.key(QStringLiteral("view"), f.dock()->activeViewHost(), 0)));
-    }
+    file.store(*f.dock()->module());
+    QCoreApplication::processEvents(); // where a deferred write would run
+    QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"mine.evp"});
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), before);
+    QCOMPARE(file.name(QString()), fromFile ? QStringLiteral("Mine") : QString());
 }
 
 void TestPresetFile::savingOverAFileKeepsItsOtherKeys()
@@ -334,7 +336,14 @@ void TestPresetFile::unusableFiles_data()
     QTest::newRow("save over a folder") << true << "folder"
                                         << "Cannot open file";
     QTest::newRow("save under a file") << true << "under file"
-                                       << "Cannot write file";
+                                       << "Cannot write %1: Not a directory";
+    // The box names the file and the system's reason; nothing is left in the file's place.
+    QTest::newRow("save on a full disk") << true << "new file on a full disk"
+                                         << "Cannot write %1: No space left on device";
+    QTest::newRow("save over a file on a full disk") << true << "over a file on a full disk"
+                                                     << "Cannot write %1: No space left on device";
+    QTest::newRow("save to /dev/full") << true << "/dev/full"
+                                       << "Cannot write %1: No space left on device";
 }
 
 void TestPresetFile::unusableFiles()
@@ -346,7 +355,17 @@ void TestPresetFile::unusableFiles()
     QVERIFY(f.ready);
     QTemporaryDir folder;
     QString path = folder.filePath(QStringLiteral("p.evp"));
-    if (place == QLatin1String("folder")) {
+    const QStringList fullPlaces = {"new file on a full disk", "over a file on a full disk",
+                                    "/dev/full"};
+    std::unique_ptr<FullTarget> full;
+    if (fullPlaces.contains(place)) {
+        full = std::make_unique<FullTarget>(FullTarget::Kind(fullPlaces.indexOf(place)),
+                                            QStringLiteral("p.evp"));
+        if (!full->skipReason().isEmpty()) {
+            QSKIP(qPrintable(full->skipReason()));
+        }
+        path = full->path();
+    } else if (place == QLatin1String("folder")) {
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("p.evp")));
     } else {
         QFile file(path);
@@ -366,9 +385,10 @@ void TestPresetFile::unusableFiles()
                          saving ? QStringLiteral("Save") : QStringLiteral("Load"), Prompts::Ok);
     saving ? f.dock()->savePreset() : f.dock()->loadPreset();
     QVERIFY(!prompts.records.isEmpty());
-    QCOMPARE(prompts.records.last().text, text);
+    QCOMPARE(prompts.records.last().text, text.arg(path));
     QCOMPARE(f.window->windowTitle(), title);
     QCOMPARE(f.module->sentByProgram(ParameterValue).size(), 0);
+    QVERIFY(!full || full->untouched());
 }
 
 void TestPresetFile::notAPresetFile_data()
@@ -558,6 +578,66 @@ void TestPresetFile::namesReadAsQSettingsWroteThem()
     QSettings again(path, QSettings::IniFormat);
     QCOMPARE(again.value(QStringLiteral("view/a b%c")).toString(), name);
     QCOMPARE(again.value(QStringLiteral("global/par8240")).toInt(), 2);
+}
+
+void TestPresetFile::writtenKeysReadBackTheSame_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    const QString plainKey = QStringLiteral("global/name");
+    QTest::newRow("a number") << "view/par12289"
+                              << "63488";
+    QTest::newRow("Latin-1") << plainKey << QStringLiteral("Caf\u00e9 \u00c5");
+    QTest::newRow("beyond Latin-1") << plainKey << QStringLiteral("\u65e5\u672c \u20ac");
+    QTest::newRow("beyond 16 bits") << plainKey << QStringLiteral("\U0001F3B5 note");
+    QTest::newRow("a leading @") << plainKey << QStringLiteral("@Variant(home)");
+    QTest::newRow("commas, quotes, semicolon") << plainKey << QStringLiteral("a, \"b\"; c=d");
+    QTest::newRow("blanks around it") << plainKey << QStringLiteral("  padded\t ");
+    QTest::newRow("escapes") << plainKey << QStringLiteral("back\\slash\nline\x01\x7f end");
+    QTest::newRow("a hex digit after an escape") << plainKey << QStringLiteral("\u00e9a\x01f");
+    QTest::newRow("empty") << plainKey << QString(QLatin1String(""));
+    QTest::newRow("a key of blanks and signs") << "view/a b%c=d;e"
+                                               << "x";
+    QTest::newRow("a key outside any group") << "loose"
+                                             << "x";
+    QTest::newRow("a key in a subgroup") << "view/deeper/key"
+                                         << "x";
+    QTest::newRow("a key beyond Latin-1") << QStringLiteral("view/\u65e5") << "x";
+}
+
+// The file the program writes itself is an INI file as QSettings writes one: QSettings and
+// the program's own reader take the very keys and texts from it, with a key's neighbours.
+void TestPresetFile::writtenKeysReadBackTheSame()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QMap<QString, QString> values;
+    values.insert(key, text);
+    values.insert(QStringLiteral("global/par8240"), QStringLiteral("2"));
+    values.insert(QStringLiteral("view/par4095"), QStringLiteral("-7"));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("written.evp"));
+    writeRaw(path, IniWriter::bytes(values));
+
+    QSettings settings(path, QSettings::IniFormat);
+    QCOMPARE(settings.status(), QSettings::NoError);
+    QMap<QString, QString> readBySettings;
+    for (const QString &read : settings.allKeys()) {
+        const QVariant value = settings.value(read);
+        QCOMPARE(value.userType(), int(QMetaType::QString));
+        readBySettings.insert(read, value.toString());
+    }
+    QCOMPARE(readBySettings, values);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const IniReader reader(file.readAll());
+    QVERIFY(reader.isWellFormed());
+    QMap<QString, QString> readByReader;
+    for (const IniReader::Entry &entry : reader.entries()) {
+        QVERIFY2(entry.isText, qPrintable(entry.key));
+        readByReader.insert(entry.key, entry.text);
+    }
+    QCOMPARE(readByReader, values);
 }
 
 void TestPresetFile::imageFileWorkedExample()

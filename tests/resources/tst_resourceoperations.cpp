@@ -9,6 +9,7 @@
 #include "sim/simsamples.h"
 #include "sim/simulatedbus.h"
 #include "sim/virtualorvane.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/picturefiles.h"
 
 #include <QCoreApplication>
@@ -63,6 +64,8 @@ private Q_SLOTS:
     void failedSave();
     void exportPicture_data();
     void exportPicture();
+    void exportNotWritten_data();
+    void exportNotWritten();
     void exportsWhatWasAdded();
     void refusedWhileAnotherOperationRuns();
 
@@ -331,7 +334,7 @@ void TestResourceOperations::exportPicture_data()
                               << "Resource read timeout";
     QTest::newRow("no folder for the file")
         << 3 << false << "missing/out.png" << int(OperationResult::Failed)
-        << "Cannot write to the file";
+        << "Cannot write %1: No such file or directory";
 }
 
 // A slot's picture comes out as a PNG of the module's own colours.
@@ -351,7 +354,7 @@ void TestResourceOperations::exportPicture()
     const OperationResult result = m_operations->exportPicture(slot, path);
 
     QCOMPARE(int(result.status), status);
-    QCOMPARE(result.texts(), note.isEmpty() ? QStringList() : QStringList{note});
+    QCOMPARE(result.texts(), note.isEmpty() ? QStringList() : QStringList{note.arg(path)});
     QCOMPARE(QFile::exists(path), status == OperationResult::Done);
     if (status == OperationResult::Done) {
         const SimSamples::Image sample = SimSamples::All[slot - 1];
@@ -363,6 +366,34 @@ void TestResourceOperations::exportPicture()
         QCOMPARE(exported.convertToFormat(QImage::Format_RGB32),
                  expected.convertToFormat(QImage::Format_RGB32));
     }
+}
+
+void TestResourceOperations::exportNotWritten_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("new file on a full disk") << int(FullTarget::NewFile);
+    QTest::newRow("over a file on a full disk") << int(FullTarget::ExistingFile);
+    QTest::newRow("/dev/full") << int(FullTarget::Device);
+}
+
+// An export that found no room fails with the file and the system's reason, and leaves
+// nothing where it was to go.
+void TestResourceOperations::exportNotWritten()
+{
+    QFETCH(int, kind);
+    const FullTarget target(FullTarget::Kind(kind), QStringLiteral("out.png"));
+    if (!target.skipReason().isEmpty()) {
+        QSKIP(qPrintable(target.skipReason()));
+    }
+    QVERIFY(start());
+
+    const OperationResult result = m_operations->exportPicture(1, target.path());
+
+    QCOMPARE(int(result.status), int(OperationResult::Failed));
+    QCOMPARE(result.texts(),
+             QStringList{QString("Cannot write %1: No space left on device").arg(target.path())});
+    QCOMPARE(result.notes.first().title, QStringLiteral("Resource"));
+    QVERIFY(target.untouched());
 }
 
 // A picture added, saved, dropped from the cache and exported again has the very pixels the

@@ -1,6 +1,8 @@
 #include "tests/support/fulldisk.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <csignal>
@@ -56,4 +58,55 @@ FileSizeLimit::~FileSizeLimit()
 {
     setrlimit(RLIMIT_FSIZE, &m_before);
     std::signal(SIGXFSZ, m_handler);
+}
+
+FullTarget::FullTarget(Kind kind, const QString &name)
+    : m_kind(kind)
+{
+    if (kind == Device) {
+        m_path = QStringLiteral("/dev/full");
+        return;
+    }
+    m_disk = std::make_unique<FullDisk>();
+    m_path = m_disk->path() + QLatin1Char('/') + name;
+    if (!m_disk->isMounted() || kind == SmallDisk) {
+        return;
+    }
+    if (kind == ExistingFile) {
+        m_before = QByteArray("the file as it was before");
+        QFile file(m_path);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(m_before);
+        }
+    }
+    m_disk->fill();
+}
+
+QString FullTarget::skipReason() const
+{
+    return m_disk && !m_disk->isMounted() ? m_disk->skipReason() : QString();
+}
+
+bool FullTarget::untouched() const
+{
+    if (!m_disk) {
+        return true;
+    }
+    QStringList expected;
+    if (m_kind != SmallDisk) {
+        expected << QStringLiteral(".filler");
+    }
+    if (m_kind == ExistingFile) {
+        expected << QFileInfo(m_path).fileName();
+    }
+    QStringList found =
+        QDir(m_disk->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    found.sort();
+    expected.sort();
+    if (found != expected) {
+        qWarning("left on the disk: %s", qPrintable(found.join(QLatin1String(", "))));
+        return false;
+    }
+    QFile file(m_path);
+    return m_kind != ExistingFile || (file.open(QIODevice::ReadOnly) && file.readAll() == m_before);
 }

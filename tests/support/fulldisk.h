@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+
+#include <memory>
 
 // A real disk that fills up: a small tmpfs mounted on a private folder for as long as the
 // object lives. Mounting needs the right to (root in CI); where it is refused, skipReason()
@@ -41,4 +44,30 @@ public:
 private:
     rlimit m_before{};
     void (*m_handler)(int) = nullptr;
+};
+
+// A file the program is to write where there is no room for it: a new file or an existing
+// one on a full disk, the device /dev/full, or a new file on a disk that fills up meanwhile.
+// Afterwards untouched() says whether the place is as it was: no file (nor a 0-byte or partial one)
+// left beside what was there, and an existing file's bytes unchanged.
+class FullTarget
+{
+public:
+    // SmallDisk: a new file on a disk with 64 KiB free, less than the file takes.
+    enum Kind { NewFile, ExistingFile, Device, SmallDisk };
+
+    FullTarget(Kind kind, const QString &name);
+    FullTarget(const FullTarget &) = delete;
+    FullTarget &operator=(const FullTarget &) = delete;
+
+    // Empty when the target is there; else why the case cannot run here.
+    QString skipReason() const;
+    QString path() const { return m_path; }
+    bool untouched() const;
+
+private:
+    Kind m_kind;
+    std::unique_ptr<FullDisk> m_disk; // none for the device
+    QString m_path;
+    QByteArray m_before;
 };
