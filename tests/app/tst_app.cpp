@@ -371,10 +371,7 @@ void TestApp::programsAnswerWithoutADisplay()
 
 void TestApp::demoScreenshotNotWritten_data()
 {
-    QTest::addColumn<int>("kind");
-    QTest::newRow("new file on a full disk") << int(FullTarget::NewFile);
-    QTest::newRow("over a file on a full disk") << int(FullTarget::ExistingFile);
-    QTest::newRow("/dev/full") << int(FullTarget::Device);
+    FullTarget::addRows();
 }
 
 // The demo's picture of its window that found no room: the run says so and ends with 1.

@@ -206,10 +206,7 @@ void TestDiagnostics::snapshotIncomplete()
 
 void TestDiagnostics::snapshotNotWritten_data()
 {
-    QTest::addColumn<int>("kind");
-    QTest::newRow("new file on a full disk") << int(FullTarget::NewFile);
-    QTest::newRow("over a file on a full disk") << int(FullTarget::ExistingFile);
-    QTest::newRow("/dev/full") << int(FullTarget::Device);
+    FullTarget::addRows();
 }
 
 // A picture that found no room is not a picture: the box names the file and the system's

@@ -370,10 +370,7 @@ void TestResourceOperations::exportPicture()
 
 void TestResourceOperations::exportNotWritten_data()
 {
-    QTest::addColumn<int>("kind");
-    QTest::newRow("new file on a full disk") << int(FullTarget::NewFile);
-    QTest::newRow("over a file on a full disk") << int(FullTarget::ExistingFile);
-    QTest::newRow("/dev/full") << int(FullTarget::Device);
+    FullTarget::addRows();
 }
 
 // An export that found no room fails with the file and the system's reason, and leaves

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <cerrno>
 #include <csignal>
@@ -109,4 +110,12 @@ bool FullTarget::untouched() const
     }
     QFile file(m_path);
     return m_kind != ExistingFile || (file.open(QIODevice::ReadOnly) && file.readAll() == m_before);
+}
+
+void FullTarget::addRows()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("new file on a full disk") << int(NewFile);
+    QTest::newRow("over a file on a full disk") << int(ExistingFile);
+    QTest::newRow("/dev/full") << int(Device);
 }

@@ -60,6 +60,9 @@ public:
     FullTarget(const FullTarget &) = delete;
     FullTarget &operator=(const FullTarget &) = delete;
 
+    // The rows of a table over the three places that never have room, in its column "kind".
+    static void addRows();
+
     // Empty when the target is there; else why the case cannot run here.
     QString skipReason() const;
     QString path() const { return m_path; }
