@@ -140,7 +140,10 @@ void TestFirmware::arrivalDuringTheUpdateWaitsForTheRestart()
     QObject::connect(f.dock->module(), &Module::firmwareProgress, f.dock, [&](int value, int) {
         if (!other && value >= 10 * 4096) {
             other = f.bus.plugIn(setup(0x0112));
-            QVERIFY(f.deliverHotplug(1));
+            // The bus's watch reports it from its own thread, which a loaded machine may
+            // hold up for a while; the arrival then reaches the module inside the update.
+            QVERIFY(QTest::qWaitFor([&] { return f.bus.hotplugReports() >= 1; }, 30000));
+            QCoreApplication::sendPostedEvents(f.dock->module());
         }
     });
     f.dock->scan();
