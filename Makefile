@@ -13,7 +13,7 @@ TSAN_TESTS ?= .
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all deps deps-checks demo test test-sanitize test-qt6 test-tsan deb check-package \
-        check-deb-install bench fuzz clean
+        check-deb-install check-layers bench fuzz clean
 
 all: $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
@@ -93,6 +93,10 @@ $(FUZZ_BUILD)/Makefile: | deps deps-checks
 fuzz: deps deps-checks $(FUZZ_BUILD)/Makefile
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-targets
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Every #include within the layers (scripts/check-layers.sh holds their order).
+check-layers:
+	scripts/check-layers.sh
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(QT6_BUILD) $(DEB_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)
