@@ -13,7 +13,7 @@ TSAN_TESTS ?= .
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all deps deps-checks demo test test-sanitize test-qt6 test-tsan deb check-package \
-        check-deb-install check-layers bench fuzz clean
+        check-deb-install check-format check-layers bench fuzz clean
 
 all: $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
@@ -94,7 +94,11 @@ fuzz: deps deps-checks $(FUZZ_BUILD)/Makefile
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-targets
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# Every #include within the layers (scripts/check-layers.sh holds their order).
+# The fast checks CI runs first: every tracked source laid out as .clang-format says, and
+# every #include within the layers (scripts/check-layers.sh holds their order).
+check-format: deps-checks
+	scripts/check-format.sh
+
 check-layers:
 	scripts/check-layers.sh
 
