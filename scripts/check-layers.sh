@@ -15,18 +15,18 @@ cd "$root"
 layers='
 core          1
 params        2
-link          3
+link          3   # the wire alone
 protocol      4
-firmware      5
-device        6
-ui            7
-resources     8
+firmware      5   # the images and the update, on ModuleLink: Module and sim/ use them
+device        6   # Module
+ui            7   # the widgets the dialogs of the subsystems share
+resources     8   # the subsystems, each its state and its dialog
 features      9
 diagnostics   10
 presets       11
 editors       12
-sim           13  6
-app           14
+sim           13  6   # the virtual module, beside the faces, on device/ and below
+app           14  # the faces
 ctl           14
 tests         15
 bench         16
@@ -40,20 +40,21 @@ owned='resources features diagnostics presets'
 
 # Only the top of a work tree lists its tracked files (a folder inside one, as a build folder
 # is, lists none).
+list=$(mktemp)
+trap 'rm -f "$list"' EXIT
 if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
-    git ls-files -- '*.cpp' '*.h' >.check-layers.files.$$
+    git ls-files -- '*.cpp' '*.h' >"$list"
 else
-    find . -type f \( -name '*.cpp' -o -name '*.h' \) | sed 's|^\./||' | sort >.check-layers.files.$$
+    find . -type f \( -name '*.cpp' -o -name '*.h' \) | sed 's|^\./||' | sort >"$list"
 fi
-trap 'rm -f .check-layers.files.$$' EXIT
 
 # awk reads three streams in turn: the layer table, the tracked files, then every include
 # line as `file:line:text`.
 {
-    printf '%s\n' "$layers" | awk 'NF { print "L", $0 }'
+    printf '%s\n' "$layers" | awk '{ sub(/#.*/, "") } NF { print "L", $0 }'
     printf 'O %s\n' $owned
-    awk '{ print "F", $0 }' .check-layers.files.$$
-    tr '\n' '\0' <.check-layers.files.$$ |
+    awk '{ print "F", $0 }' "$list"
+    tr '\n' '\0' <"$list" |
         xargs -0 -r grep -H -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' /dev/null |
         sed 's/^/I /' || true
 } | awk '
