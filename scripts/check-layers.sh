@@ -152,4 +152,4 @@ END {
         }
     }
     exit bad
-}' | sort
+}' | sort -V
