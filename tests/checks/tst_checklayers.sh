@@ -11,11 +11,11 @@ failures=0
 
 # tree NAME FILE=INCLUDES...: a tree of files, each including the listed files ("-" none).
 tree() {
-    local dir="$work/$1" spec file incs inc
+    local dir="$work/$1" entry file incs inc
     shift
     mkdir -p "$dir"
-    for spec in "$@"; do
-        file=${spec%%=*} incs=${spec#*=}
+    for entry in "$@"; do
+        file=${entry%%=*} incs=${entry#*=}
         mkdir -p "$dir/$(dirname "$file")"
         : >"$dir/$file"
         [ "$incs" = - ] && continue
