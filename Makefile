@@ -8,12 +8,16 @@ DEB_BUILD  ?= build-deb
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 TSAN_BUILD ?= build-tsan
+# WERROR=ON makes the compiler's warnings errors in every build here but the package's, as
+# CI builds (.ci/run sets it); off, they are only shown. Takes effect when a folder is
+# configured.
+WERROR     ?= OFF
 # A ctest regex that narrows `make test-tsan` to some suites.
 TSAN_TESTS ?= .
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all deps deps-checks demo test test-sanitize test-qt6 test-tsan deb check-package \
-        check-deb-install bench fuzz clean
+        check-deb-install check-format check-layers bench fuzz clean
 
 all: $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
@@ -25,10 +29,12 @@ deps-checks:
 	@scripts/install-deps.sh checks
 
 $(BUILD)/Makefile: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMD_QT_MAJOR=5
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMD_QT_MAJOR=5 \
+	    -DMD_WERROR=$(WERROR)
 
 $(ASAN_BUILD)/Makefile: | deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DMD_SANITIZE=ON -DMD_QT_MAJOR=5
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DMD_SANITIZE=ON -DMD_QT_MAJOR=5 \
+	    -DMD_WERROR=$(WERROR)
 
 demo: deps $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS) --target meterdeck-demo meterdeck
@@ -53,7 +59,8 @@ test-sanitize: deps $(ASAN_BUILD)/Makefile
 # The whole suite against Qt 6.
 test-qt6:
 	@scripts/install-deps.sh qt6
-	cmake -S . -B $(QT6_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMD_QT_MAJOR=6
+	cmake -S . -B $(QT6_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMD_QT_MAJOR=6 \
+	    -DMD_WERROR=$(WERROR)
 	cmake --build $(QT6_BUILD) -j $(JOBS)
 	cd $(QT6_BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -78,7 +85,7 @@ check-deb-install: deb
 # any report fails the suite it comes from.
 $(TSAN_BUILD)/Makefile: | deps deps-checks
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-	    -DCMAKE_CXX_COMPILER=clang++ -DMD_TSAN=ON -DMD_QT_MAJOR=5
+	    -DCMAKE_CXX_COMPILER=clang++ -DMD_TSAN=ON -DMD_QT_MAJOR=5 -DMD_WERROR=$(WERROR)
 
 test-tsan: deps deps-checks $(TSAN_BUILD)/Makefile
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
@@ -88,11 +95,20 @@ test-tsan: deps deps-checks $(TSAN_BUILD)/Makefile
 # fails it and leaves its reproducer in $(FUZZ_BUILD)/fuzz/runs/<target>/.
 $(FUZZ_BUILD)/Makefile: | deps deps-checks
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-	    -DCMAKE_CXX_COMPILER=clang++ -DMD_FUZZ=ON -DBUILD_TESTING=OFF -DMD_QT_MAJOR=5
+	    -DCMAKE_CXX_COMPILER=clang++ -DMD_FUZZ=ON -DBUILD_TESTING=OFF -DMD_QT_MAJOR=5 \
+	    -DMD_WERROR=$(WERROR)
 
 fuzz: deps deps-checks $(FUZZ_BUILD)/Makefile
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-targets
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The fast checks CI runs first: every tracked source laid out as .clang-format says, and
+# every #include within the layers (scripts/check-layers.sh holds their order).
+check-format: deps-checks
+	scripts/check-format.sh
+
+check-layers:
+	scripts/check-layers.sh
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(QT6_BUILD) $(DEB_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)

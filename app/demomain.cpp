@@ -197,10 +197,10 @@ int main(int argc, char *argv[])
         }
         if (options.quitAfter > 0) {
             QTimer::singleShot(int(options.quitAfter * 1000), &window, [&window, &options] {
-                QString error;
+                QString failure;
                 if (!options.screenshot.isEmpty() &&
-                    !writePngFile(options.screenshot, window.grab().toImage(), -1, &error)) {
-                    fprintf(stderr, "%s\n", qPrintable(error));
+                    !writePngFile(options.screenshot, window.grab().toImage(), -1, &failure)) {
+                    fprintf(stderr, "%s\n", qPrintable(failure));
                     QCoreApplication::exit(1);
                     return;
                 }

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 StatusLine::StatusLine(QStatusBar *bar, QScrollArea *editorArea, UsbDock *dock,
-                       ConsoleDock *console, QObject *parent)
+                       ConsoleDock *consoleDock, QObject *parent)
     : QObject(parent)
     , m_bar(bar)
     , m_editorArea(editorArea)
@@ -40,8 +40,8 @@ StatusLine::StatusLine(QStatusBar *bar, QScrollArea *editorArea, UsbDock *dock,
     connect(dock, &UsbDock::connectionChanged, this, &StatusLine::onReady);
     connect(dock, &UsbDock::hostSelected, this, &StatusLine::onHostSelected);
     connect(dock->operationGate(), &OperationGate::busyChanged, this, &StatusLine::onBusy);
-    if (console) {
-        console->addLineObserver([this](const QString &line) { onLine(line); });
+    if (consoleDock) {
+        consoleDock->addLineObserver([this](const QString &line) { onLine(line); });
     }
     if (dock->isConnected()) {
         setText(tr("Connecting..."));

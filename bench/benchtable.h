@@ -18,7 +18,7 @@ public:
         QString floor;
         double ratio = 0; // program / floor; for rates floor / program
         QString notes;    // the floor's timers by name, and what else was counted
-        QString script;   // the row's line for scripts, when not "PATH ratio R"
+        QString script{}; // the row's line for scripts, when not "PATH ratio R"
     };
 
     // The floor of a path: the link's packets at FramePackets a frame or the module's work,

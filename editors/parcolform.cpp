@@ -31,9 +31,9 @@ ParColForm::ParColForm(QWidget *parent, int parameterIndex, ParCol *parameter,
     }
     // valueChange() comes first, so a slider move is packed before its spin box follows;
     // the spin boxes follow with the tint, once per event-loop turn (followSliders).
-    for (QSlider *slider : sliders) {
-        connect(slider, &QSlider::valueChanged, this, &ParColForm::valueChange);
-        trackDrags(slider);
+    for (QSlider *channel : sliders) {
+        connect(channel, &QSlider::valueChanged, this, &ParColForm::valueChange);
+        trackDrags(channel);
     }
     for (int i = 0; i < 3; ++i) {
         // A typed number goes out once, when it is committed.

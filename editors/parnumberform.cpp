@@ -35,8 +35,8 @@ void store(ParBase *parameter, int raw)
 {
     if (auto *p = dynamic_cast<ParInt *>(parameter)) {
         p->setValue(raw);
-    } else if (auto *p = dynamic_cast<ParUInt *>(parameter)) {
-        p->setValue(raw);
+    } else if (auto *u = dynamic_cast<ParUInt *>(parameter)) {
+        u->setValue(raw);
     }
 }
 

@@ -101,7 +101,7 @@ int Features::settle(int result)
     if (answer == Prompts::Save) {
         return QDialog::Accepted;
     }
-    return answer == Prompts::Discard ? QDialog::Rejected : Stay;
+    return answer == Prompts::Discard ? int(QDialog::Rejected) : int(Stay);
 }
 
 void Features::updateData()

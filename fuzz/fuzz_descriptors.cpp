@@ -43,7 +43,7 @@ void check(const QString &text)
     }
 }
 
-const Fuzz::SeedRegistration seeds([] {
+const Fuzz::SeedRegistration registration([] {
     // The catalogue's own texts: names alone, numbers with units and scales, enumerations.
     const int effects[] = {Effect::Global,   Effect::Oscillator,    Effect::VuMeter,
                            Effect::Envelope, Effect::SpectrumBands, Effect::Goniometer,

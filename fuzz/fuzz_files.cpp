@@ -303,7 +303,7 @@ QByteArray pattern(int size)
     return bytes;
 }
 
-const Fuzz::SeedRegistration seeds([] {
+const Fuzz::SeedRegistration registration([] {
     Fuzz::Seeds seeds;
     Bench &bench = Bench::instance();
     // The program's own preset files, one for each view, whose hosts hold every kind.

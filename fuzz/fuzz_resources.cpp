@@ -112,7 +112,7 @@ private:
     {
         const uint16_t magic = input.u8() < 240 ? 0 : input.u16();
         const uint16_t count = input.u8() < 128 ? input.u8() : input.u16();
-        const uint16_t entrySize = input.u8() < 240 ? ResourceMemory::EntrySize : input.u16();
+        const uint16_t entrySize = input.u8() < 240 ? uint16_t(ResourceMemory::EntrySize) : input.u16();
         const QByteArray header = Fuzz::Bytes().u16(magic).u16(count).u16(entrySize)
                                       .add(input.bytes(10)).add(QByteArray(16, '\xFF'))
                                       .data().left(16);

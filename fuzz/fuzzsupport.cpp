@@ -178,14 +178,14 @@ void checkRange(const ParBase *parameter)
         FUZZ_CHECK(p->min >= INT16_MIN && p->max <= INT16_MAX);
         FUZZ_CHECK(p->min <= p->max ? p->value >= p->min && p->value <= p->max
                                     : p->value == p->min);
-    } else if (const auto *p = dynamic_cast<const ParUInt *>(parameter)) {
-        FUZZ_CHECK(p->min >= 0 && p->max <= UINT16_MAX);
-        FUZZ_CHECK(p->min <= p->max ? p->value >= p->min && p->value <= p->max
-                                    : p->value == p->min);
-    } else if (const auto *p = dynamic_cast<const ParEnum *>(parameter)) {
-        FUZZ_CHECK(p->count >= 0 && p->count <= 255);
+    } else if (const auto *u = dynamic_cast<const ParUInt *>(parameter)) {
+        FUZZ_CHECK(u->min >= 0 && u->max <= UINT16_MAX);
+        FUZZ_CHECK(u->min <= u->max ? u->value >= u->min && u->value <= u->max
+                                    : u->value == u->min);
+    } else if (const auto *e = dynamic_cast<const ParEnum *>(parameter)) {
+        FUZZ_CHECK(e->count >= 0 && e->count <= 255);
         // Both ends: an option index, or -1 when there is no option at all.
-        FUZZ_CHECK(p->count == 0 ? p->value == -1 : p->value >= 0 && p->value < p->count);
+        FUZZ_CHECK(e->count == 0 ? e->value == -1 : e->value >= 0 && e->value < e->count);
     }
 }
 

@@ -17,8 +17,8 @@ qt6=(qt6-base-dev)
 package=(dpkg-dev file fakeroot lintian desktop-file-utils appstream debootstrap)
 # clang with its sanitizer runtimes (libFuzzer, TSan) and llvm-symbolizer for the reports;
 # mandoc lints the manual pages in the package check; xvfb-run takes a screenshot of the
-# window on a virtual X display.
-checks=(clang libclang-rt-14-dev llvm mandoc xvfb xauth)
+# window on a virtual X display; clang-format checks the layout of the sources.
+checks=(clang libclang-rt-14-dev llvm mandoc xvfb xauth clang-format)
 
 case "${1:-qt5}" in
     qt5) packages=("${common[@]}" "${qt5[@]}") ;;

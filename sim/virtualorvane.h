@@ -29,7 +29,7 @@ class SimMessage;
 // A virtual Orvane: the module's side of every message the program exchanges with it, its
 // USB state and a wire trace, with faults on demand. A `SimulatedBus` owns it and moves the
 // bytes; everything here is safe to call from any thread (one lock guards the state).
-class VirtualOrvane : private SimCore
+class VirtualOrvane final : private SimCore
 {
 public:
     enum class FlashState {

@@ -450,7 +450,7 @@ void TestWindow::dialogsOpenWithinTheScreen()
     QTRY_VERIFY(!f.dock()->operationGate()->isBusy());
     QTemporaryDir folder;
     ScriptedPrompts prompts;
-    for (const QString kind :
+    for (const QString &kind :
          {QStringLiteral("question"), QStringLiteral("information"), QStringLiteral("warning")}) {
         prompts.allowButton(kind, QStringLiteral("Backup"), Prompts::Ok);
         prompts.allowButton(kind, QStringLiteral("Restore"),

@@ -703,7 +703,7 @@ void TestCtl::backupToAFullDisk()
         backup.err.value(0),
         QStringLiteral(
             "meterdeckctl: Backup incomplete. Presets not backed up: 3, images not backed up: 3."));
-    for (const QString &file :
+    for (const QString file :
          {"preset1.evp", "preset3.evp", "preset6.evp", "image1.evi", "image2.evi", "image3.evi"}) {
         const QString line =
             QStringLiteral("%1: Cannot write %2/%1: No space left on device").arg(file, folder);

@@ -57,8 +57,8 @@ void centre(QWidget *control)
         slider->setValue((slider->minimum() + slider->maximum()) / 2);
     } else if (auto *spinBox = qobject_cast<QSpinBox *>(control)) {
         spinBox->setValue((spinBox->minimum() + spinBox->maximum()) / 2);
-    } else if (auto *spinBox = qobject_cast<QDoubleSpinBox *>(control)) {
-        spinBox->setValue((spinBox->minimum() + spinBox->maximum()) / 2);
+    } else if (auto *doubleBox = qobject_cast<QDoubleSpinBox *>(control)) {
+        doubleBox->setValue((doubleBox->minimum() + doubleBox->maximum()) / 2);
     }
 }
 

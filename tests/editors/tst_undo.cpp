@@ -317,7 +317,7 @@ void TestUndo::historyEnds()
         // A backup of the module as it is, put back at once.
         QTemporaryDir folder;
         ScriptedPrompts prompts;
-        for (const QString title : {QStringLiteral("Backup"), QStringLiteral("Restore")}) {
+        for (const QString &title : {QStringLiteral("Backup"), QStringLiteral("Restore")}) {
             prompts.expectFile(QStringLiteral("directory"), QStringLiteral("Backup folder"),
                                folder.path());
             prompts.allowButton(QStringLiteral("question"), title, Prompts::Yes);

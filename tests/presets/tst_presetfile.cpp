@@ -506,10 +506,10 @@ void TestPresetFile::valuesOutOfRange()
     int value = above ? 65536 : -1;
     if (auto *p = dynamic_cast<const ParInt *>(parameter)) {
         value = above ? p->max + 1 : p->min - 1;
-    } else if (auto *p = dynamic_cast<const ParUInt *>(parameter)) {
-        value = above ? p->max + 1 : p->min - 1;
-    } else if (auto *p = dynamic_cast<const ParEnum *>(parameter)) {
-        value = above ? p->count : -1;
+    } else if (auto *u = dynamic_cast<const ParUInt *>(parameter)) {
+        value = above ? u->max + 1 : u->min - 1;
+    } else if (auto *e = dynamic_cast<const ParEnum *>(parameter)) {
+        value = above ? e->count : -1;
     }
     // The view that holds the parameter is selected, so that the file is applied to it.
     const int view = host > 0 ? host : f.dock()->activeViewHost();

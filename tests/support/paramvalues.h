@@ -35,13 +35,13 @@ inline void setValueOf(ParBase *parameter, int value)
 {
     if (auto *p = dynamic_cast<ParInt *>(parameter)) {
         p->setValue(value);
-    } else if (auto *p = dynamic_cast<ParUInt *>(parameter)) {
-        p->setValue(value);
-    } else if (auto *p = dynamic_cast<ParEnum *>(parameter)) {
-        p->setValue(value);
-    } else if (auto *p = dynamic_cast<ParCol *>(parameter)) {
-        p->setValue(value);
-    } else if (auto *p = dynamic_cast<ParImg *>(parameter)) {
-        p->setValue(value);
+    } else if (auto *u = dynamic_cast<ParUInt *>(parameter)) {
+        u->setValue(value);
+    } else if (auto *e = dynamic_cast<ParEnum *>(parameter)) {
+        e->setValue(value);
+    } else if (auto *c = dynamic_cast<ParCol *>(parameter)) {
+        c->setValue(value);
+    } else if (auto *img = dynamic_cast<ParImg *>(parameter)) {
+        img->setValue(value);
     }
 }

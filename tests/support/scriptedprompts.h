@@ -85,7 +85,7 @@ private:
         QString title;
         Prompts::Button button = Prompts::NoButton;
         QString value;
-        DialogScript dialog;
+        DialogScript dialog{};
     };
 
     // Takes the queued answer for the prompt, or records that it was unexpected.
