@@ -3,6 +3,7 @@
 
 #include "app/consoledock.h"
 #include "app/statusline.h"
+#include "app/usbdock.h"
 #include "core/lastusedfolder.h"
 #include "core/log.h"
 #include "core/operationgate.h"
@@ -13,7 +14,6 @@
 #include "editors/hostviewform.h"
 #include "editors/parametersdock.h"
 #include "editors/parform.h"
-#include "link/usbdock.h"
 #include "ui/screenfit.h"
 
 #include <QAction>
