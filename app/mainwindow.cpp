@@ -144,7 +144,7 @@ void MainWindow::displayHostView(int host_id)
     if (!host) {
         return;
     }
-    m_hostView = new HostViewForm(this, host_id, host, m_usbDock->module());
+    m_hostView = new HostViewForm(this, host_id, host);
     connect(m_usbDock, &UsbDock::parameterUpdated, m_hostView, &HostViewForm::parameterUpdate);
     connect(m_usbDock, &UsbDock::parameterChanged, m_hostView, &HostViewForm::parameterUpdate);
     connect(m_hostView, &HostViewForm::parameterChanged, m_usbDock, &UsbDock::cmdParSet);
