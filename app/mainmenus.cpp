@@ -4,6 +4,7 @@
 #include "app/consoledock.h"
 #include "app/recordaction.h"
 #include "app/statusline.h"
+#include "app/usbdock.h"
 #include "core/operationgate.h"
 #include "core/prompts.h"
 #include "diagnostics/screendock.h"
@@ -12,7 +13,6 @@
 #include "editors/parametersdock.h"
 #include "link/recordingbus.h"
 #include "link/usbbus.h"
-#include "link/usbdock.h"
 
 #include <QAction>
 #include <QMenu>

@@ -3,6 +3,7 @@
 
 #include "app/consoledock.h"
 #include "app/statusline.h"
+#include "app/usbdock.h"
 #include "core/lastusedfolder.h"
 #include "core/log.h"
 #include "core/operationgate.h"
@@ -13,7 +14,6 @@
 #include "editors/hostviewform.h"
 #include "editors/parametersdock.h"
 #include "editors/parform.h"
-#include "link/usbdock.h"
 #include "ui/screenfit.h"
 
 #include <QAction>
@@ -144,7 +144,7 @@ void MainWindow::displayHostView(int host_id)
     if (!host) {
         return;
     }
-    m_hostView = new HostViewForm(this, host_id, host, m_usbDock->module());
+    m_hostView = new HostViewForm(this, host_id, host);
     connect(m_usbDock, &UsbDock::parameterUpdated, m_hostView, &HostViewForm::parameterUpdate);
     connect(m_usbDock, &UsbDock::parameterChanged, m_hostView, &HostViewForm::parameterUpdate);
     connect(m_hostView, &HostViewForm::parameterChanged, m_usbDock, &UsbDock::cmdParSet);

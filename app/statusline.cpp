@@ -1,8 +1,8 @@
 #include "statusline.h"
 
 #include "app/consoledock.h"
+#include "app/usbdock.h"
 #include "core/operationgate.h"
-#include "link/usbdock.h"
 #include "params/effectcatalogue.h"
 
 #include <QApplication>

@@ -2,12 +2,12 @@
 // libusb with an emulated module (umockdev): wakeups a second and the share of a core of
 // the program's own threads, and how long the receive thread takes to stop.
 #include "app/mainwindow.h"
+#include "app/usbdock.h"
 #include "bench/benchtable.h"
 #include "bench/threadwakeups.h"
 #include "core/operationgate.h"
 #include "core/waiter.h"
 #include "link/libusbbus.h"
-#include "link/usbdock.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/usb/usbtestbed.h"
 

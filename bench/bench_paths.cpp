@@ -2,6 +2,7 @@
 // to its floor (see BenchTable::floorMs). Prints one table, then one line per row for
 // scripts.
 #include "app/mainwindow.h"
+#include "app/usbdock.h"
 #include "bench/benchloop.h"
 #include "bench/benchscreen.h"
 #include "bench/benchtable.h"
@@ -9,7 +10,6 @@
 #include "core/operationgate.h"
 #include "core/waiter.h"
 #include "firmware/firmwareimages.h"
-#include "link/usbdock.h"
 #include "params/hostentry.h"
 #include "presets/presetstore.h"
 #include "resources/resourcememory.h"

@@ -3,9 +3,9 @@
 // alone, whether any is lost on the way, and whether any goes back to the module.
 #include "app/consoledock.h"
 #include "app/mainwindow.h"
+#include "app/usbdock.h"
 #include "editors/hostviewform.h"
 #include "editors/parform.h"
-#include "link/usbdock.h"
 #include "params/hostentry.h"
 #include "sim/simulatedbus.h"
 #include "sim/virtualorvane.h"

@@ -1,6 +1,7 @@
 #include "bench/benchscreen.h"
 
 #include "app/mainwindow.h"
+#include "app/usbdock.h"
 #include "bench/benchloop.h"
 #include "bench/benchtable.h"
 #include "diagnostics/diagnostics.h"
@@ -9,7 +10,6 @@
 #include "diagnostics/screenstream.h"
 #include "editors/hostviewform.h"
 #include "editors/parcolform.h"
-#include "link/usbdock.h"
 #include "sim/virtualorvane.h"
 
 #include <QCoreApplication>

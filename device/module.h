@@ -48,7 +48,7 @@ public:
     // it off.
     void setReloadWhenReady(bool reload) { m_reloadWhenReady = reload; }
 
-    // Transport (link/senders.cpp).
+    // Transport (modulesenders.cpp).
     bool sendPacket(const Packet &packet) override;
     void sendFlashData(uint32_t address, const uint8_t *data, int length,
                        int &pendingRecords) override;
@@ -71,19 +71,19 @@ public:
     static bool isOldFirmware(uint16_t version) { return version <= 0x010E; }
     static bool isLoaderVersion(uint16_t version) { return version > 0xFEFF; }
 
-    // Firmware (protocol/firmware.cpp): an old module or one in its loader can be updated.
+    // Firmware (modulefirmware.cpp): an old module or one in its loader can be updated.
     bool firmwareUpdateAvailable() const;
     // The module reports its update loader: nothing but the update works with it.
     bool inUpdateLoader() const;
     void startFirmwareUpdate();
 
-    // Connection (link/connection.cpp).
+    // Connection (moduleconnection.cpp).
     void connectionReady();
     bool isConnected() const override { return m_handle != nullptr && !m_linkFailed; }
     // connectionChanged(true) went out and the connection has not closed since.
     bool isReady() const { return m_ready; }
 
-    // The dispatcher's routing table (protocol/dispatcher.cpp).
+    // The dispatcher's routing table (moduledispatch.cpp).
     void registerRoute(uint16_t code, int minimumLength, Handler handler) override;
 
     OperationGate *operationGate() override { return m_operationGate; }
@@ -217,7 +217,7 @@ private:
     // the connection it was asked for is still the one that is open.
     void postToConnection(std::function<void()> step);
 
-    // Dispatcher and its handlers (protocol/dispatcher.cpp, protocol/configurations.cpp).
+    // Dispatcher and its handlers (moduledispatch.cpp, moduleconfigurations.cpp).
     struct Route
     {
         bool known = false;
@@ -251,7 +251,7 @@ private:
     // What a parameter message changed reaches the faces, unless editing is held.
     void reportParameter(bool definition, int host, int par);
 
-    // Firmware (protocol/firmware.cpp).
+    // Firmware (modulefirmware.cpp).
     void checkOldFirmware();
     bool askEncoderOrientation();
     void updateFirmware();

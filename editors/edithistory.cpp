@@ -9,20 +9,20 @@
 
 #include <QUndoStack>
 
-EditHistory::EditHistory(Module *dock, QObject *parent)
+EditHistory::EditHistory(Module *module, QObject *parent)
     : QObject(parent)
-    , m_dock(dock)
+    , m_module(module)
     , m_stack(new QUndoStack(this))
 {
-    connect(dock, &Module::connectionClosed, this, &EditHistory::clear);
-    connect(dock->presetStore(), &PresetStore::valuesReplaced, this, &EditHistory::clear);
+    connect(module, &Module::connectionClosed, this, &EditHistory::clear);
+    connect(module->presetStore(), &PresetStore::valuesReplaced, this, &EditHistory::clear);
 }
 
 EditHistory::~EditHistory() = default;
 
 void EditHistory::record(int host, int par, const QByteArray &before, quint64 gesture)
 {
-    const HostEntry *entry = m_dock ? m_dock->host(host) : nullptr;
+    const HostEntry *entry = m_module ? m_module->host(host) : nullptr;
     ParBase *parameter = entry ? entry->parameter(par) : nullptr;
     if (!parameter) {
         return;
@@ -33,7 +33,7 @@ void EditHistory::record(int host, int par, const QByteArray &before, quint64 ge
         return; // a slider step the colour's 5 bits do not see
     }
     const QString label = parseDescriptor(parameterDescriptor(entry->effect, parameter->word)).name;
-    m_stack->push(new ParameterEdit(m_dock, change, label, effectName(entry->effect), gesture,
+    m_stack->push(new ParameterEdit(m_module, change, label, effectName(entry->effect), gesture,
                                     [this](int h, int p) { emit valueRestored(h, p); }));
 }
 
@@ -58,16 +58,16 @@ QString EditHistory::effectAt(int index) const
     return edit ? edit->effect() : QString();
 }
 
-void EditHistory::send(Module *dock, int host, int par)
+void EditHistory::send(Module *module, int host, int par)
 {
-    if (!dock) {
+    if (!module) {
         return;
     }
-    dock->cmdParSet(host, par);
+    module->cmdParSet(host, par);
     if (host == 0 && par == 0) {
         // The module switches its view. Reading the parameters again moves the host view
         // and the parameters dock to the new view host; the reload waits for the module,
         // so it runs from the event loop, outside the signal that asked for it.
-        QMetaObject::invokeMethod(dock, &Module::reloadParams, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(module, &Module::reloadParams, Qt::QueuedConnection);
     }
 }

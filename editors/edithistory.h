@@ -16,7 +16,7 @@ class EditHistory : public QObject
     Q_OBJECT
 
 public:
-    explicit EditHistory(Module *dock, QObject *parent = nullptr);
+    explicit EditHistory(Module *module, QObject *parent = nullptr);
     ~EditHistory() override;
 
     QUndoStack *stack() const { return m_stack; }
@@ -26,7 +26,7 @@ public:
 
     // Sends a parameter's value to the module; a new view choice also moves the editors
     // to the new view host once the module has switched.
-    static void send(Module *dock, int host, int par);
+    static void send(Module *module, int host, int par);
 
 public Q_SLOTS:
     void record(int host, int par, const QByteArray &before, quint64 gesture);
@@ -39,6 +39,6 @@ Q_SIGNALS:
 private:
     QString effectAt(int index) const;
 
-    QPointer<Module> m_dock;
+    QPointer<Module> m_module;
     QUndoStack *m_stack = nullptr;
 };

@@ -11,13 +11,12 @@
 
 #include <QLabel>
 
-HostViewForm::HostViewForm(QWidget *parent, int hostIndex, HostEntry *host, Module *dock)
+HostViewForm::HostViewForm(QWidget *parent, int hostIndex, HostEntry *host)
     : QWidget(parent)
     , m_ui(new Ui::HostViewForm)
     , m_host(host)
     , m_hostIdx(hostIndex)
 {
-    Q_UNUSED(dock)
     m_ui->setupUi(this);
     m_tiles = new TileLayout;
     m_tiles->setObjectName(QStringLiteral("tiles"));

@@ -7,7 +7,6 @@ class HostEntry;
 class QLabel;
 class ParForm;
 class TileLayout;
-class Module;
 
 namespace Ui
 {
@@ -15,15 +14,15 @@ class HostViewForm;
 }
 
 // Shows one colour editor per colour parameter of a host, in parameter order, as tiles in
-// as many columns as the width has room for, and links
-// them to the device dock: editor changes go out as parameterChanged, module reports come
-// in through parameterUpdate. The host and its parameters must outlive the view.
+// as many columns as the width has room for, and links them to the module: editor changes
+// go out as parameterChanged, module reports come in through parameterUpdate. The host and
+// its parameters must outlive the view.
 class HostViewForm : public QWidget
 {
     Q_OBJECT
 
 public:
-    HostViewForm(QWidget *parent, int hostIndex, HostEntry *host, Module *dock);
+    HostViewForm(QWidget *parent, int hostIndex, HostEntry *host);
     ~HostViewForm() override;
 
     // One place per parameter of the host; null where the parameter has no editor.

@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
-ParameterEdit::ParameterEdit(Module *dock, const Change &change, const QString &label,
+ParameterEdit::ParameterEdit(Module *module, const Change &change, const QString &label,
                              const QString &effect, quint64 gesture, Restored restored)
-    : m_dock(dock)
+    : m_module(module)
     , m_changes{change}
     , m_label(label)
     , m_effect(effect)
@@ -61,13 +61,13 @@ bool ParameterEdit::mergeWith(const QUndoCommand *other)
 // A parameter that is gone, or whose place now holds another, is left alone.
 void ParameterEdit::apply(const Change &change, const QByteArray &value)
 {
-    const HostEntry *entry = m_dock ? m_dock->host(change.host) : nullptr;
+    const HostEntry *entry = m_module ? m_module->host(change.host) : nullptr;
     ParBase *parameter = entry ? entry->parameter(change.par) : nullptr;
     if (!parameter || parameter->word != change.word) {
         return;
     }
     ParForm::setValueBytes(parameter, value);
-    EditHistory::send(m_dock, change.host, change.par);
+    EditHistory::send(m_module, change.host, change.par);
     if (m_restored) {
         m_restored(change.host, change.par);
     }

@@ -24,7 +24,7 @@ public:
     // Called for every parameter whose value a step put back.
     using Restored = std::function<void(int host, int par)>;
 
-    ParameterEdit(Module *dock, const Change &change, const QString &label, const QString &effect,
+    ParameterEdit(Module *module, const Change &change, const QString &label, const QString &effect,
                   quint64 gesture, Restored restored);
 
     void undo() override;
@@ -40,7 +40,7 @@ private:
     void apply(const Change &change, const QByteArray &value);
     void updateText();
 
-    QPointer<Module> m_dock;
+    QPointer<Module> m_module;
     QVector<Change> m_changes;
     QString m_label;
     QString m_effect;

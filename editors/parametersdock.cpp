@@ -26,10 +26,10 @@ QString withoutMnemonic(QString text)
 
 } // namespace
 
-ParametersDock::ParametersDock(Module *dock, QWidget *parent)
+ParametersDock::ParametersDock(Module *module, QWidget *parent)
     : QDockWidget(parent)
     , m_ui(new Ui::ParametersDock)
-    , m_usbDock(dock)
+    , m_module(module)
 {
     m_ui->setupUi(this);
     m_heldLabel = new QLabel(m_ui->dockWidgetContents);
@@ -37,11 +37,11 @@ ParametersDock::ParametersDock(Module *dock, QWidget *parent)
     m_heldLabel->setWordWrap(true);
     m_heldLabel->hide();
     m_ui->verticalLayout->insertWidget(0, m_heldLabel);
-    connect(dock, &Module::editingHeldChanged, this, &ParametersDock::setHeld);
-    connect(dock, &Module::hostSelected, this, &ParametersDock::showHost);
-    connect(dock, &Module::connectionClosed, this, &ParametersDock::clear);
-    connect(dock, &Module::parameterUpdated, this, &ParametersDock::parameterUpdate);
-    connect(dock, &Module::parameterChanged, this, &ParametersDock::parameterUpdate);
+    connect(module, &Module::editingHeldChanged, this, &ParametersDock::setHeld);
+    connect(module, &Module::hostSelected, this, &ParametersDock::showHost);
+    connect(module, &Module::connectionClosed, this, &ParametersDock::clear);
+    connect(module, &Module::parameterUpdated, this, &ParametersDock::parameterUpdate);
+    connect(module, &Module::parameterChanged, this, &ParametersDock::parameterUpdate);
 }
 
 ParametersDock::~ParametersDock()
@@ -89,10 +89,10 @@ void ParametersDock::clear()
 void ParametersDock::parameterUpdate(int host, int par)
 {
     const ShownHost *shownHost = shown(host);
-    if (!shownHost || m_rebuildPending || !m_usbDock) {
+    if (!shownHost || m_rebuildPending || !m_module) {
         return;
     }
-    const HostEntry *entry = m_usbDock->host(host);
+    const HostEntry *entry = m_module->host(host);
     if (!entry || entry->effect != shownHost->effect ||
         entry->size() != shownHost->editors.size()) {
         scheduleRebuild();
@@ -122,7 +122,7 @@ void ParametersDock::rebuild()
 {
     m_rebuildPending = false;
     removeGroups();
-    const bool viewHostExists = m_usbDock && m_usbDock->host(m_viewHost);
+    const bool viewHostExists = m_module && m_module->host(m_viewHost);
     if (viewHostExists) {
         addHost(0);
         if (m_viewHost != 0) {
@@ -132,7 +132,7 @@ void ParametersDock::rebuild()
     m_ui->emptyLabel->setVisible(m_shown.isEmpty());
 }
 
-// Rebuilds run from the device dock's signals and from the event loop, never from inside
+// Rebuilds run from the module's signals and from the event loop, never from inside
 // an editor's own signal, so the editors can go at once.
 void ParametersDock::removeGroups()
 {
@@ -143,7 +143,7 @@ void ParametersDock::removeGroups()
 
 void ParametersDock::addHost(int host)
 {
-    const HostEntry *entry = m_usbDock->host(host);
+    const HostEntry *entry = m_module->host(host);
     auto *group = new QGroupBox(withoutMnemonic(effectName(entry->effect)), m_ui->hostsWidget);
     group->setObjectName(QStringLiteral("host%1").arg(host));
     auto *rows = new QFormLayout(group);
@@ -184,9 +184,9 @@ void ParametersDock::addHost(int host)
 ParForm *ParametersDock::createEditor(QWidget *parent, int host, int par, int kind,
                                       const ParameterDescription &description)
 {
-    const QPointer<Module> dock = m_usbDock;
-    ParameterLookup lookup = [dock, host, par]() -> ParBase * {
-        const HostEntry *entry = dock ? dock->host(host) : nullptr;
+    const QPointer<Module> module = m_module;
+    ParameterLookup lookup = [module, host, par]() -> ParBase * {
+        const HostEntry *entry = module ? module->host(host) : nullptr;
         return entry ? entry->parameter(par) : nullptr;
     };
     switch (kind) {
@@ -196,7 +196,7 @@ ParForm *ParametersDock::createEditor(QWidget *parent, int host, int par, int ki
     case ParTypeEnum:
         return new ParEnumForm(parent, par, lookup, description.options);
     case ParTypeImg:
-        return new ParImgForm(parent, par, lookup, &m_usbDock->resourceMemory());
+        return new ParImgForm(parent, par, lookup, &m_module->resourceMemory());
     case ParTypeCol: {
         auto *swatch = new ParSwatchForm(parent, par, lookup);
         connect(swatch, &ParSwatchForm::editRequested, this,
@@ -209,10 +209,10 @@ ParForm *ParametersDock::createEditor(QWidget *parent, int host, int par, int ki
 
 void ParametersDock::edited(int host, int par)
 {
-    if (!m_usbDock) {
+    if (!m_module) {
         return;
     }
-    EditHistory::send(m_usbDock, host, par);
+    EditHistory::send(m_module, host, par);
 }
 
 const ParametersDock::ShownHost *ParametersDock::shown(int host) const

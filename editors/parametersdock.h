@@ -14,11 +14,11 @@ namespace Ui {
 class ParametersDock;
 }
 
-// Lists every parameter of the global host and of the view host the device dock shows,
+// Lists every parameter of the global host and of the view host the module shows,
 // one group per host under its effect name, each with an editor for its kind. Edits go to
 // the module at once; values the module reports move the editors without going back.
 //
-// The editors look their parameters up through the device dock on every use, so a host
+// The editors look their parameters up through the module on every use, so a host
 // list that is cleared or re-enumerated never leaves them pointing at deleted objects; the
 // dock is rebuilt whenever the kinds of the places it shows change.
 class ParametersDock : public QDockWidget
@@ -26,7 +26,7 @@ class ParametersDock : public QDockWidget
     Q_OBJECT
 
 public:
-    explicit ParametersDock(Module *dock, QWidget *parent = nullptr);
+    explicit ParametersDock(Module *module, QWidget *parent = nullptr);
     ~ParametersDock() override;
 
     // The hosts shown, in order: the global host, then the view host.
@@ -66,7 +66,7 @@ private:
     const ShownHost *shown(int host) const;
 
     Ui::ParametersDock *m_ui = nullptr;
-    QPointer<Module> m_usbDock;
+    QPointer<Module> m_module;
     int m_viewHost = -1;
     QVector<ShownHost> m_shown;
     QVector<QGroupBox *> m_groups;

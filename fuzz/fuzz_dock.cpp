@@ -7,10 +7,10 @@
 // pieces, each one IN read: a header byte (bits 0-5: length - 1; bits 6-7: 0 a read, 1 the
 // same bytes with a timeout result, 2 a stalled endpoint before the read, 3 an io error that
 // ends the connection) followed by the bytes.
+#include "app/usbdock.h"
 #include "fuzz/fuzzsupport.h"
 #include "link/packet.h"
 #include "link/usbbus.h"
-#include "link/usbdock.h"
 #include "link/usblistener.h"
 
 #include <QCoreApplication>

@@ -6,10 +6,10 @@
 // that is refused leaves the object as it was.
 //
 // Input: a byte whose lowest bit picks the file (0: preset, 1: image backup), then the file.
+#include "app/usbdock.h"
 #include "core/operationgate.h"
 #include "core/waiter.h"
 #include "fuzz/fuzzsupport.h"
-#include "link/usbdock.h"
 #include "params/parenum.h"
 #include "presets/imagebackupfile.h"
 #include "presets/presetfile.h"

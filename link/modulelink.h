@@ -8,7 +8,7 @@
 class OperationGate;
 class QObject;
 
-// What a subsystem needs of the connection to the module: the device dock implements it.
+// What a subsystem needs of the connection to the module: Module implements it.
 // A subsystem sends through it, registers the codes of the messages it handles with the
 // dispatcher, and holds the operation gate while it waits for answers (core/waiter.h).
 class ModuleLink

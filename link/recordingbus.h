@@ -9,7 +9,7 @@
 
 // A bus that wraps any other and, while a recording runs, writes every step of every
 // connection to a capture file (see UsbCaptureWriter) before handing it back. Nothing else
-// in the program knows: the dock sees only a UsbBus. Recordings start and stop at any time;
+// in the program knows: the module sees only a UsbBus. Recordings start and stop at any time;
 // handles opened before a start are recorded from then on.
 class RecordingBus : public QObject, public UsbBus
 {

@@ -173,6 +173,6 @@ void UsbListener::readOnce(uint8_t *buffer)
     qDebug("io error %d", result);
     m_readFailed = true;
     Q_EMIT ioError();
-    // A failed link fails at once; pause a little until the dock stops us.
+    // A failed link fails at once; pause a little until the module stops us.
     msleep(ErrorPauseMs);
 }

@@ -19,7 +19,7 @@ class UsbListener : public QThread
     Q_OBJECT
 
 public:
-    // A failing link is read again after this pause, until the dock stops the thread.
+    // A failing link is read again after this pause, until the module stops the thread.
     enum : int { RingSize = 1024, ErrorPauseMs = 5 };
 
     explicit UsbListener(QObject *parent = nullptr);

@@ -24,31 +24,32 @@
 namespace
 {
 constexpr int ListWaitMs = 1000;
-// A loaded preset is given the time the dock's own reload after a load gives it.
+// A loaded preset is given the time the module's own reload after a load gives it.
 constexpr int PresetSettleMs = 200;
 } // namespace
 
-Backup::Backup(Module *dock, ProgressReport *saveProgress)
-    : m_dock(dock)
+Backup::Backup(Module *module, ProgressReport *saveProgress)
+    : m_module(module)
     , m_saveProgress(saveProgress)
-    , m_store(dock->presetStore())
-    , m_memory(&dock->resourceMemory())
+    , m_store(module->presetStore())
+    , m_memory(&module->resourceMemory())
 {
 }
 
 bool Backup::chooseFolder(const OperationGuard &guard)
 {
-    if (!guard || m_store->slotList() || !m_dock->isConnected() || m_dock->activeViewHost() <= 0) {
+    if (!guard || m_store->slotList() || !m_module->isConnected() ||
+        m_module->activeViewHost() <= 0) {
         return false;
     }
-    m_serial = m_dock->connectionSerial();
-    m_folder = prompts()->getExistingDirectory(m_dock->dialogParent(), tr("Backup folder"),
+    m_serial = m_module->connectionSerial();
+    m_folder = prompts()->getExistingDirectory(m_module->dialogParent(), tr("Backup folder"),
                                                lastUsedFolder());
     if (m_folder.isEmpty()) {
         return false;
     }
     lastUsedFolder() = QFileInfo(m_folder).path();
-    return m_dock->isConnected();
+    return m_module->isConnected();
 }
 
 QString Backup::presetPath(int number) const
@@ -121,7 +122,7 @@ bool Backup::settleResourceEdits(const OperationGuard &guard)
         return bool(guard);
     }
     const auto answer = prompts()->question(
-        m_dock->dialogParent(), tr("Resources"),
+        m_module->dialogParent(), tr("Resources"),
         tr("The resource memory has changes that are not saved to the module. Save them "
            "first, or discard them?"),
         Prompts::Save | Prompts::Discard | Prompts::Cancel, Prompts::Cancel);
@@ -135,7 +136,7 @@ bool Backup::settleResourceEdits(const OperationGuard &guard)
     }
     const int saved = saveResources();
     if (saved != ResourceMemory::Saved) {
-        prompts()->critical(m_dock->dialogParent(), tr("Resource"),
+        prompts()->critical(m_module->dialogParent(), tr("Resource"),
                             tr("Save falied with code %1").arg(saved), Prompts::Ok,
                             Prompts::NoButton);
         return false;
@@ -171,7 +172,7 @@ Backup::EditingHold::~EditingHold()
 
 void Backup::saveAll()
 {
-    const OperationGuard guard(m_dock->operationGate());
+    const OperationGuard guard(m_module->operationGate());
     // A backup takes what the module holds, never edits of the model it does not have.
     if (!settleResourceEdits(guard)) {
         return;
@@ -181,15 +182,15 @@ void Backup::saveAll()
     }
     readPresetSlots();
     readImageSlots();
-    if (!confirmReplacing() || !m_dock->isConnected()) {
+    if (!confirmReplacing() || !m_module->isConnected()) {
         return;
     }
-    const EditingHold hold(m_dock, tr("A backup reads every preset of the Orvane: the "
-                                      "settings can be edited again once it has ended."));
+    const EditingHold hold(m_module, tr("A backup reads every preset of the Orvane: the "
+                                        "settings can be edited again once it has ended."));
     // Backing up loads every preset; every host's values go back at the end as they are now.
-    m_dock->reloadAllHosts();
-    m_before.take(*m_dock);
-    m_hostNames = m_dock->configurationNames();
+    m_module->reloadAllHosts();
+    m_before.take(*m_module);
+    m_hostNames = m_module->configurationNames();
 
     if (m_stepProgress) {
         m_stepProgress->start(
@@ -210,13 +211,13 @@ void Backup::putBackValues()
     if (!m_presetSlots.contains(SlotState::Used)) {
         return;
     }
-    const bool readBack = m_dock->isConnectedSince(m_serial) && m_dock->reloadAllHosts();
-    QVector<int> owed = m_before.differing(*m_dock);
-    if (m_dock->isConnectedSince(m_serial)) {
+    const bool readBack = m_module->isConnectedSince(m_serial) && m_module->reloadAllHosts();
+    QVector<int> owed = m_before.differing(*m_module);
+    if (m_module->isConnectedSince(m_serial)) {
         // Values not read back whole may hide a difference: then every one goes back.
-        m_before.putBack(m_dock, !readBack);
-        m_dock->reloadParams();
-        if (m_dock->isConnectedSince(m_serial)) {
+        m_before.putBack(m_module, !readBack);
+        m_module->reloadParams();
+        if (m_module->isConnectedSince(m_serial)) {
             return;
         }
     }
@@ -236,10 +237,10 @@ void Backup::putBackValues()
 
 void Backup::readPresetSlots()
 {
-    PresetSlotList list(m_dock, m_store->presetsWord());
+    PresetSlotList list(m_module, m_store->presetsWord());
     m_store->setSlotList(&list);
     list.refresh();
-    waitUntil([&] { return list.listComplete() || !m_dock->isConnected(); }, ListWaitMs, 1);
+    waitUntil([&] { return list.listComplete() || !m_module->isConnected(); }, ListWaitMs, 1);
     m_store->setSlotList(nullptr);
     for (int row = 0; row < list.slotCount(); ++row) {
         m_presetSlots << (list.slotUsed(row)    ? SlotState::Used
@@ -287,7 +288,7 @@ bool Backup::confirmReplacing()
     if (replaced + deleted == 0) {
         return true;
     }
-    return prompts()->question(m_dock->dialogParent(), tr("Backup"),
+    return prompts()->question(m_module->dialogParent(), tr("Backup"),
                                tr("This backup replaces %1 and deletes %2 files of an earlier "
                                   "backup in %3. Continue?")
                                    .arg(replaced)
@@ -316,7 +317,7 @@ void Backup::backupPresets()
 bool Backup::backupPreset(int number, const QString &name)
 {
     appendLine(tr("Backup preset %1").arg(number));
-    if (!m_dock->isConnected()) {
+    if (!m_module->isConnected()) {
         missPreset(number, tr("the Orvane was disconnected"));
         return false;
     }
@@ -324,14 +325,15 @@ bool Backup::backupPreset(int number, const QString &name)
     clock.start();
     const bool loaded =
         m_store->sendAwaited(Requests::presetSlot(Msg::PresetLoad, uint16_t(number - 1)));
-    waitUntil([this] { return !m_dock->isConnected(); }, PresetSettleMs - int(clock.elapsed()), 1);
+    waitUntil([this] { return !m_module->isConnected(); }, PresetSettleMs - int(clock.elapsed()),
+              1);
     if (!loaded) {
         // The values read now could be another preset's.
         missPreset(number, tr("the Orvane did not confirm loading the preset"));
         return false;
     }
-    m_dock->reloadParams();
-    if (!m_dock->isConnected()) {
+    m_module->reloadParams();
+    if (!m_module->isConnected()) {
         missPreset(number, tr("the Orvane was disconnected"));
         return false;
     }
@@ -340,7 +342,7 @@ bool Backup::backupPreset(int number, const QString &name)
         missPreset(number, tr("Cannot open file"));
         return false;
     }
-    file.store(*m_dock, name);
+    file.store(*m_module, name);
     // It counts once it is on the disk as meant; an older file stays until then.
     if (file.commit(true) != PresetFile::Ok) {
         missPreset(number, file.errorText());
@@ -368,7 +370,7 @@ void Backup::backupImages()
 bool Backup::backupImage(int slot)
 {
     appendLine(tr("Backup image %1").arg(slot));
-    if (!m_dock->isConnected() || !m_memory->readSlot(slot) || !m_memory->imageData(slot)) {
+    if (!m_module->isConnected() || !m_memory->readSlot(slot) || !m_memory->imageData(slot)) {
         appendLine(tr("Resource read timeout"));
         missImage(slot, tr("the image could not be read from the Orvane"));
         return false;
@@ -392,7 +394,7 @@ bool Backup::backupImage(int slot)
 
 void Backup::reportBackup()
 {
-    if (!m_dock->isConnectedSince(m_serial)) {
+    if (!m_module->isConnectedSince(m_serial)) {
         m_outcome = Outcome::Failed;
         QString text =
             tr("Backup incomplete: the Orvane was disconnected before the backup ended.");
@@ -402,17 +404,17 @@ void Backup::reportBackup()
                        "values of %1.")
                         .arg(m_notPutBack.join(QLatin1String(", ")));
         }
-        warn(m_dock->dialogParent(), tr("Backup"), text);
+        warn(m_module->dialogParent(), tr("Backup"), text);
         return;
     }
     if (m_failedPresets == 0 && m_failedImages == 0) {
         m_outcome = Outcome::Complete;
-        prompts()->information(m_dock->dialogParent(), tr("Backup"), tr("Backup complete"),
+        prompts()->information(m_module->dialogParent(), tr("Backup"), tr("Backup complete"),
                                Prompts::Ok, Prompts::NoButton);
         return;
     }
     m_outcome = Outcome::Incomplete;
-    warn(m_dock->dialogParent(), tr("Backup"),
+    warn(m_module->dialogParent(), tr("Backup"),
          endText(tr("Backup incomplete. Presets not backed up: %1, images not backed up: %2.")
                      .arg(m_failedPresets)
                      .arg(m_failedImages)));

@@ -26,7 +26,7 @@ class Backup
 
 public:
     // The progress of a resource save it runs goes to saveProgress, when there is one.
-    explicit Backup(Module *dock, ProgressReport *saveProgress = nullptr);
+    explicit Backup(Module *module, ProgressReport *saveProgress = nullptr);
 
     void saveAll();
     void loadAll();
@@ -115,7 +115,7 @@ private:
 
     bool warn(QObject *parent, const QString &title, const QString &text);
 
-    Module *m_dock = nullptr;
+    Module *m_module = nullptr;
     ProgressReport *m_saveProgress = nullptr;
     ProgressReport *m_stepProgress = nullptr;
     PresetStore *m_store = nullptr;

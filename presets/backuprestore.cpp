@@ -25,7 +25,7 @@ int64_t roundUp(int64_t bytes, int64_t unit)
 
 void Backup::loadAll()
 {
-    const OperationGuard guard(m_dock->operationGate());
+    const OperationGuard guard(m_module->operationGate());
     if (!settleResourceEdits(guard)) {
         return;
     }
@@ -36,7 +36,7 @@ void Backup::loadAll()
     // wipe the module.
     noteFilesOutside();
     if (!holdsBackup() && m_misses.isEmpty()) {
-        warn(m_dock->dialogParent(), tr("Restore"),
+        warn(m_module->dialogParent(), tr("Restore"),
              tr("No backup in %1: it holds no preset (.evp) or image (.evi) files.")
                  .arg(QDir::toNativeSeparators(m_folder)));
         return;
@@ -47,22 +47,22 @@ void Backup::loadAll()
         refuseFolder();
         return;
     }
-    if (!confirmRestore() || !m_dock->isConnected()) {
+    if (!confirmRestore() || !m_module->isConnected()) {
         return;
     }
-    const EditingHold hold(m_dock, tr("A restore puts a backup into the Orvane: the settings "
-                                      "can be edited again once it has ended."));
+    const EditingHold hold(m_module, tr("A restore puts a backup into the Orvane: the settings "
+                                        "can be edited again once it has ended."));
     restorePresets();
     const int saved = restoreImages();
     m_store->announceReplacedValues();
     // The module now uses the last preset restored; the editor follows it.
-    m_dock->reloadParams();
+    m_module->reloadParams();
     reportRestore(saved);
 }
 
 bool Backup::confirmRestore()
 {
-    return prompts()->question(m_dock->dialogParent(), tr("Restore"),
+    return prompts()->question(m_module->dialogParent(), tr("Restore"),
                                tr("Restoring the backup in %1 replaces every preset slot and "
                                   "image on the module. Continue?")
                                    .arg(QDir::toNativeSeparators(m_folder)),
@@ -72,7 +72,7 @@ bool Backup::confirmRestore()
 void Backup::refuseFolder()
 {
     m_outcome = Outcome::Failed;
-    warn(m_dock->dialogParent(), tr("Restore"),
+    warn(m_module->dialogParent(), tr("Restore"),
          endText(tr("Nothing in %1 was restored: no file in it can be put back into this "
                     "Orvane.")
                      .arg(QDir::toNativeSeparators(m_folder))));
@@ -152,7 +152,7 @@ bool Backup::checkPreset(int number)
         missPreset(number, tr("the file cannot be read as a preset file"));
         return false;
     }
-    if (!file.holdsValuesFor(*m_dock)) {
+    if (!file.holdsValuesFor(*m_module)) {
         missPreset(number, tr("the file holds no value of this Orvane's parameters"));
         return false;
     }
@@ -226,12 +226,12 @@ bool Backup::restorePreset(int number)
     appendLine(tr("Restore preset %1").arg(number));
     PresetFile file(presetPath(number));
     // Read again: a file changed since its check is not restored.
-    if (file.open() != PresetFile::Ok || !file.holdsValuesFor(*m_dock)) {
+    if (file.open() != PresetFile::Ok || !file.holdsValuesFor(*m_module)) {
         missPreset(number, tr("the file changed since it was checked"));
         return false;
     }
     const QString name = file.name(tr("Preset %1").arg(number));
-    file.apply(m_dock);
+    file.apply(m_module);
     // The module stores the settings it now uses, those of the file.
     if (!m_store->sendAwaited(Requests::presetStore(uint16_t(number - 1), name.toLatin1()))) {
         missPreset(number, tr("the Orvane did not confirm storing it"));
@@ -284,25 +284,25 @@ int Backup::saveResources()
 
 void Backup::reportRestore(int saved)
 {
-    if (!m_dock->isConnectedSince(m_serial)) {
+    if (!m_module->isConnectedSince(m_serial)) {
         m_outcome = Outcome::Failed;
-        warn(m_dock->dialogParent(), tr("Restore"),
+        warn(m_module->dialogParent(), tr("Restore"),
              tr("Restore incomplete: the Orvane was disconnected before the restore ended."));
         return;
     }
     if (saved != ResourceMemory::Saved) {
         m_outcome = Outcome::Failed;
-        prompts()->critical(m_dock->dialogParent(), tr("Restore"),
+        prompts()->critical(m_module->dialogParent(), tr("Restore"),
                             tr("Restore error %1").arg(saved), Prompts::Ok, Prompts::NoButton);
     } else if (m_failedPresets > 0 || m_failedImages > 0) {
         m_outcome = Outcome::Incomplete;
-        warn(m_dock->dialogParent(), tr("Restore"),
+        warn(m_module->dialogParent(), tr("Restore"),
              endText(tr("Restore incomplete. Presets not restored: %1, images not restored: %2.")
                          .arg(m_failedPresets)
                          .arg(m_failedImages)));
     } else {
         m_outcome = Outcome::Complete;
-        prompts()->information(m_dock->dialogParent(), tr("Restore"), tr("Restore complete"),
+        prompts()->information(m_module->dialogParent(), tr("Restore"), tr("Restore complete"),
                                Prompts::Ok, Prompts::NoButton);
     }
 }

@@ -84,10 +84,10 @@ QString PresetFile::name(const QString &fallback) const
     return m_values.value(NameKey, fallback);
 }
 
-bool PresetFile::holdsValuesFor(const Module &dock) const
+bool PresetFile::holdsValuesFor(const Module &module) const
 {
-    for (int host = 0; m_open && host < dock.hostCount(); ++host) {
-        const HostEntry *entry = dock.host(host);
+    for (int host = 0; m_open && host < module.hostCount(); ++host) {
+        const HostEntry *entry = module.host(host);
         const QString &group = host == 0 ? GlobalGroup : ViewGroup;
         for (int index = 0; entry && index < entry->size(); ++index) {
             const ParBase *parameter = entry->parameter(index);
@@ -99,24 +99,24 @@ bool PresetFile::holdsValuesFor(const Module &dock) const
     return false;
 }
 
-int PresetFile::apply(Module *dock)
+int PresetFile::apply(Module *module)
 {
     m_sent = 0;
-    if (!m_open || !dock->host(0)) {
+    if (!m_open || !module->host(0)) {
         return -1;
     }
-    applyGroup(GlobalGroup, 0, dock);
+    applyGroup(GlobalGroup, 0, module);
     // The view selector may just have changed: the view values belong to its new host.
-    const int view = dock->activeViewHost();
+    const int view = module->activeViewHost();
     if (view > 0) {
-        applyGroup(ViewGroup, view, dock);
+        applyGroup(ViewGroup, view, module);
     }
     return view;
 }
 
-void PresetFile::applyGroup(const QString &group, int host, Module *dock)
+void PresetFile::applyGroup(const QString &group, int host, Module *module)
 {
-    const HostEntry *entry = dock->host(host);
+    const HostEntry *entry = module->host(host);
     for (int index = 0; entry && index < entry->size(); ++index) {
         ParBase *parameter = entry->parameter(index);
         if (!parameter) {
@@ -129,7 +129,7 @@ void PresetFile::applyGroup(const QString &group, int host, Module *dock)
         }
         const int stored = m_values.value(key).toInt();
         if (parameter->takeSetting(stored)) {
-            dock->cmdParSet(host, index);
+            module->cmdParSet(host, index);
             ++m_sent;
             continue;
         }
@@ -139,7 +139,7 @@ void PresetFile::applyGroup(const QString &group, int host, Module *dock)
     }
 }
 
-void PresetFile::store(const Module &dock, const QString &name)
+void PresetFile::store(const Module &module, const QString &name)
 {
     if (!m_open) {
         return;
@@ -147,10 +147,10 @@ void PresetFile::store(const Module &dock, const QString &name)
     if (!name.isNull()) {
         m_values.insert(NameKey, name);
     }
-    storeGroup(GlobalGroup, dock.host(0));
-    const int view = dock.activeViewHost();
+    storeGroup(GlobalGroup, module.host(0));
+    const int view = module.activeViewHost();
     if (view > 0) {
-        storeGroup(ViewGroup, dock.host(view));
+        storeGroup(ViewGroup, module.host(view));
     }
 }
 

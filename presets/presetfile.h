@@ -38,16 +38,16 @@ public:
     QString name(const QString &fallback) const;
     // Whether the file holds a value for one of the module's parameters: for the global
     // host in the group "global", or for any view host in the group "view".
-    bool holdsValuesFor(const Module &dock) const;
+    bool holdsValuesFor(const Module &module) const;
     // Sends every value the file holds for the global host, then those of the group
     // "view" to the view host the global values select; returns that host or -1.
-    int apply(Module *dock);
+    int apply(Module *module);
     // The values the last apply sent.
     int sentCount() const { return m_sent; }
     // The line of each value that was left out, read or applied, as the log has it.
     QStringList skipped() const { return m_skipped; }
     // The module's current global and view values, and the slot name unless it is null.
-    void store(const Module &dock, const QString &name = QString());
+    void store(const Module &module, const QString &name = QString());
     // Writes the file in place of the old one; with readBack, it counts as written only once
     // it reads back as meant. errorText() says why it was not.
     Result commit(bool readBack = false);
@@ -58,7 +58,7 @@ public:
 private:
     // Takes the integers of the value keys and the texts of the others.
     void take(const IniReader &ini);
-    void applyGroup(const QString &group, int host, Module *dock);
+    void applyGroup(const QString &group, int host, Module *module);
     void storeGroup(const QString &group, const HostEntry *host);
     void skip(const QString &line);
 

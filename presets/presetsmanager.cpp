@@ -15,12 +15,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-
-PresetsManager::PresetsManager(Module *dock, uint32_t presets)
-    : QDialog(windowOf(dock->dialogParent()))
+PresetsManager::PresetsManager(Module *module, uint32_t presets)
+    : QDialog(windowOf(module->dialogParent()))
     , m_ui(new Ui::PresetsManager)
-    , m_dock(dock)
-    , m_list(new PresetSlotList(dock, presets, this))
+    , m_module(module)
+    , m_list(new PresetSlotList(module, presets, this))
 {
     m_ui->setupUi(this);
     keepWithinScreen(this);
@@ -31,10 +30,10 @@ PresetsManager::PresetsManager(Module *dock, uint32_t presets)
     connect(m_ui->delButton, &QPushButton::clicked, this, &PresetsManager::eraseSlot);
     connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::close);
     // While another operation runs on the module the buttons wait for it.
-    connect(dock->operationGate(), &OperationGate::busyChanged, this,
+    connect(module->operationGate(), &OperationGate::busyChanged, this,
             &PresetsManager::slotSelected);
     connect(m_list, &PresetSlotList::slotChanged, this, &PresetsManager::showSlot);
-    connect(dock->presetStore(), &PresetStore::slotReplied, this, &PresetsManager::onReply);
+    connect(module->presetStore(), &PresetStore::slotReplied, this, &PresetsManager::onReply);
     refresh();
 }
 
@@ -100,7 +99,7 @@ void PresetsManager::slotSelected()
 int PresetsManager::currentSlot() const
 {
     const QTreeWidgetItem *item = m_ui->slotsTree->currentItem();
-    if (!item || m_dock->operationGate()->isBusy()) {
+    if (!item || m_module->operationGate()->isBusy()) {
         return -1;
     }
     const int slot = item->data(0, Qt::UserRole).toInt();
@@ -113,8 +112,8 @@ void PresetsManager::loadSlot()
     if (slot < 0) {
         return;
     }
-    m_dock->sendPresetLoadRequest(uint16_t(slot));
-    m_dock->presetStore()->showInTitle(slotName(slot));
+    m_module->sendPresetLoadRequest(uint16_t(slot));
+    m_module->presetStore()->showInTitle(slotName(slot));
 }
 
 void PresetsManager::storeSlot()
@@ -124,7 +123,7 @@ void PresetsManager::storeSlot()
     if (slot < 0 || !askName(slotName(slot), &name) || currentSlot() != slot) {
         return;
     }
-    m_dock->sendPresetStoreRequest(uint16_t(slot), name.toLatin1());
+    m_module->sendPresetStoreRequest(uint16_t(slot), name.toLatin1());
     m_ui->slotsTree->setCurrentItem(nullptr);
 }
 
@@ -178,7 +177,7 @@ void PresetsManager::eraseSlot()
     if (answer != Prompts::Yes || currentSlot() != slot) {
         return;
     }
-    m_dock->sendPresetEraseRequest(uint16_t(slot));
+    m_module->sendPresetEraseRequest(uint16_t(slot));
     m_ui->slotsTree->setCurrentItem(nullptr);
 }
 

@@ -23,7 +23,7 @@ class PresetsManager : public QDialog
 public:
     static constexpr int NameLength = PresetSlotList::NameLength;
 
-    PresetsManager(Module *dock, uint32_t presets);
+    PresetsManager(Module *module, uint32_t presets);
     ~PresetsManager() override;
 
     // Runs the dialog on the module's preset slots until it is closed or the connection is;
@@ -60,6 +60,6 @@ private:
     bool askName(const QString &current, QString *name);
 
     Ui::PresetsManager *m_ui = nullptr;
-    Module *m_dock = nullptr;
+    Module *m_module = nullptr;
     PresetSlotList *m_list = nullptr;
 };

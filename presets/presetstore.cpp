@@ -21,13 +21,13 @@ constexpr int ReplyLength = 4;
 constexpr int ReloadAfterLoadMs = 200;
 } // namespace
 
-PresetStore::PresetStore(Module *dock)
-    : QObject(dock)
-    , m_dock(dock)
+PresetStore::PresetStore(Module *module)
+    : QObject(module)
+    , m_module(module)
 {
     registerRoutes();
     // A module with old firmware never sends its word: nothing of the last one may stay.
-    connect(dock, &Module::connectionClosed, this, [this] {
+    connect(module, &Module::connectionClosed, this, [this] {
         m_presetsWord = 0;
         m_acknowledged = true;
     });
@@ -35,20 +35,20 @@ PresetStore::PresetStore(Module *dock)
 
 void PresetStore::registerRoutes()
 {
-    m_dock->registerRoute(Msg::PresetInfo, SlotInfoLength, [this](Packet &m) { onSlotInfo(m); });
-    m_dock->registerRoute(Msg::PresetLoaded, ReplyLength, [this](Packet &m) {
+    m_module->registerRoute(Msg::PresetInfo, SlotInfoLength, [this](Packet &m) { onSlotInfo(m); });
+    m_module->registerRoute(Msg::PresetLoaded, ReplyLength, [this](Packet &m) {
         // A bulk operation's load (a backup reads every slot) puts the values back after.
         const bool awaited = !m_acknowledged;
         onReply(Msg::PresetLoaded, m.u16(2));
         if (!awaited) {
             emit valuesReplaced();
         }
-        QTimer::singleShot(ReloadAfterLoadMs, m_dock, &Module::reloadParams);
+        QTimer::singleShot(ReloadAfterLoadMs, m_module, &Module::reloadParams);
     });
-    m_dock->registerRoute(Msg::PresetStored, ReplyLength,
-                          [this](Packet &m) { onReply(Msg::PresetStored, m.u16(2)); });
-    m_dock->registerRoute(Msg::PresetErased, ReplyLength,
-                          [this](Packet &m) { onReply(Msg::PresetErased, m.u16(2)); });
+    m_module->registerRoute(Msg::PresetStored, ReplyLength,
+                            [this](Packet &m) { onReply(Msg::PresetStored, m.u16(2)); });
+    m_module->registerRoute(Msg::PresetErased, ReplyLength,
+                            [this](Packet &m) { onReply(Msg::PresetErased, m.u16(2)); });
 }
 
 void PresetStore::announceReplacedValues()
@@ -117,14 +117,14 @@ void PresetStore::onReply(uint16_t code, int slot)
 bool PresetStore::sendAwaited(const Packet &request)
 {
     m_acknowledged = false;
-    const unsigned serial = m_dock->connectionSerial();
-    if (!m_dock->sendPacket(request)) {
+    const unsigned serial = m_module->connectionSerial();
+    if (!m_module->sendPacket(request)) {
         return false;
     }
-    waitUntil([this] { return m_acknowledged || !m_dock->isConnected(); }, ReplyWaitMs, 1);
+    waitUntil([this] { return m_acknowledged || !m_module->isConnected(); }, ReplyWaitMs, 1);
     // A reply that did not come leaves the flag clear, so that it is not shown when it
     // comes late.
-    return m_acknowledged && m_dock->isConnectedSince(serial);
+    return m_acknowledged && m_module->isConnectedSince(serial);
 }
 
 void PresetStore::showInTitle(const QString &name)
@@ -134,7 +134,7 @@ void PresetStore::showInTitle(const QString &name)
 
 bool PresetStore::hostsReady() const
 {
-    return m_dock->isConnected() && m_dock->activeViewHost() > 0;
+    return m_module->isConnected() && m_module->activeViewHost() > 0;
 }
 
 std::unique_ptr<PresetFile> PresetStore::chooseFile(bool saving)
@@ -143,9 +143,9 @@ std::unique_ptr<PresetFile> PresetStore::chooseFile(bool saving)
     const QString filter = tr("Preset (*.evp)");
     const QString path =
         saving
-            ? prompts()->getSaveFileName(m_dock->dialogParent(), title, lastUsedFolder(), filter,
+            ? prompts()->getSaveFileName(m_module->dialogParent(), title, lastUsedFolder(), filter,
                                          QStringLiteral("evp"))
-            : prompts()->getOpenFileName(m_dock->dialogParent(), title, lastUsedFolder(), filter);
+            : prompts()->getOpenFileName(m_module->dialogParent(), title, lastUsedFolder(), filter);
     // The dialog ran the event loop: the module may be gone.
     if (path.isEmpty() || !hostsReady()) {
         return nullptr;
@@ -161,12 +161,12 @@ std::unique_ptr<PresetFile> PresetStore::chooseFile(bool saving)
 
 void PresetStore::warn(const QString &title, const QString &text)
 {
-    prompts()->warning(m_dock->dialogParent(), title, text, Prompts::Ok, Prompts::NoButton);
+    prompts()->warning(m_module->dialogParent(), title, text, Prompts::Ok, Prompts::NoButton);
 }
 
 int PresetStore::loadPresetFile(QStringList *skipped)
 {
-    const OperationGuard guard(m_dock->operationGate());
+    const OperationGuard guard(m_module->operationGate());
     if (!guard || !hostsReady()) {
         return -1;
     }
@@ -174,15 +174,15 @@ int PresetStore::loadPresetFile(QStringList *skipped)
     if (!file) {
         return -1;
     }
-    if (!file->holdsValuesFor(*m_dock)) {
+    if (!file->holdsValuesFor(*m_module)) {
         warn(tr("Load"), tr("%1 is not a preset file").arg(file->fileName()));
         return -1;
     }
     showInTitle(file->fileName());
-    file->apply(m_dock);
+    file->apply(m_module);
     emit valuesReplaced();
     // Reads back what the module applied and shows the view the file selected.
-    m_dock->reloadParams();
+    m_module->reloadParams();
     if (skipped) {
         *skipped += file->skipped();
     }
@@ -191,16 +191,16 @@ int PresetStore::loadPresetFile(QStringList *skipped)
 
 void PresetStore::savePresetFile()
 {
-    const OperationGuard guard(m_dock->operationGate());
+    const OperationGuard guard(m_module->operationGate());
     if (!guard || !hostsReady()) {
         return;
     }
-    m_dock->reloadParams();
+    m_module->reloadParams();
     const std::unique_ptr<PresetFile> file = chooseFile(true);
     if (!file) {
         return;
     }
-    file->store(*m_dock);
+    file->store(*m_module);
     if (file->commit() != PresetFile::Ok) {
         warn(tr("Save"), file->errorText());
         return;

@@ -12,7 +12,7 @@ class PresetFile;
 class PresetSlotList;
 class Module;
 
-// The module's preset slots as the dock knows them: the presets word of the version
+// The module's preset slots as the program knows them: the presets word of the version
 // message (the slot count in its upper 16 bits), the acknowledgement flag that lets a bulk
 // operation wait for a preset reply instead of showing it, and the routing of the preset
 // replies to the slot list being read (the presets dialog's, or a backup's). It also runs
@@ -26,7 +26,7 @@ public:
     static constexpr int MaxSlots = 1024;
     static constexpr int ReplyWaitMs = 500;
 
-    explicit PresetStore(Module *dock);
+    explicit PresetStore(Module *module);
 
     void setPresetsWord(uint32_t word);
     uint32_t presetsWord() const { return m_presetsWord; }
@@ -45,7 +45,7 @@ public:
     // Names the preset the module now uses (presetNamed), for the window's title.
     void showInTitle(const QString &name);
 
-    // The dock's slots. A load gives the number of values it sent, or -1 when it sent none
+    // The module's slots. A load gives the number of values it sent, or -1 when it sent none
     // (said through the prompts, or cancelled); with skipped, the line of each value of the
     // file that was left out is added there.
     int loadPresetFile(QStringList *skipped = nullptr);
@@ -74,7 +74,7 @@ private:
     std::unique_ptr<PresetFile> chooseFile(bool saving);
     void warn(const QString &title, const QString &text);
 
-    Module *m_dock = nullptr;
+    Module *m_module = nullptr;
     uint32_t m_presetsWord = 0;
     bool m_acknowledged = true;
     QPointer<PresetSlotList> m_list;

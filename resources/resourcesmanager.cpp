@@ -64,11 +64,12 @@ ResourcesManager::~ResourcesManager()
     delete m_ui;
 }
 
-void ResourcesManager::run(Module *dock)
+void ResourcesManager::run(Module *module)
 {
-    ResourcesManager dialog(&dock->resourceMemory(), dock->operationGate(), windowOf(dock->dialogParent()));
+    ResourcesManager dialog(&module->resourceMemory(), module->operationGate(),
+                            windowOf(module->dialogParent()));
     // The model is cleared with the connection: the dialog must not stay on it.
-    connect(dock, &Module::connectionClosed, &dialog, &EditingDialog::leave);
+    connect(module, &Module::connectionClosed, &dialog, &EditingDialog::leave);
     prompts()->exec(&dialog);
 }
 

@@ -26,8 +26,8 @@ public:
     ResourcesManager(ResourceMemory *memory, OperationGate *gate, QWidget *parent = nullptr);
     ~ResourcesManager() override;
 
-    // Runs the dialog on the dock's resource memory until it is closed or the connection is.
-    static void run(Module *dock);
+    // Runs the dialog on the module's resource memory until it is closed or the connection is.
+    static void run(Module *module);
 
 public Q_SLOTS:
     void format();

@@ -1,9 +1,9 @@
 // Load info and snapshot against the virtual module, and the window's entries to them.
 #include "app/mainwindow.h"
+#include "app/usbdock.h"
 #include "core/lastusedfolder.h"
 #include "editors/hostviewform.h"
 #include "editors/parcolform.h"
-#include "link/usbdock.h"
 #include "tests/support/dockfixture.h"
 #include "tests/support/fulldisk.h"
 #include "tests/support/scriptedprompts.h"

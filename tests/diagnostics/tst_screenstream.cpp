@@ -1,13 +1,13 @@
 // The module's screen, live: frames collected one request at a time, the stream on the
 // virtual module, and the Screen dock of the window.
 #include "app/mainwindow.h"
+#include "app/usbdock.h"
 #include "core/operationgate.h"
 #include "diagnostics/diagnostics.h"
 #include "diagnostics/screendock.h"
 #include "diagnostics/screenframes.h"
 #include "diagnostics/screenstream.h"
 #include "link/modulelink.h"
-#include "link/usbdock.h"
 #include "tests/support/dockfixture.h"
 #include "tests/support/paramvalues.h"
 #include "tests/support/scriptedprompts.h"

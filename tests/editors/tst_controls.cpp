@@ -1,12 +1,12 @@
 // The editors' controls on the whole main window and the virtual module: what the mouse
 // wheel does over them, the keyboard's way through them, and what assistive tools read.
 #include "app/mainwindow.h"
+#include "app/usbdock.h"
 #include "editors/colorhelperdialog.h"
 #include "editors/hostviewform.h"
 #include "editors/parametersdock.h"
 #include "editors/parcolform.h"
 #include "features/features.h"
-#include "link/usbdock.h"
 #include "params/hostentry.h"
 #include "params/parcol.h"
 #include "presets/presetsmanager.h"

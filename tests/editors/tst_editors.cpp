@@ -1,10 +1,10 @@
 #include "app/mainwindow.h"
+#include "app/usbdock.h"
 #include "editors/colorhelperdialog.h"
 #include "editors/hostviewform.h"
 #include "editors/parametersdock.h"
 #include "editors/parcolform.h"
 #include "editors/parswatchform.h"
-#include "link/usbdock.h"
 #include "params/effectcatalogue.h"
 #include "params/hostentry.h"
 #include "params/parcol.h"
@@ -246,7 +246,7 @@ void TestEditors::editorsInPlaceOrder()
     fixture.define(6, 0x5030, {0, 100, 5});
     fixture.colour(7, 0x3011, 0x001F);
 
-    HostViewForm view(nullptr, 2, &fixture.host, nullptr);
+    HostViewForm view(nullptr, 2, &fixture.host);
 
     QCOMPARE(view.objectName(), QString("HostViewForm"));
     QCOMPARE(view.editors().size(), 9);
@@ -290,7 +290,7 @@ void TestEditors::noColourParameters()
         fixture.define(i, 0x1026 + i, {0, 10, 5});
     }
 
-    HostViewForm view(nullptr, 1, &fixture.host, nullptr);
+    HostViewForm view(nullptr, 1, &fixture.host);
 
     QCOMPARE(view.editors(), QVector<ParForm *>(places, nullptr));
     QCOMPARE(view.findChild<QLayout *>("tiles")->count(), 0);
@@ -304,7 +304,7 @@ void TestEditors::editorChangeReachesView()
 {
     HostFixture fixture(6);
     fixture.colour(5, 0x3001, 0x0000);
-    HostViewForm view(nullptr, 2, &fixture.host, nullptr);
+    HostViewForm view(nullptr, 2, &fixture.host);
     QSignalSpy spy(&view, &HostViewForm::parameterChanged);
 
     view.editors().at(5)->findChild<QSlider *>("greenSlider")->setValue(17);
@@ -334,7 +334,7 @@ void TestEditors::updateIgnored()
     HostFixture fixture(6);
     fixture.define(4, 0x1026, {0, 10, 5});
     fixture.colour(5, 0x3001, 0x0000);
-    HostViewForm view(nullptr, 2, &fixture.host, nullptr);
+    HostViewForm view(nullptr, 2, &fixture.host);
     QSignalSpy spy(&view, &HostViewForm::parameterChanged);
     fixture.colourAt(5)->colour = 0xFFFF;
 
@@ -350,7 +350,7 @@ void TestEditors::incomingChangeIsNotSentBack()
 {
     HostFixture fixture(6);
     fixture.colour(5, 0x3001, 0x07E0);
-    HostViewForm view(nullptr, 2, &fixture.host, nullptr);
+    HostViewForm view(nullptr, 2, &fixture.host);
     ParCol *parameter = fixture.colourAt(5);
     QSignalSpy spy(&view, &HostViewForm::parameterChanged);
 
@@ -422,7 +422,7 @@ void TestEditors::lateDefinitionGetsItsEditor()
     HostFixture fixture(9);
     fixture.colour(3, 0x3001, 0xF800);
     fixture.colour(7, 0x3011, 0x001F);
-    HostViewForm view(nullptr, 2, &fixture.host, nullptr);
+    HostViewForm view(nullptr, 2, &fixture.host);
     QVERIFY(!view.editors().at(5));
 
     fixture.colour(5, 0x3002, 0x07E0);
@@ -571,7 +571,7 @@ public:
         for (int place = 1; place <= 4; ++place) {
             host.colour(place, 0x3000 + place, 0x0000);
         }
-        view = std::make_unique<HostViewForm>(nullptr, 1, &host.host, nullptr);
+        view = std::make_unique<HostViewForm>(nullptr, 1, &host.host);
         helper = new ColorHelperDialog(view.get(), &view->editors());
         list = helper->findChild<QListWidget *>("parList");
     }
@@ -660,7 +660,7 @@ void TestEditors::helperWithoutColours()
 {
     HostFixture fixture(3);
     fixture.define(0, 0x1001, {0, 10, 5});
-    HostViewForm view(nullptr, 1, &fixture.host, nullptr);
+    HostViewForm view(nullptr, 1, &fixture.host);
     ColorHelperDialog helper(&view, &view.editors());
 
     QCOMPARE(helper.findChild<QListWidget *>("parList")->count(), 0);

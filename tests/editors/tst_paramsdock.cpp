@@ -2,6 +2,7 @@
 // reach the module, the module's values move the editors, and the view selector moves the
 // host view.
 #include "app/mainwindow.h"
+#include "app/usbdock.h"
 #include "editors/hostviewform.h"
 #include "editors/parametersdock.h"
 #include "editors/parcolform.h"
@@ -9,7 +10,6 @@
 #include "editors/parimgform.h"
 #include "editors/parnumberform.h"
 #include "editors/parswatchform.h"
-#include "link/usbdock.h"
 #include "params/effectcatalogue.h"
 #include "params/parcol.h"
 #include "params/parint.h"

@@ -1,13 +1,13 @@
 // Edit > Undo and Redo on the whole main window and the virtual module: each edit of the
 // user's is one step that goes back to the module, and nothing else enters the history.
 #include "app/mainwindow.h"
+#include "app/usbdock.h"
 #include "core/operationgate.h"
 #include "editors/colorhelperdialog.h"
 #include "editors/edithistory.h"
 #include "editors/hostviewform.h"
 #include "editors/parametersdock.h"
 #include "editors/parcolform.h"
-#include "link/usbdock.h"
 #include "params/effectcatalogue.h"
 #include "params/hostentry.h"
 #include "tests/support/dockfixture.h"

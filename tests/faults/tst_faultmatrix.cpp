@@ -2,10 +2,10 @@
 // Whatever the fault, the operation ends within its limit, tells the user when it failed and
 // never claims a success it did not have, leaves only whole files behind and the module's
 // flash as the save rules allow, and the module can be used again afterwards.
+#include "app/usbdock.h"
 #include "core/operationgate.h"
 #include "firmware/firmwareimages.h"
 #include "link/usbbus.h"
-#include "link/usbdock.h"
 #include "presets/imagebackupfile.h"
 #include "presets/presetsmanager.h"
 #include "resources/resourcememory.h"

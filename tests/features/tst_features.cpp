@@ -1,7 +1,7 @@
 // The features cycle end to end: the record read from the virtual module's EEPROM, shown
 // and edited in the dialog, and written back.
+#include "app/usbdock.h"
 #include "features/featuresettings.h"
-#include "link/usbdock.h"
 #include "tests/support/dockfixture.h"
 #include "tests/support/scriptedprompts.h"
 

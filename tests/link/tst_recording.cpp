@@ -2,12 +2,12 @@
 // the replay of a recording on the virtual bus.
 #include "app/consoledock.h"
 #include "app/mainwindow.h"
+#include "app/usbdock.h"
 #include "editors/hostviewform.h"
 #include "firmware/firmwareimages.h"
 #include "link/recordingbus.h"
 #include "link/usbcapturereader.h"
 #include "link/usbcapturewriter.h"
-#include "link/usbdock.h"
 #include "params/hostentry.h"
 #include "resources/resourcememory.h"
 #include "sim/replaymodule.h"

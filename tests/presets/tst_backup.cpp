@@ -2,17 +2,17 @@
 // virtual module, and the folder of files in between.
 #include "app/consoledock.h"
 #include "app/mainwindow.h"
+#include "app/usbdock.h"
 #include "core/operationgate.h"
 #include "editors/hostviewform.h"
 #include "editors/parametersdock.h"
 #include "editors/parcolform.h"
 #include "editors/parform.h"
-#include "link/usbdock.h"
 #include "params/hostentry.h"
 #include "presets/imagebackupfile.h"
 #include "tests/support/dockfixture.h"
-#include "tests/support/insidewait.h"
 #include "tests/support/fulldisk.h"
+#include "tests/support/insidewait.h"
 #include "tests/support/scriptedprompts.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 // Preset files (.evp) through the dock's slots on the virtual module, and the image backup
 // file format (.evi).
 #include "app/mainwindow.h"
+#include "app/usbdock.h"
 #include "core/lastusedfolder.h"
 #include "editors/hostviewform.h"
-#include "link/usbdock.h"
 #include "params/hostentry.h"
 #include "presets/imagebackupfile.h"
 #include "presets/inireader.h"

@@ -1,7 +1,7 @@
 // The presets dialog and the dock's handling of the preset replies, on the virtual module.
+#include "app/usbdock.h"
 #include "core/operationgate.h"
 #include "link/requests.h"
-#include "link/usbdock.h"
 #include "presets/presetsmanager.h"
 #include "presets/presetstore.h"
 #include "tests/support/dockfixture.h"

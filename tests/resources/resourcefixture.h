@@ -2,7 +2,7 @@
 
 // What the resource memory suites share: a dock with a loaded resource memory on the
 // virtual module, and the bytes of the messages they look at.
-#include "link/usbdock.h"
+#include "app/usbdock.h"
 #include "resources/resourcememory.h"
 #include "tests/support/dockfixture.h"
 

@@ -1,6 +1,6 @@
 // The resources dialog on the dock's resource memory and the virtual module's flash.
+#include "app/usbdock.h"
 #include "core/operationgate.h"
-#include "link/usbdock.h"
 #include "resources/resourcememory.h"
 #include "resources/resourcesmanager.h"
 #include "resources/slotpicture.h"

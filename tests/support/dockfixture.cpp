@@ -2,9 +2,9 @@
 
 #include "app/consoledock.h"
 #include "app/mainwindow.h"
+#include "app/usbdock.h"
 #include "core/operationgate.h"
 #include "editors/parametersdock.h"
-#include "link/usbdock.h"
 #include "params/hostentry.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/startupwatch.h"

@@ -1,7 +1,7 @@
 #include "startupwatch.h"
 
+#include "app/usbdock.h"
 #include "core/operationgate.h"
-#include "link/usbdock.h"
 
 StartupWatch::StartupWatch(UsbDock *dock)
     : QObject(dock)

@@ -2,8 +2,8 @@
 #include "usbtestbed.h"
 
 #include "app/consoledock.h"
+#include "app/usbdock.h"
 #include "link/libusbbus.h"
-#include "link/usbdock.h"
 #include "link/usblistener.h"
 #include "params/hostentry.h"
 #include "params/parcol.h"

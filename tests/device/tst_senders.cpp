@@ -1,6 +1,6 @@
 // The senders' framing and batching, seen from the virtual module's side of the wire.
+#include "app/usbdock.h"
 #include "link/usbbus.h"
-#include "link/usbdock.h"
 #include "link/usblistener.h"
 #include "tests/support/debugcapture.h"
 #include "tests/support/dockfixture.h"

@@ -1,4 +1,4 @@
-// The senders of the device dock: every message the program puts on endpoint 0x01.
+// The module's senders: every message the program puts on endpoint 0x01.
 #include "device/module.h"
 
 #include "core/operationgate.h"

@@ -1,8 +1,8 @@
 // The dock's own controls, as a user clicks them: they follow the connection and the
 // operation gate, and nothing (re)connects under a running operation.
 #include "app/mainwindow.h"
+#include "app/usbdock.h"
 #include "core/operationgate.h"
-#include "link/usbdock.h"
 #include "tests/support/dockfixture.h"
 #include "tests/support/insidewait.h"
 #include "tests/support/scriptedprompts.h"

@@ -1,7 +1,7 @@
 // The old-firmware road and the update against the virtual loader.
+#include "app/usbdock.h"
 #include "device/module.h"
 #include "firmware/firmwareimages.h"
-#include "link/usbdock.h"
 #include "link/usblistener.h"
 #include "tests/support/debugcapture.h"
 #include "tests/support/dockfixture.h"

@@ -1,6 +1,6 @@
 // Routing of the module's messages, the version line and the version decision.
+#include "app/usbdock.h"
 #include "core/waiter.h"
-#include "link/usbdock.h"
 #include "tests/support/debugcapture.h"
 #include "tests/support/dockfixture.h"
 #include "tests/support/scriptedprompts.h"

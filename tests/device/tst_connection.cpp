@@ -1,8 +1,8 @@
 // Finding, connecting and losing the module, on the simulated bus.
+#include "app/usbdock.h"
 #include "core/operationgate.h"
 #include "core/waiter.h"
 #include "link/usbbus.h"
-#include "link/usbdock.h"
 #include "link/usblistener.h"
 #include "tests/support/debugcapture.h"
 #include "tests/support/dockfixture.h"

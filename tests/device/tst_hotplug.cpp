@@ -1,6 +1,6 @@
 // Modules plugged in and out while the program runs, where the bus reports it and where not.
+#include "app/usbdock.h"
 #include "core/operationgate.h"
-#include "link/usbdock.h"
 #include "tests/support/dockfixture.h"
 
 #include <QCoreApplication>

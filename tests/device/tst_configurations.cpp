@@ -1,6 +1,6 @@
 // Enumerating the module's configurations and keeping the parameters in step.
+#include "app/usbdock.h"
 #include "core/qtcompat.h"
-#include "link/usbdock.h"
 #include "params/effectcatalogue.h"
 #include "params/parcol.h"
 #include "params/parenum.h"

@@ -121,7 +121,7 @@ void Module::watchBus()
     if (!m_bus->hasHotplug()) {
         return;
     }
-    // The bus calls from its own thread: the event reaches the dock queued. The dock ends
+    // The bus calls from its own thread: the event reaches the module queued. The module ends
     // the watch before it goes, and events still queued for it go with it. A watch that
     // cannot be registered leaves the scans, as without hotplug.
     m_bus->registerHotplug(UsbLink::VendorId, UsbLink::ProductId,
