@@ -55,7 +55,7 @@ const QVector<CommandTable::Command> &CommandTable::commands()
 {
     static const QVector<Command> table = {
         {QStringLiteral("list"), QString(), tr("the modules on the bus: BUS:ADDR, firmware"), 0, 0,
-         false, true, DeviceCommands::list},
+         false, true, DeviceCommands::list, nullptr, {}, CtlRun::Readiness::Bus},
         {QStringLiteral("info"), QString(), tr("versions, flash, slot table, presets, view"), 0, 0,
          false, true, DeviceCommands::info},
         {QStringLiteral("get"), QStringLiteral("[PARAM...]"),
@@ -86,9 +86,11 @@ const QVector<CommandTable::Command> &CommandTable::commands()
          tr("sends the values of a preset file"), 1, 1, false, true, PresetCommands::loadFile,
          PresetCommands::checkLoadFile},
         {QStringLiteral("backup"), QStringLiteral("DIR"),
-         tr("writes every preset and image into DIR"), 1, 1, false, true, PresetCommands::backup},
+         tr("writes every preset and image into DIR"), 1, 1, false, true, PresetCommands::backup,
+         nullptr, {}, CtlRun::Readiness::Values, PresetCommands::makeFolder},
         {QStringLiteral("restore"), QStringLiteral("DIR"),
-         tr("puts a backup in DIR back (asks first)"), 1, 1, true, true, PresetCommands::restore},
+         tr("puts a backup in DIR back (asks first)"), 1, 1, true, true, PresetCommands::restore,
+         nullptr, {}, CtlRun::Readiness::Values, PresetCommands::findFolder},
         {QStringLiteral("images list"), QString(), tr("the slots of the resource memory"), 0, 0,
          false, true, ImageCommands::list},
         {QStringLiteral("images add"), QStringLiteral("SLOT FILE"),
@@ -131,13 +133,17 @@ const QVector<CommandTable::Command> &CommandTable::commands()
          nullptr,
          {{QStringLiteral("--encoder"),
            {QStringLiteral("left"), QStringLiteral("right")},
-           tr("the image for the encoder on that side; asked on a terminal")}}},
+           tr("the image for the encoder on that side; asked on a terminal")}},
+         CtlRun::Readiness::Version,
+         DeviceCommands::confirmUpdate,
+         CtlPrompts::Questions::Confirmed},
         {QStringLiteral("help"), QStringLiteral("[COMMAND]"),
-         tr("this text, or the usage of a command"), 0, 2, false, true, CommandTable::help},
+         tr("this text, or the usage of a command"), 0, 2, false, true, CommandTable::help,
+         nullptr, {}, CtlRun::Readiness::Nothing},
         {QStringLiteral("complete parameters"), QString(), QString(), 0, 0, false, false,
-         CommandTable::complete},
+         CommandTable::complete, nullptr, {}, CtlRun::Readiness::Nothing},
         {QStringLiteral("complete commands"), QString(), QString(), 0, 0, false, false,
-         CommandTable::complete},
+         CommandTable::complete, nullptr, {}, CtlRun::Readiness::Nothing},
     };
     return table;
 }
@@ -241,7 +247,7 @@ void CommandTable::showHelp(const Output &output, const QVector<const Command *>
     output.line(blocks.join(QStringLiteral("\n\n")));
 }
 
-int CommandTable::help(CtlRun &run, const QStringList &arguments)
+CommandEnd CommandTable::help(CtlRun &run, const QStringList &arguments)
 {
     if (arguments.isEmpty()) {
         if (run.output().isJson()) {
@@ -259,7 +265,7 @@ int CommandTable::help(CtlRun &run, const QStringList &arguments)
     return ExitCode::Done;
 }
 
-int CommandTable::complete(CtlRun &run, const QStringList &)
+CommandEnd CommandTable::complete(CtlRun &run, const QStringList &)
 {
     const bool parameters = run.options().arguments.value(0) == QLatin1String("parameters");
     QStringList lines;
@@ -381,5 +387,21 @@ int CommandTable::runCommand(const CtlOptions &options, const Output &output, Us
         return ExitCode::Usage;
     }
     CtlRun run(options, bus, out, err);
-    return command->run(run, parsed.options + parsed.arguments);
+    return run.finish(live(*command, run, parsed.options + parsed.arguments));
+}
+
+int CommandTable::live(const Command &command, CtlRun &run, const QStringList &arguments)
+{
+    if (command.beforeOpening) {
+        const int code = command.beforeOpening(run, arguments);
+        if (code != ExitCode::Done) {
+            return code;
+        }
+    }
+    const int opened = run.open(command.needs, command.whileOpening);
+    if (opened != ExitCode::Done) {
+        return opened;
+    }
+    const CommandEnd end = command.run(run, arguments);
+    return end.isResult() ? run.report(end.result()) : end.code();
 }

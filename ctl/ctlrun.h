@@ -29,6 +29,10 @@ class CtlRun
 public:
     // How far the connection must be before the command runs.
     enum class Readiness {
+        // No module at all (the help, the completion's names).
+        Nothing,
+        // The bus and the Module on it, not connected (the list of modules).
+        Bus,
         // The version message came (a firmware update needs nothing more).
         Version,
         // The module is ready and every host's parameters are in, with their values.
@@ -49,9 +53,11 @@ public:
     CtlPrompts &prompts() { return m_prompts; }
     Module &module() { return *m_module; }
 
-    // Sets up the bus and the Module without connecting; an exit code when that failed.
-    int prepare();
-    // Connects to the module (the one --device names, else the first) and waits until it is
+    // "BUS:ADDR", as the user names a module.
+    static QString place(int bus, int address);
+
+    // Opens the module as far as the readiness says: sets up the bus and the Module, then
+    // connects to the module (the one --device names, else the first) and waits until it is
     // ready; ExitCode::Done, or the code of why not, said on stderr. The questions the
     // module asks meanwhile are declined unless the command already has its confirmation;
     // afterwards they are asked.
@@ -75,8 +81,10 @@ public:
     QStringList takeLog();
 
 private:
+    // Sets up the bus and the Module without connecting; an exit code when that failed.
+    int prepare();
     // The line for a module another program (or run) holds.
-    static QString heldText(const QString &place);
+    static QString heldText(const QString &where);
     // Locks and reads the demo state and sets the virtual module up with it.
     int prepareDemo();
     int pickRow() const;

@@ -107,7 +107,8 @@ int Module::listDevices(int *matchingRow)
             *matchingRow = found;
         }
         m_deviceRows.push_back(
-            {key, tr("ORVANE (%1:%2)").arg(busNumber).arg(address), portOf(device)});
+            {key, tr("ORVANE (%1:%2)").arg(busNumber).arg(address), portOf(device), busNumber,
+             address});
         m_devices.push_back(m_bus->refDevice(device));
         ++found;
     }
