@@ -108,14 +108,10 @@ QString CtlRun::heldText(const QString &where)
 
 int CtlRun::prepareDemo()
 {
-    DemoModule::Options demo;
-    demo.fast = m_options.fast;
-    demo.firmware = m_options.demoFirmware;
-    demo.flash = m_options.demoFlash;
+    DemoModule::Options demo = m_options.virtualModule;
     demo.record = m_options.record;
-    demo.replay = m_options.replay;
     QString error;
-    if (m_options.replay.isEmpty()) {
+    if (demo.replay.isEmpty()) {
         const QString path =
             m_options.demoState.isEmpty() ? DemoState::defaultPath() : m_options.demoState;
         if (path.isEmpty()) {
@@ -168,8 +164,7 @@ int CtlRun::pickRow() const
         return rows.empty() ? -1 : 0;
     }
     for (size_t row = 0; row < rows.size(); ++row) {
-        if (rows[row].bus == m_options.deviceBus &&
-            rows[row].address == m_options.deviceAddress) {
+        if (rows[row].bus == m_options.deviceBus && rows[row].address == m_options.deviceAddress) {
             return int(row);
         }
     }
