@@ -43,14 +43,64 @@ public:
     };
 
     struct Command {
+        // The table's entries: the words, the arguments' text, the summary and the handler,
+        // then what differs from a command that takes no arguments, changes nothing the
+        // module holds, is listed and needs its values.
+        Command(const QString &commandWords, const QString &argumentText,
+                const QString &summaryText, Handler handler)
+            : words(commandWords)
+            , arguments(argumentText)
+            , summary(summaryText)
+            , run(handler)
+        {
+        }
+        Command &taking(int least, int most)
+        {
+            minArguments = least;
+            maxArguments = most;
+            return *this;
+        }
+        Command &checkedBy(Check argumentCheck)
+        {
+            check = argumentCheck;
+            return *this;
+        }
+        Command &destroying()
+        {
+            destructive = true;
+            return *this;
+        }
+        Command &unlisted()
+        {
+            listed = false;
+            return *this;
+        }
+        Command &withOption(const Option &option)
+        {
+            options.append(option);
+            return *this;
+        }
+        Command &opening(CtlRun::Readiness readiness)
+        {
+            needs = readiness;
+            return *this;
+        }
+        Command &firstRunning(Step step,
+                              CtlPrompts::Questions questions = CtlPrompts::Questions::Decline)
+        {
+            beforeOpening = step;
+            whileOpening = questions;
+            return *this;
+        }
+
         QString words; // one or two words, "preset load"
         QString arguments;
         QString summary;
+        Handler run = nullptr;
         int minArguments = 0;
         int maxArguments = 0; // -1: any number
         bool destructive = false;
         bool listed = true; // in the help and the completion
-        Handler run = nullptr;
         Check check = nullptr;
         QVector<Option> options;
         // How far the module is opened before the handler runs.
