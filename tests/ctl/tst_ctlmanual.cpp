@@ -1,5 +1,6 @@
 // The manual page's synopsis names every command as the command table gives its usage: the
-// same words, options and arguments, in the same order, none left out and none made up.
+// same words, options and arguments, in the same order, none left out and none made up. The
+// bash completion offers each command's own options and their values as the table has them.
 #include "ctl/commandtable.h"
 
 #include <QFile>
@@ -9,10 +10,48 @@
 namespace
 {
 
+QString textOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 QString manualText()
 {
-    QFile file(QStringLiteral(MD_CTL_MANUAL_PATH));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return textOf(QStringLiteral(MD_CTL_MANUAL_PATH));
+}
+
+// What the completion offers after a command's first word and a dash: "load-info" gives
+// "--follow --help".
+QMap<QString, QString> completedOptions(const QString &completion)
+{
+    QMap<QString, QString> offers;
+    static const QRegularExpression offer(
+        QStringLiteral("^\\s*([a-z-]+)\\) _meterdeckctl_offer '(--[^']*)' ;;$"),
+        QRegularExpression::MultilineOption);
+    auto it = offer.globalMatch(completion);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        offers.insert(match.captured(1), match.captured(2));
+    }
+    return offers;
+}
+
+// The options the table gives each command that has some, as the completion offers them.
+QMap<QString, QString> tableOptions()
+{
+    QMap<QString, QString> options;
+    for (const CommandTable::Command &command : CommandTable::commands()) {
+        QStringList names;
+        for (const CommandTable::Option &option : command.options) {
+            names << option.name;
+        }
+        if (!names.isEmpty()) {
+            options.insert(command.words.section(QLatin1Char(' '), 0, 0),
+                           (names << QStringLiteral("--help")).join(QLatin1Char(' ')));
+        }
+    }
+    return options;
 }
 
 // The text of a line of troff, its font changes and escapes taken away.
@@ -115,6 +154,7 @@ private slots:
     void synopsisFollowsTheTable();
     void synopsisCheckFindsADifference_data();
     void synopsisCheckFindsADifference();
+    void completionOffersTheTablesOptions();
 };
 
 void TestCtlManual::synopsisFollowsTheTable()
@@ -150,6 +190,28 @@ void TestCtlManual::synopsisCheckFindsADifference()
     QVERIFY2(manual.contains(from), qPrintable(from));
     manual.replace(from, to);
     QVERIFY(commandLines(synopsisLines(manual)) != tableUsages());
+}
+
+void TestCtlManual::completionOffersTheTablesOptions()
+{
+    const QString completion = textOf(QStringLiteral(MD_CTL_COMPLETION_PATH));
+    QVERIFY2(!completion.isEmpty(), MD_CTL_COMPLETION_PATH);
+    const QMap<QString, QString> offered = completedOptions(completion);
+    const QMap<QString, QString> wanted = tableOptions();
+    QVERIFY(!wanted.isEmpty());
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        QCOMPARE(offered.value(it.key()), it.value());
+    }
+    // The values of an option that takes some.
+    for (const CommandTable::Command &command : CommandTable::commands()) {
+        for (const CommandTable::Option &option : command.options) {
+            if (!option.values.isEmpty()) {
+                const QString offer = QStringLiteral("_meterdeckctl_offer '%1'")
+                                          .arg(option.values.join(QLatin1Char(' ')));
+                QVERIFY2(completion.contains(offer), qPrintable(offer));
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCtlManual)
