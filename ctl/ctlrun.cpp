@@ -306,6 +306,21 @@ int CtlRun::outcome(int code) const
     return code;
 }
 
+int CtlRun::outcome(Backup::Outcome end) const
+{
+    switch (end) {
+    case Backup::Outcome::Complete:
+        return outcome(ExitCode::Done);
+    case Backup::Outcome::Incomplete:
+        return outcome(ExitCode::Incomplete);
+    case Backup::Outcome::Failed:
+        return ExitCode::Failed;
+    case Backup::Outcome::NotRun:
+        break;
+    }
+    return outcome(ExitCode::Failed);
+}
+
 int CtlRun::report(const OperationResult &result) const
 {
     for (const OperationResult::Note &note : result.notes) {

@@ -2,6 +2,7 @@
 
 #include "ctl/ctlprompts.h"
 #include "ctl/output.h"
+#include "presets/backup.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -20,8 +21,10 @@ class RecordingBus;
 class UsbBus;
 
 // One run of meterdeckctl: the bus (the real one or the virtual module's), the Module on
-// it, the answers to its questions and what is printed. A command opens the module through
-// it and ends through it, so that the exit code and the demo state are settled in one place.
+// it, the answers to its questions and what is printed. The command table opens the module
+// through it and ends every command through it, and what a command's result and the answers
+// make of the exit code is decided here, so that the exit code and the demo state are
+// settled in one place.
 class CtlRun
 {
     Q_DECLARE_TR_FUNCTIONS(CtlRun)
@@ -68,6 +71,8 @@ public:
     bool waitFor(const std::function<bool()> &done, int limitMs);
     // The exit code of an operation that ran: what the prompts reported overrides success.
     int outcome(int code) const;
+    // The exit code of the end box a backup or restore showed.
+    int outcome(Backup::Outcome end) const;
     // What the answers to the run's questions make of its exit code: a question that could
     // not be asked is a usage error, one answered no leaves the command not done.
     int answered(int code) const;

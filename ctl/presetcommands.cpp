@@ -230,25 +230,6 @@ CommandEnd PresetCommands::loadFile(CtlRun &run, const QStringList &arguments)
     return run.outcome(skipped.isEmpty() ? ExitCode::Done : ExitCode::Incomplete);
 }
 
-namespace
-{
-// The exit code of the end box a backup or restore showed.
-int exitCodeOf(CtlRun &run, Backup::Outcome outcome)
-{
-    switch (outcome) {
-    case Backup::Outcome::Complete:
-        return run.outcome(ExitCode::Done);
-    case Backup::Outcome::Incomplete:
-        return run.outcome(ExitCode::Incomplete);
-    case Backup::Outcome::Failed:
-        return ExitCode::Failed;
-    case Backup::Outcome::NotRun:
-        break;
-    }
-    return run.outcome(ExitCode::Failed);
-}
-} // namespace
-
 int PresetCommands::makeFolder(CtlRun &run, const QStringList &arguments)
 {
     const QString folder = QDir::current().absoluteFilePath(arguments[0]);
@@ -278,7 +259,7 @@ CommandEnd PresetCommands::backup(CtlRun &run, const QStringList &arguments)
     backup.setStepProgress(&progress);
     backup.saveAll();
     progress.finish();
-    return exitCodeOf(run, backup.outcome());
+    return run.outcome(backup.outcome());
 }
 
 CommandEnd PresetCommands::restore(CtlRun &run, const QStringList &arguments)
@@ -289,5 +270,5 @@ CommandEnd PresetCommands::restore(CtlRun &run, const QStringList &arguments)
     Backup backup(&run.module(), &progress);
     backup.loadAll();
     progress.finish();
-    return exitCodeOf(run, backup.outcome());
+    return run.outcome(backup.outcome());
 }
