@@ -398,10 +398,10 @@ int CommandTable::runCommand(const CtlOptions &options, const Output &output, Us
         return ExitCode::Usage;
     }
     CtlRun run(options, bus, out, err);
-    return run.finish(live(*command, run, parsed.options + parsed.arguments));
+    return run.finish(openAndRun(*command, run, parsed.options + parsed.arguments));
 }
 
-int CommandTable::live(const Command &command, CtlRun &run, const QStringList &arguments)
+int CommandTable::openAndRun(const Command &command, CtlRun &run, const QStringList &arguments)
 {
     if (command.beforeOpening) {
         const int code = command.beforeOpening(run, arguments);

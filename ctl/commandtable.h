@@ -131,7 +131,7 @@ private:
                           FILE *err);
     // Opens the module as the command needs and runs its handler; the exit code before the
     // run is finished.
-    static int live(const Command &command, CtlRun &run, const QStringList &arguments);
+    static int openAndRun(const Command &command, CtlRun &run, const QStringList &arguments);
     // The command the words start with, and how many of them it takes; null for none.
     static const Command *find(const QString &first, const QStringList &rest, int *taken);
     // The commands whose words begin with these: one, a group ("preset"), or none.
