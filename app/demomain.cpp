@@ -9,6 +9,7 @@
 #include "editors/parcolform.h"
 #include "link/recordingbus.h"
 #include "sim/demomodule.h"
+#include "sim/demooptions.h"
 #include "sim/simulatedbus.h"
 #include "sim/virtualorvane.h"
 #include "ui/qtprompts.h"
@@ -24,8 +25,7 @@
 
 namespace {
 
-struct DemoOptions
-{
+struct WindowOptions {
     bool log = false;
     double quitAfter = 0;
     double touchEvery = 0;
@@ -36,7 +36,8 @@ struct DemoOptions
     DemoModule::Options module;
 };
 
-bool parseOptions(const QStringList &arguments, DemoOptions *options)
+// False, with *error saying why, for a value of the virtual module's options it does not take.
+bool parseOptions(const QStringList &arguments, WindowOptions *options, QString *error)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -53,14 +54,6 @@ bool parseOptions(const QStringList &arguments, DemoOptions *options)
         QCoreApplication::translate("demo",
                                     "Save a PNG picture of the window to FILE on quitting."),
         QStringLiteral("FILE"));
-    const QCommandLineOption firmware(
-        QStringLiteral("firmware"),
-        QCoreApplication::translate("demo", "Module firmware: current, old or loader."),
-        QStringLiteral("KIND"), options->module.firmware);
-    const QCommandLineOption flash(
-        QStringLiteral("flash"),
-        QCoreApplication::translate("demo", "Resource flash: formatted, unformatted or unknown."),
-        QStringLiteral("STATE"), options->module.flash);
     const QCommandLineOption touch(
         QStringLiteral("touch-every"),
         QCoreApplication::translate("demo", "Switch the module's view every SECONDS."),
@@ -84,18 +77,19 @@ bool parseOptions(const QStringList &arguments, DemoOptions *options)
         QStringLiteral("record"),
         QCoreApplication::translate("demo", "Record the USB traffic to FILE."),
         QStringLiteral("FILE"));
-    const QCommandLineOption replay(
-        QStringLiteral("replay"),
-        QCoreApplication::translate("demo", "A module that answers as in the recording FILE."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption fast(
-        QStringLiteral("fast"),
-        QCoreApplication::translate(
-            "demo", "No waiting: the virtual module answers at once, without the real "
-                    "module's pace, and a replay without the recorded pauses."));
-    parser.addOptions({log, quitAfter, screenshot, firmware, flash, touch, replug, screen,
-                       colourEdit, record, replay, fast});
+    parser.addOptions({log, quitAfter, screenshot, touch, replug, screen, colourEdit, record});
+    // The virtual module's options, as meterdeckctl --demo takes them.
+    for (const DemoOptions::Option &option : DemoOptions::options()) {
+        parser.addOption(QCommandLineOption(DemoOptions::bareNames(option), option.help,
+                                            option.valueName, option.defaultValue));
+    }
     parser.process(arguments);
+    for (const DemoOptions::Option &option : DemoOptions::options()) {
+        const QString name = DemoOptions::bareNames(option).first();
+        if (parser.isSet(name)) {
+            DemoOptions::take(option, parser.value(name), &options->module);
+        }
+    }
 
     options->log = parser.isSet(log);
     options->quitAfter = parser.value(quitAfter).toDouble();
@@ -104,13 +98,8 @@ bool parseOptions(const QStringList &arguments, DemoOptions *options)
     options->screen = parser.isSet(screen);
     options->colourEditAfter = parser.value(colourEdit).toDouble();
     options->screenshot = parser.value(screenshot);
-    options->module.firmware = parser.value(firmware);
-    options->module.flash = parser.value(flash);
     options->module.record = parser.value(record);
-    options->module.replay = parser.value(replay);
-    options->module.fast = parser.isSet(fast);
-    return DemoModule::firmwareKinds().contains(options->module.firmware)
-           && DemoModule::flashStates().contains(options->module.flash);
+    return DemoOptions::check(options->module, error);
 }
 
 } // namespace
@@ -121,11 +110,12 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Meterdeck"));
     QCoreApplication::setApplicationName(QStringLiteral("Meterdeck Demo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MD_VERSION));
-    DemoOptions options;
+    WindowOptions options;
+    QString error;
     const QString helpOrVersion = helpOrVersionOption(argc, argv);
     if (!helpOrVersion.isEmpty()) {
         QCoreApplication app(argc, argv);
-        parseOptions({QCoreApplication::arguments().value(0), helpOrVersion}, &options);
+        parseOptions({QCoreApplication::arguments().value(0), helpOrVersion}, &options, &error);
         return 0; // not reached: the parser answered and ended the program
     }
 
@@ -133,12 +123,12 @@ int main(int argc, char *argv[])
     lastUsedFolder() = QDir::homePath();
     QApplication app(argc, argv);
     QtPrompts::install();
-    if (!parseOptions(QCoreApplication::arguments(), &options)) {
-        fprintf(stderr, "Unknown --firmware or --flash value; see --help.\n");
+    if (!parseOptions(QCoreApplication::arguments(), &options, &error)) {
+        fprintf(stderr, "%s\n",
+                qPrintable(QCoreApplication::translate("demo", "%1; see --help.").arg(error)));
         return 2;
     }
     DemoModule demo;
-    QString error;
     if (!demo.setUp(options.module, &error)) {
         fprintf(stderr, "%s\n", qPrintable(error));
         return 2;

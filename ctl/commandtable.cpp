@@ -53,91 +53,108 @@ bool helpAsked(const QStringList &words)
 
 const QVector<CommandTable::Command> &CommandTable::commands()
 {
+    using Readiness = CtlRun::Readiness;
     static const QVector<Command> table = {
-        {QStringLiteral("list"), QString(), tr("the modules on the bus: BUS:ADDR, firmware"), 0, 0,
-         false, true, DeviceCommands::list},
-        {QStringLiteral("info"), QString(), tr("versions, flash, slot table, presets, view"), 0, 0,
-         false, true, DeviceCommands::info},
-        {QStringLiteral("get"), QStringLiteral("[PARAM...]"),
-         tr("values: all, or by \"Effect/Label\" or HOST:INDEX"), 0, -1, false, true,
-         ValueCommands::get, ValueCommands::checkGet},
-        {QStringLiteral("set"), QStringLiteral("PARAM=VALUE..."),
-         tr("values as get prints them, #RRGGBB, 0xNNNN"), 1, -1, false, true, ValueCommands::set,
-         ValueCommands::checkSet},
-        {QStringLiteral("view"), QStringLiteral("NAME"), tr("switches the module's view"), 1, 1,
-         false, true, ValueCommands::view},
-        {QStringLiteral("save-to-device"), QString(),
-         tr("makes the module keep its current settings"), 0, 0, false, true,
-         ValueCommands::saveToDevice},
-        {QStringLiteral("preset list"), QString(), tr("the preset slots: number, name, view"), 0, 0,
-         false, true, PresetCommands::list},
-        {QStringLiteral("preset load"), QStringLiteral("N"), tr("loads preset slot N"), 1, 1, false,
-         true, PresetCommands::load, PresetCommands::checkSlot},
-        {QStringLiteral("preset store"), QStringLiteral("N NAME"),
-         tr("stores the current settings in slot N"), 2, 2, false, true, PresetCommands::store,
-         PresetCommands::checkStore},
-        {QStringLiteral("preset delete"), QStringLiteral("N"),
-         tr("empties preset slot N (asks first)"), 1, 1, true, true, PresetCommands::erase,
-         PresetCommands::checkSlot},
-        {QStringLiteral("preset-file save"), QStringLiteral("FILE"),
-         tr("writes the current values to a preset file"), 1, 1, false, true,
-         PresetCommands::saveFile},
-        {QStringLiteral("preset-file load"), QStringLiteral("FILE"),
-         tr("sends the values of a preset file"), 1, 1, false, true, PresetCommands::loadFile,
-         PresetCommands::checkLoadFile},
-        {QStringLiteral("backup"), QStringLiteral("DIR"),
-         tr("writes every preset and image into DIR"), 1, 1, false, true, PresetCommands::backup},
-        {QStringLiteral("restore"), QStringLiteral("DIR"),
-         tr("puts a backup in DIR back (asks first)"), 1, 1, true, true, PresetCommands::restore},
-        {QStringLiteral("images list"), QString(), tr("the slots of the resource memory"), 0, 0,
-         false, true, ImageCommands::list},
-        {QStringLiteral("images add"), QStringLiteral("SLOT FILE"),
-         tr("puts a picture into an empty slot"), 2, 2, false, true, ImageCommands::add,
-         ImageCommands::checkAdd},
-        {QStringLiteral("images delete"), QStringLiteral("SLOT"),
-         tr("empties an image slot (asks first)"), 1, 1, true, true, ImageCommands::erase,
-         ImageCommands::checkSlot},
-        {QStringLiteral("images format"), QString(), tr("a new, empty slot table (asks first)"), 0,
-         0, true, true, ImageCommands::format},
-        {QStringLiteral("images export"), QStringLiteral("SLOT FILE.png"),
-         tr("saves the image of a slot as a PNG file"), 2, 2, false, true,
-         ImageCommands::exportPicture, ImageCommands::checkSlot},
-        {QStringLiteral("snapshot"), QStringLiteral("FILE.png"),
-         tr("saves the module's screen as a PNG file"), 1, 1, false, true,
-         DeviceCommands::snapshot},
-        {QStringLiteral("features show"), QString(), tr("the feature settings, by KEY"), 0, 0,
-         false, true, FeatureCommands::show},
-        {QStringLiteral("features set"), QStringLiteral("KEY=VALUE..."),
-         tr("writes feature settings"), 1, -1, false, true, FeatureCommands::set,
-         FeatureCommands::checkSet},
-        {QStringLiteral("load-info"),
-         QString(),
-         tr("frames per second, drawing, processing"),
-         0,
-         0,
-         false,
-         true,
-         DeviceCommands::loadInfo,
-         nullptr,
-         {{QStringLiteral("--follow"), {}, tr("a line every second until interrupted")}}},
-        {QStringLiteral("firmware update"),
-         QString(),
-         tr("updates old firmware (asks first)"),
-         0,
-         0,
-         true,
-         true,
-         DeviceCommands::firmwareUpdate,
-         nullptr,
-         {{QStringLiteral("--encoder"),
-           {QStringLiteral("left"), QStringLiteral("right")},
-           tr("the image for the encoder on that side; asked on a terminal")}}},
-        {QStringLiteral("help"), QStringLiteral("[COMMAND]"),
-         tr("this text, or the usage of a command"), 0, 2, false, true, CommandTable::help},
-        {QStringLiteral("complete parameters"), QString(), QString(), 0, 0, false, false,
-         CommandTable::complete},
-        {QStringLiteral("complete commands"), QString(), QString(), 0, 0, false, false,
-         CommandTable::complete},
+        Command(QStringLiteral("list"), QString(), tr("the modules on the bus: BUS:ADDR, firmware"),
+                DeviceCommands::list)
+            .opening(Readiness::Bus),
+        Command(QStringLiteral("info"), QString(), tr("versions, flash, slot table, presets, view"),
+                DeviceCommands::info),
+        Command(QStringLiteral("get"), QStringLiteral("[PARAM...]"),
+                tr("values: all, or by \"Effect/Label\" or HOST:INDEX"), ValueCommands::get)
+            .taking(0, -1)
+            .checkedBy(ValueCommands::checkGet),
+        Command(QStringLiteral("set"), QStringLiteral("PARAM=VALUE..."),
+                tr("values as get prints them, #RRGGBB, 0xNNNN"), ValueCommands::set)
+            .taking(1, -1)
+            .checkedBy(ValueCommands::checkSet),
+        Command(QStringLiteral("view"), QStringLiteral("NAME"), tr("switches the module's view"),
+                ValueCommands::view)
+            .taking(1, 1),
+        Command(QStringLiteral("save-to-device"), QString(),
+                tr("makes the module keep its current settings"), ValueCommands::saveToDevice),
+        Command(QStringLiteral("preset list"), QString(),
+                tr("the preset slots: number, name, view"), PresetCommands::list),
+        Command(QStringLiteral("preset load"), QStringLiteral("N"), tr("loads preset slot N"),
+                PresetCommands::load)
+            .taking(1, 1)
+            .checkedBy(PresetCommands::checkSlot),
+        Command(QStringLiteral("preset store"), QStringLiteral("N NAME"),
+                tr("stores the current settings in slot N"), PresetCommands::store)
+            .taking(2, 2)
+            .checkedBy(PresetCommands::checkStore),
+        Command(QStringLiteral("preset delete"), QStringLiteral("N"),
+                tr("empties preset slot N (asks first)"), PresetCommands::erase)
+            .taking(1, 1)
+            .destroying()
+            .checkedBy(PresetCommands::checkSlot),
+        Command(QStringLiteral("preset-file save"), QStringLiteral("FILE"),
+                tr("writes the current values to a preset file"), PresetCommands::saveFile)
+            .taking(1, 1),
+        Command(QStringLiteral("preset-file load"), QStringLiteral("FILE"),
+                tr("sends the values of a preset file"), PresetCommands::loadFile)
+            .taking(1, 1)
+            .checkedBy(PresetCommands::checkLoadFile),
+        Command(QStringLiteral("backup"), QStringLiteral("DIR"),
+                tr("writes every preset and image into DIR"), PresetCommands::backup)
+            .taking(1, 1)
+            .firstRunning(PresetCommands::makeFolder),
+        Command(QStringLiteral("restore"), QStringLiteral("DIR"),
+                tr("puts a backup in DIR back (asks first)"), PresetCommands::restore)
+            .taking(1, 1)
+            .destroying()
+            .firstRunning(PresetCommands::findFolder),
+        Command(QStringLiteral("images list"), QString(), tr("the slots of the resource memory"),
+                ImageCommands::list),
+        Command(QStringLiteral("images add"), QStringLiteral("SLOT FILE"),
+                tr("puts a picture into an empty slot"), ImageCommands::add)
+            .taking(2, 2)
+            .checkedBy(ImageCommands::checkAdd),
+        Command(QStringLiteral("images delete"), QStringLiteral("SLOT"),
+                tr("empties an image slot (asks first)"), ImageCommands::erase)
+            .taking(1, 1)
+            .destroying()
+            .checkedBy(ImageCommands::checkSlot),
+        Command(QStringLiteral("images format"), QString(),
+                tr("a new, empty slot table (asks first)"), ImageCommands::format)
+            .destroying(),
+        Command(QStringLiteral("images export"), QStringLiteral("SLOT FILE.png"),
+                tr("saves the image of a slot as a PNG file"), ImageCommands::exportPicture)
+            .taking(2, 2)
+            .checkedBy(ImageCommands::checkSlot),
+        Command(QStringLiteral("snapshot"), QStringLiteral("FILE.png"),
+                tr("saves the module's screen as a PNG file"), DeviceCommands::snapshot)
+            .taking(1, 1),
+        Command(QStringLiteral("features show"), QString(), tr("the feature settings, by KEY"),
+                FeatureCommands::show),
+        Command(QStringLiteral("features set"), QStringLiteral("KEY=VALUE..."),
+                tr("writes feature settings"), FeatureCommands::set)
+            .taking(1, -1)
+            .checkedBy(FeatureCommands::checkSet),
+        Command(QStringLiteral("load-info"), QString(),
+                tr("frames per second, drawing, processing"), DeviceCommands::loadInfo)
+            .withOption(
+                {QStringLiteral("--follow"), {}, tr("a line every second until interrupted")}),
+        // The update is agreed to before the module is opened: the old firmware's own
+        // question on the way is taken as answered.
+        Command(QStringLiteral("firmware update"), QString(),
+                tr("updates old firmware (asks first)"), DeviceCommands::firmwareUpdate)
+            .destroying()
+            .withOption({QStringLiteral("--encoder"),
+                         {QStringLiteral("left"), QStringLiteral("right")},
+                         tr("the image for the encoder on that side; asked on a terminal")})
+            .opening(Readiness::Version)
+            .firstRunning(DeviceCommands::confirmUpdate, CtlPrompts::Questions::Confirmed),
+        Command(QStringLiteral("help"), QStringLiteral("[COMMAND]"),
+                tr("this text, or the usage of a command"), CommandTable::help)
+            .taking(0, 2)
+            .opening(Readiness::Nothing),
+        Command(QStringLiteral("complete parameters"), QString(), QString(), CommandTable::complete)
+            .unlisted()
+            .opening(Readiness::Nothing),
+        Command(QStringLiteral("complete commands"), QString(), QString(), CommandTable::complete)
+            .unlisted()
+            .opening(Readiness::Nothing),
     };
     return table;
 }
@@ -241,7 +258,7 @@ void CommandTable::showHelp(const Output &output, const QVector<const Command *>
     output.line(blocks.join(QStringLiteral("\n\n")));
 }
 
-int CommandTable::help(CtlRun &run, const QStringList &arguments)
+CommandEnd CommandTable::help(CtlRun &run, const QStringList &arguments)
 {
     if (arguments.isEmpty()) {
         if (run.output().isJson()) {
@@ -259,7 +276,7 @@ int CommandTable::help(CtlRun &run, const QStringList &arguments)
     return ExitCode::Done;
 }
 
-int CommandTable::complete(CtlRun &run, const QStringList &)
+CommandEnd CommandTable::complete(CtlRun &run, const QStringList &)
 {
     const bool parameters = run.options().arguments.value(0) == QLatin1String("parameters");
     QStringList lines;
@@ -381,5 +398,21 @@ int CommandTable::runCommand(const CtlOptions &options, const Output &output, Us
         return ExitCode::Usage;
     }
     CtlRun run(options, bus, out, err);
-    return command->run(run, parsed.options + parsed.arguments);
+    return run.finish(openAndRun(*command, run, parsed.options + parsed.arguments));
+}
+
+int CommandTable::openAndRun(const Command &command, CtlRun &run, const QStringList &arguments)
+{
+    if (command.beforeOpening) {
+        const int code = command.beforeOpening(run, arguments);
+        if (code != ExitCode::Done) {
+            return code;
+        }
+    }
+    const int opened = run.open(command.needs, command.whileOpening);
+    if (opened != ExitCode::Done) {
+        return opened;
+    }
+    const CommandEnd end = command.run(run, arguments);
+    return end.isResult() ? run.report(end.result()) : end.code();
 }

@@ -1,58 +1,60 @@
 #include "ctl/ctloptions.h"
 
-#include "sim/demomodule.h"
+#include "sim/demooptions.h"
 
 #include <QRegularExpression>
 
 namespace
 {
 
-// The options that take a value, each with its name as given.
+// The options that take a value, each with its name as given; the virtual module's come
+// from DemoOptions.
 const QStringList valueOptions = {
-    QStringLiteral("--device"),        QStringLiteral("--demo-state"),
-    QStringLiteral("--demo-firmware"), QStringLiteral("--demo-flash"),
-    QStringLiteral("--record"),        QStringLiteral("--replay"),
+    QStringLiteral("--device"),
+    QStringLiteral("--demo-state"),
+    QStringLiteral("--record"),
     QStringLiteral("--wait"),
 };
 
 // The options that take none.
 const QStringList switches = {
-    QStringLiteral("-h"),     QStringLiteral("--help"), QStringLiteral("--version"),
-    QStringLiteral("--demo"), QStringLiteral("--json"), QStringLiteral("-y"),
-    QStringLiteral("--yes"),  QStringLiteral("-q"),     QStringLiteral("--quiet"),
-    QStringLiteral("--log"),  QStringLiteral("--fast"), QStringLiteral("--demo-reset"),
+    QStringLiteral("-h"),     QStringLiteral("--help"),       QStringLiteral("--version"),
+    QStringLiteral("--demo"), QStringLiteral("--json"),       QStringLiteral("-y"),
+    QStringLiteral("--yes"),  QStringLiteral("-q"),           QStringLiteral("--quiet"),
+    QStringLiteral("--log"),  QStringLiteral("--demo-reset"),
 };
+
+// The width of the option column of the help.
+constexpr int OptionColumn = 20;
 
 } // namespace
 
 QString CtlOptions::helpText()
 {
-    return tr(
-        "Usage: meterdeckctl [OPTIONS] COMMAND [ARGS...]\n"
-        "\n"
-        "Options:\n"
-        "  --demo               run on the virtual module\n"
-        "  --device BUS:ADDR    the module at that bus and address\n"
-        "  --json               machine-readable output\n"
-        "  -y, --yes            answer yes to every question\n"
-        "  -q, --quiet          no messages and no progress, only results and errors\n"
-        "  --log                print the program's log lines to stderr\n"
-        "  --record FILE        record the USB traffic to FILE\n"
-        "  --fast               with --demo: the virtual module without the real pace\n"
-        "  --demo-state FILE    with --demo: where the virtual module is kept between runs\n"
-        "  --demo-reset         with --demo: start from the factory state\n"
-        "  --demo-firmware KIND with --demo, for a new state: current, old or loader\n"
-        "  --demo-flash STATE   with --demo, for a new state: formatted, unformatted, unknown\n"
-        "  --replay FILE        with --demo: a module that answers as in the recording\n"
-        "  --wait SECONDS       with --demo: how long to wait for another run (10)\n"
-        "  -h, --help           this text\n"
-        "  --version            the program's version\n"
-        "  --                   the end of the options: the command follows\n");
+    return tr("Usage: meterdeckctl [OPTIONS] COMMAND [ARGS...]\n"
+              "\n"
+              "Options:\n"
+              "  --demo               run on the virtual module\n"
+              "  --device BUS:ADDR    the module at that bus and address\n"
+              "  --json               machine-readable output\n"
+              "  -y, --yes            answer yes to every question\n"
+              "  -q, --quiet          no messages and no progress, only results and errors\n"
+              "  --log                print the program's log lines to stderr\n"
+              "  --record FILE        record the USB traffic to FILE\n"
+              "  --demo-state FILE    with --demo: where the virtual module is kept between runs\n"
+              "  --demo-reset         with --demo: start from the factory state\n"
+              "  --wait SECONDS       with --demo: how long to wait for another run (10)\n"
+              "  -h, --help           this text\n"
+              "  --version            the program's version\n"
+              "  --                   the end of the options: the command follows\n"
+              "\n"
+              "The virtual module, with --demo (meterdeck-demo takes the same):\n") +
+           DemoOptions::helpText(OptionColumn);
 }
 
 bool CtlOptions::isOption(const QString &word)
 {
-    return valueOptions.contains(word) || switches.contains(word);
+    return valueOptions.contains(word) || switches.contains(word) || DemoOptions::find(word);
 }
 
 bool CtlOptions::parse(const QStringList &arguments, QString *error)
@@ -67,15 +69,18 @@ bool CtlOptions::parse(const QStringList &arguments, QString *error)
             ++i;
             break; // the command follows, whatever it looks like
         }
+        const DemoOptions::Option *demoOption = DemoOptions::find(option);
         QString value;
-        if (valueOptions.contains(option)) {
+        if (valueOptions.contains(option) || (demoOption && !demoOption->valueName.isEmpty())) {
             if (i + 1 >= arguments.size()) {
                 *error = tr("%1 needs a value").arg(option);
                 return false;
             }
             value = arguments[++i];
         }
-        if (option == QLatin1String("-h") || option == QLatin1String("--help")) {
+        if (demoOption) {
+            DemoOptions::take(*demoOption, value, &virtualModule);
+        } else if (option == QLatin1String("-h") || option == QLatin1String("--help")) {
             help = true;
             return true;
         } else if (option == QLatin1String("--version")) {
@@ -91,20 +96,12 @@ bool CtlOptions::parse(const QStringList &arguments, QString *error)
             quiet = true;
         } else if (option == QLatin1String("--log")) {
             log = true;
-        } else if (option == QLatin1String("--fast")) {
-            fast = true;
         } else if (option == QLatin1String("--demo-reset")) {
             demoReset = true;
         } else if (option == QLatin1String("--demo-state")) {
             demoState = value;
-        } else if (option == QLatin1String("--demo-firmware")) {
-            demoFirmware = value;
-        } else if (option == QLatin1String("--demo-flash")) {
-            demoFlash = value;
         } else if (option == QLatin1String("--record")) {
             record = value;
-        } else if (option == QLatin1String("--replay")) {
-            replay = value;
         } else if (option == QLatin1String("--wait")) {
             bool number = false;
             waitSeconds = value.toInt(&number);
@@ -141,22 +138,14 @@ bool CtlOptions::parse(const QStringList &arguments, QString *error)
 
 bool CtlOptions::checkDemoOptions(QString *error) const
 {
-    const bool demoOnly = fast || demoReset || !demoState.isEmpty() || !replay.isEmpty() ||
-                          waitSeconds >= 0 || demoFirmware != QLatin1String("current") ||
-                          demoFlash != QLatin1String("formatted");
+    const DemoModule::Options factory;
+    const bool demoOnly = virtualModule.fast || demoReset || !demoState.isEmpty() ||
+                          !virtualModule.replay.isEmpty() || waitSeconds >= 0 ||
+                          virtualModule.firmware != factory.firmware ||
+                          virtualModule.flash != factory.flash;
     if (demoOnly && !demo) {
         *error = tr("--fast, --replay, --wait and the --demo-... options need --demo");
         return false;
     }
-    if (!DemoModule::firmwareKinds().contains(demoFirmware)) {
-        *error = tr("--demo-firmware takes %1")
-                     .arg(DemoModule::firmwareKinds().join(QStringLiteral(", ")));
-        return false;
-    }
-    if (!DemoModule::flashStates().contains(demoFlash)) {
-        *error =
-            tr("--demo-flash takes %1").arg(DemoModule::flashStates().join(QStringLiteral(", ")));
-        return false;
-    }
-    return true;
+    return DemoOptions::check(virtualModule, error);
 }

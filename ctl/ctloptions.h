@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sim/demomodule.h"
+
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
@@ -25,13 +27,12 @@ public:
     bool yes = false;
     bool quiet = false;
     bool log = false;
-    bool fast = false;
     bool demoReset = false;
     QString demoState;
-    QString demoFirmware = QStringLiteral("current");
-    QString demoFlash = QStringLiteral("formatted");
+    // The virtual module's options, read as meterdeck-demo reads them (DemoOptions); the
+    // recording is the run's own.
+    DemoModule::Options virtualModule;
     QString record;
-    QString replay;
     // --wait SECONDS: how long a --demo run waits for another that holds the module; -1 when
     // not given (waitMs() then gives the default).
     int waitSeconds = -1;

@@ -28,16 +28,6 @@ void messageHandler(QtMsgType type, const QMessageLogContext &, const QString &m
     }
     fprintf(stderr, "%s\n", qPrintable(message));
 }
-
-int busOf(int key)
-{
-    return key >> 16;
-}
-
-int addressOf(int key)
-{
-    return key & 0xFF;
-}
 } // namespace
 
 CtlRun::CtlRun(const CtlOptions &options)
@@ -110,22 +100,18 @@ int CtlRun::prepare()
     return ExitCode::Done;
 }
 
-QString CtlRun::heldText(const QString &place)
+QString CtlRun::heldText(const QString &where)
 {
     return tr("The Orvane at %1 is held by another program (is the Meterdeck window open?).")
-        .arg(place);
+        .arg(where);
 }
 
 int CtlRun::prepareDemo()
 {
-    DemoModule::Options demo;
-    demo.fast = m_options.fast;
-    demo.firmware = m_options.demoFirmware;
-    demo.flash = m_options.demoFlash;
+    DemoModule::Options demo = m_options.virtualModule;
     demo.record = m_options.record;
-    demo.replay = m_options.replay;
     QString error;
-    if (m_options.replay.isEmpty()) {
+    if (demo.replay.isEmpty()) {
         const QString path =
             m_options.demoState.isEmpty() ? DemoState::defaultPath() : m_options.demoState;
         if (path.isEmpty()) {
@@ -139,9 +125,7 @@ int CtlRun::prepareDemo()
         }
         // Held for the whole run, so that a run that comes meanwhile finds what this one did.
         if (m_demoState->lock(m_options.waitMs()) == DemoState::Lock::Held) {
-            m_output.error(heldText(QStringLiteral("%1:%2")
-                                        .arg(SimulatedBus::BusNumber)
-                                        .arg(SimulatedBus::FirstAddress)));
+            m_output.error(heldText(place(SimulatedBus::BusNumber, SimulatedBus::FirstAddress)));
             return ExitCode::Failed;
         }
         if (!m_options.demoReset && m_demoState->exists()) {
@@ -168,6 +152,11 @@ int CtlRun::prepareDemo()
     return ExitCode::Done;
 }
 
+QString CtlRun::place(int bus, int address)
+{
+    return QStringLiteral("%1:%2").arg(bus).arg(address);
+}
+
 int CtlRun::pickRow() const
 {
     const auto &rows = m_module->deviceRows();
@@ -175,8 +164,7 @@ int CtlRun::pickRow() const
         return rows.empty() ? -1 : 0;
     }
     for (size_t row = 0; row < rows.size(); ++row) {
-        if (busOf(rows[row].key) == m_options.deviceBus &&
-            addressOf(rows[row].key) == m_options.deviceAddress) {
+        if (rows[row].bus == m_options.deviceBus && rows[row].address == m_options.deviceAddress) {
             return int(row);
         }
     }
@@ -185,18 +173,21 @@ int CtlRun::pickRow() const
 
 int CtlRun::open(Readiness readiness, CtlPrompts::Questions whileOpening)
 {
+    if (readiness == Readiness::Nothing) {
+        return ExitCode::Done;
+    }
     int code = prepare();
-    if (code != ExitCode::Done) {
+    if (code != ExitCode::Done || readiness == Readiness::Bus) {
         return code;
     }
     m_prompts.setQuestions(whileOpening);
     m_module->startListing();
     const int row = pickRow();
     if (row < 0) {
-        m_output.error(m_options.deviceBus < 0 ? tr("No Orvane found.")
-                                               : tr("No Orvane found at %1:%2.")
-                                                     .arg(m_options.deviceBus)
-                                                     .arg(m_options.deviceAddress));
+        m_output.error(m_options.deviceBus < 0
+                           ? tr("No Orvane found.")
+                           : tr("No Orvane found at %1.")
+                                 .arg(place(m_options.deviceBus, m_options.deviceAddress)));
         return ExitCode::NoModule;
     }
     takeLog();
@@ -213,11 +204,11 @@ int CtlRun::open(Readiness readiness, CtlPrompts::Questions whileOpening)
 
 int CtlRun::explainOpenFailure(int row)
 {
-    const int key = m_module->deviceRows()[size_t(row)].key;
-    const QString place = QStringLiteral("%1:%2").arg(busOf(key)).arg(addressOf(key));
+    const Module::DeviceRow &device = m_module->deviceRows()[size_t(row)];
+    const QString where = place(device.bus, device.address);
     const int error = m_module->openError();
     if (error == UsbError::Busy) {
-        m_output.error(heldText(place));
+        m_output.error(heldText(where));
         return ExitCode::Failed;
     }
     // The module's own lines say what failed, and for a denied access how to allow it.
@@ -225,10 +216,10 @@ int CtlRun::explainOpenFailure(int row)
         m_output.error(line);
     }
     if (error == UsbError::Access) {
-        m_output.error(tr("No permission to open the Orvane at %1.").arg(place));
+        m_output.error(tr("No permission to open the Orvane at %1.").arg(where));
         return ExitCode::NoPermission;
     }
-    m_output.error(tr("Cannot open the Orvane at %1.").arg(place));
+    m_output.error(tr("Cannot open the Orvane at %1.").arg(where));
     return ExitCode::Failed;
 }
 
@@ -313,6 +304,21 @@ int CtlRun::outcome(int code) const
         return ExitCode::Failed;
     }
     return code;
+}
+
+int CtlRun::outcome(Backup::Outcome end) const
+{
+    switch (end) {
+    case Backup::Outcome::Complete:
+        return outcome(ExitCode::Done);
+    case Backup::Outcome::Incomplete:
+        return outcome(ExitCode::Incomplete);
+    case Backup::Outcome::Failed:
+        return ExitCode::Failed;
+    case Backup::Outcome::NotRun:
+        break;
+    }
+    return outcome(ExitCode::Failed);
 }
 
 int CtlRun::report(const OperationResult &result) const

@@ -2,6 +2,7 @@
 
 #include "ctl/ctlprompts.h"
 #include "ctl/output.h"
+#include "presets/backup.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -20,8 +21,10 @@ class RecordingBus;
 class UsbBus;
 
 // One run of meterdeckctl: the bus (the real one or the virtual module's), the Module on
-// it, the answers to its questions and what is printed. A command opens the module through
-// it and ends through it, so that the exit code and the demo state are settled in one place.
+// it, the answers to its questions and what is printed. The command table opens the module
+// through it and ends every command through it, and what a command's result and the answers
+// make of the exit code is decided here, so that the exit code and the demo state are
+// settled in one place.
 class CtlRun
 {
     Q_DECLARE_TR_FUNCTIONS(CtlRun)
@@ -29,6 +32,10 @@ class CtlRun
 public:
     // How far the connection must be before the command runs.
     enum class Readiness {
+        // No module at all (the help, the completion's names).
+        Nothing,
+        // The bus and the Module on it, not connected (the list of modules).
+        Bus,
         // The version message came (a firmware update needs nothing more).
         Version,
         // The module is ready and every host's parameters are in, with their values.
@@ -49,9 +56,11 @@ public:
     CtlPrompts &prompts() { return m_prompts; }
     Module &module() { return *m_module; }
 
-    // Sets up the bus and the Module without connecting; an exit code when that failed.
-    int prepare();
-    // Connects to the module (the one --device names, else the first) and waits until it is
+    // "BUS:ADDR", as the user names a module.
+    static QString place(int bus, int address);
+
+    // Opens the module as far as the readiness says: sets up the bus and the Module, then
+    // connects to the module (the one --device names, else the first) and waits until it is
     // ready; ExitCode::Done, or the code of why not, said on stderr. The questions the
     // module asks meanwhile are declined unless the command already has its confirmation;
     // afterwards they are asked.
@@ -62,6 +71,8 @@ public:
     bool waitFor(const std::function<bool()> &done, int limitMs);
     // The exit code of an operation that ran: what the prompts reported overrides success.
     int outcome(int code) const;
+    // The exit code of the end box a backup or restore showed.
+    int outcome(Backup::Outcome end) const;
     // What the answers to the run's questions make of its exit code: a question that could
     // not be asked is a usage error, one answered no leaves the command not done.
     int answered(int code) const;
@@ -75,8 +86,10 @@ public:
     QStringList takeLog();
 
 private:
+    // Sets up the bus and the Module without connecting; an exit code when that failed.
+    int prepare();
     // The line for a module another program (or run) holds.
-    static QString heldText(const QString &place);
+    static QString heldText(const QString &where);
     // Locks and reads the demo state and sets the virtual module up with it.
     int prepareDemo();
     int pickRow() const;

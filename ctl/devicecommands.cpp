@@ -41,19 +41,10 @@ QString hex(uint32_t value, int digits)
     return QStringLiteral("0x%1").arg(value, digits, 16, QLatin1Char('0'));
 }
 
-QString placeOf(int key)
-{
-    return QStringLiteral("%1:%2").arg(key >> 16).arg(key & 0xFF);
-}
-
 } // namespace
 
-int DeviceCommands::list(CtlRun &run, const QStringList &)
+CommandEnd DeviceCommands::list(CtlRun &run, const QStringList &)
 {
-    const int prepared = run.prepare();
-    if (prepared != ExitCode::Done) {
-        return run.finish(prepared);
-    }
     Module &module = run.module();
     module.startListing();
     const std::vector<Module::DeviceRow> rows = module.deviceRows();
@@ -62,14 +53,14 @@ int DeviceCommands::list(CtlRun &run, const QStringList &)
             run.output().json(QJsonArray()); // the list, which is empty
         }
         run.output().error(tr("No Orvane found."));
-        return run.finish(ExitCode::NoModule);
+        return ExitCode::NoModule;
     }
     QVector<QStringList> lines;
     QJsonArray modules;
     for (size_t row = 0; row < rows.size(); ++row) {
         QJsonObject object;
-        object[QStringLiteral("bus")] = rows[row].key >> 16;
-        object[QStringLiteral("address")] = rows[row].key & 0xFF;
+        object[QStringLiteral("bus")] = rows[row].bus;
+        object[QStringLiteral("address")] = rows[row].address;
         QString state;
         module.openUsb(int(row));
         if (module.isConnected()) {
@@ -88,7 +79,7 @@ int DeviceCommands::list(CtlRun &run, const QStringList &)
                                                              : tr("cannot be opened");
             object[QStringLiteral("error")] = state;
         }
-        lines.append({placeOf(rows[row].key), state});
+        lines.append({CtlRun::place(rows[row].bus, rows[row].address), state});
         modules.append(object);
     }
     if (run.output().isJson()) {
@@ -96,15 +87,11 @@ int DeviceCommands::list(CtlRun &run, const QStringList &)
     } else {
         run.output().table(lines);
     }
-    return run.finish(ExitCode::Done);
+    return ExitCode::Done;
 }
 
-int DeviceCommands::info(CtlRun &run, const QStringList &)
+CommandEnd DeviceCommands::info(CtlRun &run, const QStringList &)
 {
-    const int opened = run.open(CtlRun::Readiness::Values);
-    if (opened != ExitCode::Done) {
-        return run.finish(opened);
-    }
     Module &module = run.module();
     const Module::Versions versions = *module.versions();
     ResourceMemory &memory = module.resourceMemory();
@@ -126,7 +113,7 @@ int DeviceCommands::info(CtlRun &run, const QStringList &)
         object[QStringLiteral("presetSlots")] = presets;
         object[QStringLiteral("view")] = view;
         run.output().json(object);
-        return run.finish(ExitCode::Done);
+        return ExitCode::Done;
     }
     const QString flash =
         memory.memorySize() > 0
@@ -144,16 +131,12 @@ int DeviceCommands::info(CtlRun &run, const QStringList &)
         {tr("Preset slots"), QString::number(presets)},
         {tr("View"), view},
     });
-    return run.finish(ExitCode::Done);
+    return ExitCode::Done;
 }
 
-int DeviceCommands::loadInfo(CtlRun &run, const QStringList &arguments)
+CommandEnd DeviceCommands::loadInfo(CtlRun &run, const QStringList &arguments)
 {
     const bool follow = arguments.contains(QStringLiteral("--follow"));
-    const int opened = run.open(CtlRun::Readiness::Values);
-    if (opened != ExitCode::Done) {
-        return run.finish(opened);
-    }
     Diagnostics *diagnostics = run.module().diagnostics();
     int answers = 0;
     const Output &output = run.output();
@@ -204,19 +187,15 @@ int DeviceCommands::loadInfo(CtlRun &run, const QStringList &arguments)
         output.error(tr("The Orvane was disconnected."));
         code = ExitCode::Failed;
     }
-    return run.finish(code);
+    return code;
 }
 
-int DeviceCommands::snapshot(CtlRun &run, const QStringList &arguments)
+CommandEnd DeviceCommands::snapshot(CtlRun &run, const QStringList &arguments)
 {
-    const int opened = run.open(CtlRun::Readiness::Values);
-    if (opened != ExitCode::Done) {
-        return run.finish(opened);
-    }
     run.prompts().setPath(QDir::current().absoluteFilePath(arguments[0]));
     switch (run.module().diagnostics()->snapshot()) {
     case Diagnostics::SnapshotEnd::Written:
-        return run.finish(run.outcome(ExitCode::Done));
+        return run.outcome(ExitCode::Done);
     case Diagnostics::SnapshotEnd::NotConnected:
         run.output().error(tr("No snapshot was written: the Orvane is not connected."));
         break;
@@ -228,10 +207,10 @@ int DeviceCommands::snapshot(CtlRun &run, const QStringList &arguments)
         // The question answered no, or the box that said why.
         break;
     }
-    return run.finish(run.outcome(ExitCode::Failed));
+    return run.outcome(ExitCode::Failed);
 }
 
-int DeviceCommands::firmwareUpdate(CtlRun &run, const QStringList &arguments)
+int DeviceCommands::confirmUpdate(CtlRun &run, const QStringList &arguments)
 {
     // The table took only "--encoder left" or "--encoder right".
     const QStringList encoders = {QStringLiteral("left"), QStringLiteral("right")};
@@ -243,18 +222,19 @@ int DeviceCommands::firmwareUpdate(CtlRun &run, const QStringList &arguments)
     }
     if (!run.prompts().confirm(tr("Update the firmware of the Orvane? Keep it plugged in until "
                                   "the update has ended."))) {
-        return run.finish(ExitCode::Failed);
+        return ExitCode::Failed;
     }
     run.prompts().setChoice(encoder);
-    const int opened = run.open(CtlRun::Readiness::Version, CtlPrompts::Questions::Confirmed);
-    if (opened != ExitCode::Done) {
-        return run.finish(opened);
-    }
+    return ExitCode::Done;
+}
+
+CommandEnd DeviceCommands::firmwareUpdate(CtlRun &run, const QStringList &)
+{
     Module &module = run.module();
     if (!module.firmwareUpdateAvailable()) {
         run.output().error(tr("The Orvane runs current firmware (%1): there is nothing to update.")
                                .arg(hex(module.firmwareVersion(), 4)));
-        return run.finish(ExitCode::Failed);
+        return ExitCode::Failed;
     }
     // The module's own steps run from here: the old firmware's question and restart, the
     // loader's image, the restart into the new firmware and the scans that follow each.
@@ -294,9 +274,9 @@ int DeviceCommands::firmwareUpdate(CtlRun &run, const QStringList &arguments)
         } else if (!prompts.failed()) {
             run.output().error(tr("The firmware update did not end in time."));
         }
-        return run.finish(ExitCode::Failed);
+        return ExitCode::Failed;
     }
     run.output().message(
         tr("Firmware updated: the Orvane runs %1.").arg(hex(module.firmwareVersion(), 4)));
-    return run.finish(ExitCode::Done);
+    return ExitCode::Done;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ctl/commandend.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -12,9 +14,12 @@ class DeviceCommands
     Q_DECLARE_TR_FUNCTIONS(DeviceCommands)
 
 public:
-    static int list(CtlRun &run, const QStringList &arguments);
-    static int info(CtlRun &run, const QStringList &arguments);
-    static int loadInfo(CtlRun &run, const QStringList &arguments);
-    static int snapshot(CtlRun &run, const QStringList &arguments);
-    static int firmwareUpdate(CtlRun &run, const QStringList &arguments);
+    static CommandEnd list(CtlRun &run, const QStringList &arguments);
+    static CommandEnd info(CtlRun &run, const QStringList &arguments);
+    static CommandEnd loadInfo(CtlRun &run, const QStringList &arguments);
+    static CommandEnd snapshot(CtlRun &run, const QStringList &arguments);
+    // Before the module is opened: the encoder's side known or askable, and the update
+    // agreed to, so that the module's own question on the way is taken as answered.
+    static int confirmUpdate(CtlRun &run, const QStringList &arguments);
+    static CommandEnd firmwareUpdate(CtlRun &run, const QStringList &arguments);
 };

@@ -10,17 +10,13 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-int FeatureCommands::show(CtlRun &run, const QStringList &)
+CommandEnd FeatureCommands::show(CtlRun &run, const QStringList &)
 {
-    const int opened = run.open(CtlRun::Readiness::Values);
-    if (opened != ExitCode::Done) {
-        return run.finish(opened);
-    }
     Module &module = run.module();
     FeatureRecord record;
     const int read = run.report(module.featureSettings()->read(module.firmwareVersion(), &record));
     if (read != ExitCode::Done) {
-        return run.finish(read);
+        return read;
     }
     QJsonArray settings;
     QVector<QStringList> rows;
@@ -48,7 +44,7 @@ int FeatureCommands::show(CtlRun &run, const QStringList &)
     } else {
         run.output().table(rows);
     }
-    return run.finish(ExitCode::Done);
+    return ExitCode::Done;
 }
 
 int FeatureCommands::checkSet(const Output &output, const QStringList &arguments)
@@ -66,13 +62,8 @@ int FeatureCommands::checkSet(const Output &output, const QStringList &arguments
     return ExitCode::Done;
 }
 
-int FeatureCommands::set(CtlRun &run, const QStringList &arguments)
+CommandEnd FeatureCommands::set(CtlRun &run, const QStringList &arguments)
 {
-    const int opened = run.open(CtlRun::Readiness::Values);
-    if (opened != ExitCode::Done) {
-        return run.finish(opened);
-    }
     Module &module = run.module();
-    return run.finish(
-        run.report(module.featureSettings()->change(module.firmwareVersion(), arguments)));
+    return module.featureSettings()->change(module.firmwareVersion(), arguments);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ctl/commandend.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -12,8 +14,8 @@ class FeatureCommands
     Q_DECLARE_TR_FUNCTIONS(FeatureCommands)
 
 public:
-    static int show(CtlRun &run, const QStringList &arguments);
-    static int set(CtlRun &run, const QStringList &arguments);
+    static CommandEnd show(CtlRun &run, const QStringList &arguments);
+    static CommandEnd set(CtlRun &run, const QStringList &arguments);
     // Before the module is opened: every KEY=VALUE names a setting and a value of it.
     static int checkSet(const Output &output, const QStringList &arguments);
 };

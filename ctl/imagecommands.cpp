@@ -51,25 +51,15 @@ int ImageCommands::save(CtlRun &run, ResourceOperations &operations)
     return run.report(saved);
 }
 
-int ImageCommands::openAtSlot(CtlRun &run, const QString &text, int *slot)
-{
-    *slot = text.toInt();
-    return run.open(CtlRun::Readiness::Values);
-}
-
 int ImageCommands::saveAfter(CtlRun &run, ResourceOperations &operations,
                              const OperationResult &change)
 {
     const int changed = run.report(change);
-    return run.finish(changed == ExitCode::Done ? save(run, operations) : changed);
+    return changed == ExitCode::Done ? save(run, operations) : changed;
 }
 
-int ImageCommands::list(CtlRun &run, const QStringList &)
+CommandEnd ImageCommands::list(CtlRun &run, const QStringList &)
 {
-    const int opened = run.open(CtlRun::Readiness::Values);
-    if (opened != ExitCode::Done) {
-        return run.finish(opened);
-    }
     const ResourceOperations operations = operationsOf(run);
     QJsonArray images;
     QVector<QStringList> rows;
@@ -100,72 +90,56 @@ int ImageCommands::list(CtlRun &run, const QStringList &)
     if (!whole) {
         run.output().error(tr("The slot table did not arrive whole: the slots not read hold what "
                               "the Orvane did not tell."));
-        return run.finish(ExitCode::Failed);
+        return ExitCode::Failed;
     }
     if (!operations.hasMemory() || run.module().resourceMemory().count() == 0) {
         run.output().error(operations.memoryNote());
     }
-    return run.finish(ExitCode::Done);
+    return ExitCode::Done;
 }
 
-int ImageCommands::add(CtlRun &run, const QStringList &arguments)
+CommandEnd ImageCommands::add(CtlRun &run, const QStringList &arguments)
 {
-    int slot = 0;
-    const int opened = openAtSlot(run, arguments[0], &slot);
-    if (opened != ExitCode::Done) {
-        return run.finish(opened);
-    }
+    const int slot = arguments[0].toInt(); // checkSlot made sure of the number
     ResourceOperations operations = operationsOf(run);
     return saveAfter(run, operations,
                      operations.addPicture(slot, QDir::current().absoluteFilePath(arguments[1])));
 }
 
-int ImageCommands::erase(CtlRun &run, const QStringList &arguments)
+CommandEnd ImageCommands::erase(CtlRun &run, const QStringList &arguments)
 {
-    int slot = 0;
-    const int opened = openAtSlot(run, arguments[0], &slot);
-    if (opened != ExitCode::Done) {
-        return run.finish(opened);
-    }
+    const int slot = arguments[0].toInt(); // checkSlot made sure of the number
     ResourceOperations operations = operationsOf(run);
     const ResourceOperations::SlotRow row = operations.slotRow(slot);
     if (row.known && !row.empty &&
         run.prompts().question(nullptr, tr("Resource"),
                                tr("Delete the image \"%1\" in slot %2?").arg(row.name).arg(slot),
                                Prompts::Yes | Prompts::No, Prompts::No) != Prompts::Yes) {
-        return run.finish(run.outcome(ExitCode::Failed));
+        return run.outcome(ExitCode::Failed);
     }
     return saveAfter(run, operations, operations.deleteSlot(slot));
 }
 
-int ImageCommands::format(CtlRun &run, const QStringList &)
+CommandEnd ImageCommands::format(CtlRun &run, const QStringList &)
 {
-    const int opened = run.open(CtlRun::Readiness::Values);
-    if (opened != ExitCode::Done) {
-        return run.finish(opened);
-    }
     ResourceOperations operations = operationsOf(run);
     // The window's own question.
     if (operations.formatLosesData() &&
         run.prompts().question(nullptr, tr("Format"),
                                tr("All stored data will be lost. Do you want to continue?"),
                                Prompts::Yes | Prompts::No, Prompts::No) != Prompts::Yes) {
-        return run.finish(run.outcome(ExitCode::Failed));
+        return run.outcome(ExitCode::Failed);
     }
     return saveAfter(run, operations, operations.format());
 }
 
-int ImageCommands::exportPicture(CtlRun &run, const QStringList &arguments)
+CommandEnd ImageCommands::exportPicture(CtlRun &run, const QStringList &arguments)
 {
-    int slot = 0;
-    const int opened = openAtSlot(run, arguments[0], &slot);
-    if (opened != ExitCode::Done) {
-        return run.finish(opened);
-    }
+    const int slot = arguments[0].toInt(); // checkSlot made sure of the number
     ResourceOperations operations = operationsOf(run);
     TerminalProgress progress(tr("Reading the image"), !run.output().isQuiet());
     const OperationResult exported =
         operations.exportPicture(slot, QDir::current().absoluteFilePath(arguments[1]), &progress);
     progress.finish();
-    return run.finish(run.report(exported));
+    return exported;
 }

@@ -19,11 +19,6 @@
 namespace
 {
 constexpr int ListWaitMs = 1000;
-
-int openForPresets(CtlRun &run)
-{
-    return run.open(CtlRun::Readiness::Values);
-}
 } // namespace
 
 int PresetCommands::checkSlot(const Output &output, const QStringList &arguments)
@@ -99,12 +94,8 @@ int PresetCommands::readSlot(CtlRun &run, int slot, QString *name)
     return list.slotUsed(slot) ? 1 : 0;
 }
 
-int PresetCommands::openUsedSlot(CtlRun &run, const QString &number, int *slot, QString *name)
+int PresetCommands::usedSlot(CtlRun &run, const QString &number, int *slot, QString *name)
 {
-    const int opened = openForPresets(run);
-    if (opened != ExitCode::Done) {
-        return opened;
-    }
     if (!slotOf(run, number, slot)) {
         return ExitCode::Usage;
     }
@@ -125,12 +116,8 @@ bool PresetCommands::sendAwaited(CtlRun &run, const Packet &request, int slot)
     return false;
 }
 
-int PresetCommands::list(CtlRun &run, const QStringList &)
+CommandEnd PresetCommands::list(CtlRun &run, const QStringList &)
 {
-    const int opened = openForPresets(run);
-    if (opened != ExitCode::Done) {
-        return run.finish(opened);
-    }
     const OperationGuard guard(run.module().operationGate());
     PresetSlotList list(&run.module(), run.module().presetStore()->presetsWord());
     const bool complete = refreshSlots(run, &list, [&list] { return list.listComplete(); });
@@ -158,88 +145,76 @@ int PresetCommands::list(CtlRun &run, const QStringList &)
     }
     if (!complete) {
         run.output().error(tr("The Orvane did not tell what every preset slot holds."));
-        return run.finish(ExitCode::Failed);
+        return ExitCode::Failed;
     }
-    return run.finish(ExitCode::Done);
+    return ExitCode::Done;
 }
 
-int PresetCommands::load(CtlRun &run, const QStringList &arguments)
+CommandEnd PresetCommands::load(CtlRun &run, const QStringList &arguments)
 {
     int slot = 0;
     QString name;
-    const int found = openUsedSlot(run, arguments[0], &slot, &name);
+    const int found = usedSlot(run, arguments[0], &slot, &name);
     if (found != ExitCode::Done) {
-        return run.finish(found);
+        return found;
     }
     if (!sendAwaited(run, Requests::presetSlot(Msg::PresetLoad, uint16_t(slot)), slot)) {
-        return run.finish(ExitCode::Failed);
+        return ExitCode::Failed;
     }
     run.output().message(tr("Preset %1 loaded.").arg(slot + 1));
-    return run.finish(ExitCode::Done);
+    return ExitCode::Done;
 }
 
-int PresetCommands::store(CtlRun &run, const QStringList &arguments)
+CommandEnd PresetCommands::store(CtlRun &run, const QStringList &arguments)
 {
     const QString name = arguments[1]; // checkStore looked at it
     const Output &output = run.output();
-    const int opened = openForPresets(run);
-    if (opened != ExitCode::Done) {
-        return run.finish(opened);
-    }
     int slot = 0;
     if (!slotOf(run, arguments[0], &slot)) {
-        return run.finish(ExitCode::Usage);
+        return ExitCode::Usage;
     }
     if (!sendAwaited(run, Requests::presetStore(uint16_t(slot), name.toLatin1()), slot)) {
-        return run.finish(ExitCode::Failed);
+        return ExitCode::Failed;
     }
     output.message(tr("Preset %1 stored.").arg(slot + 1));
-    return run.finish(ExitCode::Done);
+    return ExitCode::Done;
 }
 
-int PresetCommands::erase(CtlRun &run, const QStringList &arguments)
+CommandEnd PresetCommands::erase(CtlRun &run, const QStringList &arguments)
 {
     int slot = 0;
     QString name;
-    const int found = openUsedSlot(run, arguments[0], &slot, &name);
+    const int found = usedSlot(run, arguments[0], &slot, &name);
     if (found != ExitCode::Done) {
-        return run.finish(found);
+        return found;
     }
     const auto answer = run.prompts().question(
         nullptr, tr("Preset"), tr("Delete preset %1 \"%2\"?").arg(slot + 1).arg(name),
         Prompts::Yes | Prompts::No, Prompts::No);
     if (answer != Prompts::Yes) {
-        return run.finish(run.outcome(ExitCode::Failed));
+        return run.outcome(ExitCode::Failed);
     }
     if (!sendAwaited(run, Requests::presetSlot(Msg::PresetErase, uint16_t(slot)), slot)) {
-        return run.finish(ExitCode::Failed);
+        return ExitCode::Failed;
     }
     run.output().message(tr("Preset %1 deleted.").arg(slot + 1));
-    return run.finish(ExitCode::Done);
+    return ExitCode::Done;
 }
 
-int PresetCommands::saveFile(CtlRun &run, const QStringList &arguments)
+CommandEnd PresetCommands::saveFile(CtlRun &run, const QStringList &arguments)
 {
-    const int opened = openForPresets(run);
-    if (opened != ExitCode::Done) {
-        return run.finish(opened);
-    }
     run.prompts().setPath(QDir::current().absoluteFilePath(arguments[0]));
     run.module().presetStore()->savePresetFile();
-    return run.finish(run.outcome(ExitCode::Done));
+    return run.outcome(ExitCode::Done);
 }
 
-int PresetCommands::loadFile(CtlRun &run, const QStringList &arguments)
+CommandEnd PresetCommands::loadFile(CtlRun &run, const QStringList &arguments)
 {
-    const int opened = openForPresets(run);
-    if (opened != ExitCode::Done) {
-        return run.finish(opened);
-    }
     run.prompts().setPath(QDir::current().absoluteFilePath(arguments[0]));
     QStringList skipped;
     const int sent = run.module().presetStore()->loadPresetFile(&skipped);
     if (sent < 0) {
-        return run.finish(run.outcome(ExitCode::Failed)); // the prompts said why
+        return run.outcome(ExitCode::Failed); // the prompts said why
     }
     // With --log the log said each already.
     for (const QString &line : qAsConst(skipped)) {
@@ -250,65 +225,50 @@ int PresetCommands::loadFile(CtlRun &run, const QStringList &arguments)
     if (sent == 0) {
         run.output().error(tr("Not done: no value of %1 could be set.")
                                .arg(QDir::toNativeSeparators(arguments[0])));
-        return run.finish(ExitCode::Failed);
-    }
-    return run.finish(run.outcome(skipped.isEmpty() ? ExitCode::Done : ExitCode::Incomplete));
-}
-
-namespace
-{
-// The exit code of the end box a backup or restore showed.
-int exitCodeOf(CtlRun &run, Backup::Outcome outcome)
-{
-    switch (outcome) {
-    case Backup::Outcome::Complete:
-        return run.outcome(ExitCode::Done);
-    case Backup::Outcome::Incomplete:
-        return run.outcome(ExitCode::Incomplete);
-    case Backup::Outcome::Failed:
         return ExitCode::Failed;
-    case Backup::Outcome::NotRun:
-        break;
     }
-    return run.outcome(ExitCode::Failed);
+    return run.outcome(skipped.isEmpty() ? ExitCode::Done : ExitCode::Incomplete);
 }
-} // namespace
 
-int PresetCommands::backup(CtlRun &run, const QStringList &arguments)
+int PresetCommands::makeFolder(CtlRun &run, const QStringList &arguments)
 {
     const QString folder = QDir::current().absoluteFilePath(arguments[0]);
     if (!QDir().mkpath(folder)) {
         run.output().error(tr("Cannot create the folder %1").arg(folder));
         return ExitCode::Failed;
     }
-    const int opened = openForPresets(run);
-    if (opened != ExitCode::Done) {
-        return run.finish(opened);
-    }
-    run.prompts().setPath(folder);
-    TerminalProgress progress(tr("Backup"), !run.output().isQuiet());
-    Backup backup(&run.module());
-    backup.setStepProgress(&progress);
-    backup.saveAll();
-    progress.finish();
-    return run.finish(exitCodeOf(run, backup.outcome()));
+    return ExitCode::Done;
 }
 
-int PresetCommands::restore(CtlRun &run, const QStringList &arguments)
+int PresetCommands::findFolder(CtlRun &run, const QStringList &arguments)
 {
     const QString folder = QDir::current().absoluteFilePath(arguments[0]);
     if (!QDir(folder).exists()) {
         run.output().error(tr("There is no folder %1").arg(folder));
         return ExitCode::Failed;
     }
-    const int opened = openForPresets(run);
-    if (opened != ExitCode::Done) {
-        return run.finish(opened);
-    }
+    return ExitCode::Done;
+}
+
+CommandEnd PresetCommands::backup(CtlRun &run, const QStringList &arguments)
+{
+    const QString folder = QDir::current().absoluteFilePath(arguments[0]);
+    run.prompts().setPath(folder);
+    TerminalProgress progress(tr("Backup"), !run.output().isQuiet());
+    Backup backup(&run.module());
+    backup.setStepProgress(&progress);
+    backup.saveAll();
+    progress.finish();
+    return run.outcome(backup.outcome());
+}
+
+CommandEnd PresetCommands::restore(CtlRun &run, const QStringList &arguments)
+{
+    const QString folder = QDir::current().absoluteFilePath(arguments[0]);
     run.prompts().setPath(folder);
     TerminalProgress progress(tr("Restore"), !run.output().isQuiet());
     Backup backup(&run.module(), &progress);
     backup.loadAll();
     progress.finish();
-    return run.finish(exitCodeOf(run, backup.outcome()));
+    return run.outcome(backup.outcome());
 }

@@ -34,12 +34,8 @@ int ValueCommands::checkSet(const Output &output, const QStringList &arguments)
     return checkGet(output, references);
 }
 
-int ValueCommands::get(CtlRun &run, const QStringList &arguments)
+CommandEnd ValueCommands::get(CtlRun &run, const QStringList &arguments)
 {
-    const int opened = run.open(CtlRun::Readiness::Values);
-    if (opened != ExitCode::Done) {
-        return run.finish(opened);
-    }
     Module &module = run.module();
     QVector<QPair<int, int>> places;
     for (const QString &reference : arguments) {
@@ -48,7 +44,7 @@ int ValueCommands::get(CtlRun &run, const QStringList &arguments)
         QString error;
         if (!ParameterText::resolve(module, reference, &host, &index, &error)) {
             run.output().error(error);
-            return run.finish(ExitCode::Usage);
+            return ExitCode::Usage;
         }
         places.append({host, index});
     }
@@ -79,7 +75,7 @@ int ValueCommands::get(CtlRun &run, const QStringList &arguments)
         }
         run.output().table(rows);
     }
-    return run.finish(ExitCode::Done);
+    return ExitCode::Done;
 }
 
 bool ValueCommands::parseChanges(CtlRun &run, const QStringList &assignments,
@@ -116,45 +112,33 @@ int ValueCommands::send(CtlRun &run, const QVector<Change> &changes)
     return ExitCode::Done;
 }
 
-int ValueCommands::set(CtlRun &run, const QStringList &arguments)
+CommandEnd ValueCommands::set(CtlRun &run, const QStringList &arguments)
 {
-    const int opened = run.open(CtlRun::Readiness::Values);
-    if (opened != ExitCode::Done) {
-        return run.finish(opened);
-    }
     QVector<Change> changes;
     if (!parseChanges(run, arguments, &changes)) {
-        return run.finish(ExitCode::Usage);
+        return ExitCode::Usage;
     }
-    return run.finish(send(run, changes));
+    return send(run, changes);
 }
 
-int ValueCommands::view(CtlRun &run, const QStringList &arguments)
+CommandEnd ValueCommands::view(CtlRun &run, const QStringList &arguments)
 {
-    const int opened = run.open(CtlRun::Readiness::Values);
-    if (opened != ExitCode::Done) {
-        return run.finish(opened);
-    }
     // The view selector is the global host's first parameter.
     Change change;
     QString error;
     if (!ParameterText::parse(run.module(), 0, 0, arguments[0], &change.raw, &error)) {
         run.output().error(error);
-        return run.finish(ExitCode::Usage);
+        return ExitCode::Usage;
     }
-    return run.finish(send(run, {change}));
+    return send(run, {change});
 }
 
-int ValueCommands::saveToDevice(CtlRun &run, const QStringList &)
+CommandEnd ValueCommands::saveToDevice(CtlRun &run, const QStringList &)
 {
-    const int opened = run.open(CtlRun::Readiness::Values);
-    if (opened != ExitCode::Done) {
-        return run.finish(opened);
-    }
     run.module().cmdPresetSave();
     if (!run.module().isConnected()) {
         run.output().error(tr("The Orvane was disconnected before it was told to save."));
-        return run.finish(ExitCode::Failed);
+        return ExitCode::Failed;
     }
-    return run.finish(ExitCode::Done);
+    return ExitCode::Done;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ctl/commandend.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -12,10 +14,10 @@ class ValueCommands
     Q_DECLARE_TR_FUNCTIONS(ValueCommands)
 
 public:
-    static int get(CtlRun &run, const QStringList &arguments);
-    static int set(CtlRun &run, const QStringList &arguments);
-    static int view(CtlRun &run, const QStringList &arguments);
-    static int saveToDevice(CtlRun &run, const QStringList &arguments);
+    static CommandEnd get(CtlRun &run, const QStringList &arguments);
+    static CommandEnd set(CtlRun &run, const QStringList &arguments);
+    static CommandEnd view(CtlRun &run, const QStringList &arguments);
+    static CommandEnd saveToDevice(CtlRun &run, const QStringList &arguments);
     // Before the module is opened: every PARAM can name a parameter, every assignment is one.
     static int checkGet(const Output &output, const QStringList &arguments);
     static int checkSet(const Output &output, const QStringList &arguments);

@@ -100,6 +100,9 @@ public:
         // Where it is plugged in (bus and hub ports), which a restart keeps; empty when the
         // bus cannot tell.
         QByteArray port;
+        // Its bus number and device address, as a user names it ("BUS:ADDR").
+        int bus = -1;
+        int address = -1;
     };
     const std::vector<DeviceRow> &deviceRows() const { return m_deviceRows; }
     // The row of the connected module in deviceRows(), or -1.

@@ -106,8 +106,8 @@ int Module::listDevices(int *matchingRow)
         if (key == m_connectedKey) {
             *matchingRow = found;
         }
-        m_deviceRows.push_back(
-            {key, tr("ORVANE (%1:%2)").arg(busNumber).arg(address), portOf(device)});
+        m_deviceRows.push_back({key, tr("ORVANE (%1:%2)").arg(busNumber).arg(address),
+                                portOf(device), busNumber, address});
         m_devices.push_back(m_bus->refDevice(device));
         ++found;
     }

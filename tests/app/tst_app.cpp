@@ -59,6 +59,8 @@ private Q_SLOTS:
     void failedEditClosesAfterTheEditorReturns();
     void programsAnswerWithoutADisplay_data();
     void programsAnswerWithoutADisplay();
+    void demoRefusesAModuleOfNoKind_data();
+    void demoRefusesAModuleOfNoKind();
     void demoScreenshotNotWritten_data();
     void demoScreenshotNotWritten();
 };
@@ -345,6 +347,9 @@ void TestApp::programsAnswerWithoutADisplay_data()
     QTest::newRow("meterdeck --version") << hardware << "--version" << "1.12";
     QTest::newRow("demo --help") << demo << "--help" << "--touch-every <SECONDS>";
     QTest::newRow("demo --help-all") << demo << "--help-all" << "--quit-after <SECONDS>";
+    QTest::newRow("demo --help names the module's options as meterdeckctl does")
+        << demo << "--help"
+        << "--demo-firmware, --firmware <KIND>";
     QTest::newRow("demo --version") << demo << "--version" << "1.12";
 }
 
@@ -367,6 +372,32 @@ void TestApp::programsAnswerWithoutADisplay()
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QVERIFY2(process.exitCode() == 0, qPrintable(errors));
     QVERIFY2(output.contains(answer), qPrintable(output));
+}
+
+void TestApp::demoRefusesAModuleOfNoKind_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("firmware") << QStringList{"--firmware", "new"} << "--demo-firmware takes";
+    QTest::newRow("firmware by meterdeckctl's name")
+        << QStringList{"--demo-firmware", "new"} << "--demo-firmware takes";
+    QTest::newRow("flash") << QStringList{"--flash", "empty"} << "--demo-flash takes";
+    QTest::newRow("flash by meterdeckctl's name")
+        << QStringList{"--demo-flash", "empty"} << "--demo-flash takes";
+}
+
+// The demo reads the virtual module's options as meterdeckctl --demo does, by either name.
+void TestApp::demoRefusesAModuleOfNoKind()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    QProcess process;
+    process.start(QStringLiteral(MD_DEMO_PROGRAM_PATH), arguments);
+    QVERIFY2(process.waitForFinished(60000), qPrintable(process.errorString()));
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 2);
+    QVERIFY2(errors.contains(error), qPrintable(errors));
 }
 
 void TestApp::demoScreenshotNotWritten_data()

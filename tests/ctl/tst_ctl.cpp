@@ -427,6 +427,11 @@ void TestCtl::errors_data()
                                  << "--device takes BUS:ADDR";
     QTest::newRow("old firmware") << QStringList{"--demo-reset", "--demo-firmware", "old", "info"}
                                   << 1 << "runs old firmware \\(0x010e\\)";
+    QTest::newRow("old firmware by the demo's name")
+        << QStringList{"--demo-reset", "--firmware", "old", "info"} << 1
+        << "runs old firmware \\(0x010e\\)";
+    QTest::newRow("flash of no kind") << QStringList{"--demo-reset", "--flash", "bogus", "info"}
+                                      << 2 << "--demo-flash takes formatted, unformatted, unknown";
     QTest::newRow("update loader")
         << QStringList{"--demo-reset", "--demo-firmware", "loader", "get"} << 1
         << "is in its update loader";
