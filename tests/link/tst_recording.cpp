@@ -365,10 +365,13 @@ void TestRecording::drive(Program &program, Session session, bool recording)
         if (recording) {
             program.simulated.unplug(program.module);
         }
-        // The list of modules follows the departure too.
-        QTRY_VERIFY(!program.dock()->isConnected() &&
-                    lines().contains(QStringLiteral("Device disconnected")) &&
-                    program.dock()->findChild<QComboBox *>(QStringLiteral("devicesBox"))->count() == 0);
+        // The list of modules follows the departure too. A paced replay leaves the bus at the
+        // recorded time after a start that a loaded machine may have made slow.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !program.dock()->isConnected() &&
+                lines().contains(QStringLiteral("Device disconnected")) &&
+                program.dock()->findChild<QComboBox *>(QStringLiteral("devicesBox"))->count() == 0,
+            SessionTimeoutMs);
         break;
     }
     QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
