@@ -102,7 +102,7 @@ public:
         bool destructive = false;
         bool listed = true; // in the help and the completion
         Check check = nullptr;
-        QVector<Option> options;
+        QVector<Option> options{};
         // How far the module is opened before the handler runs.
         CtlRun::Readiness needs = CtlRun::Readiness::Values;
         Step beforeOpening = nullptr;

@@ -57,11 +57,11 @@ bool CtlOptions::isOption(const QString &word)
     return valueOptions.contains(word) || switches.contains(word) || DemoOptions::find(word);
 }
 
-bool CtlOptions::parse(const QStringList &arguments, QString *error)
+bool CtlOptions::parse(const QStringList &words, QString *error)
 {
     int i = 1;
-    for (; i < arguments.size(); ++i) {
-        const QString &option = arguments[i];
+    for (; i < words.size(); ++i) {
+        const QString &option = words[i];
         if (!option.startsWith(QLatin1Char('-'))) {
             break; // the command
         }
@@ -72,11 +72,11 @@ bool CtlOptions::parse(const QStringList &arguments, QString *error)
         const DemoOptions::Option *demoOption = DemoOptions::find(option);
         QString value;
         if (valueOptions.contains(option) || (demoOption && !demoOption->valueName.isEmpty())) {
-            if (i + 1 >= arguments.size()) {
+            if (i + 1 >= words.size()) {
                 *error = tr("%1 needs a value").arg(option);
                 return false;
             }
-            value = arguments[++i];
+            value = words[++i];
         }
         if (demoOption) {
             DemoOptions::take(*demoOption, value, &virtualModule);
@@ -127,12 +127,12 @@ bool CtlOptions::parse(const QStringList &arguments, QString *error)
             return false;
         }
     }
-    if (i >= arguments.size()) {
+    if (i >= words.size()) {
         *error = tr("no command given");
         return false;
     }
-    command = arguments[i];
-    this->arguments = arguments.mid(i + 1);
+    command = words[i];
+    arguments = words.mid(i + 1);
     return checkDemoOptions(error);
 }
 

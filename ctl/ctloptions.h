@@ -14,7 +14,7 @@ class CtlOptions
 public:
     // False, with *error saying why, for a command line that is no use; *help or *version
     // when one of those was asked for (then nothing else counts).
-    bool parse(const QStringList &arguments, QString *error);
+    bool parse(const QStringList &words, QString *error);
     // The usage line and the options; the commands' part comes from the command table.
     static QString helpText();
     // Whether the word is one of the options before the command.

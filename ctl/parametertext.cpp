@@ -361,7 +361,7 @@ void ParameterText::assign(ParBase *parameter, int raw)
         image->setValue(raw);
     } else if (auto *number = dynamic_cast<ParInt *>(parameter)) {
         number->setValue(raw);
-    } else if (auto *number = dynamic_cast<ParUInt *>(parameter)) {
-        number->setValue(raw);
+    } else if (auto *unsignedNumber = dynamic_cast<ParUInt *>(parameter)) {
+        unsignedNumber->setValue(raw);
     }
 }
