@@ -5,7 +5,8 @@
 #include <functional>
 #include <vector>
 
-namespace Ui {
+namespace Ui
+{
 class ConsoleDock;
 }
 

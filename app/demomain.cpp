@@ -23,7 +23,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 struct WindowOptions {
     bool log = false;
@@ -46,9 +47,9 @@ bool parseOptions(const QStringList &arguments, WindowOptions *options, QString 
     parser.addVersionOption();
     const QCommandLineOption log(QStringLiteral("log"),
                                  QCoreApplication::translate("demo", "Print every console line."));
-    const QCommandLineOption quitAfter(
-        QStringLiteral("quit-after"), QCoreApplication::translate("demo", "End after SECONDS."),
-        QStringLiteral("SECONDS"));
+    const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
+                                       QCoreApplication::translate("demo", "End after SECONDS."),
+                                       QStringLiteral("SECONDS"));
     const QCommandLineOption screenshot(
         QStringLiteral("screenshot"),
         QCoreApplication::translate("demo",
@@ -60,9 +61,8 @@ bool parseOptions(const QStringList &arguments, WindowOptions *options, QString 
         QStringLiteral("SECONDS"));
     const QCommandLineOption replug(
         QStringLiteral("replug-every"),
-        QCoreApplication::translate("demo",
-                                    "Unplug the module every SECONDS, and plug it in again "
-                                    "SECONDS later."),
+        QCoreApplication::translate("demo", "Unplug the module every SECONDS, and plug it in again "
+                                            "SECONDS later."),
         QStringLiteral("SECONDS"));
     const QCommandLineOption screen(
         QStringLiteral("screen"),

@@ -1,7 +1,7 @@
 // Meterdeck for real hardware: the module on USB through libusb.
-#include "core/lastusedfolder.h"
 #include "app/commandline.h"
 #include "app/mainwindow.h"
+#include "core/lastusedfolder.h"
 #include "link/libusbbus.h"
 #include "link/recordingbus.h"
 #include "ui/qtprompts.h"

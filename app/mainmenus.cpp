@@ -19,8 +19,8 @@
 #include <QMenuBar>
 #include <QUndoStack>
 
-QAction *MainWindow::addModuleAction(QMenu *menu, const QString &text,
-                                     void (UsbDock::*slot)(), const QKeySequence &shortcut)
+QAction *MainWindow::addModuleAction(QMenu *menu, const QString &text, void (UsbDock::*slot)(),
+                                     const QKeySequence &shortcut)
 {
     QAction *action = menu->addAction(text, m_usbDock, slot);
     action->setShortcut(shortcut);
@@ -58,8 +58,8 @@ void MainWindow::buildMenus()
     addModuleAction(device, tr("&Features..."), &UsbDock::openFeatures);
     addModuleAction(device, tr("Load &Info..."), &UsbDock::realtimeInfo);
     device->addSeparator();
-    m_firmwareAction = device->addAction(tr("&Update Firmware..."), m_usbDock,
-                                         &UsbDock::startFirmwareUpdate);
+    m_firmwareAction =
+        device->addAction(tr("&Update Firmware..."), m_usbDock, &UsbDock::startFirmwareUpdate);
     // Whether an update is on offer depends on the module's version, known only later.
     connect(device, &QMenu::aboutToShow, this, &MainWindow::updateActionStates);
 
@@ -171,21 +171,20 @@ void MainWindow::updateActionStates()
 
 void MainWindow::showAbout()
 {
-    QString text = tr("Meterdeck %1\nQt %2\n%3").arg(QStringLiteral("1.12"),
-                                                     QString::fromLatin1(qVersion()),
-                                                     QString::fromStdString(m_bus->versionText()));
+    QString text = tr("Meterdeck %1\nQt %2\n%3")
+                       .arg(QStringLiteral("1.12"), QString::fromLatin1(qVersion()),
+                            QString::fromStdString(m_bus->versionText()));
     // The module's versions as the status bar shows them, then the words it sent.
     const UsbDock::Versions *versions = m_usbDock->isConnected() ? m_usbDock->versions() : nullptr;
     if (versions) {
-        text += QLatin1Char('\n')
-                + tr("Orvane: firmware %1, io %2, hardware %3")
-                      .arg(StatusLine::versionText(versions->firmware),
-                           StatusLine::versionText(versions->io),
-                           StatusLine::versionText(versions->hardware))
-                + QLatin1Char('\n') + m_usbDock->versionLine();
+        text += QLatin1Char('\n') +
+                tr("Orvane: firmware %1, io %2, hardware %3")
+                    .arg(StatusLine::versionText(versions->firmware),
+                         StatusLine::versionText(versions->io),
+                         StatusLine::versionText(versions->hardware)) +
+                QLatin1Char('\n') + m_usbDock->versionLine();
     }
-    prompts()->information(this, tr("About Meterdeck"), text, Prompts::Ok,
-                           Prompts::NoButton);
+    prompts()->information(this, tr("About Meterdeck"), text, Prompts::Ok, Prompts::NoButton);
 }
 
 void MainWindow::showDeviceAccess()

@@ -228,9 +228,8 @@ void MainWindow::makeRoomForScreen()
 // on its first control.
 void MainWindow::revealColourEditor(int host, int par)
 {
-    ParForm *editor = m_hostView && m_hostView->hostIndex() == host
-                          ? m_hostView->editors().value(par)
-                          : nullptr;
+    ParForm *editor =
+        m_hostView && m_hostView->hostIndex() == host ? m_hostView->editors().value(par) : nullptr;
     if (!editor) {
         return;
     }

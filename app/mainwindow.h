@@ -17,7 +17,8 @@ class ScreenDock;
 class UsbBus;
 class UsbDock;
 
-namespace Ui {
+namespace Ui
+{
 class MainWindow;
 }
 

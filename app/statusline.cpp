@@ -67,15 +67,16 @@ QString StatusLine::hint() const
 
 QString StatusLine::versionText(uint16_t version)
 {
-    return QStringLiteral("%1.%2").arg(version >> 8, 0, 16).arg(version & 0xFF, 2, 16,
-                                                                QLatin1Char('0'));
+    return QStringLiteral("%1.%2")
+        .arg(version >> 8, 0, 16)
+        .arg(version & 0xFF, 2, 16, QLatin1Char('0'));
 }
 
 bool StatusLine::isErrorLine(const QString &line)
 {
-    static const char *const marks[] = {"Error", "error", "Failed", "failed", "falied",
-                                        "out of range", "Invalid", "Unknow", "refused",
-                                        "timeout", "did not arrive", "denied"};
+    static const char *const marks[] = {"Error",   "error",        "Failed",         "failed",
+                                        "falied",  "out of range", "Invalid",        "Unknow",
+                                        "refused", "timeout",      "did not arrive", "denied"};
     for (const char *mark : marks) {
         if (line.contains(QLatin1String(mark))) {
             return true;
@@ -103,8 +104,8 @@ void StatusLine::onLine(const QString &line)
     if (line == tr("Device connected")) {
         setText(tr("Connecting..."));
         m_hint->hide();
-    } else if (line == tr("Device disconnected")
-               || (line == tr("Scan complete. No connected device.") && !m_dock->isConnected())) {
+    } else if (line == tr("Device disconnected") ||
+               (line == tr("Scan complete. No connected device.") && !m_dock->isConnected())) {
         showNoModule();
     }
     if (isErrorLine(line)) {
@@ -118,9 +119,9 @@ void StatusLine::onReady(bool ready)
         return; // the disconnect's own line says the rest
     }
     const auto *box = m_dock->findChild<QComboBox *>(QStringLiteral("devicesBox"));
-    const QString connected = tr("Connected: %1, firmware %2")
-                                  .arg(box ? box->currentText() : QString(),
-                                       versionText(m_dock->firmwareVersion()));
+    const QString connected =
+        tr("Connected: %1, firmware %2")
+            .arg(box ? box->currentText() : QString(), versionText(m_dock->firmwareVersion()));
     setText(connected);
     m_connection->setText(connected);
     m_hint->hide();

@@ -3,7 +3,6 @@
 #include "ui_usbdock.h"
 
 #include "core/operationgate.h"
-#include "ui/progresswindow.h"
 #include "core/qtcompat.h"
 #include "diagnostics/diagnostics.h"
 #include "diagnostics/loadinfodialog.h"
@@ -12,6 +11,7 @@
 #include "presets/presetsmanager.h"
 #include "presets/presetstore.h"
 #include "resources/resourcesmanager.h"
+#include "ui/progresswindow.h"
 
 #include <QProgressDialog>
 #include <QSignalBlocker>
@@ -34,8 +34,7 @@ UsbDock::UsbDock(UsbBus *bus, QWidget *parent)
     connect(m_module, &Module::configurationsChanged, this, &UsbDock::showConfigurations);
     connect(m_module, &Module::firmwareProgress, this, &UsbDock::showFirmwareProgress);
     connect(m_module, &Module::firmwareProgressEnded, this, &UsbDock::endFirmwareProgress);
-    connect(m_module->operationGate(), &OperationGate::busyChanged, this,
-            &UsbDock::updateControls);
+    connect(m_module->operationGate(), &OperationGate::busyChanged, this, &UsbDock::updateControls);
     connect(m_module->presetStore(), &PresetStore::presetNamed, this, [this](const QString &name) {
         if (QWidget *window = parentWidget()) {
             window->setWindowTitle(tr("Meterdeck - %1").arg(name));
@@ -45,8 +44,7 @@ UsbDock::UsbDock(UsbBus *bus, QWidget *parent)
     connect(m_ui->scanButton, &QPushButton::clicked, this, &UsbDock::scan);
     connect(m_ui->reloadButton, &QPushButton::clicked, this, &UsbDock::reloadParams);
     connect(m_ui->saveButton, &QPushButton::clicked, this, &UsbDock::cmdPresetSave);
-    connect(m_ui->devicesBox, QOverload<int>::of(&QComboBox::activated), this,
-            &UsbDock::openUsb);
+    connect(m_ui->devicesBox, QOverload<int>::of(&QComboBox::activated), this, &UsbDock::openUsb);
     connect(m_ui->configurationList, &QListWidget::currentRowChanged, m_module,
             &Module::selectHost);
 
@@ -121,8 +119,8 @@ void UsbDock::showSelectedHost(int host)
 void UsbDock::showFirmwareProgress(int value, int maximum)
 {
     if (!m_firmwareProgress) {
-        m_firmwareProgress = new QProgressDialog(tr("Update firmware"), QString(), 0, maximum,
-                                                 this);
+        m_firmwareProgress =
+            new QProgressDialog(tr("Update firmware"), QString(), 0, maximum, this);
         m_firmwareProgress->setMinimumDuration(0);
         m_firmwareProgress->setWindowModality(Qt::WindowModal);
     }

@@ -7,7 +7,8 @@
 
 class QProgressDialog;
 
-namespace Ui {
+namespace Ui
+{
 class UsbDock;
 }
 

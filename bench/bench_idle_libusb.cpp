@@ -19,7 +19,8 @@
 #include <cstdio>
 #include <memory>
 
-namespace {
+namespace
+{
 
 constexpr int IdleMs = 10000;
 constexpr int WaitMs = 1000;
@@ -86,8 +87,8 @@ int main(int argc, char **argv)
     // The editor shows the module's values: the deferred reload after the connection became
     // ready has run, and the module is free again.
     const auto editorShown = [&] {
-        return window->hostView() && ready.isValid() && ready.elapsed() >= 500
-               && !dock->operationGate()->isBusy();
+        return window->hostView() && ready.isValid() && ready.elapsed() >= 500 &&
+               !dock->operationGate()->isBusy();
     };
     if (!runUntil(editorShown, 20000)) {
         std::printf("bench_idle_libusb: the editor was not shown\n");

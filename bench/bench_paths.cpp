@@ -34,10 +34,10 @@ namespace
 {
 
 // The program's fixed timers on these paths.
-constexpr double DeferredReloadMs = 100;   // the reload after the connection is ready
+constexpr double DeferredReloadMs = 100;    // the reload after the connection is ready
 constexpr double ReloadAfterPresetMs = 200; // the reload after a preset was loaded
-constexpr double PresetSettleMs = 200;     // a backup's pause after loading each preset
-constexpr double RestartMs = 300;          // the module's time away after a restart request
+constexpr double PresetSettleMs = 200;      // a backup's pause after loading each preset
+constexpr double RestartMs = 300;           // the module's time away after a restart request
 // Requests at start whose answers the next ones depend on: version, configuration count,
 // configuration info, parameter definitions, table header, table entries; and the deferred
 // reload's two rounds (global host, active host).
@@ -120,9 +120,9 @@ void start(BenchTable &table)
         std::printf("start: no editor was shown\n");
     }
     const double ms = msSince(clock);
-    table.addTimed("start -> editor", ms,
-                   BenchTable::floorMs(s.counters(), StartRoundTrips, DeferredReloadMs),
-                   QStringLiteral("link, %1 round trips, DeferredReload 100 ms").arg(StartRoundTrips));
+    table.addTimed(
+        "start -> editor", ms, BenchTable::floorMs(s.counters(), StartRoundTrips, DeferredReloadMs),
+        QStringLiteral("link, %1 round trips, DeferredReload 100 ms").arg(StartRoundTrips));
 }
 
 void firmwareUpdate(BenchTable &table)
@@ -153,7 +153,8 @@ void firmwareUpdate(BenchTable &table)
     FirmwareImages::setFolder(QString());
     // Every chunk and sector write is a request the loader answers before the next; the
     // old firmware's start, and the start after the update.
-    const int roundTrips = s.module->firmwareChunks() + s.module->sectorWrites() + 2 * StartRoundTrips;
+    const int roundTrips =
+        s.module->firmwareChunks() + s.module->sectorWrites() + 2 * StartRoundTrips;
     table.addTimed("firmware update old -> editor", ms,
                    BenchTable::floorMs(s.counters(), roundTrips, 2 * RestartMs + DeferredReloadMs),
                    QStringLiteral("link or flash, %1 round trips, 2 x Restart 300 ms, "
@@ -199,11 +200,12 @@ void saveImages(BenchTable &table)
     const int result = memory.save();
     const double ms = msSince(clock);
     const SimPace::Counters moved = BenchTable::difference(s.counters(), before);
-    table.addTimed("save 20 images of 20 KB", ms, BenchTable::floorMs(moved, 1, 0),
-                   QStringLiteral("flash %1 ms (erase 45 ms/4 KB, program 0.7 ms/256 B), "
-                                  "1 round trip%2")
-                       .arg(moved.workUs / 1000.0, 0, 'f', 0)
-                       .arg(result == ResourceMemory::Saved ? QString() : QStringLiteral(", FAILED")));
+    table.addTimed(
+        "save 20 images of 20 KB", ms, BenchTable::floorMs(moved, 1, 0),
+        QStringLiteral("flash %1 ms (erase 45 ms/4 KB, program 0.7 ms/256 B), "
+                       "1 round trip%2")
+            .arg(moved.workUs / 1000.0, 0, 'f', 0)
+            .arg(result == ResourceMemory::Saved ? QString() : QStringLiteral(", FAILED")));
 }
 
 // A backup into folder or a restore from it, its question answered Yes.
@@ -240,8 +242,8 @@ void backupAndRestore(BenchTable &table)
         // rounds); the reload once the module's own state is back.
         const int roundTrips = 2 + 3 * presets + 2;
         table.addTimed("backup", ms,
-                       BenchTable::floorMs(BenchTable::difference(s.counters(), before),
-                                           roundTrips, presets * PresetSettleMs),
+                       BenchTable::floorMs(BenchTable::difference(s.counters(), before), roundTrips,
+                                           presets * PresetSettleMs),
                        QStringLiteral("link, %1 round trips, %2 x PresetSettle 200 ms")
                            .arg(roundTrips)
                            .arg(presets));
@@ -251,9 +253,10 @@ void backupAndRestore(BenchTable &table)
     const SimPace::Counters before = s.counters();
     const double ms = backupOrRestore(s, true, folder.path());
     // Each preset is loaded, stored and answered in turn, and the images are saved.
-    table.addTimed("restore", ms,
-                   BenchTable::floorMs(BenchTable::difference(s.counters(), before), 2 * presets + 2, 0),
-                   QStringLiteral("link or flash, %1 round trips").arg(2 * presets + 2));
+    table.addTimed(
+        "restore", ms,
+        BenchTable::floorMs(BenchTable::difference(s.counters(), before), 2 * presets + 2, 0),
+        QStringLiteral("link or flash, %1 round trips").arg(2 * presets + 2));
 }
 
 void snapshot(BenchTable &table)
@@ -279,20 +282,23 @@ void presetLoad(BenchTable &table)
     Session s;
     s.openReady();
     const int requests = s.module->sentByProgram(0x0012).size();
-    const int expected = s.dock()->host(0)->size() + s.dock()->host(s.dock()->activeViewHost())->size();
+    const int expected =
+        s.dock()->host(0)->size() + s.dock()->host(s.dock()->activeViewHost())->size();
     const SimPace::Counters before = s.counters();
     QElapsedTimer clock;
     clock.start();
     s.dock()->module()->sendPresetLoadRequest(0);
-    runUntil([&] {
-        return s.module->sentByProgram(0x0012).size() >= requests + expected &&
-               !s.dock()->operationGate()->isBusy();
-    }, 10000);
+    runUntil(
+        [&] {
+            return s.module->sentByProgram(0x0012).size() >= requests + expected &&
+                   !s.dock()->operationGate()->isBusy();
+        },
+        10000);
     const double ms = msSince(clock);
-    table.addTimed("preset load -> editor", ms,
-                   BenchTable::floorMs(BenchTable::difference(s.counters(), before), 3,
-                                       ReloadAfterPresetMs),
-                   QStringLiteral("link, 3 round trips, ReloadAfterLoad 200 ms"));
+    table.addTimed(
+        "preset load -> editor", ms,
+        BenchTable::floorMs(BenchTable::difference(s.counters(), before), 3, ReloadAfterPresetMs),
+        QStringLiteral("link, 3 round trips, ReloadAfterLoad 200 ms"));
 }
 
 QByteArray valueMessage(int host, int place, uint16_t value)
@@ -315,9 +321,8 @@ void valueBurst(BenchTable &table)
     const int host = dock->activeViewHost();
     const int place = firstColourPlace(dock->host(host));
     int applied = 0;
-    QObject::connect(dock, &UsbDock::parameterChanged, dock, [&](int h, int) {
-        applied += h == host ? 1 : 0;
-    });
+    QObject::connect(dock, &UsbDock::parameterChanged, dock,
+                     [&](int h, int) { applied += h == host ? 1 : 0; });
     const int sentBefore = s.module->sentByProgram(0x0013).size();
     QElapsedTimer clock;
     clock.start();

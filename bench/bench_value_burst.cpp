@@ -16,7 +16,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 constexpr int Burst = 10000;
 constexpr double FloorPerSecond = 50000;
@@ -44,8 +45,7 @@ QByteArray valueMessage(int host, int place, uint16_t value)
     return bytes;
 }
 
-struct Result
-{
+struct Result {
     double perSecond = 0;
     int lost = 0;
     int sentBack = 0;
@@ -67,8 +67,8 @@ Result burst(UsbDock *dock, VirtualOrvane *module, int host, const QVector<int> 
     clock.start();
     for (int i = 0; i < Burst; ++i) {
         // Every message changes all three channels, so the editor has the most to do.
-        module->queueMessage(valueMessage(host, places[i % places.size()],
-                                          (i & 1) ? 0xFFFF : 0x0000));
+        module->queueMessage(
+            valueMessage(host, places[i % places.size()], (i & 1) ? 0xFFFF : 0x0000));
     }
     runUntil([&] { return applied >= Burst; }, 30000);
     // Anything still on its way would show up now.

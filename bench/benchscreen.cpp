@@ -74,28 +74,30 @@ std::vector<int64_t> pressKeys(QSlider *slider, VirtualOrvane *module)
             std::this_thread::sleep_for(std::chrono::microseconds(pauseUs(random)));
             const std::lock_guard<std::mutex> guard(lock);
             pressed.push_back(module->clockUs());
-            QCoreApplication::postEvent(slider, new QKeyEvent(QEvent::KeyPress,
-                                                              i % 2 ? Qt::Key_Down : Qt::Key_Up,
-                                                              Qt::NoModifier));
+            QCoreApplication::postEvent(
+                slider,
+                new QKeyEvent(QEvent::KeyPress, i % 2 ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier));
         }
     });
-    runUntil([&] {
-        const std::lock_guard<std::mutex> guard(lock);
-        return int(pressed.size()) == SliderMoves;
-    }, 60000);
+    runUntil(
+        [&] {
+            const std::lock_guard<std::mutex> guard(lock);
+            return int(pressed.size()) == SliderMoves;
+        },
+        60000);
     presser.join();
     runUntil([] { return false; }, 100); // the last press is handled
     return pressed;
 }
 
 // How soon the slider's moves reached the bus, in milliseconds, in the order they came.
-struct Latencies
-{
+struct Latencies {
     std::vector<double> sorted;
     int frames = 0; // frames that came meanwhile
     double at(double share) const
     {
-        return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, size_t(share * sorted.size()))];
+        return sorted.empty() ? 0
+                              : sorted[std::min(sorted.size() - 1, size_t(share * sorted.size()))];
     }
     double worst() const { return sorted.empty() ? 0 : sorted.back(); }
 };

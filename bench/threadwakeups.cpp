@@ -4,7 +4,8 @@
 #include <QFile>
 #include <QStringList>
 
-namespace {
+namespace
+{
 
 QByteArray readTaskFile(int task, const char *name)
 {
@@ -34,8 +35,8 @@ double taskCpuSeconds(int task)
 QSet<int> threadIds()
 {
     QSet<int> ids;
-    const QStringList tasks = QDir(QStringLiteral("/proc/self/task"))
-                                  .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList tasks =
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &task : tasks) {
         ids.insert(task.toInt());
     }

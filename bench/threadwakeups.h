@@ -5,8 +5,7 @@
 // What the threads of this process cost while they are measured: their wakeups (voluntary
 // and forced context switches) and their time on a core, read from /proc/self/task.
 // Threads in `excluded` (a test bed's own) are left out.
-struct ThreadCost
-{
+struct ThreadCost {
     long wakeups = 0;
     double cpuSeconds = 0;
 

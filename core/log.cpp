@@ -1,6 +1,7 @@
 #include "log.h"
 
-namespace {
+namespace
+{
 LogSink &sink()
 {
     static LogSink installed;

@@ -28,7 +28,8 @@ void OperationGate::leave()
 OperationGuard::OperationGuard(OperationGate *gate)
     : m_gate(gate)
     , m_entered(gate && gate->enter())
-{}
+{
+}
 
 OperationGuard::~OperationGuard()
 {

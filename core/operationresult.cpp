@@ -7,16 +7,13 @@ void OperationResult::tell(QObject *parent) const
     for (const Note &note : notes) {
         switch (note.kind) {
         case Note::Information:
-            prompts()->information(parent, note.title, note.text, Prompts::Ok,
-                                   Prompts::NoButton);
+            prompts()->information(parent, note.title, note.text, Prompts::Ok, Prompts::NoButton);
             break;
         case Note::Warning:
-            prompts()->warning(parent, note.title, note.text, Prompts::Ok,
-                               Prompts::NoButton);
+            prompts()->warning(parent, note.title, note.text, Prompts::Ok, Prompts::NoButton);
             break;
         case Note::Critical:
-            prompts()->critical(parent, note.title, note.text, Prompts::Ok,
-                                Prompts::NoButton);
+            prompts()->critical(parent, note.title, note.text, Prompts::Ok, Prompts::NoButton);
             break;
         }
     }

@@ -8,16 +8,14 @@ class QObject;
 
 // What an operation came to, with what the user is to be told of it: the window shows each
 // note in a box, the command line prints it. The notes are the program's own texts.
-struct OperationResult
-{
+struct OperationResult {
     enum Status {
         Done,    // it did what was asked
         Invalid, // what was asked cannot be done: nothing was changed, nothing sent
         Failed,  // it was tried and did not succeed
         Busy,    // another operation on the module runs: nothing was done, and nothing is said
     };
-    struct Note
-    {
+    struct Note {
         enum Kind { Information, Warning, Critical };
         Kind kind = Information;
         QString title;

@@ -4,7 +4,8 @@
 
 #include <QFileInfo>
 
-namespace {
+namespace
+{
 
 // With nobody to ask: no question is answered, and what would have been shown is logged.
 class UnattendedPrompts : public Prompts
@@ -14,8 +15,7 @@ public:
     {
         return NoButton;
     }
-    Button information(QObject *, const QString &, const QString &text, Buttons,
-                       Button) override
+    Button information(QObject *, const QString &, const QString &text, Buttons, Button) override
     {
         appendLine(text);
         return NoButton;
@@ -35,13 +35,11 @@ public:
     {
         return cancelled(ok);
     }
-    QString getText(QObject *, const QString &, const QString &, const QString &,
-                    bool *ok) override
+    QString getText(QObject *, const QString &, const QString &, const QString &, bool *ok) override
     {
         return cancelled(ok);
     }
-    QString getOpenFileName(QObject *, const QString &, const QString &,
-                            const QString &) override
+    QString getOpenFileName(QObject *, const QString &, const QString &, const QString &) override
     {
         return QString();
     }

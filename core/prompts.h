@@ -72,9 +72,8 @@ public:
 
 protected:
     // The save dialog's answer as it is; defaultSuffix is the dialog's own.
-    virtual QString chooseSaveFileName(QObject *parent, const QString &caption,
-                                       const QString &dir, const QString &filter,
-                                       const QString &defaultSuffix) = 0;
+    virtual QString chooseSaveFileName(QObject *parent, const QString &caption, const QString &dir,
+                                       const QString &filter, const QString &defaultSuffix) = 0;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Prompts::Buttons)

@@ -4,7 +4,8 @@
 
 // Values whose meaning differs between Qt 5 and Qt 6, mapped in one place. Use named
 // values (QFont::Bold) where both versions have them; numbers only through here.
-namespace QtCompat {
+namespace QtCompat
+{
 
 // The heaviest font weight there is: Qt 5 weighs fonts from 0 to 99, Qt 6 from 1 to 1000.
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)

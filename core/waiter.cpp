@@ -8,7 +8,8 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Every change a wait looks at wakes it (wakeWaiters()); the fallback only bounds how late a
 // missed wake-up is noticed, so it may be rare: an idle wait then costs next to nothing.

@@ -93,8 +93,7 @@ public:
     void setDialogParent(QObject *parent) { m_dialogParent = parent; }
 
     // The modules found on the bus, one row each, in the order of the last scan.
-    struct DeviceRow
-    {
+    struct DeviceRow {
         int key = -1;
         QString label;
         // Where it is plugged in (bus and hub ports), which a restart keeps; empty when the
@@ -128,8 +127,7 @@ public:
     int activeViewHost() const;
     uint16_t firmwareVersion() const { return m_firmwareVersion; }
     // The words of this connection's version message as they came; null before it came.
-    struct Versions
-    {
+    struct Versions {
         uint16_t firmware = 0;
         uint16_t io = 0;
         uint16_t hardware = 0;
@@ -221,8 +219,7 @@ private:
     void postToConnection(std::function<void()> step);
 
     // Dispatcher and its handlers (moduledispatch.cpp, moduleconfigurations.cpp).
-    struct Route
-    {
+    struct Route {
         bool known = false;
         int minimumLength = 0;
         Handler handler;

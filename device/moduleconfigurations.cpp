@@ -10,7 +10,8 @@
 #include <QDebug>
 #include <QTimer>
 
-namespace {
+namespace
+{
 constexpr int DefinitionPayload = 8;
 constexpr int ValuePayload = 6;
 constexpr int ReloadWaitMs = 500;
@@ -145,13 +146,11 @@ void Module::onParameterDefinition(Packet &message)
     // An existing object reads a refresh with its own layout; a new one with the word's.
     const ParBase *existing = entry->parameter(index);
     const int newType = word & 0xF000;
-    const int readingType = existing && ParBase::definitionSize(newType) >= 0
-                                ? existing->typeCode()
-                                : newType;
+    const int readingType =
+        existing && ParBase::definitionSize(newType) >= 0 ? existing->typeCode() : newType;
     const int needed = ParBase::definitionSize(readingType);
     if (needed >= 0 && message.length < DefinitionPayload + needed) {
-        qDebug("Short parameter definition %d %d (%d bytes)", configuration, index,
-               message.length);
+        qDebug("Short parameter definition %d %d (%d bytes)", configuration, index, message.length);
         return;
     }
     ByteCursor cursor(message.data, DefinitionPayload);

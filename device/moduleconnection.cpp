@@ -15,7 +15,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 int deviceKey(int busNumber, int address)
 {
     return (busNumber << 16) | (address & 0xFF);
@@ -96,8 +97,8 @@ int Module::listDevices(int *matchingRow)
             appendLine(tr("Failed to get device descriptor"));
             continue;
         }
-        if (descriptor.idVendor != UsbLink::VendorId
-            || descriptor.idProduct != UsbLink::ProductId) {
+        if (descriptor.idVendor != UsbLink::VendorId ||
+            descriptor.idProduct != UsbLink::ProductId) {
             continue;
         }
         const int busNumber = m_bus->getBusNumber(device);
@@ -127,8 +128,7 @@ void Module::watchBus()
     m_bus->registerHotplug(UsbLink::VendorId, UsbLink::ProductId,
                            [this](const UsbHotplugEvent &event) {
                                QMetaObject::invokeMethod(
-                                   this, [this, event] { onHotplug(event); },
-                                   Qt::QueuedConnection);
+                                   this, [this, event] { onHotplug(event); }, Qt::QueuedConnection);
                            });
 }
 
@@ -227,8 +227,8 @@ void Module::openUsb(int index)
             tr("USB driver is not installed! Do you want to proceed with installation?"),
             Prompts::Yes | Prompts::No, Prompts::NoButton);
         if (answer != Prompts::No) {
-            prompts()->openUrl(QUrl::fromLocalFile(QCoreApplication::applicationDirPath()
-                                                   + QStringLiteral("/zadig-2.5.exe")));
+            prompts()->openUrl(QUrl::fromLocalFile(QCoreApplication::applicationDirPath() +
+                                                   QStringLiteral("/zadig-2.5.exe")));
         }
         return;
     }

@@ -10,7 +10,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-namespace {
+namespace
+{
 constexpr int RescanDelayMs = 5000;
 constexpr int ChunkSize = 60;
 } // namespace
@@ -50,8 +51,8 @@ bool Module::inUpdateLoader() const
 
 bool Module::firmwareUpdateAvailable() const
 {
-    return isConnected() && m_versionKnown
-           && (isOldFirmware(m_firmwareVersion) || isLoaderVersion(m_firmwareVersion));
+    return isConnected() && m_versionKnown &&
+           (isOldFirmware(m_firmwareVersion) || isLoaderVersion(m_firmwareVersion));
 }
 
 // The update the version decision offers, asked for again (say after a cancelled question).
@@ -81,8 +82,7 @@ void Module::checkOldFirmware()
     // anything is sent, whichever orientation is chosen.
     QString error;
     if (!FirmwareImages::checkAll(&error)) {
-        prompts()->critical(dialogParent(), tr("Firmware"), error, Prompts::Ok,
-                            Prompts::NoButton);
+        prompts()->critical(dialogParent(), tr("Firmware"), error, Prompts::Ok, Prompts::NoButton);
         return;
     }
     if (!askEncoderOrientation()) {
@@ -112,8 +112,7 @@ void Module::updateFirmware()
     QByteArray image;
     QString error;
     if (!FirmwareImages::load(m_encoderOrientation, &image, &error)) {
-        prompts()->critical(dialogParent(), tr("Firmware"), error, Prompts::Ok,
-                            Prompts::NoButton);
+        prompts()->critical(dialogParent(), tr("Firmware"), error, Prompts::Ok, Prompts::NoButton);
         return;
     }
     m_listener->stop();

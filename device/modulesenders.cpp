@@ -11,7 +11,8 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr unsigned int SendTimeoutMs = 10000;
 constexpr unsigned int TransactTimeoutMs = 2000;
@@ -82,8 +83,7 @@ int Module::sendRecords(uint16_t code, uint32_t address, const uint8_t *data, in
         total += buildRecords(batch, code, address, data, length, recordsPerTransfer);
         int transferred = 0;
         const int result = m_handle->bulkTransfer(UsbLink::EndpointOut, batch.data(),
-                                                  int(batch.size()), &transferred,
-                                                  SendTimeoutMs);
+                                                  int(batch.size()), &transferred, SendTimeoutMs);
         if (result < 0) {
             qDebug("%s", qPrintable(QString::fromLatin1(errorLine).arg(result)));
             failLink();
@@ -96,9 +96,8 @@ int Module::sendRecords(uint16_t code, uint32_t address, const uint8_t *data, in
 
 void Module::sendFlashData(uint32_t address, const uint8_t *data, int length, int &pendingRecords)
 {
-    pendingRecords += sendRecords(Msg::FlashData, address, data, length,
-                                  FlashRecordsPerTransfer, "Error send flash %1",
-                                  "Error send flash trn %1");
+    pendingRecords += sendRecords(Msg::FlashData, address, data, length, FlashRecordsPerTransfer,
+                                  "Error send flash %1", "Error send flash trn %1");
 }
 
 int Module::sendEepromData(uint32_t address, const uint8_t *data, int length)
@@ -142,9 +141,8 @@ void Module::drainIn()
     uint8_t buffer[UsbLink::PacketSize];
     while (isConnected()) {
         int transferred = 0;
-        const int result = m_handle->bulkTransfer(UsbLink::EndpointIn, buffer,
-                                                  UsbLink::PacketSize, &transferred,
-                                                  DrainTimeoutMs);
+        const int result = m_handle->bulkTransfer(UsbLink::EndpointIn, buffer, UsbLink::PacketSize,
+                                                  &transferred, DrainTimeoutMs);
         if ((result != UsbError::Success && result != UsbError::Timeout) || transferred == 0) {
             return;
         }

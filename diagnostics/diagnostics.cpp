@@ -117,9 +117,8 @@ int Diagnostics::collectScreen(QImage &image)
     }
     const unsigned serial = m_link->connectionSerial();
     const QMetaObject::Connection taking =
-        connect(m_frames, &ScreenFrames::completed, this, [&image](const QImage &screen) {
-            image = screen;
-        });
+        connect(m_frames, &ScreenFrames::completed, this,
+                [&image](const QImage &screen) { image = screen; });
     waitUntil([&] { return !m_frames->isCollecting() || !m_link->isConnectedSince(serial); },
               SnapshotLimitMs, WaitSliceMs);
     disconnect(taking);

@@ -2,10 +2,10 @@
 
 #include "core/operationgate.h"
 #include "core/prompts.h"
-#include "ui/screenfit.h"
 #include "device/module.h"
 #include "diagnostics/diagnostics.h"
 #include "ui/qtprompts.h"
+#include "ui/screenfit.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -30,8 +30,8 @@ LoadInfoDialog::LoadInfoDialog(QWidget *parent)
 void LoadInfoDialog::run(Module *module)
 {
     Diagnostics *diagnostics = module->diagnostics();
-    if (!module->isConnected() || diagnostics->isLoadWatched()
-        || module->operationGate()->isBusy()) {
+    if (!module->isConnected() || diagnostics->isLoadWatched() ||
+        module->operationGate()->isBusy()) {
         return;
     }
     LoadInfoDialog dialog(windowOf(module->dialogParent()));

@@ -82,10 +82,10 @@ void ScreenDock::showFrame()
     }
     const qreal ratio = devicePixelRatioF();
     const int side = std::max(1, int(std::lround(zoom() * ratio)));
-    QPixmap pixmap = QPixmap::fromImage(
-        side == 1 ? m_shown
-                  : m_shown.scaled(m_shown.size() * side, Qt::IgnoreAspectRatio,
-                                   Qt::FastTransformation));
+    QPixmap pixmap =
+        QPixmap::fromImage(side == 1 ? m_shown
+                                     : m_shown.scaled(m_shown.size() * side, Qt::IgnoreAspectRatio,
+                                                      Qt::FastTransformation));
     pixmap.setDevicePixelRatio(ratio);
     m_ui->screenLabel->setPixmap(pixmap);
     showState();

@@ -6,7 +6,8 @@
 
 class ScreenStream;
 
-namespace Ui {
+namespace Ui
+{
 class ScreenDock;
 }
 

@@ -1,8 +1,8 @@
 #include "editors/colorhelperdialog.h"
 #include "ui_colorhelperdialog.h"
 
-#include "ui/screenfit.h"
 #include "editors/parcolform.h"
+#include "ui/screenfit.h"
 
 ColorHelperDialog::ColorHelperDialog(QWidget *parent, const QVector<ParForm *> *editors)
     : QDialog(parent)

@@ -16,7 +16,8 @@
 #include <QLabel>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 // Group titles and labels with a buddy read '&' as a shortcut mark ("View & Input Signal").
 QString withoutMnemonic(QString text)

@@ -10,7 +10,8 @@ class QGroupBox;
 class QLabel;
 class Module;
 
-namespace Ui {
+namespace Ui
+{
 class ParametersDock;
 }
 

@@ -46,8 +46,7 @@ QString ParImgForm::slotLabel(int slot) const
         return tr("%1: empty").arg(slot);
     }
     const QString name = QString::fromUtf8(entry.name);
-    return tr("%1: %2").arg(slot).arg(name.isEmpty() ? ResourceMemory::typeName(entry.type)
-                                                     : name);
+    return tr("%1: %2").arg(slot).arg(name.isEmpty() ? ResourceMemory::typeName(entry.type) : name);
 }
 
 void ParImgForm::choose(int item)

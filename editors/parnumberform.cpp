@@ -11,7 +11,8 @@
 #include <cmath>
 #include <optional>
 
-namespace {
+namespace
+{
 
 struct Range {
     int min = 0;

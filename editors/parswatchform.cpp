@@ -7,7 +7,8 @@
 #include <QPixmap>
 #include <QToolButton>
 
-namespace {
+namespace
+{
 
 // The expansion the module's pictures use: the low bits of each channel stay zero.
 QColor expanded(uint16_t colour)

@@ -12,17 +12,16 @@ constexpr int MaxTime = 250;
 constexpr uint8_t StartupBits = 0x3F;
 
 enum class Kind {
-    Startup, // all six bits set: "First preset", else "Last used"
-    Choice,  // the bits hold the index
-    Pin,     // the bits hold the pin; above 7 means none
+    Startup,  // all six bits set: "First preset", else "Last used"
+    Choice,   // the bits hold the index
+    Pin,      // the bits hold the pin; above 7 means none
     WholePin, // a pin read from the low nibble and written as the whole byte
-    Time,    // the byte holds the number, 0 to 250
+    Time,     // the byte holds the number, 0 to 250
 };
 
 } // namespace
 
-struct FeatureRecord::Field
-{
+struct FeatureRecord::Field {
     const char *key;
     const char *label;
     Kind kind;
@@ -220,10 +219,9 @@ OperationResult FeatureRecord::parse(const QString &assignment, Assignment *pars
 {
     const int equals = assignment.indexOf(QLatin1Char('='));
     if (equals < 0) {
-        return OperationResult::with(OperationResult::Invalid, OperationResult::Note::Critical,
-                                     tr("Features"),
-                                     tr("\"%1\" does not set a value: it takes KEY=VALUE.")
-                                         .arg(assignment));
+        return OperationResult::with(
+            OperationResult::Invalid, OperationResult::Note::Critical, tr("Features"),
+            tr("\"%1\" does not set a value: it takes KEY=VALUE.").arg(assignment));
     }
     const QString name = assignment.left(equals).trimmed();
     const int setting = find(name);
@@ -236,9 +234,9 @@ OperationResult FeatureRecord::parse(const QString &assignment, Assignment *pars
     const int value = parseValue(Setting(setting), text);
     if (value < 0) {
         const QStringList names = choices(Setting(setting));
-        const QString allowed =
-            names.isEmpty() ? tr("a number from 0 to %1").arg(maximum(Setting(setting)))
-                            : tr("one of %1").arg(names.join(QStringLiteral(", ")));
+        const QString allowed = names.isEmpty()
+                                    ? tr("a number from 0 to %1").arg(maximum(Setting(setting)))
+                                    : tr("one of %1").arg(names.join(QStringLiteral(", ")));
         return OperationResult::with(OperationResult::Invalid, OperationResult::Note::Critical,
                                      tr("Features"),
                                      tr("\"%1\" is not a value of %2: it takes %3.")

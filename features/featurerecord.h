@@ -46,8 +46,7 @@ public:
         SettingCount
     };
     // A setting's value with the setting it is for, as given on a command line.
-    struct Assignment
-    {
+    struct Assignment {
         Setting setting = StartupPreset;
         int value = 0;
     };

@@ -95,9 +95,9 @@ int Features::settle(int result)
     if (result == QDialog::Accepted || now == m_shown) {
         return result;
     }
-    const auto answer = prompts()->warning(
-        this, tr("Features"), tr("There are unsaved modifications."),
-        Prompts::Save | Prompts::Discard | Prompts::Cancel, Prompts::Save);
+    const auto answer =
+        prompts()->warning(this, tr("Features"), tr("There are unsaved modifications."),
+                           Prompts::Save | Prompts::Discard | Prompts::Cancel, Prompts::Save);
     if (answer == Prompts::Save) {
         return QDialog::Accepted;
     }
@@ -110,8 +110,9 @@ void Features::updateData()
         QWidget *widget = control(FeatureRecord::Setting(setting));
         const auto *box = qobject_cast<QComboBox *>(widget);
         const auto *spin = qobject_cast<QSpinBox *>(widget);
-        m_settings.setValue(FeatureRecord::Setting(setting),
-                            box ? box->currentIndex() : spin ? spin->value() : -1);
+        m_settings.setValue(FeatureRecord::Setting(setting), box    ? box->currentIndex()
+                                                             : spin ? spin->value()
+                                                                    : -1);
     }
     storeSettings();
 }

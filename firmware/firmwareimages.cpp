@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFile>
 
-namespace {
+namespace
+{
 QString &folderOverride()
 {
     static QString folder;

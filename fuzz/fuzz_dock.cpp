@@ -21,13 +21,12 @@
 
 #include <deque>
 
-namespace {
-
-constexpr int FailCodes[] = {UsbError::Io, UsbError::Timeout, UsbError::Pipe,
-                             UsbError::NoDevice};
-
-struct Piece
+namespace
 {
+
+constexpr int FailCodes[] = {UsbError::Io, UsbError::Timeout, UsbError::Pipe, UsbError::NoDevice};
+
+struct Piece {
     enum Kind { Read, TimeoutRead, Stall, IoError };
     Kind kind = Read;
     QByteArray bytes;
@@ -75,8 +74,7 @@ public:
     }
 
     // The receive thread's read: it waits while the module has nothing to say.
-    int receive(unsigned char endpoint, unsigned char *data, int length,
-                int *transferred) override
+    int receive(unsigned char endpoint, unsigned char *data, int length, int *transferred) override
     {
         *transferred = 0;
         QMutexLocker lock(&m_mutex);
@@ -224,8 +222,8 @@ QByteArray readData(uint32_t address, const QByteArray &bytes)
 
 QByteArray tableEntry(uint16_t type, uint32_t address, uint32_t size)
 {
-    return Fuzz::Bytes().u16(type).u16(320).u16(240).u16(0).u32(address).u32(size)
-        .add(QByteArray("needle\0\0\0\0\0\0\0\0\0\0", 16));
+    return Fuzz::Bytes().u16(type).u16(320).u16(240).u16(0).u32(address).u32(size).add(
+        QByteArray("needle\0\0\0\0\0\0\0\0\0\0", 16));
 }
 
 QByteArray conversation(uint16_t firmware, uint32_t flash)
@@ -233,24 +231,22 @@ QByteArray conversation(uint16_t firmware, uint32_t flash)
     using Fuzz::Bytes;
     QByteArray out = piece(version(firmware, flash));
     out += piece(message(Msg::ConfigCount, Bytes().u16(2)));
-    out += piece(message(Msg::ConfigInfo, Bytes().u16(0).u16(0x001).u16(2))
-                 + message(Msg::ConfigInfo, Bytes().u16(1).u16(0x101).u16(5)));
+    out += piece(message(Msg::ConfigInfo, Bytes().u16(0).u16(0x001).u16(2)) +
+                 message(Msg::ConfigInfo, Bytes().u16(1).u16(0x101).u16(5)));
     // Host 0: the view selector and a colour; host 1: one parameter of every kind.
-    out += piece(message(Msg::ParameterDefinition, Bytes().u16(0).u16(0).u16(0x2001).u8(2).u8(0))
-                 + message(Msg::ParameterDefinition,
-                           Bytes().u16(0).u16(1).u16(0x3002).u16(0xF800)));
+    out += piece(message(Msg::ParameterDefinition, Bytes().u16(0).u16(0).u16(0x2001).u8(2).u8(0)) +
+                 message(Msg::ParameterDefinition, Bytes().u16(0).u16(1).u16(0x3002).u16(0xF800)));
     out += piece(message(Msg::ParameterDefinition,
-                         Bytes().u16(1).u16(0).u16(0x1003).u16(0xFFF6).u16(10).u16(3))
-                 + message(Msg::ParameterDefinition,
-                           Bytes().u16(1).u16(1).u16(0x5004).u16(0).u16(1000).u16(500)));
+                         Bytes().u16(1).u16(0).u16(0x1003).u16(0xFFF6).u16(10).u16(3)) +
+                 message(Msg::ParameterDefinition,
+                         Bytes().u16(1).u16(1).u16(0x5004).u16(0).u16(1000).u16(500)));
     out += piece(message(Msg::ParameterDefinition,
-                         Bytes().u16(1).u16(2).u16(0x4005).u16(1).u16(1).u16(320).u16(240).u16(0))
-                 + message(Msg::ParameterDefinition, Bytes().u16(1).u16(3).u16(0x2006).u8(4).u8(1))
-                 + message(Msg::ParameterDefinition,
-                           Bytes().u16(1).u16(4).u16(0x3007).u16(0x07E0)));
-    out += piece(message(Msg::ParameterValue, Bytes().u16(0).u16(0).u8(1))
-                 + message(Msg::ParameterValue, Bytes().u16(1).u16(0).u16(0xFFFB))
-                 + message(Msg::ParameterValue, Bytes().u16(1).u16(4).u16(0x001F)));
+                         Bytes().u16(1).u16(2).u16(0x4005).u16(1).u16(1).u16(320).u16(240).u16(0)) +
+                 message(Msg::ParameterDefinition, Bytes().u16(1).u16(3).u16(0x2006).u8(4).u8(1)) +
+                 message(Msg::ParameterDefinition, Bytes().u16(1).u16(4).u16(0x3007).u16(0x07E0)));
+    out += piece(message(Msg::ParameterValue, Bytes().u16(0).u16(0).u8(1)) +
+                 message(Msg::ParameterValue, Bytes().u16(1).u16(0).u16(0xFFFB)) +
+                 message(Msg::ParameterValue, Bytes().u16(1).u16(4).u16(0x001F)));
     // The resource table: its header, then entries 0 (the header again) to 3.
     const QByteArray header = Bytes().u16(0).u16(4).u16(32).add(QByteArray(10, '\xFF'));
     out += piece(readData(0, header));
@@ -258,8 +254,8 @@ QByteArray conversation(uint16_t firmware, uint32_t flash)
     out += piece(readData(32, tableEntry(0x0001, 0x1000, 5000)));
     out += piece(readData(64, tableEntry(0x0101, 0x3000, 100)));
     out += piece(readData(96, QByteArray(32, '\xFF')));
-    out += piece(message(Msg::FlashWriteAck, Bytes()) + message(Msg::SectorEraseAck, Bytes())
-                 + message(Msg::StatusAckReply, Bytes()) + message(0x0377, Bytes().u16(1)));
+    out += piece(message(Msg::FlashWriteAck, Bytes()) + message(Msg::SectorEraseAck, Bytes()) +
+                 message(Msg::StatusAckReply, Bytes()) + message(0x0377, Bytes().u16(1)));
     return out;
 }
 
@@ -274,7 +270,9 @@ const Fuzz::SeedRegistration seeds([] {
         {"loader", Bytes().u8(0).add(piece(version(0xFF00, 0)))},
         {"send-fails", Bytes().u8(3).add(session)},
         {"version-send-fails", Bytes().u8(0x41).add(session)},
-        {"stall-and-timeout", Bytes().u8(0).add(piece(version(0x0112, 0xEF4016), 2))
+        {"stall-and-timeout", Bytes()
+                                  .u8(0)
+                                  .add(piece(version(0x0112, 0xEF4016), 2))
                                   .add(piece(message(Msg::ConfigCount, Bytes().u16(1)), 1))},
         {"io-error", Bytes().u8(0).add(piece(version(0x0112, 0xEF4016))).add(piece("x", 3))},
     };

@@ -12,7 +12,8 @@
 #include <deque>
 #include <memory>
 
-namespace {
+namespace
+{
 
 class Model
 {
@@ -43,8 +44,7 @@ public:
     std::deque<QByteArray> queued;
 };
 
-struct Harness
-{
+struct Harness {
     UsbListener listener;
     Model model;
     int wakeUps = 0;
@@ -125,8 +125,8 @@ struct Harness
 const Fuzz::SeedRegistration seeds([] {
     using Fuzz::Bytes;
     using Fuzz::wireMessage;
-    const QByteArray version = wireMessage(0x0201, Bytes().u16(0x0112).u16(0x0103).u16(2)
-                                                       .u32(0xEF4016).u32(0x20).u16(1));
+    const QByteArray version =
+        wireMessage(0x0201, Bytes().u16(0x0112).u16(0x0103).u16(2).u32(0xEF4016).u32(0x20).u16(1));
     const QByteArray value = wireMessage(0x0213, Bytes().u16(3).u16(7).u16(0xF800));
     const QByteArray full = wireMessage(0x0203, QByteArray(62, 'x'));
     auto read = [](const QByteArray &bytes, bool drain) {
@@ -134,12 +134,15 @@ const Fuzz::SeedRegistration seeds([] {
     };
     return Fuzz::Seeds{
         {"version", Bytes().u8(0).u8(0).add(read(version, true))},
-        {"values", Bytes().u8(0).u8(0).add(read(value + value + value, false))
+        {"values", Bytes()
+                       .u8(0)
+                       .u8(0)
+                       .add(read(value + value + value, false))
                        .add(read(value + QByteArray(1, '\x13'), true))},
         {"sixty-four", Bytes().u8(0).u8(0).add(read(full, true))},
         {"cut-short", Bytes().u8(0).u8(0).add(read(full.left(40), true))},
-        {"nearly-full", Bytes().u8(250).u8(1).add(read(value + value, false))
-                            .add(read(value, true))},
+        {"nearly-full",
+         Bytes().u8(250).u8(1).add(read(value + value, false)).add(read(value, true))},
         {"wrapping", Bytes().u8(255).u8(0).add(read(value, true)).add(read(value, false))},
     };
 });

@@ -18,7 +18,8 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
+namespace
+{
 
 // The dispatcher's payloads start 8 (definitions) and 6 (values) bytes into a message.
 constexpr int PayloadMax = 64 - 6;
@@ -31,8 +32,7 @@ QSettings &settings()
 }
 
 // A payload of exactly the given bytes on the heap.
-struct Payload
-{
+struct Payload {
     explicit Payload(const QByteArray &bytes)
         : size(bytes.size())
         , data(new uint8_t[size_t(size)])
@@ -114,9 +114,8 @@ private:
         }
         const ParBase *existing = host.parameter(place);
         const int newType = word & 0xF000;
-        const int readingType = existing && ParBase::definitionSize(newType) >= 0
-                                    ? existing->typeCode()
-                                    : newType;
+        const int readingType =
+            existing && ParBase::definitionSize(newType) >= 0 ? existing->typeCode() : newType;
         const int needed = ParBase::definitionSize(readingType);
         if (needed >= 0 && payload.size < needed) {
             return;
@@ -208,27 +207,36 @@ const Fuzz::SeedRegistration seeds([] {
     using Fuzz::Bytes;
     // Defines place 0..4 with one parameter of every kind, then works on each.
     auto define = [](int place, uint16_t word, const QByteArray &definition) {
-        return Bytes().u8(0).u8(uint8_t(place)).u16(word).u8(uint8_t(definition.size()))
-            .add(definition).data();
+        return Bytes()
+            .u8(0)
+            .u8(uint8_t(place))
+            .u16(word)
+            .u8(uint8_t(definition.size()))
+            .add(definition)
+            .data();
     };
-    const QByteArray all = define(0, 0x1001, Bytes().u16(0xFFF6).u16(10).u16(3))
-                           + define(1, 0x2002, Bytes().u8(4).u8(1))
-                           + define(2, 0x3003, Bytes().u16(0xF800))
-                           + define(3, 0x4004, Bytes().u16(1).u16(1).u16(320).u16(240).u16(0))
-                           + define(4, 0x5005, Bytes().u16(0).u16(1000).u16(500));
+    const QByteArray all = define(0, 0x1001, Bytes().u16(0xFFF6).u16(10).u16(3)) +
+                           define(1, 0x2002, Bytes().u8(4).u8(1)) +
+                           define(2, 0x3003, Bytes().u16(0xF800)) +
+                           define(3, 0x4004, Bytes().u16(1).u16(1).u16(320).u16(240).u16(0)) +
+                           define(4, 0x5005, Bytes().u16(0).u16(1000).u16(500));
     Bytes work;
     for (int place = 0; place < 5; ++place) {
-        work.u8(1).u8(uint8_t(place)).u8(2).u16(0xFFFF); // a value
-        work.u8(2).u8(uint8_t(place));                   // a round trip
-        work.u8(3).u8(uint8_t(place)).u32(7).u8(0x00);   // saved and loaded
-        work.u8(3).u8(uint8_t(place)).u32(7).u8(0x41);   // missing
-        work.u8(3).u8(uint8_t(place)).u32(7).u8(0x82);   // not a number
+        work.u8(1).u8(uint8_t(place)).u8(2).u16(0xFFFF);          // a value
+        work.u8(2).u8(uint8_t(place));                            // a round trip
+        work.u8(3).u8(uint8_t(place)).u32(7).u8(0x00);            // saved and loaded
+        work.u8(3).u8(uint8_t(place)).u32(7).u8(0x41);            // missing
+        work.u8(3).u8(uint8_t(place)).u32(7).u8(0x82);            // not a number
         work.u8(3).u8(uint8_t(place)).u32(uint32_t(-9)).u8(0xC3); // any number
     }
     return Fuzz::Seeds{
         {"every-kind", Bytes().u8(5).add(all).add(work)},
-        {"redefined", Bytes().u8(5).add(all).add(define(0, 0x2009, Bytes().u8(1).u8(0)))
-                          .add(define(1, 0x7001, QByteArray())).add(work)},
+        {"redefined", Bytes()
+                          .u8(5)
+                          .add(all)
+                          .add(define(0, 0x2009, Bytes().u8(1).u8(0)))
+                          .add(define(1, 0x7001, QByteArray()))
+                          .add(work)},
         {"reset", Bytes().u8(5).add(all).u8(4).u16(0x100).u8(3).add(all)},
     };
 });

@@ -17,7 +17,8 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr uint32_t Chips[] = {0xEF4016, 0xBF2541, 0x00C0FFEE};
 
@@ -112,10 +113,16 @@ private:
     {
         const uint16_t magic = input.u8() < 240 ? 0 : input.u16();
         const uint16_t count = input.u8() < 128 ? input.u8() : input.u16();
-        const uint16_t entrySize = input.u8() < 240 ? uint16_t(ResourceMemory::EntrySize) : input.u16();
-        const QByteArray header = Fuzz::Bytes().u16(magic).u16(count).u16(entrySize)
-                                      .add(input.bytes(10)).add(QByteArray(16, '\xFF'))
-                                      .data().left(16);
+        const uint16_t entrySize =
+            input.u8() < 240 ? uint16_t(ResourceMemory::EntrySize) : input.u16();
+        const QByteArray header = Fuzz::Bytes()
+                                      .u16(magic)
+                                      .u16(count)
+                                      .u16(entrySize)
+                                      .add(input.bytes(10))
+                                      .add(QByteArray(16, '\xFF'))
+                                      .data()
+                                      .left(16);
         const int readyBefore = ready;
         memory.reload();
         deliver(memory, 0, header);
@@ -143,8 +150,7 @@ private:
         }
     }
 
-    struct Range
-    {
+    struct Range {
         int slot;
         int64_t start;
         int64_t end;
@@ -233,28 +239,65 @@ public:
 const Fuzz::SeedRegistration seeds([] {
     using Fuzz::Bytes;
     auto entry = [](uint8_t index, uint16_t type, uint32_t address, uint32_t size) {
-        return Bytes().u8(2).u16(index).u16(type).u16(320).u16(240).u16(0).u32(address)
-            .u32(size).add(QByteArray("needle\0\0\0\0\0\0\0\0\0\0", 16)).data();
+        return Bytes()
+            .u8(2)
+            .u16(index)
+            .u16(type)
+            .u16(320)
+            .u16(240)
+            .u16(0)
+            .u32(address)
+            .u32(size)
+            .add(QByteArray("needle\0\0\0\0\0\0\0\0\0\0", 16))
+            .data();
     };
     // A table of 8 entries: the header, two images, empty slots.
     const QByteArray header = Bytes().u8(1).u8(0).u8(0).u8(8).u8(0).add(QByteArray(10, '\0'));
-    const QByteArray table = header + entry(1, 0x0001, 0x1000, 5000)
-                             + entry(2, 0x0101, 0x3000, 100);
+    const QByteArray table =
+        header + entry(1, 0x0001, 0x1000, 5000) + entry(2, 0x0101, 0x3000, 100);
     // Slot 3 gets a new image; slot 2 is read back in two pieces while the read waits.
     const QByteArray setSlot = Bytes().u8(3).u8(3).u16(0x0001).u16(400).u8(4).add("dial");
-    const QByteArray readSlot = Bytes().u8(6).u8(2).u8(2)
-                                    .u8(1 | (2 << 2)).u16(0).u8(56).add(QByteArray(56, 'a'))
-                                    .u8(1 | (2 << 2)).u16(56).u8(44).add(QByteArray(44, 'b'));
+    const QByteArray readSlot = Bytes()
+                                    .u8(6)
+                                    .u8(2)
+                                    .u8(2)
+                                    .u8(1 | (2 << 2))
+                                    .u16(0)
+                                    .u8(56)
+                                    .add(QByteArray(56, 'a'))
+                                    .u8(1 | (2 << 2))
+                                    .u16(56)
+                                    .u8(44)
+                                    .add(QByteArray(44, 'b'));
     const QByteArray save = Bytes().u8(7).u8(0);
     return Fuzz::Seeds{
         {"table-edit-save", Bytes().u8(0).add(table).add(setSlot).add(readSlot).add(save)},
         {"two-mib", Bytes().u8(1).add(table).add(setSlot).add(save)},
         {"unknown-flash", Bytes().u8(2).add(table).add(save)},
         {"format", Bytes().u8(0).u8(5).u16(16).add(setSlot).add(setSlot).add(save)},
-        {"bad-header", Bytes().u8(0).u8(1).u8(250).u16(0x1234).u8(0).u8(8).u8(0)
-                           .add(QByteArray(10, '\0')).add(save)},
-        {"stray-data", Bytes().u8(0).u8(0).u8(3).u32(0x3FFFF0).u8(40).add(QByteArray(40, 'z'))
-                           .add(table).u8(0).u8(0).u8(9).u8(30).add(QByteArray(30, 'y'))},
+        {"bad-header", Bytes()
+                           .u8(0)
+                           .u8(1)
+                           .u8(250)
+                           .u16(0x1234)
+                           .u8(0)
+                           .u8(8)
+                           .u8(0)
+                           .add(QByteArray(10, '\0'))
+                           .add(save)},
+        {"stray-data", Bytes()
+                           .u8(0)
+                           .u8(0)
+                           .u8(3)
+                           .u32(0x3FFFF0)
+                           .u8(40)
+                           .add(QByteArray(40, 'z'))
+                           .add(table)
+                           .u8(0)
+                           .u8(0)
+                           .u8(9)
+                           .u8(30)
+                           .add(QByteArray(30, 'y'))},
     };
 });
 

@@ -28,50 +28,45 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-namespace {
+namespace
+{
 
 // Every question is answered No, every dialog cancelled: a finding must not wait on a user.
 class DecliningPrompts : public Prompts
 {
 public:
-    Prompts::Button question(QObject *, const QString &, const QString &,
-                                         Prompts::Buttons,
-                                         Prompts::Button) override
+    Prompts::Button question(QObject *, const QString &, const QString &, Prompts::Buttons,
+                             Prompts::Button) override
     {
         return Prompts::No;
     }
-    Prompts::Button information(QObject *, const QString &, const QString &,
-                                            Prompts::Buttons,
-                                            Prompts::Button) override
+    Prompts::Button information(QObject *, const QString &, const QString &, Prompts::Buttons,
+                                Prompts::Button) override
     {
         return Prompts::No;
     }
-    Prompts::Button warning(QObject *, const QString &, const QString &,
-                                        Prompts::Buttons,
-                                        Prompts::Button) override
+    Prompts::Button warning(QObject *, const QString &, const QString &, Prompts::Buttons,
+                            Prompts::Button) override
     {
         return Prompts::No;
     }
-    Prompts::Button critical(QObject *, const QString &, const QString &,
-                                         Prompts::Buttons,
-                                         Prompts::Button) override
+    Prompts::Button critical(QObject *, const QString &, const QString &, Prompts::Buttons,
+                             Prompts::Button) override
     {
         return Prompts::Ok;
     }
-    QString getItem(QObject *, const QString &, const QString &, const QStringList &, int,
-                    bool, bool *ok) override
-    {
-        *ok = false;
-        return QString();
-    }
-    QString getText(QObject *, const QString &, const QString &, const QString &,
+    QString getItem(QObject *, const QString &, const QString &, const QStringList &, int, bool,
                     bool *ok) override
     {
         *ok = false;
         return QString();
     }
-    QString getOpenFileName(QObject *, const QString &, const QString &,
-                            const QString &) override
+    QString getText(QObject *, const QString &, const QString &, const QString &, bool *ok) override
+    {
+        *ok = false;
+        return QString();
+    }
+    QString getOpenFileName(QObject *, const QString &, const QString &, const QString &) override
     {
         return QString();
     }
@@ -124,7 +119,8 @@ int writeSeeds(const char *folder)
 
 } // namespace
 
-namespace Fuzz {
+namespace Fuzz
+{
 
 QByteArray Input::bytes(size_t length)
 {

@@ -15,7 +15,8 @@ class ParBase;
 // Each target defines LLVMFuzzerTestOneInput and may register seeds: valid inputs that
 // `--write-seeds=DIR` writes out as a starting corpus and the replay runs first.
 
-namespace Fuzz {
+namespace Fuzz
+{
 
 // Reads the fuzzer's bytes front to back; past the end every read yields 0.
 class Input
@@ -62,8 +63,7 @@ QByteArray wireMessage(uint16_t code, const QByteArray &payload);
 
 using Seeds = std::vector<std::pair<QByteArray, QByteArray>>; // name, input
 // A target's seeds; define one static instance in the target's file.
-struct SeedRegistration
-{
+struct SeedRegistration {
     explicit SeedRegistration(std::function<Seeds()> make);
 };
 const std::function<Seeds()> &registeredSeeds();
@@ -78,9 +78,9 @@ void checkRange(const ParBase *parameter);
 
 } // namespace Fuzz
 
-#define FUZZ_CHECK(condition)                                                                  \
-    do {                                                                                       \
-        if (!(condition)) {                                                                    \
-            Fuzz::fail(__FILE__, __LINE__, #condition);                                        \
-        }                                                                                      \
+#define FUZZ_CHECK(condition)                                                                      \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            Fuzz::fail(__FILE__, __LINE__, #condition);                                            \
+        }                                                                                          \
     } while (false)

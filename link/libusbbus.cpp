@@ -5,7 +5,8 @@
 #include <atomic>
 #include <mutex>
 
-namespace {
+namespace
+{
 
 libusb_device *raw(UsbDevice *device)
 {
@@ -64,8 +65,7 @@ public:
         return libusb_bulk_transfer(m_handle, endpoint, data, length, transferred, timeoutMs);
     }
     int clearHalt(unsigned char endpoint) override { return libusb_clear_halt(m_handle, endpoint); }
-    int receive(unsigned char endpoint, unsigned char *data, int length,
-                int *transferred) override;
+    int receive(unsigned char endpoint, unsigned char *data, int length, int *transferred) override;
     void cancelReceive() override;
 
 private:
@@ -78,7 +78,7 @@ private:
     std::mutex m_receiveMutex; // orders a cancel against the submission it must reach
     bool m_receiving = false;
     bool m_cancelPending = false;
-    int m_completed = 0; // libusb's view of the completion, for its event loop
+    int m_completed = 0;             // libusb's view of the completion, for its event loop
     std::atomic<bool> m_done{false}; // ours: set on whichever thread handled the events
 };
 
@@ -99,8 +99,8 @@ int LibusbHandle::submitReceive(unsigned char endpoint, unsigned char *data, int
     m_completed = 0;
     m_done = false;
     // Timeout 0: the transfer waits in the kernel until the module sends or it is cancelled.
-    libusb_fill_bulk_transfer(m_receiveTransfer, m_handle, endpoint, data, length, onReceived,
-                              this, 0);
+    libusb_fill_bulk_transfer(m_receiveTransfer, m_handle, endpoint, data, length, onReceived, this,
+                              0);
     const int result = libusb_submit_transfer(m_receiveTransfer);
     m_receiving = result == LIBUSB_SUCCESS;
     return result;
@@ -108,8 +108,7 @@ int LibusbHandle::submitReceive(unsigned char endpoint, unsigned char *data, int
 
 // The thread blocks in libusb's event handling, as libusb's own synchronous transfers do, but
 // without a timeout to wake it: only a completion, a cancel or a hotplug event does.
-int LibusbHandle::receive(unsigned char endpoint, unsigned char *data, int length,
-                          int *transferred)
+int LibusbHandle::receive(unsigned char endpoint, unsigned char *data, int length, int *transferred)
 {
     *transferred = 0;
     if (!m_receiveTransfer) {
@@ -161,8 +160,8 @@ int LIBUSB_CALL onHotplug(libusb_context *, libusb_device *device, libusb_hotplu
 std::string LibusbBus::versionText() const
 {
     const libusb_version *version = libusb_get_version();
-    return "libusb " + std::to_string(version->major) + '.' + std::to_string(version->minor)
-           + '.' + std::to_string(version->micro);
+    return "libusb " + std::to_string(version->major) + '.' + std::to_string(version->minor) + '.' +
+           std::to_string(version->micro);
 }
 
 LibusbBus::~LibusbBus()

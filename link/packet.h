@@ -5,8 +5,7 @@
 
 // One message: the send buffer, the synchronous reply buffer and the receive queue entry.
 // Every message starts with its 16-bit code word; all fields are little-endian.
-struct Packet
-{
+struct Packet {
     int32_t length = 0;
     uint8_t data[64] = {};
 
@@ -16,7 +15,10 @@ struct Packet
         return offset >= 0 && offset < length && offset < 64 ? data[offset] : 0;
     }
     uint16_t u16(int offset) const { return uint16_t(u8(offset) | (u8(offset + 1) << 8)); }
-    uint32_t u32(int offset) const { return uint32_t(u16(offset)) | (uint32_t(u16(offset + 2)) << 16); }
+    uint32_t u32(int offset) const
+    {
+        return uint32_t(u16(offset)) | (uint32_t(u16(offset + 2)) << 16);
+    }
     uint16_t code() const { return u16(0); }
 
     // Builders for outgoing messages; they grow the length as they write.
@@ -48,7 +50,8 @@ struct Packet
 };
 
 // The module's USB link.
-namespace UsbLink {
+namespace UsbLink
+{
 constexpr uint16_t VendorId = 0x04D8;
 constexpr uint16_t ProductId = 0x3101;
 constexpr int Configuration = 1;
@@ -59,7 +62,8 @@ constexpr int PacketSize = 64;
 } // namespace UsbLink
 
 // Message codes, named by their role; a reply carries the request's code plus 0x200.
-namespace Msg {
+namespace Msg
+{
 enum : uint16_t {
     StatusAck = 0x0000,
     VersionRequest = 0x0001,

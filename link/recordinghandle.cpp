@@ -26,8 +26,7 @@ UsbCaptureTransfer RecordingHandle::stepOf(UsbCaptureTransfer::Step step) const
 // the file holds what was under way when the program stopped. The call fills in what it
 // moved only while a recording runs (it looks when it is done). A read that was already
 // waiting when a recording started is written as it ends: what it brings belongs to it.
-template <typename Call>
-int RecordingHandle::recorded(UsbCaptureTransfer transfer, Call call)
+template <typename Call> int RecordingHandle::recorded(UsbCaptureTransfer transfer, Call call)
 {
     const bool recording = m_writer->isOpen();
     uint64_t id = 0;
@@ -38,8 +37,7 @@ int RecordingHandle::recorded(UsbCaptureTransfer transfer, Call call)
     transfer.result = call(&transfer);
     transfer.completedUs = UsbCaptureWriter::nowUs();
     if (!recording) {
-        const bool waitingRead = transfer.step == UsbCaptureTransfer::Step::Bulk
-                                 && transfer.isIn();
+        const bool waitingRead = transfer.step == UsbCaptureTransfer::Step::Bulk && transfer.isIn();
         if (!waitingRead || !m_writer->isOpen()) {
             return transfer.result;
         }
@@ -122,6 +120,6 @@ int RecordingHandle::clearHalt(unsigned char endpoint)
 {
     UsbCaptureTransfer transfer = stepOf(UsbCaptureTransfer::Step::ClearHalt);
     transfer.endpoint = endpoint;
-    return recorded(transfer,
-                    [this, endpoint](UsbCaptureTransfer *) { return m_inner->clearHalt(endpoint); });
+    return recorded(
+        transfer, [this, endpoint](UsbCaptureTransfer *) { return m_inner->clearHalt(endpoint); });
 }

@@ -25,14 +25,12 @@ public:
                      unsigned int timeoutMs) override;
     int clearHalt(unsigned char endpoint) override;
     // Recorded as a bulk read; one cancelled at stop completes with UsbError::Interrupted.
-    int receive(unsigned char endpoint, unsigned char *data, int length,
-                int *transferred) override;
+    int receive(unsigned char endpoint, unsigned char *data, int length, int *transferred) override;
     void cancelReceive() override { m_inner->cancelReceive(); }
 
 private:
     UsbCaptureTransfer stepOf(UsbCaptureTransfer::Step step) const;
-    template <typename Call>
-    int recorded(UsbCaptureTransfer transfer, Call call);
+    template <typename Call> int recorded(UsbCaptureTransfer transfer, Call call);
     template <typename Call>
     int recordedBulk(unsigned char endpoint, unsigned char *data, int length, int *transferred,
                      Call call);

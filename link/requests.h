@@ -9,7 +9,8 @@
 
 // The fixed-layout requests, each built as the module expects it; send them with
 // ModuleLink::sendPacket.
-namespace Requests {
+namespace Requests
+{
 
 // The resource flash and EEPROM read requests: the byte count, then the start address.
 inline Packet readRequest(uint16_t code, uint16_t length, uint32_t address)

@@ -7,7 +7,8 @@
 // The program's only way to the USB stack. Every result is a libusb error code
 // (0 or a count on success, LIBUSB_ERROR_* on failure), whichever implementation answers.
 
-namespace UsbError {
+namespace UsbError
+{
 enum : int {
     Success = 0,
     Io = -1,
@@ -26,15 +27,13 @@ enum : int {
 };
 }
 
-struct UsbDeviceDescriptor
-{
+struct UsbDeviceDescriptor {
     uint16_t idVendor = 0;
     uint16_t idProduct = 0;
 };
 
 // A device of the watched vendor and product arrived on the bus or left it.
-struct UsbHotplugEvent
-{
+struct UsbHotplugEvent {
     bool arrived = false;
     uint8_t busNumber = 0;
     uint8_t address = 0;
@@ -96,8 +95,7 @@ public:
     virtual bool hasHotplug() = 0;
     // One watch per bus, for devices with this vendor and product; devices already present
     // are not reported. Returns 0 or an error code.
-    virtual int registerHotplug(uint16_t vendor, uint16_t product,
-                                UsbHotplugCallback callback) = 0;
+    virtual int registerHotplug(uint16_t vendor, uint16_t product, UsbHotplugCallback callback) = 0;
     // Once it returns, the callback runs no more.
     virtual void deregisterHotplug() = 0;
 };

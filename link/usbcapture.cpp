@@ -5,13 +5,14 @@
 #include <cerrno>
 #include <iterator>
 
-namespace UsbCaptureFormat {
+namespace UsbCaptureFormat
+{
 
-namespace {
+namespace
+{
 
 // libusb's codes and the errno values usbmon reports for the same outcome.
-struct StatusPair
-{
+struct StatusPair {
     int libusb;
     int32_t status;
 };
@@ -45,9 +46,14 @@ const char *const ReleaseMarker = "release ";
 
 QByteArray setupPacket(uint8_t requestType, uint8_t request, uint16_t value, uint16_t index)
 {
-    const char bytes[SetupSize] = {char(requestType), char(request), char(value & 0xFF),
-                                   char(value >> 8), char(index & 0xFF), char(index >> 8),
-                                   0, 0};
+    const char bytes[SetupSize] = {char(requestType),
+                                   char(request),
+                                   char(value & 0xFF),
+                                   char(value >> 8),
+                                   char(index & 0xFF),
+                                   char(index >> 8),
+                                   0,
+                                   0};
     return QByteArray(bytes, SetupSize);
 }
 

@@ -6,8 +6,7 @@
 
 // One step of a connection as a capture holds it: a bulk transfer, or one of the steps
 // around them (open, configuration, claim, release, clear-halt, close).
-struct UsbCaptureTransfer
-{
+struct UsbCaptureTransfer {
     enum class Step { Bulk, Open, Configuration, Claim, Release, ClearHalt, Close };
 
     Step step = Step::Bulk;
@@ -37,7 +36,8 @@ struct UsbCaptureTransfer
 };
 
 // What the writer and the reader agree on beyond the record header of libpcap.
-namespace UsbCaptureFormat {
+namespace UsbCaptureFormat
+{
 
 enum : uint8_t { TransferControl = 2, TransferBulk = 3 };
 enum : int { HeaderSize = 64, SetupSize = 8 };

@@ -15,10 +15,10 @@
 
 using UsbCaptureFormat::HeaderSize;
 
-namespace {
-
-struct PcapCloser
+namespace
 {
+
+struct PcapCloser {
     void operator()(pcap_t *pcap) const { pcap_close(pcap); }
 };
 
@@ -95,7 +95,8 @@ bool UsbCaptureReader::read(const QString &path, QVector<UsbCaptureTransfer> *tr
         pcap_usb_header_mmapped header;
         QByteArray data;
         if (!readRecord(packetHeader, bytes, &header, &data)) {
-            *error = tr("%1: record %2 does not hold what its header says").arg(path).arg(recordNumber);
+            *error =
+                tr("%1: record %2 does not hold what its header says").arg(path).arg(recordNumber);
             return false;
         }
         int64_t timeUs = 0;

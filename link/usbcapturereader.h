@@ -16,6 +16,5 @@ class UsbCaptureReader
 public:
     // False, with *error saying why, for a file that is not such a capture, is cut short,
     // or holds a record that does not fit its own lengths.
-    static bool read(const QString &path, QVector<UsbCaptureTransfer> *transfers,
-                     QString *error);
+    static bool read(const QString &path, QVector<UsbCaptureTransfer> *transfers, QString *error);
 };

@@ -14,7 +14,8 @@ using UsbCaptureFormat::HeaderSize;
 
 static_assert(sizeof(pcap_usb_header_mmapped) == HeaderSize, "usbmon's mmapped header");
 
-namespace {
+namespace
+{
 
 // The classic pcap file: a file header, then each record behind a header of its own, every
 // field in the byte order of the machine that wrote it (the magic number tells readers which).
@@ -171,7 +172,8 @@ bool UsbCaptureWriter::writeLocked(uint64_t id, bool completion, const UsbCaptur
     std::memset(&header, 0, sizeof header);
     header.id = id;
     header.event_type = completion ? 'C' : 'S';
-    header.transfer_type = bulk ? UsbCaptureFormat::TransferBulk : UsbCaptureFormat::TransferControl;
+    header.transfer_type =
+        bulk ? UsbCaptureFormat::TransferBulk : UsbCaptureFormat::TransferControl;
     header.endpoint_number = bulk ? transfer.endpoint : 0;
     header.device_address = transfer.address;
     header.bus_id = transfer.bus;

@@ -5,7 +5,6 @@
 #include <QDebug>
 #include <QMutexLocker>
 
-
 UsbListener::UsbListener(QObject *parent)
     : QThread(parent)
 {
@@ -77,8 +76,7 @@ int UsbListener::freeEntries() const
 bool UsbListener::storeRead(const uint8_t *buffer, int length)
 {
     // Find the messages first: each carries its own length in bits 10-15 (0 means 64).
-    struct Span
-    {
+    struct Span {
         int offset;
         int length;
     };
@@ -98,8 +96,7 @@ bool UsbListener::storeRead(const uint8_t *buffer, int length)
             messageLength = 64;
         }
         if (messageLength > remaining) {
-            qDebug("Dropped a message of %d bytes with only %d received", messageLength,
-                   remaining);
+            qDebug("Dropped a message of %d bytes with only %d received", messageLength, remaining);
             break;
         }
         spans[count++] = {position, messageLength};
@@ -150,8 +147,8 @@ void UsbListener::run()
 void UsbListener::readOnce(uint8_t *buffer)
 {
     int received = 0;
-    const int result = m_handle->receive(UsbLink::EndpointIn, buffer, UsbLink::PacketSize,
-                                         &received);
+    const int result =
+        m_handle->receive(UsbLink::EndpointIn, buffer, UsbLink::PacketSize, &received);
     if (result == UsbError::Success || result == UsbError::Timeout) {
         if (received > 0) {
             storeRead(buffer, received);

@@ -4,8 +4,7 @@
 
 // Reads and writes a parameter payload, little-endian, advancing one byte a step.
 // The caller makes sure the payload holds what the parameter's kind needs.
-struct ByteCursor
-{
+struct ByteCursor {
     uint8_t *data = nullptr;
     int index = 0;
 

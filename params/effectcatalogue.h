@@ -4,7 +4,8 @@
 #include <QVector>
 
 // Effect type codes of the module's hosts.
-namespace Effect {
+namespace Effect
+{
 enum : int {
     Global = 0x001,
     Oscillator = 0x100,

@@ -50,8 +50,7 @@ Q_SIGNALS:
 
 private:
     enum class SlotState { Unknown, Empty, Used };
-    struct Entry
-    {
+    struct Entry {
         SlotState state = SlotState::Unknown;
         QString name;
         int viewType = 0;

@@ -3,12 +3,12 @@
 
 #include "core/operationgate.h"
 #include "core/prompts.h"
-#include "ui/screenfit.h"
-#include "ui/treecolumns.h"
 #include "device/module.h"
 #include "presets/presetslotlist.h"
 #include "presets/presetstore.h"
 #include "ui/qtprompts.h"
+#include "ui/screenfit.h"
+#include "ui/treecolumns.h"
 
 #include <QDialogButtonBox>
 #include <QInputDialog>

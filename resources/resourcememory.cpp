@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 constexpr int TableLoadLimitMs = 5000; // without a new entry for this long, the load ends
 constexpr uint16_t EmptyType = 0xFFFF;
@@ -143,8 +144,8 @@ bool ResourceMemory::format(int entries)
 {
     // The header needs an entry of its own, the count must fit its 16-bit word and the
     // table must fit the memory.
-    if (m_memorySize == 0 || entries < 1 || entries > 0xFFFF
-        || int64_t(entries) * EntrySize > m_memorySize) {
+    if (m_memorySize == 0 || entries < 1 || entries > 0xFFFF ||
+        int64_t(entries) * EntrySize > m_memorySize) {
         return false;
     }
     discardTable();
@@ -176,8 +177,8 @@ bool ResourceMemory::setSlot(int slot, int type, int width, int height, int extr
                              const QByteArray &name, const uint8_t *image, int size)
 {
     // Type 0xFFFF would mark the slot empty while it holds an image.
-    if (m_memorySize == 0 || !isSlot(slot) || uint16_t(type) == EmptyType || size < 0
-        || (size > 0 && !image)) {
+    if (m_memorySize == 0 || !isSlot(slot) || uint16_t(type) == EmptyType || size < 0 ||
+        (size > 0 && !image)) {
         return false;
     }
     clearSlot(slot);
@@ -241,4 +242,3 @@ bool ResourceMemory::isTableWhole() const
     }
     return !m_headerLost;
 }
-

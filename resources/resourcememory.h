@@ -15,8 +15,7 @@ class ProgressReport;
 class ModuleLink;
 
 // One 32-byte entry of the slot table, decoded. An empty slot has every byte 0xFF.
-struct ResourceSlotEntry
-{
+struct ResourceSlotEntry {
     uint16_t type = 0xFFFF;
     uint16_t width = 0xFFFF;
     uint16_t height = 0xFFFF;
@@ -97,8 +96,7 @@ public:
     bool isLoading() const { return m_headerPending || m_pendingTableReads > 0; }
 
 private:
-    struct CachedImage
-    {
+    struct CachedImage {
         QByteArray bytes;
         bool dirty = false;
     };
@@ -126,8 +124,7 @@ private:
     void requestWindow(ProgressReport *bar, uint32_t generation);
 
     // Saving.
-    struct Placement
-    {
+    struct Placement {
         std::vector<std::pair<int, uint32_t>> addresses; // slot, address
         int64_t steps = 0;
     };

@@ -12,7 +12,8 @@
 #include <cstring>
 #include <iterator>
 
-namespace {
+namespace
+{
 
 constexpr int HeaderLength = 16;
 constexpr int ReadPiece = 56;        // the module answers a read in pieces of at most this
@@ -21,8 +22,7 @@ constexpr int WaitLimitMs = 5000;
 constexpr int ThrottleSliceMs = 1;
 constexpr int WaitSliceMs = 30;
 
-struct Chip
-{
+struct Chip {
     uint32_t identifier;
     int memorySize;
 };
@@ -45,9 +45,8 @@ uint16_t word(const uint8_t *bytes)
 void ResourceMemory::identify(uint32_t memoryIdentifier)
 {
     clear();
-    const auto chip = std::find_if(std::begin(Chips), std::end(Chips), [&](const Chip &c) {
-        return c.identifier == memoryIdentifier;
-    });
+    const auto chip = std::find_if(std::begin(Chips), std::end(Chips),
+                                   [&](const Chip &c) { return c.identifier == memoryIdentifier; });
     if (chip == std::end(Chips)) {
         appendLine(tr("Resource memory is unknown"));
         // Colours can still be edited on a module without resource memory.
@@ -104,9 +103,8 @@ void ResourceMemory::onReadData(uint32_t address, const uint8_t *data, int lengt
             onHeader(data);
         }
     } else if (m_count == 0) {
-        appendLine(tr("Resource memory: Error reading without slots (%1 %2)")
-                       .arg(address)
-                       .arg(length));
+        appendLine(
+            tr("Resource memory: Error reading without slots (%1 %2)").arg(address).arg(length));
     } else if (address < uint32_t(tableBytes()) && length == EntrySize) {
         onTableEntry(address, data);
     } else if (insideWindow(address, length)) {
@@ -145,8 +143,8 @@ void ResourceMemory::onHeader(const uint8_t *data)
 // program's receive ring; each arriving entry lets the next request go out.
 void ResourceMemory::requestTableEntries()
 {
-    while (m_pendingTableReads > 0 && m_openTableRequests < MaxOutstanding
-           && m_nextTableEntry < m_count) {
+    while (m_pendingTableReads > 0 && m_openTableRequests < MaxOutstanding &&
+           m_nextTableEntry < m_count) {
         ++m_openTableRequests;
         requestRead(uint32_t(m_nextTableEntry++ * EntrySize), EntrySize);
     }
@@ -188,8 +186,8 @@ void ResourceMemory::onTableTimeout()
     if (m_pendingTableReads <= 0) {
         return;
     }
-    appendLine(tr("Resource memory: %1 slot table entries did not arrive")
-                   .arg(m_pendingTableReads));
+    appendLine(
+        tr("Resource memory: %1 slot table entries did not arrive").arg(m_pendingTableReads));
     endTableLoad();
     declareReady();
 }
@@ -205,8 +203,8 @@ void ResourceMemory::endTableLoad()
 
 bool ResourceMemory::insideWindow(uint32_t address, int length) const
 {
-    return m_reading && address >= m_windowStart
-           && int64_t(address) + length <= int64_t(m_windowStart) + m_windowLength;
+    return m_reading && address >= m_windowStart &&
+           int64_t(address) + length <= int64_t(m_windowStart) + m_windowLength;
 }
 
 // Pieces may be shorter than 56 bytes, come twice or overlap: every byte counts once.

@@ -12,7 +12,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 constexpr int WaitLimitMs = 5000;
 constexpr int WaitSliceMs = 30;
@@ -154,8 +155,8 @@ int ResourceMemory::writeImages(ProgressReport *bar)
         // A shared copy: the bytes stay valid whatever happens during the waits.
         const QByteArray bytes = cached->second.bytes;
         const uint32_t address = tableLong(slot * EntrySize + AddressField);
-        const int length = int(std::min<int64_t>(tableLong(slot * EntrySize + SizeField),
-                                                 bytes.size()));
+        const int length =
+            int(std::min<int64_t>(tableLong(slot * EntrySize + SizeField), bytes.size()));
         if (!eraseRange(address, length, bar, "Erase timeout entry")) {
             return ImageEraseTimeout;
         }

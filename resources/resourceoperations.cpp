@@ -24,7 +24,8 @@ using Note = OperationResult::Note;
 ResourceOperations::ResourceOperations(ResourceMemory *memory, OperationGate *gate)
     : m_memory(memory)
     , m_gate(gate)
-{}
+{
+}
 
 QVector<ResourceOperations::SlotRow> ResourceOperations::slotRows() const
 {
@@ -120,11 +121,10 @@ OperationResult ResourceOperations::checkSlot(int slot) const
 OperationResult ResourceOperations::slotInTable(int slot) const
 {
     if (!m_memory->isSlot(slot)) {
-        return OperationResult::with(
-            OperationResult::Invalid, Note::Critical, tr("Resource"),
-            tr("There is no slot %1: the slot table has slots 1 to %2.")
-                .arg(slot)
-                .arg(std::max(0, m_memory->count() - 1)));
+        return OperationResult::with(OperationResult::Invalid, Note::Critical, tr("Resource"),
+                                     tr("There is no slot %1: the slot table has slots 1 to %2.")
+                                         .arg(slot)
+                                         .arg(std::max(0, m_memory->count() - 1)));
     }
     return OperationResult();
 }
@@ -139,9 +139,9 @@ OperationResult ResourceOperations::format(int entries)
         return refusedEdit();
     }
     if (!m_memory->format(entries)) {
-        return OperationResult::with(OperationResult::Invalid, Note::Critical, tr("Format"),
-                                     tr("The memory cannot hold a table of %1 entries.")
-                                         .arg(entries));
+        return OperationResult::with(
+            OperationResult::Invalid, Note::Critical, tr("Format"),
+            tr("The memory cannot hold a table of %1 entries.").arg(entries));
     }
     return OperationResult();
 }
@@ -170,8 +170,7 @@ OperationResult ResourceOperations::addPicture(int slot, const QString &file)
     // The name is the file's base name, up to its first dot; the model keeps 16 bytes of it.
     if (!m_memory->setSlot(slot, TypeImageTb, image.width(), image.height(), 0,
                            QFileInfo(file).baseName().toLatin1(),
-                           reinterpret_cast<const uint8_t *>(pixels.constData()),
-                           pixels.size())) {
+                           reinterpret_cast<const uint8_t *>(pixels.constData()), pixels.size())) {
         return OperationResult::with(OperationResult::Failed, Note::Critical, tr("Resource File"),
                                      tr("Cannot read that file format"));
     }
@@ -197,8 +196,8 @@ OperationResult ResourceOperations::readPicture(const QString &file, QImage *ima
     }
     OperationResult result;
     if (image->width() > ScreenWidth || image->height() > ScreenHeight) {
-        result.notes.append({Note::Information, tr("Resource File"),
-                             pictureNote(image->size(), room)});
+        result.notes.append(
+            {Note::Information, tr("Resource File"), pictureNote(image->size(), room)});
     }
     return result;
 }
@@ -273,12 +272,12 @@ OperationResult ResourceOperations::picture(int slot, QImage *image, ProgressRep
     }
     const ResourceSlotEntry entry = m_memory->entry(slot);
     if (entry.isEmpty() || entry.type != TypeImageTb) {
-        return OperationResult::with(
-            OperationResult::Invalid, Note::Critical, tr("Resource"),
-            entry.isEmpty() ? tr("Slot %1 is empty.").arg(slot)
-                            : tr("Slot %1 holds no picture that can be shown (%2).")
-                                  .arg(slot)
-                                  .arg(ResourceMemory::typeName(entry.type)));
+        return OperationResult::with(OperationResult::Invalid, Note::Critical, tr("Resource"),
+                                     entry.isEmpty()
+                                         ? tr("Slot %1 is empty.").arg(slot)
+                                         : tr("Slot %1 holds no picture that can be shown (%2).")
+                                               .arg(slot)
+                                               .arg(ResourceMemory::typeName(entry.type)));
     }
     // What the entry claims is not believed beyond the bytes it names.
     if (!Rgb565Image::holds(entry.size, entry.width, entry.height)) {
@@ -298,8 +297,8 @@ OperationResult ResourceOperations::picture(int slot, QImage *image, ProgressRep
         return OperationResult::with(OperationResult::Failed, Note::Critical, tr("Resource"),
                                      tr("Resource read timeout"));
     }
-    *image = Rgb565Image::toImage(m_memory->imageData(slot), int(entry.size), entry.width,
-                                  entry.height);
+    *image =
+        Rgb565Image::toImage(m_memory->imageData(slot), int(entry.size), entry.width, entry.height);
     return OperationResult();
 }
 

@@ -28,8 +28,7 @@ public:
     enum : uint16_t { TypeImageTb = 0x0001, TypeImageLr = 0x0101 };
 
     // One slot as it is listed.
-    struct SlotRow
-    {
+    struct SlotRow {
         int slot = 0;
         bool known = true; // its entry arrived with the table
         bool empty = true;

@@ -165,9 +165,9 @@ void ResourcesManager::format()
         return;
     }
     if (m_operations.formatLosesData() &&
-        prompts()->warning(
-            this, tr("Format"), tr("All stored data will be lost. Do you want to continue?"),
-            Prompts::Yes | Prompts::No, Prompts::NoButton) != Prompts::Yes) {
+        prompts()->warning(this, tr("Format"),
+                           tr("All stored data will be lost. Do you want to continue?"),
+                           Prompts::Yes | Prompts::No, Prompts::NoButton) != Prompts::Yes) {
         return;
     }
     if (!changed(m_operations.format(m_ui->formatsBox->currentData().toInt()))) {
@@ -273,9 +273,9 @@ int ResourcesManager::settle(int result)
     if (!m_memory->isModified()) {
         return result;
     }
-    const auto answer = prompts()->warning(
-        this, tr("Save"), tr("There are unsaved modifications."),
-        Prompts::Save | Prompts::Close | Prompts::Cancel, Prompts::Save);
+    const auto answer =
+        prompts()->warning(this, tr("Save"), tr("There are unsaved modifications."),
+                           Prompts::Save | Prompts::Close | Prompts::Cancel, Prompts::Save);
     if (answer == Prompts::Save) {
         save();
     } else if (answer == Prompts::Close) {

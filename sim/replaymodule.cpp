@@ -10,7 +10,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-namespace {
+namespace
+{
 
 // The longest a paced replay waits after an OUT transfer for what followed it.
 constexpr int64_t MaxWaitUs = int64_t(365) * 24 * 3600 * 1000000;

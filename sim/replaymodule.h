@@ -42,8 +42,7 @@ public:
     bool diverged() const;
 
 private:
-    struct Action
-    {
+    struct Action {
         enum class Kind { Read, FailRead, Stall, Leave, Return };
         Kind kind = Kind::Read;
         std::chrono::steady_clock::time_point due;

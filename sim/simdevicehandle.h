@@ -25,8 +25,7 @@ public:
                      unsigned int timeoutMs) override;
     int clearHalt(unsigned char endpoint) override;
     // Waits like libusb's transfer with timeout 0 until the module sends or the cancel.
-    int receive(unsigned char endpoint, unsigned char *data, int length,
-                int *transferred) override;
+    int receive(unsigned char endpoint, unsigned char *data, int length, int *transferred) override;
     void cancelReceive() override;
 
 private:

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 bool contains(const std::vector<SimHotplug::Present> &devices, uint64_t serial)
 {
-    return std::any_of(devices.begin(), devices.end(),
-                       [serial](const SimHotplug::Present &device) { return device.serial == serial; });
+    return std::any_of(devices.begin(), devices.end(), [serial](const SimHotplug::Present &device) {
+        return device.serial == serial;
+    });
 }
 } // namespace
 

@@ -17,8 +17,7 @@
 class SimHotplug
 {
 public:
-    struct Present
-    {
+    struct Present {
         uint64_t serial = 0; // one stay of one device on the bus
         uint8_t busNumber = 0;
         uint8_t address = 0;

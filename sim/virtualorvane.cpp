@@ -34,9 +34,8 @@ VirtualOrvane::VirtualOrvane(const Setup &setup)
 {
     m_pace.setOn(setup.paced);
     // Further parts of the firmware register here, each with the codes it takes.
-    const QVector<SimHandler *> handlers = {m_firmware.get(), m_hosts.get(), m_flash.get(),
-                                            m_eeprom.get(), m_display.get(),
-                                            m_presets.get()};
+    const QVector<SimHandler *> handlers = {m_firmware.get(), m_hosts.get(),   m_flash.get(),
+                                            m_eeprom.get(),   m_display.get(), m_presets.get()};
     for (SimHandler *handler : handlers) {
         for (uint16_t code : handler->codes()) {
             m_handlers.insert(code, handler);

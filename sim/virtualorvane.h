@@ -70,7 +70,7 @@ public:
 
     struct TraceEntry {
         bool toModule = false;
-        QByteArray bytes; // one message as on the wire (a raw read counts as one)
+        QByteArray bytes;   // one message as on the wire (a raw read counts as one)
         int64_t timeUs = 0; // when it reached the other side, on clockUs()'s clock
     };
 

@@ -520,8 +520,8 @@ int VirtualOrvane::readIn(int appearance, unsigned char *data, int length, int *
         }
         if (deadline.hasExpired() || (!m_inReady.wait(&m_mutex, wake) && wake == deadline)) {
             // One last look: a message may have come with the timeout.
-            if (presentAs(appearance) && !m_inHalted && !m_inQueue.empty()
-                && headWaitLocked() == 0) {
+            if (presentAs(appearance) && !m_inHalted && !m_inQueue.empty() &&
+                headWaitLocked() == 0) {
                 return deliverLocked(data, length, transferred);
             }
             return presentAs(appearance) ? int(UsbError::Timeout) : int(UsbError::NoDevice);

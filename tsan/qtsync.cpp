@@ -24,11 +24,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 // Qt's definition of a symbol this library stands in for.
-template<typename Function>
-Function next(const char *symbol)
+template <typename Function> Function next(const char *symbol)
 {
     void *found = dlsym(RTLD_NEXT, symbol);
     if (!found) {
@@ -38,8 +38,7 @@ Function next(const char *symbol)
     return reinterpret_cast<Function>(found);
 }
 
-#define QT_NEXT(type, symbol)                                                                  \
-    static const auto real = next<type>(symbol)
+#define QT_NEXT(type, symbol) static const auto real = next<type>(symbol)
 
 // A posted event is in QtCore's list of the receiving thread's events before postEvent
 // returns, and the thread that delivers it takes it from there under QtCore's lock; so what
@@ -204,7 +203,8 @@ bool QMetaObject::invokeMethodImpl(QObject *object, QtPrivate::QSlotObjectBase *
                                    Qt::ConnectionType type, void *ret)
 {
     using Invoke = bool (*)(QObject *, QtPrivate::QSlotObjectBase *, Qt::ConnectionType, void *);
-    QT_NEXT(Invoke, "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv");
+    QT_NEXT(Invoke, "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt"
+                    "14ConnectionTypeEPv");
     posting();
     return real(object, slot, type, ret);
 }

@@ -12,7 +12,8 @@
 #include <cstring>
 #include <thread>
 
-namespace {
+namespace
+{
 
 QMutex mutex;
 QWaitCondition changed;
@@ -61,7 +62,8 @@ Q_SIGNALS:
     void ready();
 };
 
-namespace {
+namespace
+{
 
 // Two plain values, each written by a thread before it posts and read in the GUI thread
 // when the post arrives: no lock orders them but QtCore's own.
@@ -78,15 +80,16 @@ int checkPosted(int argc, char **argv)
         seen += value;
         ++arrived;
     };
-    QObject::connect(&sender, &Sender::ready, &app, [&] { arrive(bySignal); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        &sender, &Sender::ready, &app, [&] { arrive(bySignal); }, Qt::QueuedConnection);
     std::thread signalling([&] {
         bySignal = 20;
         Q_EMIT sender.ready();
     });
     std::thread calling([&] {
         byCall = 22;
-        QMetaObject::invokeMethod(&app, [&] { arrive(byCall); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &app, [&] { arrive(byCall); }, Qt::QueuedConnection);
     });
     // Delivered straight from the list, as the event loop does when it finds posted events
     // before it looks at its wake-up descriptor: nothing but the list orders the values.

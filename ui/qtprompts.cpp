@@ -10,19 +10,21 @@
 #include <QMessageBox>
 #include <QUrl>
 
-namespace {
+namespace
+{
 
 // The box's buttons are the window's standard buttons under the same values.
-static_assert(int(Prompts::Ok) == int(QMessageBox::Ok) && int(Prompts::Save) == int(QMessageBox::Save)
-                  && int(Prompts::Open) == int(QMessageBox::Open)
-                  && int(Prompts::Yes) == int(QMessageBox::Yes)
-                  && int(Prompts::No) == int(QMessageBox::No)
-                  && int(Prompts::Abort) == int(QMessageBox::Abort)
-                  && int(Prompts::Retry) == int(QMessageBox::Retry)
-                  && int(Prompts::Ignore) == int(QMessageBox::Ignore)
-                  && int(Prompts::Close) == int(QMessageBox::Close)
-                  && int(Prompts::Cancel) == int(QMessageBox::Cancel)
-                  && int(Prompts::Discard) == int(QMessageBox::Discard),
+static_assert(int(Prompts::Ok) == int(QMessageBox::Ok) &&
+                  int(Prompts::Save) == int(QMessageBox::Save) &&
+                  int(Prompts::Open) == int(QMessageBox::Open) &&
+                  int(Prompts::Yes) == int(QMessageBox::Yes) &&
+                  int(Prompts::No) == int(QMessageBox::No) &&
+                  int(Prompts::Abort) == int(QMessageBox::Abort) &&
+                  int(Prompts::Retry) == int(QMessageBox::Retry) &&
+                  int(Prompts::Ignore) == int(QMessageBox::Ignore) &&
+                  int(Prompts::Close) == int(QMessageBox::Close) &&
+                  int(Prompts::Cancel) == int(QMessageBox::Cancel) &&
+                  int(Prompts::Discard) == int(QMessageBox::Discard),
               "Prompts::Button follows QMessageBox::StandardButton");
 
 QMessageBox::StandardButtons standard(Prompts::Buttons buttons)
@@ -61,9 +63,8 @@ Prompts::Button QtPrompts::question(QObject *parent, const QString &title, const
                                         standard(defaultButton)));
 }
 
-Prompts::Button QtPrompts::information(QObject *parent, const QString &title,
-                                       const QString &text, Buttons buttons,
-                                       Button defaultButton)
+Prompts::Button QtPrompts::information(QObject *parent, const QString &title, const QString &text,
+                                       Buttons buttons, Button defaultButton)
 {
     const NestedLoop modal;
     return answer(QMessageBox::information(windowOf(parent), title, text, standard(buttons),
@@ -107,9 +108,8 @@ QString QtPrompts::getOpenFileName(QObject *parent, const QString &caption, cons
     return QFileDialog::getOpenFileName(windowOf(parent), caption, dir, filter);
 }
 
-QString QtPrompts::chooseSaveFileName(QObject *parent, const QString &caption,
-                                      const QString &dir, const QString &filter,
-                                      const QString &defaultSuffix)
+QString QtPrompts::chooseSaveFileName(QObject *parent, const QString &caption, const QString &dir,
+                                      const QString &filter, const QString &defaultSuffix)
 {
     const NestedLoop modal;
     // As QFileDialog::getSaveFileName, which has no default suffix.
@@ -119,8 +119,7 @@ QString QtPrompts::chooseSaveFileName(QObject *parent, const QString &caption,
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
-QString QtPrompts::getExistingDirectory(QObject *parent, const QString &caption,
-                                        const QString &dir)
+QString QtPrompts::getExistingDirectory(QObject *parent, const QString &caption, const QString &dir)
 {
     const NestedLoop modal;
     return QFileDialog::getExistingDirectory(windowOf(parent), caption, dir);

@@ -16,8 +16,8 @@ public:
 
     Button question(QObject *parent, const QString &title, const QString &text, Buttons buttons,
                     Button defaultButton) override;
-    Button information(QObject *parent, const QString &title, const QString &text,
-                       Buttons buttons, Button defaultButton) override;
+    Button information(QObject *parent, const QString &title, const QString &text, Buttons buttons,
+                       Button defaultButton) override;
     Button warning(QObject *parent, const QString &title, const QString &text, Buttons buttons,
                    Button defaultButton) override;
     Button critical(QObject *parent, const QString &title, const QString &text, Buttons buttons,

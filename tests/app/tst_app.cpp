@@ -25,7 +25,8 @@
 #include <QSlider>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 QVector<ParColForm *> editorsOf(MainWindow *window)
 {
@@ -133,13 +134,15 @@ void TestApp::startUpRoadReachesTheEditor()
     QVERIFY(f.waitReady());
     QTRY_VERIFY(f.window->hostView());
     const QStringList lines = f.lines();
-    QCOMPARE(lines.mid(0, 4),
-             (QStringList{"Glintfield ver.1.12", "Scan for devices...",
-                          "Scan complete. Found 1 device.", "Device connected"}));
+    QCOMPARE(lines.mid(0, 4), (QStringList{"Glintfield ver.1.12", "Scan for devices...",
+                                           "Scan complete. Found 1 device.", "Device connected"}));
     QVERIFY(lines.contains(QStringLiteral("Resource memory: 4MB, sector 4KB")));
     QVERIFY(lines.contains(QStringLiteral("Resource memory slots: 128")));
     QVERIFY(lines.contains(QStringLiteral("Found configurations: 9")));
-    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^Configuration .*, parameters: \\d+$"))).size(), 9);
+    QCOMPARE(
+        lines.filter(QRegularExpression(QStringLiteral("^Configuration .*, parameters: \\d+$")))
+            .size(),
+        9);
     QVERIFY(lines.contains(QStringLiteral("Configuration VU Meter Effect, parameters: 63")));
     QVERIFY(lines.filter(QStringLiteral("rror")).isEmpty());
     QVERIFY(lines.filter(QStringLiteral("Unknown")).isEmpty());
@@ -342,15 +345,21 @@ void TestApp::programsAnswerWithoutADisplay_data()
     QTest::addColumn<QString>("answer");
     const QString hardware = QStringLiteral(MD_PROGRAM_PATH);
     const QString demo = QStringLiteral(MD_DEMO_PROGRAM_PATH);
-    QTest::newRow("meterdeck --help") << hardware << "--help" << "Usage: ";
-    QTest::newRow("meterdeck -h") << hardware << "-h" << "--version";
-    QTest::newRow("meterdeck --version") << hardware << "--version" << "1.12";
-    QTest::newRow("demo --help") << demo << "--help" << "--touch-every <SECONDS>";
-    QTest::newRow("demo --help-all") << demo << "--help-all" << "--quit-after <SECONDS>";
+    QTest::newRow("meterdeck --help") << hardware << "--help"
+                                      << "Usage: ";
+    QTest::newRow("meterdeck -h") << hardware << "-h"
+                                  << "--version";
+    QTest::newRow("meterdeck --version") << hardware << "--version"
+                                         << "1.12";
+    QTest::newRow("demo --help") << demo << "--help"
+                                 << "--touch-every <SECONDS>";
+    QTest::newRow("demo --help-all") << demo << "--help-all"
+                                     << "--quit-after <SECONDS>";
     QTest::newRow("demo --help names the module's options as meterdeckctl does")
         << demo << "--help"
         << "--demo-firmware, --firmware <KIND>";
-    QTest::newRow("demo --version") << demo << "--version" << "1.12";
+    QTest::newRow("demo --version") << demo << "--version"
+                                    << "1.12";
 }
 
 // Asking a program what it is needs no display: on a terminal without one, or in a build.

@@ -16,14 +16,14 @@
 #include <QTimer>
 #include <QToolBar>
 
-namespace {
+namespace
+{
 
 const QString Connected = QStringLiteral("Device connected");
 const QString Scanning = QStringLiteral("Scan for devices...");
 constexpr uint16_t SaveToDevice = 0x0014;
 
-template <typename T>
-T *control(UsbDock *dock, const char *name)
+template <typename T> T *control(UsbDock *dock, const char *name)
 {
     return dock->findChild<T *>(QLatin1String(name));
 }
@@ -221,7 +221,8 @@ void TestGate::closedConnectionIsNeverComplete()
     if (messages < 0) {
         // A whole run on a module of the same state counts what it takes.
         runBackupOrRestore(restore, folder.path(), 0, &end, &received);
-        QCOMPARE(end, restore ? QStringLiteral("Restore complete") : QStringLiteral("Backup complete"));
+        QCOMPARE(end,
+                 restore ? QStringLiteral("Restore complete") : QStringLiteral("Backup complete"));
         messages += received;
     }
     const bool gone = runBackupOrRestore(restore, folder.path(), messages, &end, &received);

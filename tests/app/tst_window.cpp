@@ -28,7 +28,8 @@
 #include <QTimer>
 #include <QToolBar>
 
-namespace {
+namespace
+{
 
 QAction *entry(MainWindow *window, const QString &menu, const QString &text)
 {
@@ -98,19 +99,32 @@ void TestWindow::entriesFollowTheConnection_data()
     QTest::addColumn<bool>("needsModule");
     QTest::addColumn<QKeySequence>("shortcut");
     const QKeySequence none;
-    QTest::newRow("load preset") << "File" << "Load Preset..." << true << QKeySequence(QKeySequence::Open);
-    QTest::newRow("save preset") << "File" << "Save Preset..." << true << QKeySequence(QKeySequence::Save);
-    QTest::newRow("export") << "File" << "Export Backup..." << true << none;
-    QTest::newRow("restore") << "File" << "Restore From Backup..." << true << none;
-    QTest::newRow("snapshot") << "File" << "Save Screen Snapshot..." << true << none;
-    QTest::newRow("quit") << "File" << "Quit" << false << QKeySequence(QKeySequence::Quit);
-    QTest::newRow("scan") << "Device" << "Scan" << false << QKeySequence(QKeySequence::Refresh);
-    QTest::newRow("reload") << "Device" << "Load Current Fnctn" << true << none;
-    QTest::newRow("save to device") << "Device" << "Save To Device" << true << none;
-    QTest::newRow("presets") << "Device" << "Presets..." << true << none;
-    QTest::newRow("resources") << "Device" << "Resources..." << true << none;
-    QTest::newRow("features") << "Device" << "Features..." << true << none;
-    QTest::newRow("load info") << "Device" << "Load Info..." << true << none;
+    QTest::newRow("load preset") << "File"
+                                 << "Load Preset..." << true << QKeySequence(QKeySequence::Open);
+    QTest::newRow("save preset") << "File"
+                                 << "Save Preset..." << true << QKeySequence(QKeySequence::Save);
+    QTest::newRow("export") << "File"
+                            << "Export Backup..." << true << none;
+    QTest::newRow("restore") << "File"
+                             << "Restore From Backup..." << true << none;
+    QTest::newRow("snapshot") << "File"
+                              << "Save Screen Snapshot..." << true << none;
+    QTest::newRow("quit") << "File"
+                          << "Quit" << false << QKeySequence(QKeySequence::Quit);
+    QTest::newRow("scan") << "Device"
+                          << "Scan" << false << QKeySequence(QKeySequence::Refresh);
+    QTest::newRow("reload") << "Device"
+                            << "Load Current Fnctn" << true << none;
+    QTest::newRow("save to device") << "Device"
+                                    << "Save To Device" << true << none;
+    QTest::newRow("presets") << "Device"
+                             << "Presets..." << true << none;
+    QTest::newRow("resources") << "Device"
+                               << "Resources..." << true << none;
+    QTest::newRow("features") << "Device"
+                              << "Features..." << true << none;
+    QTest::newRow("load info") << "Device"
+                               << "Load Info..." << true << none;
 }
 
 void TestWindow::entriesFollowTheConnection()
@@ -154,7 +168,8 @@ void TestWindow::viewEntriesWaitForTheViewHost()
                                          entry(f.window, "File", "Save Preset..."),
                                          entry(f.window, "File", "Export Backup..."),
                                          entry(f.window, "File", "Restore From Backup..."),
-                                         f.window->exportAction(), f.window->restoreAction()};
+                                         f.window->exportAction(),
+                                         f.window->restoreAction()};
     for (QAction *action : needView) {
         QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
     }
@@ -177,9 +192,12 @@ void TestWindow::entriesReachTheDock_data()
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("code");
-    QTest::newRow("reload") << "Device" << "Load Current Fnctn" << 0x0012;
-    QTest::newRow("save to device") << "Device" << "Save To Device" << 0x0014;
-    QTest::newRow("scan") << "Device" << "Scan" << -1;
+    QTest::newRow("reload") << "Device"
+                            << "Load Current Fnctn" << 0x0012;
+    QTest::newRow("save to device") << "Device"
+                                    << "Save To Device" << 0x0014;
+    QTest::newRow("scan") << "Device"
+                          << "Scan" << -1;
 }
 
 void TestWindow::entriesReachTheDock()
@@ -230,7 +248,8 @@ void TestWindow::errorLinesShowInTheStatusBar()
     appendLine(QStringLiteral("Scan for devices..."));
     QVERIFY(f.window->statusBar()->currentMessage().isEmpty());
     appendLine(QStringLiteral("Failed to connect. Error: -3"));
-    QCOMPARE(f.window->statusBar()->currentMessage(), QStringLiteral("Failed to connect. Error: -3"));
+    QCOMPARE(f.window->statusBar()->currentMessage(),
+             QStringLiteral("Failed to connect. Error: -3"));
 }
 
 void TestWindow::logOpensOnDemand()
@@ -330,7 +349,8 @@ void TestWindow::loaderWithoutAnUpdateSaysWhatToDo()
     const QString text = QStringLiteral("Module in its update loader: Device > Update Firmware...");
     QTRY_COMPARE(f.window->statusLine()->text(), text);
     QCOMPARE(f.window->statusLine()->hint(), text);
-    QVERIFY(entry(f.window, QStringLiteral("Device"), QStringLiteral("Update Firmware..."))->isEnabled());
+    QVERIFY(entry(f.window, QStringLiteral("Device"), QStringLiteral("Update Firmware..."))
+                ->isEnabled());
     QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
 }
 
@@ -415,8 +435,8 @@ void TestWindow::windowOpensWithinTheScreen()
                               .arg(available.height());
     QVERIFY2(available.contains(f.window->frameGeometry()), qPrintable(where));
     // The status bar and the device dock are on the screen with it.
-    QVERIFY(available.contains(QRect(f.window->statusBar()->mapToGlobal(QPoint()),
-                                     f.window->statusBar()->size())));
+    QVERIFY(available.contains(
+        QRect(f.window->statusBar()->mapToGlobal(QPoint()), f.window->statusBar()->size())));
     QVERIFY(available.contains(QRect(f.dock()->mapToGlobal(QPoint()), f.dock()->size())));
 }
 
@@ -425,12 +445,23 @@ void TestWindow::dialogsOpenWithinTheScreen_data()
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("title");
-    QTest::newRow("presets") << "Device" << "Presets..." << "Presets";
-    QTest::newRow("resources") << "Device" << "Resources..." << "Resources";
-    QTest::newRow("features") << "Device" << "Features..." << "Features";
-    QTest::newRow("load info") << "Device" << "Load Info..." << "Load info";
-    QTest::newRow("colour helper") << "View" << "Color Helper" << "Color Helper";
-    QTest::newRow("restore progress") << "File" << "Restore From Backup..."
+    QTest::newRow("presets") << "Device"
+                             << "Presets..."
+                             << "Presets";
+    QTest::newRow("resources") << "Device"
+                               << "Resources..."
+                               << "Resources";
+    QTest::newRow("features") << "Device"
+                              << "Features..."
+                              << "Features";
+    QTest::newRow("load info") << "Device"
+                               << "Load Info..."
+                               << "Load info";
+    QTest::newRow("colour helper") << "View"
+                                   << "Color Helper"
+                                   << "Color Helper";
+    QTest::newRow("restore progress") << "File"
+                                      << "Restore From Backup..."
                                       << "Resources update...";
 }
 

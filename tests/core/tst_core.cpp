@@ -10,8 +10,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -24,15 +24,16 @@
 
 #include <sys/resource.h>
 
-namespace {
+namespace
+{
 
 // CPU time this thread has used, in milliseconds.
 double threadCpuMs()
 {
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
-           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
 }
 
 } // namespace
@@ -261,9 +262,12 @@ void TestCore::failedWriteKeepsTheOldFile_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("full tmpfs") << "disk" << "No space left on device";
-    QTest::newRow("file size limit") << "limit" << "File too large";
-    QTest::newRow("target is a folder") << "folder" << "it is a folder";
+    QTest::newRow("full tmpfs") << "disk"
+                                << "No space left on device";
+    QTest::newRow("file size limit") << "limit"
+                                     << "File too large";
+    QTest::newRow("target is a folder") << "folder"
+                                        << "it is a folder";
 }
 
 void TestCore::failedWriteKeepsTheOldFile()
@@ -317,8 +321,8 @@ void TestCore::writeToADeviceIsChecked()
     }
     QString error;
     QVERIFY(!FileWriter::writeFile(QStringLiteral("/dev/full"), QByteArray(100, 'x'), &error));
-    QVERIFY2(error.contains(QLatin1String("/dev/full"))
-                 && error.contains(QLatin1String("No space left on device")),
+    QVERIFY2(error.contains(QLatin1String("/dev/full")) &&
+                 error.contains(QLatin1String("No space left on device")),
              qPrintable(error));
     QVERIFY(QFileInfo(QStringLiteral("/dev/full")).isWritable());
     QVERIFY(!QFileInfo(QStringLiteral("/dev/full")).isFile());

@@ -10,7 +10,8 @@
 #include <QListWidget>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 QByteArray message(uint16_t code, std::initializer_list<uint16_t> words)
 {
@@ -77,7 +78,7 @@ void TestConfigurations::enumeratesEveryHostAndParameter()
 {
     DockFixture &f = *m_fixture;
     QVERIFY(f.hasLine(QStringLiteral("Found configurations: 9")));
-    const QVector<int> effects = {Effect::Global,   Effect::VuMeter,     Effect::Oscillator,
+    const QVector<int> effects = {Effect::Global,   Effect::VuMeter,       Effect::Oscillator,
                                   Effect::Envelope, Effect::SpectrumBands, Effect::Goniometer,
                                   Effect::AnalogVu, Effect::FrequencyTune, Effect::Spectral};
     QCOMPARE(f.dock->hostCount(), 9);
@@ -106,25 +107,26 @@ void TestConfigurations::rejectedMessages_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("line");
     QTest::addColumn<int>("updates");
-    QTest::newRow("info out of range") << message(0x0211, {12, 0x101, 3})
-                                       << "Configuration out of range: 12" << 0;
+    QTest::newRow("info out of range")
+        << message(0x0211, {12, 0x101, 3}) << "Configuration out of range: 12" << 0;
     QTest::newRow("info effect 0") << message(0x0211, {3, 0, 3}) << "Invalid configuration: 3" << 0;
-    QTest::newRow("definition out of range") << message(0x0212, {9, 0, 0x3001, 0})
-                                             << "Configuration out of range: 9" << 0;
-    QTest::newRow("definition bad place") << message(0x0212, {1, 500, 0x3001, 0})
-                                          << "Parameter out of range: 1 500" << 0;
-    QTest::newRow("definition word 0") << message(0x0212, {1, 0, 0, 0})
-                                       << "Invalid parameter: 1 0" << 0;
-    QTest::newRow("definition unknown type") << message(0x0212, {1, 0, 0x6001, 0})
-                                             << "Unknow parameter type 24576" << 1;
-    QTest::newRow("value out of range") << message(0x0013, {40, 0, 0}) << "Configuration out of range: 40" << 0;
-    QTest::newRow("value bad place") << message(0x0013, {2, 300, 0}) << "Parameter out of range: 2 300" << 0;
+    QTest::newRow("definition out of range")
+        << message(0x0212, {9, 0, 0x3001, 0}) << "Configuration out of range: 9" << 0;
+    QTest::newRow("definition bad place")
+        << message(0x0212, {1, 500, 0x3001, 0}) << "Parameter out of range: 1 500" << 0;
+    QTest::newRow("definition word 0")
+        << message(0x0212, {1, 0, 0, 0}) << "Invalid parameter: 1 0" << 0;
+    QTest::newRow("definition unknown type")
+        << message(0x0212, {1, 0, 0x6001, 0}) << "Unknow parameter type 24576" << 1;
+    QTest::newRow("value out of range")
+        << message(0x0013, {40, 0, 0}) << "Configuration out of range: 40" << 0;
+    QTest::newRow("value bad place")
+        << message(0x0013, {2, 300, 0}) << "Parameter out of range: 2 300" << 0;
     QTest::newRow("info with too many parameters")
         << message(0x0211, {3, 0x101, 257})
         << "Configuration 3 refused: 257 parameters, at most 256 are supported" << 0;
     QTest::newRow("too many configurations")
-        << message(0x0210, {65}) << "Configuration count 65 refused: at most 64 are supported"
-        << 0;
+        << message(0x0210, {65}) << "Configuration count 65 refused: at most 64 are supported" << 0;
 }
 
 void TestConfigurations::rejectedMessages()
@@ -200,7 +202,8 @@ void TestConfigurations::settingTheViewOnlyMarksRows()
     f.module->clearTrace();
     view->value = 4;
     f.dock->cmdParSet(0, 0);
-    QCOMPARE(f.module->sentByProgram(0x0013), QVector<QByteArray>{QByteArray::fromHex("13000000000004")});
+    QCOMPARE(f.module->sentByProgram(0x0013),
+             QVector<QByteArray>{QByteArray::fromHex("13000000000004")});
     QCOMPARE(listOf(f.dock)->currentRow(), shown);
     QCOMPARE(int(listOf(f.dock)->item(5)->font().weight()), QtCompat::HeaviestFontWeight);
     QCOMPARE(int(listOf(f.dock)->item(shown)->font().weight()), int(QFont().weight()));

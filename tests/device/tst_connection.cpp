@@ -10,9 +10,9 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 class TestConnection : public QObject
@@ -157,11 +157,13 @@ void TestConnection::missingDriverOffersTheInstaller()
     f.dock->scan();
 
     QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
-    QCOMPARE(prompts.records.first().text,
-             QStringLiteral("USB driver is not installed! Do you want to proceed with installation?"));
+    QCOMPARE(
+        prompts.records.first().text,
+        QStringLiteral("USB driver is not installed! Do you want to proceed with installation?"));
     QCOMPARE(prompts.openedUrls.size(), opensInstaller ? 1 : 0);
     if (opensInstaller) {
-        QVERIFY(prompts.openedUrls.first().toLocalFile().endsWith(QStringLiteral("/zadig-2.5.exe")));
+        QVERIFY(
+            prompts.openedUrls.first().toLocalFile().endsWith(QStringLiteral("/zadig-2.5.exe")));
     }
     QVERIFY(!f.dock->isConnected());
     QCOMPARE(f.lines().last(), QStringLiteral("Scan complete. Found 1 device."));
@@ -179,8 +181,8 @@ void TestConnection::failedOpenSteps_data()
                                   << QStringList{"Failed to connect. Error: -3", hint};
     QTest::newRow("open, io") << "open" << int(UsbError::Io)
                               << QStringList{"Failed to connect. Error: -1"};
-    QTest::newRow("configuration") << "configuration" << int(UsbError::Busy)
-                                   << QStringList{"Failed to connect"};
+    QTest::newRow("configuration")
+        << "configuration" << int(UsbError::Busy) << QStringList{"Failed to connect"};
     QTest::newRow("claim") << "claim" << int(UsbError::Busy)
                            << QStringList{"Failed to interface device"};
 }

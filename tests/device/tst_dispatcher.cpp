@@ -7,7 +7,8 @@
 
 #include <QTest>
 
-namespace {
+namespace
+{
 
 QByteArray message(uint16_t code, int length)
 {
@@ -123,8 +124,7 @@ void TestDispatcher::versionDecision()
         // Found in its loader before any question: the orientation is asked; the image
         // is missing here, which stops the update before anything is sent.
         prompts.expectItem(QStringLiteral("Firmware"), QStringLiteral("Encoder on the Left"));
-        prompts.expectButton(QStringLiteral("critical"), QStringLiteral("Firmware"),
-                             Prompts::Ok);
+        prompts.expectButton(QStringLiteral("critical"), QStringLiteral("Firmware"), Prompts::Ok);
     }
     VirtualOrvane::Setup setup;
     setup.firmwareVersion = uint16_t(version);
@@ -166,7 +166,8 @@ void TestDispatcher::unknownCodesAreLogged()
     DockFixture f;
     QVERIFY(f.waitReady());
     f.module->queueMessage(message(uint16_t(code), length));
-    QTRY_VERIFY(f.hasLine(QStringLiteral("Received unknown usb data %1 (%2)").arg(code).arg(length)));
+    QTRY_VERIFY(
+        f.hasLine(QStringLiteral("Received unknown usb data %1 (%2)").arg(code).arg(length)));
 }
 
 void TestDispatcher::shortMessagesAreDropped()
@@ -215,7 +216,8 @@ void TestDispatcher::versionAndCountInOneReadInOrder()
     f.module->queueRawRead(onWire(versionMessage(0x0112, 16)) + onWire(message(0x0210, 4)));
     QTRY_VERIFY(f.hasLine(QStringLiteral("Found configurations: 0")));
     const QStringList lines = f.lines();
-    const int versionLine = lines.lastIndexOf(QStringLiteral("Version: frm:112, io:0 hw:0 flash:0 presets:0"));
+    const int versionLine =
+        lines.lastIndexOf(QStringLiteral("Version: frm:112, io:0 hw:0 flash:0 presets:0"));
     QVERIFY(versionLine >= 0);
     QVERIFY(versionLine < lines.lastIndexOf(QStringLiteral("Found configurations: 0")));
 }
@@ -242,7 +244,8 @@ void TestDispatcher::readDataRunningPastTheMessageIsDropped()
     data[2] = char(56);
     data[6] = char(0x01);
     f.module->queueMessage(data);
-    QTRY_VERIFY(debug.contains(QStringLiteral("Resource read data of 56 bytes in a message of 16")));
+    QTRY_VERIFY(
+        debug.contains(QStringLiteral("Resource read data of 56 bytes in a message of 16")));
     QCOMPARE(f.lines().size(), before);
 }
 

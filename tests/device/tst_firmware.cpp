@@ -12,7 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 const QString Firmware = QStringLiteral("Firmware");
 
@@ -119,7 +120,8 @@ void TestFirmware::oldFirmwareIsReplacedEndToEnd()
     QCOMPARE(f.countLines(QStringLiteral("Device connected")), 3);
     QCOMPARE(f.countLines(QStringLiteral("Device disconnected")), 2);
     QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
-    QCOMPARE(prompts.records[1].text, QStringLiteral("Which orientation do you prefer for your Orvane?"));
+    QCOMPARE(prompts.records[1].text,
+             QStringLiteral("Which orientation do you prefer for your Orvane?"));
     QCOMPARE(f.module->receivedImage(), m_left);
     QCOMPARE(f.module->firmwareChunks(), 50 * 69);
     QCOMPARE(f.module->sectorWrites(), 50);
@@ -283,8 +285,9 @@ void TestFirmware::oldFirmwareChecksBothImagesBeforeTheRestart()
     QTRY_COMPARE(prompts.records.size(), 2);
     QTest::qWait(20);
     QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
-    QCOMPARE(prompts.records[1].text, QStringLiteral("The firmware image %1 is missing.")
-                                          .arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(
+        prompts.records[1].text,
+        QStringLiteral("The firmware image %1 is missing.").arg(QDir::toNativeSeparators(path)));
     QVERIFY(f.module->sentByProgram(0x0002).isEmpty());
     QCOMPARE(prompts.quitCalls, 0);
     QVERIFY(f.dock->isConnected());
@@ -327,12 +330,14 @@ void TestFirmware::chunkReplyWithLengthBitsIsAccepted()
     f.module->setLoaderReplyLength(8);
 
     const QByteArray chunk(60, '\x5A');
-    QVERIFY(f.dock->module()->sendFirmwareChunk(0, reinterpret_cast<const uint8_t *>(chunk.constData()), 60));
+    QVERIFY(f.dock->module()->sendFirmwareChunk(
+        0, reinterpret_cast<const uint8_t *>(chunk.constData()), 60));
     const QByteArray last = f.module->trace().last().bytes;
     QCOMPARE(last.size(), 8);
     QVERIFY((uchar(last[1]) >> 2) == 8); // the reply's length bits were set
     // An offset the loader does not expect is refused.
-    QVERIFY(!f.dock->module()->sendFirmwareChunk(600, reinterpret_cast<const uint8_t *>(chunk.constData()), 60));
+    QVERIFY(!f.dock->module()->sendFirmwareChunk(
+        600, reinterpret_cast<const uint8_t *>(chunk.constData()), 60));
 }
 
 void TestFirmware::cancelledOrientationIsAskedAgain()

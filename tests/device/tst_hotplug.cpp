@@ -9,7 +9,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 const QString Scanning = QStringLiteral("Scan for devices...");
 const QString Disconnected = QStringLiteral("Device disconnected");
 

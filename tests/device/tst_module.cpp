@@ -58,9 +58,9 @@ void TestModule::cleanup()
 bool TestModule::waitReady()
 {
     return QTest::qWaitFor([this] {
-        return m_module->isReady() && m_module->activeViewHost() > 0
-               && m_module->selectedHost() == m_module->activeViewHost()
-               && !m_module->operationGate()->isBusy();
+        return m_module->isReady() && m_module->activeViewHost() > 0 &&
+               m_module->selectedHost() == m_module->activeViewHost() &&
+               !m_module->operationGate()->isBusy();
     });
 }
 

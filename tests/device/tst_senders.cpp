@@ -11,7 +11,8 @@
 #include <cstdio>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 QByteArray pattern(int length)
 {
@@ -179,10 +180,12 @@ void TestSenders::presetNames_data()
 {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QByteArray>("field");
-    QTest::newRow("16 characters") << QByteArray("ABCDEFGHIJKLMNOP") << QByteArray("ABCDEFGHIJKLMNOP");
+    QTest::newRow("16 characters")
+        << QByteArray("ABCDEFGHIJKLMNOP") << QByteArray("ABCDEFGHIJKLMNOP");
     QTest::newRow("longer") << QByteArray("ABCDEFGHIJKLMNOPQR") << QByteArray("ABCDEFGHIJKLMNOP");
     QTest::newRow("short") << QByteArray("Live") << QByteArray("Live", 4) + QByteArray(12, '\0');
-    QTest::newRow("inner NUL") << QByteArray("Ab\0cd", 5) << QByteArray("Ab", 2) + QByteArray(14, '\0');
+    QTest::newRow("inner NUL") << QByteArray("Ab\0cd", 5)
+                               << QByteArray("Ab", 2) + QByteArray(14, '\0');
 }
 
 void TestSenders::presetNames()
@@ -219,14 +222,30 @@ void TestSenders::fixedRequests()
     VirtualOrvane *module = m_fixture->module;
     module->setAnswering(false);
     switch (code) {
-    case 0x0003: dock->module()->sendResourceReadRequest(0x1000, 0x12345678); break;
-    case 0x0005: dock->module()->sendSectorErase(0x3000); break;
-    case 0x0006: dock->module()->sendPresetInfoRequest(3); break;
-    case 0x0007: dock->module()->sendPresetLoadRequest(3); break;
-    case 0x0009: dock->module()->sendPresetEraseRequest(3); break;
-    case 0x000B: dock->cmdRealtimeLoad(); break;
-    case 0x0012: dock->module()->sendParameterRequest(2, 9); break;
-    case 0x0014: dock->cmdPresetSave(); break;
+    case 0x0003:
+        dock->module()->sendResourceReadRequest(0x1000, 0x12345678);
+        break;
+    case 0x0005:
+        dock->module()->sendSectorErase(0x3000);
+        break;
+    case 0x0006:
+        dock->module()->sendPresetInfoRequest(3);
+        break;
+    case 0x0007:
+        dock->module()->sendPresetLoadRequest(3);
+        break;
+    case 0x0009:
+        dock->module()->sendPresetEraseRequest(3);
+        break;
+    case 0x000B:
+        dock->cmdRealtimeLoad();
+        break;
+    case 0x0012:
+        dock->module()->sendParameterRequest(2, 9);
+        break;
+    case 0x0014:
+        dock->cmdPresetSave();
+        break;
     }
     QCOMPARE(module->sentByProgram(uint16_t(code)), QVector<QByteArray>{expected});
 }

@@ -26,7 +26,6 @@ constexpr uint16_t SnapshotData = 0x020A;
 constexpr int Width = 320;
 constexpr int Height = 240;
 
-
 QByteArray chunk(int index)
 {
     QByteArray message = QByteArray::fromHex("0a02");

@@ -78,8 +78,8 @@ public:
 bool allOf(const QImage &image, uint16_t word)
 {
     const QVector<uint16_t> words = wordsOf(image);
-    return !words.isEmpty()
-           && std::all_of(words.begin(), words.end(), [word](uint16_t w) { return w == word; });
+    return !words.isEmpty() &&
+           std::all_of(words.begin(), words.end(), [word](uint16_t w) { return w == word; });
 }
 
 ScreenStream *streamOf(UsbDock *dock)
@@ -88,8 +88,7 @@ ScreenStream *streamOf(UsbDock *dock)
 }
 
 // Every frame the stream shows from now on, as it shows it.
-struct ShownFrames
-{
+struct ShownFrames {
     explicit ShownFrames(ScreenStream *stream)
         : shownKey(stream->lastFrame().cacheKey())
     {
@@ -106,8 +105,7 @@ struct ShownFrames
 };
 
 // The module's view host and the place of its first colour.
-struct ColourPlace
-{
+struct ColourPlace {
     ColourPlace(const VirtualOrvane *module, const UsbDock *dock)
         : host(module->viewMode() + 1)
         , place(firstColourPlace(dock->host(host)))
@@ -486,7 +484,8 @@ void TestScreenStream::dockShowsPixelsAtZoom()
     const QImage frame = dock->shownFrame().convertToFormat(QImage::Format_RGB32);
     QVERIFY(wordsOf(frame) == f.module->screen());
 #if QT_VERSION >= QT_VERSION_CHECK(5, 15, 0) && QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
-    const QImage shown = picture->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown =
+        picture->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_RGB32);
 #else
     const QImage shown = picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
 #endif

@@ -468,10 +468,14 @@ void TestEditors::textStaysReadableOnTheTint_data()
     QTest::addColumn<int>("colour");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("tint");
-    QTest::newRow("black") << 0x0000 << "#ffffff" << "background: rgb(0, 0, 0)";
-    QTest::newRow("navy") << 0x0010 << "#ffffff" << "background: rgb(0, 0, 128)";
-    QTest::newRow("white") << 0xFFFF << "#000000" << "background: rgb(248, 252, 248)";
-    QTest::newRow("mid grey") << 0x8410 << "#000000" << "background: rgb(128, 128, 128)";
+    QTest::newRow("black") << 0x0000 << "#ffffff"
+                           << "background: rgb(0, 0, 0)";
+    QTest::newRow("navy") << 0x0010 << "#ffffff"
+                          << "background: rgb(0, 0, 128)";
+    QTest::newRow("white") << 0xFFFF << "#000000"
+                           << "background: rgb(248, 252, 248)";
+    QTest::newRow("mid grey") << 0x8410 << "#000000"
+                              << "background: rgb(128, 128, 128)";
 }
 
 // Light text on dark colours, dark on light; the group box keeps the tint alone.

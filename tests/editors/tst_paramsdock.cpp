@@ -28,7 +28,8 @@
 #include <QToolButton>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 // What an editor shows, as the parameter's raw value.
 int shownValue(const ParForm *editor)

@@ -732,8 +732,7 @@ Outcome FaultRig::backup()
     m_prompts->allowValue(QStringLiteral("directory"), QStringLiteral("Backup folder"), folder);
     // The second run replaces the files of the first.
     m_prompts->allowButton(QStringLiteral("question"), QStringLiteral("Backup"), Prompts::Yes);
-    m_prompts->allowButton(QStringLiteral("information"), QStringLiteral("Backup"),
-                           Prompts::Ok);
+    m_prompts->allowButton(QStringLiteral("information"), QStringLiteral("Backup"), Prompts::Ok);
     m_prompts->allowButton(QStringLiteral("warning"), QStringLiteral("Backup"), Prompts::Ok);
     m_prompts->allowButton(QStringLiteral("warning"), QStringLiteral("Save"), Prompts::Ok);
     m_dock->saveAll();
@@ -771,8 +770,7 @@ Outcome FaultRig::backup()
         }
         const QByteArray entry = m_module->flashBytes(uint32_t(number * 32), 32);
         ImageBackupFile image;
-        if (image.read(path) != ImageBackupFile::ReadResult::Read ||
-            image.type != le16(entry, 0) ||
+        if (image.read(path) != ImageBackupFile::ReadResult::Read || image.type != le16(entry, 0) ||
             image.data != m_module->flashBytes(le32(entry, 8), int(le32(entry, 12))) ||
             QFileInfo(path).size() != 4 + 2 * image.name.size() + 8 + 4 + image.data.size()) {
             outcome.problems << QStringLiteral("%1 is not whole").arg(name);

@@ -65,9 +65,9 @@ bool TestFeatureRecord::start(uint16_t firmware)
     m_module = std::make_unique<Module>(m_bus.get());
     m_module->start();
     const bool ready = QTest::qWaitFor([this] {
-        return m_module->firmwareVersion() != 0 && m_module->isConnected()
-               && (m_module->firmwareVersion() < 0x0102 || m_module->isReady())
-               && !m_module->operationGate()->isBusy();
+        return m_module->firmwareVersion() != 0 && m_module->isConnected() &&
+               (m_module->firmwareVersion() < 0x0102 || m_module->isReady()) &&
+               !m_module->operationGate()->isBusy();
     });
     m_orvane->clearTrace();
     return ready;
@@ -118,8 +118,8 @@ void TestFeatureRecord::erasedRecordShown()
           FeatureRecord::ShowPresetName, FeatureRecord::SelectNextPreset}) {
         shown << record.valueText(setting);
     }
-    QCOMPARE(shown, (QStringList{"First preset", "Enabled", "Disabled", "-54 dB", "48 KHz",
-                                 "None", "None", "5", "0", "0"}));
+    QCOMPARE(shown, (QStringList{"First preset", "Enabled", "Disabled", "-54 dB", "48 KHz", "None",
+                                 "None", "5", "0", "0"}));
 }
 
 void TestFeatureRecord::setsOnlyItsBits_data()
@@ -168,8 +168,9 @@ void TestFeatureRecord::refusedAssignments_data()
     QTest::addColumn<QString>("note");
     QTest::newRow("unknown key") << "screen-brightness=5"
                                  << "There is no feature setting \"screen-brightness\".";
-    QTest::newRow("no value") << "sample-rate" << "\"sample-rate\" does not set a value: it "
-                                                  "takes KEY=VALUE.";
+    QTest::newRow("no value") << "sample-rate"
+                              << "\"sample-rate\" does not set a value: it "
+                                 "takes KEY=VALUE.";
     QTest::newRow("one past the top") << "logo-extra-timeout=251"
                                       << "\"251\" is not a value of logo-extra-timeout: it takes "
                                          "a number from 0 to 250.";
@@ -207,8 +208,7 @@ void TestFeatureRecord::changeOnTheModule()
     FeatureRecord written;
 
     const OperationResult result = m_module->featureSettings()->change(
-        m_module->firmwareVersion(), {"sample-rate=96 KHz", "binary-preset-select-1=U5"},
-        &written);
+        m_module->firmwareVersion(), {"sample-rate=96 KHz", "binary-preset-select-1=U5"}, &written);
 
     QVERIFY2(result.ok(), qPrintable(result.texts().join('\n')));
     QByteArray expected = stored;
@@ -250,8 +250,8 @@ void TestFeatureRecord::moduleFailures_data()
                                   << 0;
     QTest::newRow("read timeout") << quint16(0x0112) << quint16(0x020C) << "Features read timeout"
                                   << 1;
-    QTest::newRow("write timeout") << quint16(0x0112) << quint16(0x020D)
-                                   << "Features write timeout" << 1;
+    QTest::newRow("write timeout")
+        << quint16(0x0112) << quint16(0x020D) << "Features write timeout" << 1;
 }
 
 void TestFeatureRecord::moduleFailures()

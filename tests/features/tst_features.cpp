@@ -256,14 +256,13 @@ void TestFeatures::closeWithChanges_data()
     QTest::addColumn<bool>("written");
     QTest::newRow("unchanged, Close: no question")
         << false << "button" << int(Prompts::NoButton) << true << false;
-    QTest::newRow("changed, Close: save") << true << "button" << int(Prompts::Save) << true
-                                          << true;
+    QTest::newRow("changed, Close: save") << true << "button" << int(Prompts::Save) << true << true;
     QTest::newRow("changed, Close: discard")
         << true << "button" << int(Prompts::Discard) << true << false;
     QTest::newRow("changed, Close: cancel stays")
         << true << "button" << int(Prompts::Cancel) << false << false;
-    QTest::newRow("changed, Escape: save") << true << "escape" << int(Prompts::Save) << true
-                                           << true;
+    QTest::newRow("changed, Escape: save")
+        << true << "escape" << int(Prompts::Save) << true << true;
     QTest::newRow("changed, close box: discard")
         << true << "box" << int(Prompts::Discard) << true << false;
 }

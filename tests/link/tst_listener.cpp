@@ -8,17 +8,18 @@
 #include "tests/support/debugcapture.h"
 
 #include <QElapsedTimer>
-#include <QSignalSpy>
 #include <QScopeGuard>
-#include <QThread>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <atomic>
 #include <chrono>
 #include <future>
 
-namespace {
+namespace
+{
 
 // A message of the given length whose code word carries its length bits (0 for 64).
 QByteArray wireMessage(uint16_t code, int length, char fill = 0x11)
@@ -67,8 +68,7 @@ public:
         *transferred = used;
         return UsbError::Success;
     }
-    int receive(unsigned char endpoint, unsigned char *data, int length,
-                int *transferred) override
+    int receive(unsigned char endpoint, unsigned char *data, int length, int *transferred) override
     {
         return bulkTransfer(endpoint, data, length, transferred, 0);
     }
@@ -92,8 +92,7 @@ QByteArray numberedMessage(uint32_t serial)
 }
 
 // One virtual module opened on the simulated bus, straight or through a recording bus.
-struct OpenModule
-{
+struct OpenModule {
     explicit OpenModule(bool recorded)
         : recording(&simulated)
     {
@@ -336,8 +335,9 @@ void TestListener::idleReadWaitsForTheModule()
     QVERIFY(open.handle);
     QString error;
     if (recorded) {
-        QVERIFY2(open.recording.startRecording(folder.filePath(QStringLiteral("idle.pcap")), &error),
-                 qPrintable(error));
+        QVERIFY2(
+            open.recording.startRecording(folder.filePath(QStringLiteral("idle.pcap")), &error),
+            qPrintable(error));
     }
     UsbListener listener;
     listener.startListening(open.handle);

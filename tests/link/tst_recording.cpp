@@ -42,8 +42,7 @@ Q_DECLARE_METATYPE(Session)
 
 // One field of a record of a capture, changed: which record (from 1), where in its USB
 // header, how wide, and to what.
-struct RecordChange
-{
+struct RecordChange {
     int record = 0;
     int offset = 0;
     int size = 0;
@@ -51,15 +50,15 @@ struct RecordChange
 };
 Q_DECLARE_METATYPE(QVector<RecordChange>)
 
-namespace {
+namespace
+{
 
 const QString Firmware = QStringLiteral("Firmware");
 constexpr int PresetSlot = 2; // filled among the samples
 constexpr int SessionTimeoutMs = 30000;
 
 // The whole program on a simulated bus, seen through a recording bus.
-struct Program
-{
+struct Program {
     Program()
         : bus(&simulated)
     {
@@ -112,10 +111,14 @@ QStringList stateOf(const Program &program)
         QStringList values;
         for (int i = 0; i < host->size(); ++i) {
             const ParBase *parameter = host->parameter(i);
-            values << (parameter ? QStringLiteral("%1=%2").arg(parameter->word).arg(valueOf(parameter))
-                                 : QStringLiteral("-"));
+            values << (parameter
+                           ? QStringLiteral("%1=%2").arg(parameter->word).arg(valueOf(parameter))
+                           : QStringLiteral("-"));
         }
-        state << QStringLiteral("host %1 effect %2: %3").arg(h).arg(host->effect).arg(values.join(' '));
+        state << QStringLiteral("host %1 effect %2: %3")
+                     .arg(h)
+                     .arg(host->effect)
+                     .arg(values.join(' '));
     }
     ResourceMemory &memory = program.window->usbDock()->resourceMemory();
     state << QStringLiteral("slots %1").arg(memory.count());
@@ -170,13 +173,12 @@ bool answered(const VirtualOrvane *module, uint16_t code)
 QVector<QStringList> tsharkBulk(const QString &path)
 {
     QProcess tshark;
-    tshark.start(QStringLiteral("tshark"),
-                 {QStringLiteral("-r"), path, QStringLiteral("-Y"),
-                  QStringLiteral("usb.transfer_type==0x03"), QStringLiteral("-T"),
-                  QStringLiteral("fields"), QStringLiteral("-e"),
-                  QStringLiteral("usb.endpoint_address"), QStringLiteral("-e"),
-                  QStringLiteral("usb.urb_type"), QStringLiteral("-e"),
-                  QStringLiteral("usb.capdata")});
+    tshark.start(
+        QStringLiteral("tshark"),
+        {QStringLiteral("-r"), path, QStringLiteral("-Y"),
+         QStringLiteral("usb.transfer_type==0x03"), QStringLiteral("-T"), QStringLiteral("fields"),
+         QStringLiteral("-e"), QStringLiteral("usb.endpoint_address"), QStringLiteral("-e"),
+         QStringLiteral("usb.urb_type"), QStringLiteral("-e"), QStringLiteral("usb.capdata")});
     tshark.waitForFinished(120000);
     QVector<QStringList> records;
     const QStringList output = QString::fromLatin1(tshark.readAllStandardOutput()).split('\n');
@@ -254,7 +256,7 @@ QByteArray writeImage(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? bytes
-                                                                                 : QByteArray();
+                                                                                : QByteArray();
 }
 
 } // namespace
@@ -349,8 +351,8 @@ void TestRecording::drive(Program &program, Session session, bool recording)
     case Session::ResourceSave: {
         ResourceMemory &memory = program.dock()->resourceMemory();
         const QByteArray image(2 * 8 * 8, '\x5A');
-        QVERIFY(memory.setSlot(40, 1, 8, 8, 0, "Recorded", reinterpret_cast<const uint8_t *>(image.constData()),
-                               image.size()));
+        QVERIFY(memory.setSlot(40, 1, 8, 8, 0, "Recorded",
+                               reinterpret_cast<const uint8_t *>(image.constData()), image.size()));
         QCOMPARE(memory.save(), int(ResourceMemory::Saved));
         break;
     }
@@ -623,7 +625,9 @@ void TestRecording::outcomesReachTheCapture_data()
     QTest::addColumn<int>("fault"); // armed on the IN endpoint once the program is ready
     QTest::addColumn<QString>("filter");
     // The read waiting when the program stops reading ends cancelled.
-    QTest::newRow("cancelled") << 0 << QStringLiteral("usb.endpoint_address==0x81 && usb.urb_status==-4");
+    QTest::newRow("cancelled") << 0
+                               << QStringLiteral(
+                                      "usb.endpoint_address==0x81 && usb.urb_status==-4");
     QTest::newRow("stalled, and the halt cleared")
         << int(UsbError::Pipe)
         << QStringLiteral("usb.endpoint_address==0x81 && usb.urb_status==-32");
@@ -652,7 +656,8 @@ void TestRecording::outcomesReachTheCapture()
         }
     }
     QProcess tshark;
-    tshark.start(QStringLiteral("tshark"), {QStringLiteral("-r"), path, QStringLiteral("-Y"), filter});
+    tshark.start(QStringLiteral("tshark"),
+                 {QStringLiteral("-r"), path, QStringLiteral("-Y"), filter});
     QVERIFY(tshark.waitForFinished(120000));
     QVERIFY2(tshark.readAllStandardOutput().count('\n') >= 1, qPrintable(filter));
     if (fault == UsbError::Pipe) {
@@ -678,8 +683,8 @@ void TestRecording::helpEntryStartsAndStopsARecording()
     program.module = program.simulated.plugIn(setupFor(Session::Startup));
     program.start();
     QTRY_VERIFY(settled(program, 1));
-    QAction *entry = program.window->menuEntry(QStringLiteral("Help"),
-                                               QStringLiteral("Record USB Traffic..."));
+    QAction *entry =
+        program.window->menuEntry(QStringLiteral("Help"), QStringLiteral("Record USB Traffic..."));
     QVERIFY(entry);
     QLabel *label = nullptr;
     for (QLabel *candidate : program.window->statusBar()->findChildren<QLabel *>()) {
@@ -818,8 +823,8 @@ void TestRecording::recordingThatCannotBeKeptSaysSo()
     program.module = program.simulated.plugIn(setupFor(Session::Startup));
     program.start();
     QTRY_VERIFY(settled(program, 1));
-    QAction *entry = program.window->menuEntry(QStringLiteral("Help"),
-                                               QStringLiteral("Record USB Traffic..."));
+    QAction *entry =
+        program.window->menuEntry(QStringLiteral("Help"), QStringLiteral("Record USB Traffic..."));
     QVERIFY(entry);
     entry->trigger();
     QVERIFY(program.bus.isRecording());

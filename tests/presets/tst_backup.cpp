@@ -500,9 +500,12 @@ void TestBackup::oneOperationAtATime()
     // From inside the backup's waits: nothing may start another operation on the module.
     // Entries that start nothing on the module stay enabled: the menus, quitting, help, the
     // docks (the Screen dock's frames wait for the operation to end).
-    const QStringList harmless = {QStringLiteral("Quit"), QStringLiteral("About Meterdeck"),
-                                  QStringLiteral("Device Access..."), QStringLiteral("Log"),
-                                  QStringLiteral("Parameters"), QStringLiteral("Screen")};
+    const QStringList harmless = {QStringLiteral("Quit"),
+                                  QStringLiteral("About Meterdeck"),
+                                  QStringLiteral("Device Access..."),
+                                  QStringLiteral("Log"),
+                                  QStringLiteral("Parameters"),
+                                  QStringLiteral("Screen")};
     const auto reach = [&] {
         for (QAction *action : actions) {
             const QString text = action->text().remove(QLatin1Char('&'));

@@ -43,8 +43,8 @@ class ReadyWindow : public WindowFixture
 public:
     ReadyWindow()
     {
-        ready = waitReady() && waitEnumerated()
-                && QTest::qWaitFor([this] { return window->hostView() != nullptr; }, 5000);
+        ready = waitReady() && waitEnumerated() &&
+                QTest::qWaitFor([this] { return window->hostView() != nullptr; }, 5000);
     }
 
     int wordAt(int host, int place) const { return dock()->host(host)->parameter(place)->word; }

@@ -55,9 +55,9 @@ QByteArray infoMessage(int slot, const QByteArray &name, int viewType)
 bool waitStartupReload(UsbDock *dock)
 {
     const auto *list = dock->findChild<QListWidget *>(QStringLiteral("configurationList"));
-    return list && QTest::qWaitFor(
-                       [&] { return list->currentRow() > 0 && !dock->operationGate()->isBusy(); },
-                       10000);
+    return list &&
+           QTest::qWaitFor(
+               [&] { return list->currentRow() > 0 && !dock->operationGate()->isBusy(); }, 10000);
 }
 
 // The dialog, built as the dock builds it and receiving the replies, without exec().
@@ -331,8 +331,7 @@ void TestPresetsManager::deleteAsksFirst()
     prompts.expectButton(QStringLiteral("question"), QStringLiteral("Preset"),
                          yes ? Prompts::Yes : Prompts::No);
     if (yes) {
-        prompts.expectButton(QStringLiteral("information"), QStringLiteral("Preset"),
-                             Prompts::Ok);
+        prompts.expectButton(QStringLiteral("information"), QStringLiteral("Preset"), Prompts::Ok);
     }
     d.erase->click();
     QCOMPARE(prompts.records.value(0).text, QStringLiteral("Delete preset 1 \"Classic VU\"?"));

@@ -2,7 +2,8 @@
 
 #include <QTest>
 
-namespace ResourceTest {
+namespace ResourceTest
+{
 
 VirtualOrvane::Setup flash(uint32_t identifier, VirtualOrvane::FlashState state)
 {
@@ -30,8 +31,8 @@ int le16(const QByteArray &bytes, int offset)
 
 uint32_t le32(const QByteArray &bytes, int offset)
 {
-    return uint32_t(uchar(bytes[offset])) | uint32_t(uchar(bytes[offset + 1])) << 8
-           | uint32_t(uchar(bytes[offset + 2])) << 16 | uint32_t(uchar(bytes[offset + 3])) << 24;
+    return uint32_t(uchar(bytes[offset])) | uint32_t(uchar(bytes[offset + 1])) << 8 |
+           uint32_t(uchar(bytes[offset + 2])) << 16 | uint32_t(uchar(bytes[offset + 3])) << 24;
 }
 
 uint16_t codeOf(const QByteArray &message)
@@ -59,8 +60,7 @@ bool LoadedDock::add(int slot, const QByteArray &image, const QByteArray &name)
 QByteArray LoadedDock::cached(int slot) const
 {
     const uint8_t *bytes = memory().imageData(slot);
-    return bytes ? QByteArray(reinterpret_cast<const char *>(bytes),
-                              int(memory().entry(slot).size))
+    return bytes ? QByteArray(reinterpret_cast<const char *>(bytes), int(memory().entry(slot).size))
                  : QByteArray();
 }
 

@@ -12,7 +12,8 @@
 
 #include <cstdint>
 
-namespace ResourceTest {
+namespace ResourceTest
+{
 
 constexpr uint32_t FourMiBChip = 0xEF4016;
 constexpr uint32_t TwoMiBChip = 0xBF2541;
@@ -46,7 +47,8 @@ class LoadedDock : public DockFixture
 public:
     explicit LoadedDock(const VirtualOrvane::Setup &setup = {})
         : DockFixture(setup)
-    {}
+    {
+    }
 
     ResourceMemory &memory() const { return dock->resourceMemory(); }
     bool add(int slot, const QByteArray &image, const QByteArray &name = "Test");

@@ -95,9 +95,8 @@ bool TestResourceOperations::start(uint32_t flash, VirtualOrvane::FlashState sta
     m_module = std::make_unique<Module>(m_bus.get());
     m_module->start();
     m_operations = std::make_unique<ResourceOperations>(&memory(), m_module->operationGate());
-    const bool ready = QTest::qWaitFor([this] {
-        return m_module->isReady() && !m_module->operationGate()->isBusy();
-    });
+    const bool ready = QTest::qWaitFor(
+        [this] { return m_module->isReady() && !m_module->operationGate()->isBusy(); });
     m_orvane->clearTrace();
     return ready;
 }
@@ -154,31 +153,29 @@ void TestResourceOperations::addPicture_data()
     QTest::addColumn<QString>("note"); // its start; none when empty
 
     const QByteArray screen = encodedPicture(picture(320, 240), "PNG");
-    QTest::newRow("the screen's size") << 4 << "logo_background_large.png" << screen
-                                       << int(OperationResult::Done) << QString();
+    QTest::newRow("the screen's size")
+        << 4 << "logo_background_large.png" << screen << int(OperationResult::Done) << QString();
     QTest::newRow("larger than the screen")
-        << 4 << "wide.png" << encodedPicture(picture(400, 30), "PNG")
-        << int(OperationResult::Done) << "The picture is 400 x 30 pixels, larger than the screen";
+        << 4 << "wide.png" << encodedPicture(picture(400, 30), "PNG") << int(OperationResult::Done)
+        << "The picture is 400 x 30 pixels, larger than the screen";
     QTest::newRow("damaged file") << 4 << "notes.png" << QByteArray("not a picture at all")
-                                  << int(OperationResult::Failed)
-                                  << "Cannot read that file format";
-    QTest::newRow("PNG cut short") << 4 << "cut.png" << screen.left(40)
-                                   << int(OperationResult::Failed)
-                                   << "Cannot read that file format";
+                                  << int(OperationResult::Failed) << "Cannot read that file format";
+    QTest::newRow("PNG cut short")
+        << 4 << "cut.png" << screen.left(40) << int(OperationResult::Failed)
+        << "Cannot read that file format";
     // The header claims far more than the memory holds: refused before anything is decoded.
-    QTest::newRow("oversized picture") << 4 << "huge.png" << pngClaiming(16000, 16000)
-                                       << int(OperationResult::Failed)
-                                       << "The picture is 16000 x 16000 pixels and takes "
-                                          "512000000 bytes in the module, more than the";
+    QTest::newRow("oversized picture")
+        << 4 << "huge.png" << pngClaiming(16000, 16000) << int(OperationResult::Failed)
+        << "The picture is 16000 x 16000 pixels and takes "
+           "512000000 bytes in the module, more than the";
     QTest::newRow("wider than a slot entry holds")
         << 4 << "wider.png" << pngClaiming(65536, 1) << int(OperationResult::Failed)
         << "Cannot read that file format";
     QTest::newRow("slot beyond the table")
         << 128 << "a.png" << screen << int(OperationResult::Invalid)
         << "There is no slot 128: the slot table has slots 1 to 127.";
-    QTest::newRow("the header's entry")
-        << 0 << "a.png" << screen << int(OperationResult::Invalid)
-        << "There is no slot 0: the slot table has slots 1 to 127.";
+    QTest::newRow("the header's entry") << 0 << "a.png" << screen << int(OperationResult::Invalid)
+                                        << "There is no slot 0: the slot table has slots 1 to 127.";
     QTest::newRow("slot in use") << 1 << "a.png" << screen << int(OperationResult::Invalid)
                                  << "Slot 1 is in use: delete its image first.";
 }
@@ -230,12 +227,10 @@ void TestResourceOperations::deleteSlot_data()
     QTest::addColumn<QString>("note");
     QTest::newRow("an image") << 2 << int(OperationResult::Done) << QString();
     QTest::newRow("an empty slot") << 4 << int(OperationResult::Invalid) << "Slot 4 is empty.";
-    QTest::newRow("beyond the table")
-        << 200 << int(OperationResult::Invalid)
-        << "There is no slot 200: the slot table has slots 1 to 127.";
-    QTest::newRow("below the table")
-        << -1 << int(OperationResult::Invalid)
-        << "There is no slot -1: the slot table has slots 1 to 127.";
+    QTest::newRow("beyond the table") << 200 << int(OperationResult::Invalid)
+                                      << "There is no slot 200: the slot table has slots 1 to 127.";
+    QTest::newRow("below the table") << -1 << int(OperationResult::Invalid)
+                                     << "There is no slot -1: the slot table has slots 1 to 127.";
 }
 
 void TestResourceOperations::deleteSlot()
@@ -323,13 +318,12 @@ void TestResourceOperations::exportPicture_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("note");
-    QTest::newRow("the background") << 1 << false << "out.png" << int(OperationResult::Done)
-                                    << QString();
-    QTest::newRow("an empty slot") << 4 << false << "out.png" << int(OperationResult::Invalid)
-                                   << "Slot 4 is empty.";
-    QTest::newRow("beyond the table")
-        << 128 << false << "out.png" << int(OperationResult::Invalid)
-        << "There is no slot 128: the slot table has slots 1 to 127.";
+    QTest::newRow("the background")
+        << 1 << false << "out.png" << int(OperationResult::Done) << QString();
+    QTest::newRow("an empty slot")
+        << 4 << false << "out.png" << int(OperationResult::Invalid) << "Slot 4 is empty.";
+    QTest::newRow("beyond the table") << 128 << false << "out.png" << int(OperationResult::Invalid)
+                                      << "There is no slot 128: the slot table has slots 1 to 127.";
     QTest::newRow("no reply") << 2 << true << "out.png" << int(OperationResult::Failed)
                               << "Resource read timeout";
     QTest::newRow("no folder for the file")

@@ -2,8 +2,8 @@
 // identification, the slot table load and slot reads.
 #include "tests/resources/resourcefixture.h"
 
-#include "ui/progressbarreport.h"
 #include "sim/simsamples.h"
+#include "ui/progressbarreport.h"
 
 #include <QPointer>
 #include <QProgressBar>
@@ -285,7 +285,7 @@ void TestResources::overlappingPiecesCountOnce()
     const QByteArray bytes = f.onModule(slot);
     f.module->setAnswering(false);
     // Out of order, overlapping, one repeated: six pieces in, bytes 256 to 279 still missing.
-    const QVector<QPair<int, int>> pieces = {{280, 40}, {0, 56},   {50, 56}, {50, 56},
+    const QVector<QPair<int, int>> pieces = {{280, 40}, {0, 56},   {50, 56},  {50, 56},
                                              {100, 56}, {150, 56}, {200, 56}, {250, 56}};
     QTimer::singleShot(0, f.dock, [&] {
         for (const auto &[offset, length] : pieces) {

@@ -3,9 +3,9 @@
 #include "link/usbbus.h"
 #include "tests/resources/resourcefixture.h"
 
-#include "ui/progressbarreport.h"
 #include "sim/simsamples.h"
 #include "tests/support/ackinglink.h"
+#include "ui/progressbarreport.h"
 
 #include <QProgressBar>
 #include <QTest>
@@ -14,8 +14,8 @@
 
 using namespace ResourceTest;
 
-namespace {
-
+namespace
+{
 
 QByteArray tableEntry(uint16_t type, uint32_t address, uint32_t size)
 {
@@ -92,14 +92,14 @@ void TestResourceSave::placesImagesUpToTheMemoryEnd_data()
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("result");
     QTest::addColumn<int>("address");
-    QTest::newRow("ends at the end") << Memory - AboveSamples << int(ResourceMemory::Saved)
-                                     << AboveSamples;
-    QTest::newRow("one byte more: compacted") << Memory - AboveSamples + 1
-                                              << int(ResourceMemory::Saved) << Compacted;
-    QTest::newRow("compacted, ends at the end") << Memory - Compacted
-                                                << int(ResourceMemory::Saved) << Compacted;
-    QTest::newRow("one byte more: does not fit") << Memory - Compacted + 1
-                                                 << int(ResourceMemory::DoesNotFit) << 0;
+    QTest::newRow("ends at the end")
+        << Memory - AboveSamples << int(ResourceMemory::Saved) << AboveSamples;
+    QTest::newRow("one byte more: compacted")
+        << Memory - AboveSamples + 1 << int(ResourceMemory::Saved) << Compacted;
+    QTest::newRow("compacted, ends at the end")
+        << Memory - Compacted << int(ResourceMemory::Saved) << Compacted;
+    QTest::newRow("one byte more: does not fit")
+        << Memory - Compacted + 1 << int(ResourceMemory::DoesNotFit) << 0;
 }
 
 void TestResourceSave::placesImagesUpToTheMemoryEnd()
@@ -239,7 +239,6 @@ void TestResourceSave::failedCompactionChangesNothing()
     }
 }
 
-
 // A flash data transfer that fails mid-save: the model is cleared only once the save has
 // returned, from the event loop, and the save reports its phase's failure.
 void TestResourceSave::failedSendEndsTheSaveWithoutPullingTheModelAway()
@@ -278,9 +277,8 @@ void TestResourceSave::tableEntryArrivingDuringTheSaveEndsIt()
     QVERIFY(memory.setSlot(1, 1, 1, 50, 0, "New",
                            reinterpret_cast<const uint8_t *>(image.constData()), image.size()));
     const QByteArray late = tableEntry(1, Sector, 5000); // where slot 1 is placed
-    AckingLink::later([&] {
-        memory.onReadData(64, reinterpret_cast<const uint8_t *>(late.constData()), 32);
-    });
+    AckingLink::later(
+        [&] { memory.onReadData(64, reinterpret_cast<const uint8_t *>(late.constData()), 32); });
 
     QVERIFY(memory.save() != ResourceMemory::Saved);
     QVERIFY(memory.isModified());

@@ -438,20 +438,20 @@ void TestResourcesManager::pictureClaims_data()
     QTest::newRow("JPEG") << encodedPicture(picture, "JPG") << QSize(2, 3) << true;
     QTest::newRow("BMP") << encodedPicture(picture, "BMP") << QSize(2, 3) << true;
     // Refused on what the header says: nothing is decoded.
-    QTest::newRow("header wider than a slot") << bmpClaiming(70000, 3) << QSize(70000, 3)
-                                              << false;
-    QTest::newRow("header beyond an int of bytes") << jpegClaiming(40000, 40000)
-                                                   << QSize(40000, 40000) << false;
+    QTest::newRow("header wider than a slot") << bmpClaiming(70000, 3) << QSize(70000, 3) << false;
+    QTest::newRow("header beyond an int of bytes")
+        << jpegClaiming(40000, 40000) << QSize(40000, 40000) << false;
     QTest::newRow("not a picture") << QByteArray("not a picture") << QSize() << false;
     // The picture a GIF's frames are painted on is its logical screen, however small the
     // first frame is.
-    QTest::newRow("GIF screen wider than its frame") << gifOnScreen(3000, 2) << QSize(3000, 2)
-                                                     << true;
-    QTest::newRow("GIF screen taller than its frame") << gifOnScreen(2, 3000) << QSize(2, 3000)
-                                                      << true;
+    QTest::newRow("GIF screen wider than its frame")
+        << gifOnScreen(3000, 2) << QSize(3000, 2) << true;
+    QTest::newRow("GIF screen taller than its frame")
+        << gifOnScreen(2, 3000) << QSize(2, 3000) << true;
     QImage large(40, 30, QImage::Format_RGB32);
     large.fill(Qt::green);
-    QTest::newRow("icon holding a larger PNG") << iconHoldingPng(encodedPicture(large, "PNG")) << QSize(40, 30) << true;
+    QTest::newRow("icon holding a larger PNG")
+        << iconHoldingPng(encodedPicture(large, "PNG")) << QSize(40, 30) << true;
     // Qt's icon reader takes the byte count of the directory entry in one piece.
     QByteArray runsPast = iconHoldingPng(encodedPicture(large, "PNG"));
     qToLittleEndian<quint32>(0x7FFFFFFE, runsPast.data() + 14);
@@ -521,23 +521,21 @@ void TestResourcesManager::roomLeft_data()
     };
     constexpr uint32_t FourMiBChip = 0xEF4016;
     // Files of a few hundred bytes that claim pictures of gigabytes: refused before decoding.
-    QTest::newRow("PNG claiming 16000 x 16000") << pngClaiming(16000, 16000) << "png"
-                                                << FourMiBChip << QSize(16000, 16000)
-                                                << "critical";
-    QTest::newRow("GIF screen of 49858 x 5121") << gifOnScreen(49858, 5121) << "gif"
-                                                << FourMiBChip << QSize(49858, 5121)
-                                                << "critical";
+    QTest::newRow("PNG claiming 16000 x 16000")
+        << pngClaiming(16000, 16000) << "png" << FourMiBChip << QSize(16000, 16000) << "critical";
+    QTest::newRow("GIF screen of 49858 x 5121")
+        << gifOnScreen(49858, 5121) << "gif" << FourMiBChip << QSize(49858, 5121) << "critical";
     QTest::newRow("icon holding such a PNG") << iconHoldingPng(pngClaiming(16000, 16000)) << "ico"
                                              << FourMiBChip << QSize(16000, 16000) << "critical";
     QTest::newRow("the screen") << picture(320, 240) << "png" << FourMiBChip << QSize(320, 240)
                                 << "";
-    QTest::newRow("larger than the screen") << picture(400, 300) << "png" << FourMiBChip
-                                            << QSize(400, 300) << "information";
+    QTest::newRow("larger than the screen")
+        << picture(400, 300) << "png" << FourMiBChip << QSize(400, 300) << "information";
     // The samples take the table's sector and 42 more of the 512: 469 sectors are left.
-    QTest::newRow("filling the room left") << picture(2048, 469) << "png" << TwoMiBChip
-                                           << QSize(2048, 469) << "information";
-    QTest::newRow("a column beyond the room left") << picture(2049, 469) << "png" << TwoMiBChip
-                                                   << QSize(2049, 469) << "critical";
+    QTest::newRow("filling the room left")
+        << picture(2048, 469) << "png" << TwoMiBChip << QSize(2048, 469) << "information";
+    QTest::newRow("a column beyond the room left")
+        << picture(2049, 469) << "png" << TwoMiBChip << QSize(2049, 469) << "critical";
 }
 
 // A picture is taken only when its pixels fit the room the memory has left; one larger
@@ -906,8 +904,8 @@ void TestResourcesManager::columnsShowWholeTexts()
     f.expectDialog(prompts, [](Controls &c) {
         c.dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(c.dialog));
-        QCOMPARE(c.row(5), (QStringList{"5", "A sixteen-letter", "Image TB", "320x240 16bpp",
-                                        "153600"}));
+        QCOMPARE(c.row(5),
+                 (QStringList{"5", "A sixteen-letter", "Image TB", "320x240 16bpp", "153600"}));
         const int nameColumn = 1;
         QTRY_VERIFY2(cutColumns(c.tree, nameColumn).isEmpty(),
                      qPrintable(cutColumns(c.tree, nameColumn).join("; ")));

@@ -428,8 +428,7 @@ void TestSim::pacedModuleAnswersAfterItsWork_data()
     // A read waits behind an erase: the module answers one message after the other.
     QTest::newRow("read behind an erase")
         << packet(flashRequest(0x0005, 0, 0x100000)) + packet(flashRequest(0x0003, 8, 0x100000))
-        << 0x0203 << 1
-        << SimPace::SectorEraseUs;
+        << 0x0203 << 1 << SimPace::SectorEraseUs;
 }
 
 void TestSim::pacedModuleAnswersAfterItsWork()

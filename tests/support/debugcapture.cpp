@@ -4,7 +4,8 @@
 #include <QMutexLocker>
 #include <QtGlobal>
 
-namespace {
+namespace
+{
 QMutex g_mutex;
 QStringList g_lines;
 QtMessageHandler g_previous = nullptr;

@@ -12,7 +12,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-namespace {
+namespace
+{
 bool hasReady(const QSignalSpy &spy)
 {
     for (const QList<QVariant> &arguments : spy) {
@@ -134,9 +135,7 @@ bool WindowFixture::settle(int timeoutMs)
     const QString line = QStringLiteral("Received unknown usb data 514 (%1)").arg(length);
     const int before = lines().count(line);
     return QTest::qWaitFor(
-        [&] {
-            return lines().count(line) > before && !dock()->operationGate()->isBusy();
-        },
+        [&] { return lines().count(line) > before && !dock()->operationGate()->isBusy(); },
         timeoutMs);
 }
 

@@ -3,8 +3,8 @@
 #include "sim/simulatedbus.h"
 #include "sim/virtualorvane.h"
 
-#include <QSignalSpy>
 #include <QImage>
+#include <QSignalSpy>
 #include <QStringList>
 #include <QVector>
 

@@ -19,8 +19,7 @@ FullDisk::FullDisk(int kibibytes)
     }
     const QByteArray options = "size=" + QByteArray::number(kibibytes) + "k";
     if (mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0,
-              options.constData())
-        != 0) {
+              options.constData()) != 0) {
         m_skipReason = QStringLiteral("cannot mount a small tmpfs here (%1)")
                            .arg(QString::fromLocal8Bit(std::strerror(errno)));
         return;

@@ -39,8 +39,8 @@ void ScriptedPrompts::expectText(const QString &title, const QString &text)
 
 void ScriptedPrompts::expectDialog(const QString &title, DialogScript script)
 {
-    m_script.append({QStringLiteral("dialog"), title, Prompts::NoButton, QString(),
-                     std::move(script)});
+    m_script.append(
+        {QStringLiteral("dialog"), title, Prompts::NoButton, QString(), std::move(script)});
 }
 
 void ScriptedPrompts::expectFile(const QString &kind, const QString &title, const QString &path)
@@ -48,8 +48,7 @@ void ScriptedPrompts::expectFile(const QString &kind, const QString &title, cons
     m_script.append({kind, title, Prompts::NoButton, path});
 }
 
-void ScriptedPrompts::allowButton(const QString &kind, const QString &title,
-                                  Prompts::Button answer)
+void ScriptedPrompts::allowButton(const QString &kind, const QString &title, Prompts::Button answer)
 {
     m_allowed.append({kind, title, answer, QString()});
 }
@@ -61,8 +60,8 @@ void ScriptedPrompts::allowValue(const QString &kind, const QString &title, cons
 
 void ScriptedPrompts::allowDialog(const QString &title, DialogScript script)
 {
-    m_allowed.append({QStringLiteral("dialog"), title, Prompts::NoButton, QString(),
-                      std::move(script)});
+    m_allowed.append(
+        {QStringLiteral("dialog"), title, Prompts::NoButton, QString(), std::move(script)});
 }
 
 QStringList ScriptedPrompts::problems() const
@@ -93,7 +92,7 @@ bool ScriptedPrompts::take(const QString &kind, const QString &title, const QStr
 }
 
 Prompts::Button ScriptedPrompts::button(const QString &kind, const QString &title,
-                                                    const QString &text)
+                                        const QString &text)
 {
     Answer answer;
     return take(kind, title, text, &answer) ? answer.button : Prompts::No;
@@ -110,10 +109,8 @@ QString ScriptedPrompts::value(const QString &kind, const QString &title, const 
     return taken ? answer.value : QString();
 }
 
-Prompts::Button ScriptedPrompts::question(QObject *, const QString &title,
-                                                      const QString &text,
-                                                      Prompts::Buttons buttons,
-                                                      Prompts::Button defaultButton)
+Prompts::Button ScriptedPrompts::question(QObject *, const QString &title, const QString &text,
+                                          Prompts::Buttons buttons, Prompts::Button defaultButton)
 {
     const Prompts::Button answer = button(QStringLiteral("question"), title, text);
     records.last().buttons = buttons;
@@ -121,26 +118,20 @@ Prompts::Button ScriptedPrompts::question(QObject *, const QString &title,
     return answer;
 }
 
-Prompts::Button ScriptedPrompts::information(QObject *, const QString &title,
-                                                         const QString &text,
-                                                         Prompts::Buttons,
-                                                         Prompts::Button)
+Prompts::Button ScriptedPrompts::information(QObject *, const QString &title, const QString &text,
+                                             Prompts::Buttons, Prompts::Button)
 {
     return button(QStringLiteral("information"), title, text);
 }
 
-Prompts::Button ScriptedPrompts::warning(QObject *, const QString &title,
-                                                     const QString &text,
-                                                     Prompts::Buttons,
-                                                     Prompts::Button)
+Prompts::Button ScriptedPrompts::warning(QObject *, const QString &title, const QString &text,
+                                         Prompts::Buttons, Prompts::Button)
 {
     return button(QStringLiteral("warning"), title, text);
 }
 
-Prompts::Button ScriptedPrompts::critical(QObject *, const QString &title,
-                                                      const QString &text,
-                                                      Prompts::Buttons,
-                                                      Prompts::Button)
+Prompts::Button ScriptedPrompts::critical(QObject *, const QString &title, const QString &text,
+                                          Prompts::Buttons, Prompts::Button)
 {
     return button(QStringLiteral("critical"), title, text);
 }
@@ -171,8 +162,7 @@ QString ScriptedPrompts::chooseSaveFileName(QObject *, const QString &caption, c
     return value(QStringLiteral("save"), caption, dir, nullptr);
 }
 
-QString ScriptedPrompts::getExistingDirectory(QObject *, const QString &caption,
-                                              const QString &dir)
+QString ScriptedPrompts::getExistingDirectory(QObject *, const QString &caption, const QString &dir)
 {
     return value(QStringLiteral("directory"), caption, dir, nullptr);
 }
@@ -193,8 +183,8 @@ int ScriptedPrompts::exec(QObject *object)
     auto *dialog = qobject_cast<QDialog *>(object);
     Q_ASSERT(dialog);
     Answer answer;
-    if (!take(QStringLiteral("dialog"), dialog->windowTitle(), dialog->objectName(), &answer)
-        || !answer.dialog) {
+    if (!take(QStringLiteral("dialog"), dialog->windowTitle(), dialog->objectName(), &answer) ||
+        !answer.dialog) {
         return QDialog::Rejected;
     }
     // The script acts while the dialog counts as open, as inside a real modal loop.

@@ -13,8 +13,7 @@
 class ScriptedPrompts : public Prompts
 {
 public:
-    struct Record
-    {
+    struct Record {
         QString kind;
         QString title;
         QString text;
@@ -49,20 +48,16 @@ public:
     QVector<QUrl> openedUrls;
     int quitCalls = 0;
 
-    Prompts::Button question(QObject *, const QString &title, const QString &text,
-                                         Prompts::Buttons,
-                                         Prompts::Button) override;
+    Prompts::Button question(QObject *, const QString &title, const QString &text, Prompts::Buttons,
+                             Prompts::Button) override;
     Prompts::Button information(QObject *, const QString &title, const QString &text,
-                                            Prompts::Buttons,
-                                            Prompts::Button) override;
-    Prompts::Button warning(QObject *, const QString &title, const QString &text,
-                                        Prompts::Buttons,
-                                        Prompts::Button) override;
-    Prompts::Button critical(QObject *, const QString &title, const QString &text,
-                                         Prompts::Buttons,
-                                         Prompts::Button) override;
-    QString getItem(QObject *, const QString &title, const QString &label,
-                    const QStringList &items, int current, bool editable, bool *ok) override;
+                                Prompts::Buttons, Prompts::Button) override;
+    Prompts::Button warning(QObject *, const QString &title, const QString &text, Prompts::Buttons,
+                            Prompts::Button) override;
+    Prompts::Button critical(QObject *, const QString &title, const QString &text, Prompts::Buttons,
+                             Prompts::Button) override;
+    QString getItem(QObject *, const QString &title, const QString &label, const QStringList &items,
+                    int current, bool editable, bool *ok) override;
     QString getText(QObject *, const QString &title, const QString &label, const QString &text,
                     bool *ok) override;
     QString getOpenFileName(QObject *, const QString &caption, const QString &dir,
@@ -79,8 +74,7 @@ protected:
                                const QString &filter, const QString &defaultSuffix) override;
 
 private:
-    struct Answer
-    {
+    struct Answer {
         QString kind;
         QString title;
         Prompts::Button button = Prompts::NoButton;
@@ -90,8 +84,7 @@ private:
 
     // Takes the queued answer for the prompt, or records that it was unexpected.
     bool take(const QString &kind, const QString &title, const QString &text, Answer *answer);
-    Prompts::Button button(const QString &kind, const QString &title,
-                                       const QString &text);
+    Prompts::Button button(const QString &kind, const QString &title, const QString &text);
     QString value(const QString &kind, const QString &title, const QString &text, bool *ok);
 
     QVector<Answer> m_script;

@@ -181,8 +181,8 @@ void TestLibusbBus::dockConnectsAndLoads()
                                   QStringLiteral("Scan complete. Found 1 device."),
                                   QStringLiteral("Device connected")};
     QCOMPARE(lines().mid(0, 3), expected);
-    QVERIFY(
-        lines().contains(QStringLiteral("Version: frm:112, io:103 hw:2 flash:ef4016 presets:80020")));
+    QVERIFY(lines().contains(
+        QStringLiteral("Version: frm:112, io:103 hw:2 flash:ef4016 presets:80020")));
     QVERIFY(lines().contains(QStringLiteral("Resource memory slots: 128")));
     QVERIFY(lines().contains(QStringLiteral("Found configurations: 9")));
     QCOMPARE(lines().filter(QStringLiteral("rror")), QStringList());
