@@ -136,8 +136,10 @@ void TestFirmware::arrivalDuringTheUpdateWaitsForTheRestart()
 {
     ScriptedPrompts prompts;
     prompts.expectItem(Firmware, QStringLiteral("Encoder on the Left"));
-    DockFixture f({}, DockFixture::Plug::Nothing);
-    VirtualOrvane *updated = f.bus.plugIn(setup(0xFF00));
+    // On the bus before the program starts: its first scan opens it and no arrival of it is
+    // reported, so the one arrival the watch reports is the other module's.
+    DockFixture f(setup(0xFF00));
+    VirtualOrvane *updated = f.module;
     VirtualOrvane *other = nullptr;
     QObject::connect(f.dock->module(), &Module::firmwareProgress, f.dock, [&](int value, int) {
         if (!other && value >= 10 * 4096) {
@@ -148,7 +150,6 @@ void TestFirmware::arrivalDuringTheUpdateWaitsForTheRestart()
             QCoreApplication::sendPostedEvents(f.dock->module());
         }
     });
-    f.dock->scan();
     QTRY_COMPARE(updated->sectorWrites(), 50);
     QVERIFY(other);
     QTRY_VERIFY_WITH_TIMEOUT(f.dock->isConnected() && f.dock->module()->versions(), 15000);
