@@ -5,6 +5,7 @@
 #include "core/operationgate.h"
 #include "diagnostics/diagnostics.h"
 #include "features/featuresettings.h"
+#include "firmware/firmwareupdate.h"
 #include "link/usbbus.h"
 #include "link/usblistener.h"
 #include "presets/presetstore.h"
@@ -28,10 +29,16 @@ Module::Module(UsbBus *bus, QObject *parent)
     });
     m_rescanTimer = new QTimer(this);
     m_rescanTimer->setSingleShot(true);
-    connect(m_rescanTimer, &QTimer::timeout, this, &Module::scan);
+    connect(m_rescanTimer, &QTimer::timeout, this, &Module::rescanAfterRestart);
+    m_returnPoll = new QTimer(this);
+    connect(m_returnPoll, &QTimer::timeout, this, &Module::pollForReturn);
     registerCoreRoutes();
     m_featureSettings = new FeatureSettings(this, this);
     m_diagnostics = new Diagnostics(this, this);
+    m_firmwareUpdate = new FirmwareUpdate(this, this, this);
+    connect(m_firmwareUpdate, &FirmwareUpdate::firmwareProgress, this, &Module::firmwareProgress);
+    connect(m_firmwareUpdate, &FirmwareUpdate::firmwareProgressEnded, this,
+            &Module::firmwareProgressEnded);
     connect(this, &Module::connectionClosed, m_diagnostics, &Diagnostics::connectionClosed);
     connect(this, &Module::connectionChanged, m_diagnostics, &Diagnostics::setLinkReady);
     m_presets = new PresetStore(this);

@@ -17,6 +17,12 @@
 
 namespace
 {
+// The longest a module that restarted is waited for before the bus is scanned anyway: it
+// may come back where nothing tells of it (at an address it had before, or unseen).
+constexpr int RescanDelayMs = 5000;
+// How often the bus is looked at for its return where the bus reports no arrivals.
+constexpr int ReturnPollMs = 10;
+
 int deviceKey(int busNumber, int address)
 {
     return (busNumber << 16) | (address & 0xFF);
@@ -51,7 +57,77 @@ void Module::scan()
 
 bool Module::rescanPending() const
 {
-    return m_rescanTimer->isActive();
+    return m_rescanTimer->isActive() || m_returnPoll->isActive();
+}
+
+void Module::stopListening()
+{
+    m_listener->stop();
+    drainIn();
+}
+
+void Module::watchForReturn()
+{
+    m_restartedPort = m_connectedPort;
+    m_keysAtRestart.clear();
+    m_keysAtRestart.push_back(m_connectedKey);
+    for (const DeviceRow &row : m_deviceRows) {
+        m_keysAtRestart.push_back(row.key);
+    }
+    m_rescanTimer->start(RescanDelayMs);
+    // Where the bus reports arrivals, the module's own connects it.
+    if (!m_busWatched) {
+        m_returnPoll->start(ReturnPollMs);
+    }
+}
+
+bool Module::returnSeen() const
+{
+    UsbDevice **list = nullptr;
+    const long listed = m_bus->getDeviceList(&list);
+    if (listed < 0) {
+        return false;
+    }
+    bool back = false;
+    for (long i = 0; i < listed && !back; ++i) {
+        UsbDevice *device = list[i];
+        UsbDeviceDescriptor descriptor;
+        if (m_bus->getDeviceDescriptor(device, &descriptor) < 0 ||
+            descriptor.idVendor != UsbLink::VendorId ||
+            descriptor.idProduct != UsbLink::ProductId) {
+            continue;
+        }
+        // Until it has gone, the module that restarts is still listed as it was.
+        const int key = deviceKey(m_bus->getBusNumber(device), m_bus->getDeviceAddress(device));
+        back = std::find(m_keysAtRestart.begin(), m_keysAtRestart.end(), key) ==
+                   m_keysAtRestart.end() &&
+               (m_restartedPort.isEmpty() || portOf(device) == m_restartedPort);
+    }
+    m_bus->freeDeviceList(list, true);
+    return back;
+}
+
+void Module::pollForReturn()
+{
+    if (!returnSeen()) {
+        return;
+    }
+    m_returnPoll->stop();
+    if (m_operationGate->isBusy()) {
+        // The end of the operation scans for it, not the upper bound.
+        m_rescanTimer->stop();
+        m_scanDeferred = true;
+        return;
+    }
+    // The upper bound stays until it is connected: a module that cannot be opened yet is
+    // scanned for again then.
+    scan();
+}
+
+void Module::rescanAfterRestart()
+{
+    m_returnPoll->stop();
+    scan();
 }
 
 int Module::rowToConnect() const
@@ -125,11 +201,11 @@ void Module::watchBus()
     // The bus calls from its own thread: the event reaches the module queued. The module ends
     // the watch before it goes, and events still queued for it go with it. A watch that
     // cannot be registered leaves the scans, as without hotplug.
-    m_bus->registerHotplug(UsbLink::VendorId, UsbLink::ProductId,
-                           [this](const UsbHotplugEvent &event) {
-                               QMetaObject::invokeMethod(
-                                   this, [this, event] { onHotplug(event); }, Qt::QueuedConnection);
-                           });
+    m_busWatched = m_bus->registerHotplug(
+                       UsbLink::VendorId, UsbLink::ProductId, [this](const UsbHotplugEvent &event) {
+                           QMetaObject::invokeMethod(
+                               this, [this, event] { onHotplug(event); }, Qt::QueuedConnection);
+                       }) == UsbError::Success;
 }
 
 void Module::onHotplug(const UsbHotplugEvent &event)
@@ -168,7 +244,7 @@ void Module::runDeferredScan()
     m_scanDeferred = false;
     // Right after a restart request the module may still be on the bus as it was: the rescan
     // that waits for its return scans instead, or its arrival does.
-    if (m_rescanTimer->isActive()) {
+    if (rescanPending()) {
         return;
     }
     QMetaObject::invokeMethod(this, &Module::scanForArrival, Qt::QueuedConnection);
@@ -257,6 +333,7 @@ void Module::openUsb(int index)
     // rescan is not needed any more.
     if (m_restartedPort.isEmpty() || m_restartedPort == m_connectedPort) {
         m_rescanTimer->stop();
+        m_returnPoll->stop();
         m_restartedPort.clear();
     }
     m_listener->startListening(m_handle);

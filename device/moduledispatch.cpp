@@ -3,6 +3,7 @@
 
 #include "core/log.h"
 #include "core/waiter.h"
+#include "firmware/firmwareupdate.h"
 #include "link/usblistener.h"
 #include "presets/presetstore.h"
 
@@ -122,12 +123,36 @@ void Module::decideOnVersion(const Packet &message)
     // The update and the upgrade question ask the user and run loops of their own: they
     // start from the event loop, not inside the dispatcher.
     if (isLoaderVersion(version)) {
-        postToConnection([this] { updateFirmware(); });
+        postToConnection([this] { m_firmwareUpdate->updateFirmware(); });
     } else if (!isOldFirmware(version)) {
         sendPacket(Packet::withCode(Msg::ConfigCountRequest, 2));
         m_resourceMemory.identify(message.u32(8));
         m_presets->setPresetsWord(message.u32(12));
     } else {
-        postToConnection([this] { checkOldFirmware(); });
+        postToConnection([this] { m_firmwareUpdate->checkOldFirmware(); });
+    }
+}
+
+bool Module::inUpdateLoader() const
+{
+    return isConnected() && m_versionKnown && isLoaderVersion(m_firmwareVersion);
+}
+
+bool Module::firmwareUpdateAvailable() const
+{
+    return isConnected() && m_versionKnown &&
+           (isOldFirmware(m_firmwareVersion) || isLoaderVersion(m_firmwareVersion));
+}
+
+// The update the version decision offers, asked for again (say after a cancelled question).
+void Module::startFirmwareUpdate()
+{
+    if (!firmwareUpdateAvailable()) {
+        return;
+    }
+    if (isLoaderVersion(m_firmwareVersion)) {
+        m_firmwareUpdate->updateFirmware();
+    } else {
+        m_firmwareUpdate->checkOldFirmware();
     }
 }

@@ -2,6 +2,7 @@
 #include "app/usbdock.h"
 #include "device/module.h"
 #include "firmware/firmwareimages.h"
+#include "firmware/firmwareupdate.h"
 #include "link/usblistener.h"
 #include "tests/support/debugcapture.h"
 #include "tests/support/dockfixture.h"
@@ -331,13 +332,13 @@ void TestFirmware::chunkReplyWithLengthBitsIsAccepted()
     f.module->setLoaderReplyLength(8);
 
     const QByteArray chunk(60, '\x5A');
-    QVERIFY(f.dock->module()->sendFirmwareChunk(
+    QVERIFY(f.dock->module()->firmwareUpdate()->sendFirmwareChunk(
         0, reinterpret_cast<const uint8_t *>(chunk.constData()), 60));
     const QByteArray last = f.module->trace().last().bytes;
     QCOMPARE(last.size(), 8);
     QVERIFY((uchar(last[1]) >> 2) == 8); // the reply's length bits were set
     // An offset the loader does not expect is refused.
-    QVERIFY(!f.dock->module()->sendFirmwareChunk(
+    QVERIFY(!f.dock->module()->firmwareUpdate()->sendFirmwareChunk(
         600, reinterpret_cast<const uint8_t *>(chunk.constData()), 60));
 }
 
