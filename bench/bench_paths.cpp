@@ -125,7 +125,8 @@ void start(BenchTable &table)
         QStringLiteral("link, %1 round trips, DeferredReload 100 ms").arg(StartRoundTrips));
 }
 
-void firmwareUpdate(BenchTable &table)
+// Where the bus reports no arrivals, the program looks for the module's return itself.
+void firmwareUpdate(BenchTable &table, bool hotplug)
 {
     QTemporaryDir folder;
     FirmwareImages::setFolder(folder.path());
@@ -144,6 +145,7 @@ void firmwareUpdate(BenchTable &table)
     prompts.expectItem(title, QStringLiteral("Encoder on the Left"));
     prompts.expectButton(QStringLiteral("information"), title, Prompts::Ok);
     Session s(setup);
+    s.bus.setHotplugSupported(hotplug);
     s.module->holdDisplay(true);
     QElapsedTimer clock;
     clock.start();
@@ -155,7 +157,8 @@ void firmwareUpdate(BenchTable &table)
     // old firmware's start, and the start after the update.
     const int roundTrips =
         s.module->firmwareChunks() + s.module->sectorWrites() + 2 * StartRoundTrips;
-    table.addTimed("firmware update old -> editor", ms,
+    table.addTimed(hotplug ? "firmware update old -> editor" : "firmware old -> editor, no hotplug",
+                   ms,
                    BenchTable::floorMs(s.counters(), roundTrips, 2 * RestartMs + DeferredReloadMs),
                    QStringLiteral("link or flash, %1 round trips, 2 x Restart 300 ms, "
                                   "DeferredReload 100 ms")
@@ -393,7 +396,8 @@ int main(int argc, char **argv)
     ScriptedPrompts unscripted;
     BenchTable table;
     start(table);
-    firmwareUpdate(table);
+    firmwareUpdate(table, true);
+    firmwareUpdate(table, false);
     readAllSlots(table);
     saveImages(table);
     backupAndRestore(table);
