@@ -237,7 +237,11 @@ void TestFirmware::returnIsConnectedOnceSeen()
     QCOMPARE(module->versions()->firmware, uint16_t(0x0112));
     QCOMPARE(f.countLines(QStringLiteral("Scan for devices...")), 1 + restarts);
     // Each scan lists twice: the list cleared, then filled.
-    QCOMPARE(pendingAtScan, QList<bool>() << QVector<bool>(2 * restarts, true).toList());
+    QList<bool> eachPending;
+    for (int list = 0; list < 2 * restarts; ++list) {
+        eachPending.append(true);
+    }
+    QCOMPARE(pendingAtScan, eachPending);
     QVERIFY(!module->rescanPending());
     QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
 }
