@@ -150,7 +150,14 @@ public:
     int openError() const { return m_openError; }
     void closeUsb();
     void newData();
+    // Sends a parameter's current value; a new view choice (host 0, parameter 0) only marks
+    // the rows of the global and the new view host. For an operation that sends many values
+    // and reads them back once at its end (a preset file, a backup's values put back).
     void cmdParSet(int host, int par);
+    // The one way a face sends a value the user chose (an editor, undo, the command line):
+    // as cmdParSet, and a new view choice moves the editors to the new view host once the
+    // module has switched.
+    void setParameter(int host, int par);
     void cmdPresetSave();
     void reloadParams();
     void updateSelectedHosts();
@@ -236,7 +243,8 @@ private:
     // The host of a parameter message, or null after logging why it is out of range.
     HostEntry *hostOfParameter(int configuration, int index);
     void discardHosts();
-    void followModuleView();
+    // The view changed: the parameters are read again from the event loop.
+    void followView();
     static uint32_t definitionKey(int configuration, int parameter)
     {
         return uint32_t(uint16_t(configuration)) << 16 | uint16_t(parameter);
