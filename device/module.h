@@ -151,12 +151,13 @@ public:
     void closeUsb();
     void newData();
     // Sends a parameter's current value; a new view choice (host 0, parameter 0) only marks
-    // the rows of the global and the new view host. For an operation that sends many values
-    // and reads them back once at its end (a preset file, a backup's values put back).
+    // the rows of the global and the new view host. For the operations that send many
+    // values and read them back once at their end (a preset file, a backup's values put
+    // back), and for the device dock's slot of that name (the host view's colours).
     void cmdParSet(int host, int par);
-    // The one way a face sends a value the user chose (an editor, undo, the command line):
-    // as cmdParSet, and a new view choice moves the editors to the new view host once the
-    // module has switched.
+    // A value the user chose (the Parameters dock, undo, the command line): sent as
+    // cmdParSet sends it, and a new view choice then moves the editors to the new view host
+    // once the module has switched. The rule for a view choice lives here and in cmdParSet.
     void setParameter(int host, int par);
     void cmdPresetSave();
     void reloadParams();
