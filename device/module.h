@@ -244,6 +244,8 @@ private:
     // The host of a parameter message, or null after logging why it is out of range.
     HostEntry *hostOfParameter(int configuration, int index);
     void discardHosts();
+    // The module loaded a preset slot: its values are read again once it has applied them.
+    void reloadAfterPresetLoad();
     // The view changed: the parameters are read again from the event loop.
     void followView();
     static uint32_t definitionKey(int configuration, int parameter)
