@@ -45,7 +45,7 @@ Module::Module(UsbBus *bus, QObject *parent)
 void Module::start()
 {
     if (m_bus->init() < 0) {
-        appendLine(tr("Error in usb communication init"));
+        appendLine(logText("Error in usb communication init"));
     }
     watchBus();
     scan();
@@ -54,7 +54,7 @@ void Module::start()
 int Module::startListing()
 {
     if (m_bus->init() < 0) {
-        appendLine(tr("Error in usb communication init"));
+        appendLine(logText("Error in usb communication init"));
     }
     watchBus();
     int matchingRow = -1;

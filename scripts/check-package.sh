@@ -25,6 +25,7 @@ expected=(
     usr/share/metainfo/meterdeck.metainfo.xml
     usr/share/man/man1/meterdeck.1.gz
     usr/share/meterdeck/firmware/README
+    usr/share/meterdeck/translations/meterdeck_de.qm
     usr/share/doc/meterdeck/copyright
     usr/share/doc/meterdeck/changelog.gz
     usr/share/doc/meterdeck/README.md.gz
@@ -71,6 +72,10 @@ grep -qx 'Exec=meterdeck' "$desktop" && grep -qx 'Icon=meterdeck' "$desktop" &&
     grep -qx 'Categories=Utility;HardwareSettings;' "$desktop" &&
     pass "desktop entry starts meterdeck with its icon, under Utility" ||
     fail "desktop entry's Exec, Icon or Categories"
+grep -q '^Comment\[de\]=' "$desktop" &&
+    grep -q '<summary xml:lang="de">' "$tree/usr/share/metainfo/meterdeck.metainfo.xml" &&
+    pass "desktop entry and metainfo carry the German name and summary" ||
+    fail "German name or summary"
 if command -v appstreamcli >/dev/null; then
     # The id is not reverse-DNS until the project has a domain of its own.
     appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info \
