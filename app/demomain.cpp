@@ -158,7 +158,10 @@ int main(int argc, char *argv[])
             });
         }
         window.show();
-        QAction *screenEntry = window.menuEntry(QStringLiteral("View"), QStringLiteral("Screen"));
+        // The menus speak the window's language.
+        QAction *screenEntry = window.menuEntry(
+            QCoreApplication::translate("MainWindow", "&View").remove(QLatin1Char('&')),
+            QCoreApplication::translate("MainWindow", "&Screen").remove(QLatin1Char('&')));
         if (options.screen && !screenEntry->isChecked()) {
             screenEntry->trigger();
         }
