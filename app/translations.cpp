@@ -5,18 +5,32 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSettings>
 #include <QTranslator>
 
 #include <cstring>
+
+// The translations are built into the window programs' library; this pulls them in, once.
+// (Outside any namespace: the macro declares the resource's function.)
+static void registerBuiltInTranslations()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(meterdeck_translations);
+        return true;
+    }();
+    Q_UNUSED(registered)
+}
 
 namespace
 {
 
 const QString ResourceFolder = QStringLiteral(":/translations");
+const QString LanguageKey = QStringLiteral("window/language");
 
 // Where the program's own translations are: built into it, and installed beside it.
 QStringList translationFolders()
 {
+    registerBuiltInTranslations();
     QStringList folders{ResourceFolder};
 #ifdef MD_TRANSLATIONS_PATH
     folders << QStringLiteral(MD_TRANSLATIONS_PATH);
@@ -76,9 +90,8 @@ void installFile(const QString &path)
 
 QString Translations::install(const QString &code)
 {
-    // The translations are built into the window programs' library; this pulls them in.
-    Q_INIT_RESOURCE(meterdeck_translations);
-    const QString language = choose(code.isEmpty() ? userLanguages() : QStringList{code});
+    const QString wanted = code.isEmpty() ? saved() : code;
+    const QString language = choose(wanted.isEmpty() ? userLanguages() : QStringList{wanted});
     if (language.isEmpty()) {
         return language;
     }
@@ -93,6 +106,38 @@ QString Translations::install(const QString &code)
         delete qt;
     }
     return language;
+}
+
+QStringList Translations::available()
+{
+    QStringList codes;
+    for (const QString &folder : translationFolders()) {
+        const QStringList files =
+            QDir(folder).entryList({QStringLiteral("meterdeck_*.qm")}, QDir::Files);
+        for (const QString &file : files) {
+            const QString code = QFileInfo(file).completeBaseName().section(QLatin1Char('_'), 1);
+            if (!codes.contains(code)) {
+                codes << code;
+            }
+        }
+    }
+    codes.sort();
+    return codes;
+}
+
+QString Translations::saved()
+{
+    return QSettings().value(LanguageKey).toString();
+}
+
+void Translations::save(const QString &code)
+{
+    QSettings settings;
+    if (code.isEmpty()) {
+        settings.remove(LanguageKey);
+    } else {
+        settings.setValue(LanguageKey, code);
+    }
 }
 
 QStringList Translations::userLanguages()

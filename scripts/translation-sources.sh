@@ -2,7 +2,8 @@
 # Helpers shared by update-translations.sh and check-translations.sh (sourced, not run).
 # The window's sources are every C++ file and form of the tree but the command line's (ctl/
 # installs no translator: its output is English), the tests', benchmarks' and fuzzers'.
-# Outside a git work tree every such file under the folder counts.
+# In a git work tree: its tracked files and the new ones git does not ignore; outside one,
+# every such file under the folder.
 
 md_lupdate() {
     local candidate
@@ -20,7 +21,7 @@ md_lupdate() {
 md_translation_sources() {
     local files
     if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
-        files=$(git ls-files -- '*.cpp' '*.h' '*.ui')
+        files=$(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' '*.ui')
     else
         files=$(find . -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.ui' \) | sed 's|^\./||')
     fi

@@ -11,6 +11,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 
@@ -51,6 +54,7 @@ private Q_SLOTS:
     void germanWindowKeepsAnEnglishLog();
     void programsHelpFollowsTheLanguage_data();
     void programsHelpFollowsTheLanguage();
+    void languageMenuChoosesTheNextStartsLanguage();
 };
 
 void TestTranslations::followsTheUserLanguages_data()
@@ -191,6 +195,47 @@ void TestTranslations::programsHelpFollowsTheLanguage()
     const QString output = QString::fromUtf8(process.readAllStandardOutput());
     QCOMPARE(process.exitCode(), 0);
     QVERIFY2(output.contains(description), qPrintable(output));
+}
+
+void TestTranslations::languageMenuChoosesTheNextStartsLanguage()
+{
+    // The choice is kept in settings of the test's own.
+    QTemporaryDir settingsFolder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("MeterdeckLanguageTest"));
+    const QByteArray language = qgetenv("LANGUAGE");
+    qputenv("LANGUAGE", "en");
+    const auto restore = qScopeGuard([&language] {
+        QCoreApplication::setOrganizationName(QString());
+        qputenv("LANGUAGE", language);
+        removeTranslators();
+    });
+    QSettings().clear();
+
+    WindowFixture f({}, DockFixture::Plug::Nothing);
+    QAction *languages = f.window->menuEntry(QStringLiteral("View"), QStringLiteral("Language"));
+    QVERIFY(languages && languages->menu());
+    QMap<QString, QAction *> entries;
+    for (QAction *action : languages->menu()->actions()) {
+        entries.insert(action->text().remove(QLatin1Char('&')), action);
+    }
+    QCOMPARE(QStringList(entries.keys()),
+             (QStringList{"", "Deutsch", "English", "System Language"}));
+    QVERIFY(entries["System Language"]->isChecked());
+
+    entries["Deutsch"]->trigger();
+    QVERIFY(entries["Deutsch"]->isChecked());
+    QCOMPARE(f.window->statusBar()->currentMessage(),
+             QStringLiteral("The window speaks Deutsch from its next start."));
+    // The next start speaks German, though the environment asks for English ...
+    QCOMPARE(Translations::install(), QStringLiteral("de"));
+    removeTranslators();
+    // ... unless --language says otherwise.
+    QCOMPARE(Translations::install(QStringLiteral("en")), QString());
+
+    entries["System Language"]->trigger();
+    QCOMPARE(Translations::install(), QString());
+    QVERIFY(!QSettings().contains(QStringLiteral("window/language")));
 }
 
 QTEST_MAIN(TestTranslations)
