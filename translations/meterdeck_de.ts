@@ -261,7 +261,7 @@
     </message>
     <message>
         <source>%1 takes %2</source>
-        <translation>%1 nimmt %2</translation>
+        <translation>%1 erwartet %2</translation>
     </message>
     <message>
         <source>%1 for %2</source>
@@ -503,7 +503,7 @@ Verarbeitung:%3%</translation>
     </message>
     <message>
         <source>Features</source>
-        <translation>Funktionen</translation>
+        <translation>Moduleinstellungen</translation>
     </message>
     <message>
         <source>&quot;%1&quot; does not set a value: it takes KEY=VALUE.</source>
@@ -511,7 +511,7 @@ Verarbeitung:%3%</translation>
     </message>
     <message>
         <source>There is no feature setting &quot;%1&quot;.</source>
-        <translation>Es gibt keine Funktionseinstellung „%1“.</translation>
+        <translation>Es gibt keine Moduleinstellung „%1“.</translation>
     </message>
     <message>
         <source>a number from 0 to %1</source>
@@ -530,7 +530,7 @@ Verarbeitung:%3%</translation>
     <name>FeatureSettings</name>
     <message>
         <source>Features</source>
-        <translation>Funktionen</translation>
+        <translation>Moduleinstellungen</translation>
     </message>
     <message>
         <source>No module is connected.</source>
@@ -538,26 +538,26 @@ Verarbeitung:%3%</translation>
     </message>
     <message>
         <source>Features control is avaible since module firmware version 1.2</source>
-        <translation>Die Funktionen lassen sich ab der Modul-Firmware 1.2 einstellen</translation>
+        <translation>Die Moduleinstellungen lassen sich ab der Modul-Firmware 1.2 ändern</translation>
     </message>
     <message>
         <source>Features read timeout</source>
-        <translation>Zeitüberschreitung beim Lesen der Funktionen</translation>
+        <translation>Zeitüberschreitung beim Lesen der Moduleinstellungen</translation>
     </message>
     <message>
         <source>Features write timeout</source>
-        <translation>Zeitüberschreitung beim Schreiben der Funktionen</translation>
+        <translation>Zeitüberschreitung beim Schreiben der Moduleinstellungen</translation>
     </message>
     <message>
         <source>No feature setting was given.</source>
-        <translation>Es wurde keine Funktionseinstellung angegeben.</translation>
+        <translation>Es wurde keine Moduleinstellung angegeben.</translation>
     </message>
 </context>
 <context>
     <name>Features</name>
     <message>
         <source>Features</source>
-        <translation>Funktionen</translation>
+        <translation>Moduleinstellungen</translation>
     </message>
     <message>
         <source>Startup preset</source>
@@ -2223,7 +2223,7 @@ Linear</translation>
     </message>
     <message>
         <source>&amp;Features...</source>
-        <translation>&amp;Funktionen...</translation>
+        <translation>&amp;Moduleinstellungen...</translation>
     </message>
     <message>
         <source>Load &amp;Info...</source>
@@ -2450,7 +2450,7 @@ Mehr in %2.</translation>
     <name>ParNumberForm</name>
     <message>
         <source>Steps of %1</source>
-        <translation>Schritte von %1</translation>
+        <translation>In Schritten von %1</translation>
     </message>
 </context>
 <context>
@@ -3020,7 +3020,7 @@ Möchten Sie die Datei ersetzen?</translation>
     <name>StatusLine</name>
     <message>
         <source>Connecting...</source>
-        <translation>Verbinden...</translation>
+        <translation>Verbindung wird aufgebaut...</translation>
     </message>
     <message>
         <source>No module found: plug in the Orvane and press Scan</source>
@@ -3089,7 +3089,7 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
     <message>
         <source>Save &amp;To Device</source>
-        <translation>Im &amp;Gerät speichern</translation>
+        <translation>Im Gerät spei&amp;chern</translation>
     </message>
     <message>
         <source>Configurations:</source>
