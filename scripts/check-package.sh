@@ -120,6 +120,8 @@ for library in libusb-1.0-0 libqt6widgets6 libc6; do
     grep -q "$library" <<<"$depends" && pass "depends on $library" ||
         fail "no dependency on $library: $depends"
 done
+dpkg-deb --field "$deb" Recommends | grep -q qt6-translations-l10n &&
+    pass "recommends Qt's translations" || fail "does not recommend qt6-translations-l10n"
 dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./postinst | grep -q 'udevadm control --reload-rules' &&
     pass "postinst reloads the udev rules" || fail "postinst does not reload the udev rules"
 lintian --fail-on error "$deb" && pass "lintian: no errors" || fail "lintian reports errors"

@@ -5,7 +5,7 @@
     <name>Backup</name>
     <message>
         <source>Backup folder</source>
-        <translation>Ordner der Sicherung</translation>
+        <translation>Ordner für die Sicherung</translation>
     </message>
     <message>
         <source>%1: %2</source>
