@@ -2491,6 +2491,37 @@ Mehr in %2.</translation>
     </message>
 </context>
 <context>
+    <name>PresetFileOperations</name>
+    <message>
+        <source>Save Preset</source>
+        <translation>Preset speichern</translation>
+    </message>
+    <message>
+        <source>Load Preset</source>
+        <translation>Preset laden</translation>
+    </message>
+    <message>
+        <source>Preset (*.evp)</source>
+        <translation>Preset (*.evp)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Laden</translation>
+    </message>
+    <message>
+        <source>Cannot open file</source>
+        <translation>Datei kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>%1 is not a preset file</source>
+        <translation>%1 ist keine Preset-Datei</translation>
+    </message>
+</context>
+<context>
     <name>PresetSlotList</name>
     <message>
         <source>A name starting with &quot;ÿ&quot; would read as an empty slot.</source>
@@ -2527,37 +2558,6 @@ Mehr in %2.</translation>
     <message>
         <source>Spm</source>
         <translation>Spm</translation>
-    </message>
-</context>
-<context>
-    <name>PresetStore</name>
-    <message>
-        <source>Save Preset</source>
-        <translation>Preset speichern</translation>
-    </message>
-    <message>
-        <source>Load Preset</source>
-        <translation>Preset laden</translation>
-    </message>
-    <message>
-        <source>Preset (*.evp)</source>
-        <translation>Preset (*.evp)</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Speichern</translation>
-    </message>
-    <message>
-        <source>Load</source>
-        <translation>Laden</translation>
-    </message>
-    <message>
-        <source>Cannot open file</source>
-        <translation>Datei kann nicht geöffnet werden</translation>
-    </message>
-    <message>
-        <source>%1 is not a preset file</source>
-        <translation>%1 ist keine Preset-Datei</translation>
     </message>
 </context>
 <context>
