@@ -17,7 +17,8 @@ TSAN_TESTS ?= .
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all deps deps-checks demo test test-sanitize test-qt6 test-tsan deb check-package \
-        check-deb-install check-format check-layers bench fuzz clean
+        check-deb-install check-format check-layers check-translations update-translations bench fuzz \
+        clean
 
 all: $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
@@ -109,6 +110,14 @@ check-format: deps-checks
 
 check-layers:
 	scripts/check-layers.sh
+
+# Every text of the window translated in every translations/*.ts (lupdate, on copies);
+# update-translations brings the .ts files up to date for a translator.
+check-translations: deps
+	scripts/check-translations.sh
+
+update-translations: deps
+	scripts/update-translations.sh
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(QT6_BUILD) $(DEB_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)

@@ -2,6 +2,7 @@
 #include "app/commandline.h"
 #include "app/consoledock.h"
 #include "app/mainwindow.h"
+#include "app/translations.h"
 #include "core/lastusedfolder.h"
 #include "core/log.h"
 #include "core/pngfile.h"
@@ -77,7 +78,8 @@ bool parseOptions(const QStringList &arguments, WindowOptions *options, QString 
         QStringLiteral("record"),
         QCoreApplication::translate("demo", "Record the USB traffic to FILE."),
         QStringLiteral("FILE"));
-    parser.addOptions({log, quitAfter, screenshot, touch, replug, screen, colourEdit, record});
+    parser.addOptions({log, quitAfter, screenshot, touch, replug, screen, colourEdit, record,
+                       Translations::option()});
     // The virtual module's options, as meterdeckctl --demo takes them.
     for (const DemoOptions::Option &option : DemoOptions::options()) {
         parser.addOption(QCommandLineOption(DemoOptions::bareNames(option), option.help,
@@ -112,9 +114,12 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(MD_VERSION));
     WindowOptions options;
     QString error;
+    // The language comes first: the help is written in it.
+    const QString language = Translations::requested(argc, argv);
     const QString helpOrVersion = helpOrVersionOption(argc, argv);
     if (!helpOrVersion.isEmpty()) {
         QCoreApplication app(argc, argv);
+        Translations::install(language);
         parseOptions({QCoreApplication::arguments().value(0), helpOrVersion}, &options, &error);
         return 0; // not reached: the parser answered and ended the program
     }
@@ -122,6 +127,7 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStringLiteral("fusion"));
     lastUsedFolder() = QDir::homePath();
     QApplication app(argc, argv);
+    Translations::install(language);
     QtPrompts::install();
     if (!parseOptions(QCoreApplication::arguments(), &options, &error)) {
         fprintf(stderr, "%s\n",
@@ -152,7 +158,10 @@ int main(int argc, char *argv[])
             });
         }
         window.show();
-        QAction *screenEntry = window.menuEntry(QStringLiteral("View"), QStringLiteral("Screen"));
+        // The menus speak the window's language.
+        QAction *screenEntry = window.menuEntry(
+            QCoreApplication::translate("MainWindow", "&View").remove(QLatin1Char('&')),
+            QCoreApplication::translate("MainWindow", "&Screen").remove(QLatin1Char('&')));
         if (options.screen && !screenEntry->isChecked()) {
             screenEntry->trigger();
         }

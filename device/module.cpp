@@ -65,7 +65,7 @@ void Module::reloadAfterPresetLoad()
 void Module::start()
 {
     if (m_bus->init() < 0) {
-        appendLine(tr("Error in usb communication init"));
+        appendLine(logText("Error in usb communication init"));
     }
     watchBus();
     scan();
@@ -74,7 +74,7 @@ void Module::start()
 int Module::startListing()
 {
     if (m_bus->init() < 0) {
-        appendLine(tr("Error in usb communication init"));
+        appendLine(logText("Error in usb communication init"));
     }
     watchBus();
     int matchingRow = -1;

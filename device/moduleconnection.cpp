@@ -37,18 +37,18 @@ void Module::scan()
         m_scanDeferred = true;
         return;
     }
-    appendLine(tr("Scan for devices..."));
+    appendLine(logText("Scan for devices..."));
     int matchingRow = -1;
     const int found = listDevices(&matchingRow);
     if (found < 0) {
         return;
     }
     if (found == 0) {
-        appendLine(tr("Scan complete. No connected device."));
+        appendLine(logText("Scan complete. No connected device."));
         return;
     }
-    appendLine(found == 1 ? tr("Scan complete. Found 1 device.")
-                          : tr("Scan complete. Found %1 devices.").arg(found));
+    appendLine(found == 1 ? logText("Scan complete. Found 1 device.")
+                          : logText("Scan complete. Found %1 devices.").arg(found));
     // A module still listed keeps its connection; listDevices made its row current.
     if (matchingRow == -1) {
         openUsb(rowToConnect());
@@ -159,7 +159,7 @@ int Module::listDevices(int *matchingRow)
     UsbDevice **list = nullptr;
     const long listed = m_bus->getDeviceList(&list);
     if (listed < 0) {
-        appendLine(tr("Error getting list of devices"));
+        appendLine(logText("Error getting list of devices"));
         return -1;
     }
     clearDeviceList();
@@ -170,7 +170,7 @@ int Module::listDevices(int *matchingRow)
         UsbDevice *device = list[i];
         UsbDeviceDescriptor descriptor;
         if (m_bus->getDeviceDescriptor(device, &descriptor) < 0) {
-            appendLine(tr("Failed to get device descriptor"));
+            appendLine(logText("Failed to get device descriptor"));
             continue;
         }
         if (descriptor.idVendor != UsbLink::VendorId ||
@@ -315,13 +315,13 @@ void Module::openUsb(int index)
     m_openError = handle->setConfiguration(UsbLink::Configuration);
     if (m_openError < 0) {
         m_bus->close(handle);
-        appendLine(tr("Failed to connect"));
+        appendLine(logText("Failed to connect"));
         return;
     }
     m_openError = handle->claimInterface(UsbLink::Interface);
     if (m_openError < 0) {
         m_bus->close(handle);
-        appendLine(tr("Failed to interface device"));
+        appendLine(logText("Failed to interface device"));
         return;
     }
     m_handle = handle;
@@ -337,17 +337,17 @@ void Module::openUsb(int index)
         m_restartedPort.clear();
     }
     m_listener->startListening(m_handle);
-    appendLine(tr("Device connected"));
+    appendLine(logText("Device connected"));
     sendPacket(Packet::withCode(Msg::VersionRequest, 2));
 }
 
 void Module::explainOpenFailure(int error)
 {
-    appendLine(tr("Failed to connect. Error: %1").arg(error));
+    appendLine(logText("Failed to connect. Error: %1").arg(error));
 #ifdef Q_OS_LINUX
     if (error == UsbError::Access) {
-        appendLine(tr("Access to the Orvane was denied. Install the udev rule shipped with "
-                      "Meterdeck (70-orvane.rules) and plug the Orvane in again."));
+        appendLine(logText("Access to the Orvane was denied. Install the udev rule shipped with "
+                           "Meterdeck (70-orvane.rules) and plug the Orvane in again."));
     }
 #endif
 }
@@ -356,7 +356,7 @@ void Module::closeUsb()
 {
     if (m_handle) {
         disconnectDevice();
-        appendLine(tr("Device disconnected"));
+        appendLine(logText("Device disconnected"));
     }
 }
 

@@ -69,7 +69,7 @@ void Module::dispatch(Packet &message)
     const uint16_t code = message.code();
     const Route &route = m_routes[code & Msg::CodeMask];
     if (!route.known || code > Msg::CodeMask) {
-        appendLine(tr("Received unknown usb data %1 (%2)").arg(code).arg(message.length));
+        appendLine(logText("Received unknown usb data %1 (%2)").arg(code).arg(message.length));
         return;
     }
     if (message.length < route.minimumLength) {
@@ -109,7 +109,7 @@ void Module::onVersion(const Packet &message)
 
 QString Module::versionLine() const
 {
-    return tr("Version: frm:%1, io:%2 hw:%3 flash:%4 presets:%5")
+    return logText("Version: frm:%1, io:%2 hw:%3 flash:%4 presets:%5")
         .arg(m_versions.firmware, 0, 16)
         .arg(m_versions.io, 0, 16)
         .arg(m_versions.hardware, 0, 16)

@@ -12,8 +12,10 @@ set -euo pipefail
 # in its test.
 common=(make cmake g++ pkg-config libusb-1.0-0-dev umockdev libumockdev-dev libpcap0.8-dev tshark
         zlib1g-dev bash-completion)
-qt5=(qtbase5-dev qtbase5-dev-tools libqt5test5)
-qt6=(qt6-base-dev)
+# The Linguist tools compile the translations (lrelease) and check them (lupdate); Qt's own
+# translations give its dialogs' buttons the window's language.
+qt5=(qtbase5-dev qtbase5-dev-tools libqt5test5 qttools5-dev qttools5-dev-tools qttranslations5-l10n)
+qt6=(qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 package=(dpkg-dev file fakeroot lintian desktop-file-utils appstream debootstrap)
 # clang with its sanitizer runtimes (libFuzzer, TSan) and llvm-symbolizer for the reports;
 # mandoc lints the manual pages in the package check; xvfb-run takes a screenshot of the
