@@ -783,6 +783,37 @@ Es sollte 320 x 240 Pixel groß sein.</translation>
     </message>
 </context>
 <context>
+    <name>FirmwareUpdate</name>
+    <message>
+        <source>Encoder on the Left</source>
+        <translation>Drehgeber links</translation>
+    </message>
+    <message>
+        <source>Encoder on the Right</source>
+        <translation>Drehgeber rechts</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Which orientation do you prefer for your Orvane?</source>
+        <translation>Welche Ausrichtung möchten Sie für Ihr Orvane?</translation>
+    </message>
+    <message>
+        <source>The device is running with old firmware. Proceed with upgrade?</source>
+        <translation>Das Gerät läuft mit alter Firmware. Mit der Aktualisierung fortfahren?</translation>
+    </message>
+    <message>
+        <source>Touch your finger to the display and keep it pressed, then hit the OK button in this dialogue. The display will start blinking to indicate execution of the firmware update. Please do not unplug your Orvane during this process.</source>
+        <translation>Legen Sie einen Finger auf das Display und halten Sie ihn dort, dann klicken Sie in diesem Dialog auf OK. Das Display beginnt zu blinken, solange die Firmware aktualisiert wird. Bitte ziehen Sie Ihr Orvane währenddessen nicht ab.</translation>
+    </message>
+    <message>
+        <source>The firmware update failed. It will start again the next time the Orvane is connected: press Scan to connect again.</source>
+        <translation>Die Aktualisierung der Firmware ist fehlgeschlagen. Sie beginnt erneut, wenn das Orvane das nächste Mal verbunden wird: Drücken Sie „Suchen“, um erneut zu verbinden.</translation>
+    </message>
+</context>
+<context>
     <name>HostViewForm</name>
     <message>
         <source>Form</source>
@@ -2363,34 +2394,6 @@ Mehr in %2.</translation>
     <message>
         <source>USB driver is not installed! Do you want to proceed with installation?</source>
         <translation>Der USB-Treiber ist nicht installiert! Möchten Sie mit der Installation fortfahren?</translation>
-    </message>
-    <message>
-        <source>Encoder on the Left</source>
-        <translation>Drehgeber links</translation>
-    </message>
-    <message>
-        <source>Encoder on the Right</source>
-        <translation>Drehgeber rechts</translation>
-    </message>
-    <message>
-        <source>Firmware</source>
-        <translation>Firmware</translation>
-    </message>
-    <message>
-        <source>Which orientation do you prefer for your Orvane?</source>
-        <translation>Welche Ausrichtung möchten Sie für Ihr Orvane?</translation>
-    </message>
-    <message>
-        <source>The device is running with old firmware. Proceed with upgrade?</source>
-        <translation>Das Gerät läuft mit alter Firmware. Mit der Aktualisierung fortfahren?</translation>
-    </message>
-    <message>
-        <source>Touch your finger to the display and keep it pressed, then hit the OK button in this dialogue. The display will start blinking to indicate execution of the firmware update. Please do not unplug your Orvane during this process.</source>
-        <translation>Legen Sie einen Finger auf das Display und halten Sie ihn dort, dann klicken Sie in diesem Dialog auf OK. Das Display beginnt zu blinken, solange die Firmware aktualisiert wird. Bitte ziehen Sie Ihr Orvane währenddessen nicht ab.</translation>
-    </message>
-    <message>
-        <source>The firmware update failed. It will start again the next time the Orvane is connected: press Scan to connect again.</source>
-        <translation>Die Aktualisierung der Firmware ist fehlgeschlagen. Sie beginnt erneut, wenn das Orvane das nächste Mal verbunden wird: Drücken Sie „Suchen“, um erneut zu verbinden.</translation>
     </message>
 </context>
 <context>
