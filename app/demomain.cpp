@@ -1,4 +1,5 @@
 // Meterdeck on a virtual Orvane: the whole program without hardware.
+#include "app/backgroundmode.h"
 #include "app/commandline.h"
 #include "app/consoledock.h"
 #include "app/mainwindow.h"
@@ -29,6 +30,7 @@ namespace
 
 struct WindowOptions {
     bool log = false;
+    bool background = false;
     double quitAfter = 0;
     double touchEvery = 0;
     double replugEvery = 0;
@@ -78,8 +80,8 @@ bool parseOptions(const QStringList &arguments, WindowOptions *options, QString 
         QStringLiteral("record"),
         QCoreApplication::translate("demo", "Record the USB traffic to FILE."),
         QStringLiteral("FILE"));
-    parser.addOptions({log, quitAfter, screenshot, touch, replug, screen, colourEdit, record,
-                       Translations::option()});
+    parser.addOptions({BackgroundMode::option(), log, quitAfter, screenshot, touch, replug, screen,
+                       colourEdit, record, Translations::option()});
     // The virtual module's options, as meterdeckctl --demo takes them.
     for (const DemoOptions::Option &option : DemoOptions::options()) {
         parser.addOption(QCommandLineOption(DemoOptions::bareNames(option), option.help,
@@ -94,6 +96,7 @@ bool parseOptions(const QStringList &arguments, WindowOptions *options, QString 
     }
 
     options->log = parser.isSet(log);
+    options->background = parser.isSet(BackgroundMode::option());
     options->quitAfter = parser.value(quitAfter).toDouble();
     options->touchEvery = parser.value(touch).toDouble();
     options->replugEvery = parser.value(replug).toDouble();
@@ -157,7 +160,7 @@ int main(int argc, char *argv[])
                 fflush(stdout);
             });
         }
-        window.show();
+        BackgroundMode::begin(&window, options.background);
         // The menus speak the window's language.
         QAction *screenEntry = window.menuEntry(
             QCoreApplication::translate("MainWindow", "&View").remove(QLatin1Char('&')),

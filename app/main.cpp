@@ -1,4 +1,5 @@
 // Meterdeck for real hardware: the module on USB through libusb.
+#include "app/backgroundmode.h"
 #include "app/commandline.h"
 #include "app/mainwindow.h"
 #include "app/translations.h"
@@ -19,6 +20,7 @@ namespace
 // Describes the program and its options to the parser; returns the option --record.
 QCommandLineOption addOptions(QCommandLineParser *parser)
 {
+    parser->addOption(BackgroundMode::option());
     const QCommandLineOption record(
         QStringLiteral("record"),
         QCoreApplication::translate("main", "Record the USB traffic to FILE, for a bug report."),
@@ -73,7 +75,7 @@ int main(int argc, char *argv[])
     int result = 0;
     {
         MainWindow window(&bus);
-        window.show();
+        BackgroundMode::begin(&window, parser.isSet(BackgroundMode::option()));
         result = app.exec();
     }
     // A recording that runs to the end is written now; one that could not be says so.

@@ -111,6 +111,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (!m_usbDock->operationGate()->isBusy()) {
         QMainWindow::closeEvent(event);
+        emit closing();
         return;
     }
     event->ignore();

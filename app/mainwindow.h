@@ -44,6 +44,10 @@ public:
     // The entry of the menu bar with that menu title and text (access keys left out).
     QAction *menuEntry(const QString &menu, const QString &text) const;
 
+Q_SIGNALS:
+    // The window accepted its close: the program ends with it.
+    void closing();
+
 public Q_SLOTS:
     void displayHostView(int host_id);
     void hideHostView();
