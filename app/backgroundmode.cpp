@@ -4,8 +4,10 @@
 #include "app/recordaction.h"
 #include "app/statusline.h"
 #include "app/usbdock.h"
+#include "automation/autostartentry.h"
 #include "automation/presetloader.h"
 #include "core/log.h"
+#include "core/prompts.h"
 #include "device/module.h"
 #include "presets/presetstore.h"
 
@@ -14,6 +16,7 @@
 #include <QCloseEvent>
 #include <QCommandLineOption>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QSettings>
 #include <QStatusBar>
@@ -46,11 +49,22 @@ QIcon trayPicture()
 
 } // namespace
 
-BackgroundMode::BackgroundMode(MainWindow *window, PresetLoader *loader)
+BackgroundMode::BackgroundMode(MainWindow *window, PresetLoader *loader, bool demo)
     : QObject(window)
     , m_window(window)
     , m_loader(loader)
+    , m_demo(demo)
 {
+    // Start at Login: written only when the user checks it.
+    m_startAtLogin = new QAction(tr("Start at &Login"), this);
+    m_startAtLogin->setCheckable(true);
+    m_startAtLogin->setChecked(AutostartEntry(demo).isOn());
+    connect(m_startAtLogin, &QAction::triggered, this, &BackgroundMode::setStartAtLogin);
+    if (QMenu *file = window->menuBar()->actions().value(0)
+                          ? window->menuBar()->actions()[0]->menu()
+                          : nullptr) {
+        file->insertAction(file->actions().value(file->actions().size() - 1), m_startAtLogin);
+    }
     // What ran without the user at the window's controls is said in its status line.
     connect(m_loader, &PresetLoader::ran, m_window, [this](const QString &text) {
         m_window->statusBar()->showMessage(text, StatusLine::ErrorShownMs);
@@ -64,10 +78,10 @@ QCommandLineOption BackgroundMode::option()
         tr("Start without a window: keep the module, with an icon in the tray."));
 }
 
-BackgroundMode *BackgroundMode::begin(MainWindow *window, bool background)
+BackgroundMode *BackgroundMode::begin(MainWindow *window, bool background, bool demo)
 {
     auto *loader = new PresetLoader(window->usbDock()->module(), window);
-    auto *mode = new BackgroundMode(window, loader);
+    auto *mode = new BackgroundMode(window, loader, demo);
     if (background) {
         mode->start();
     } else {
@@ -119,6 +133,7 @@ void BackgroundMode::buildMenu()
         m_menu->addAction(record->action());
     }
     m_menu->addSeparator();
+    m_menu->addAction(m_startAtLogin);
     m_hideOnClose = m_menu->addAction(tr("&Keep Running When the Window Closes"));
     m_hideOnClose->setCheckable(true);
     m_hideOnClose->setChecked(QSettings().value(QLatin1String(HideOnCloseKey), true).toBool());
@@ -126,6 +141,16 @@ void BackgroundMode::buildMenu()
             [](bool on) { QSettings().setValue(QLatin1String(HideOnCloseKey), on); });
     m_menu->addSeparator();
     m_menu->addAction(tr("&Quit"), this, &BackgroundMode::quit);
+}
+
+void BackgroundMode::setStartAtLogin(bool on)
+{
+    AutostartEntry entry(m_demo);
+    QString error;
+    if (!(on ? entry.turnOn(&error) : entry.turnOff(&error))) {
+        prompts()->warning(m_window, tr("Start at Login"), error, Prompts::Ok, Prompts::NoButton);
+    }
+    m_startAtLogin->setChecked(entry.isOn());
 }
 
 void BackgroundMode::fillPresetMenu()

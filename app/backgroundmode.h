@@ -24,13 +24,14 @@ public:
     static constexpr const char *HideOnCloseKey = "background/hideOnClose";
     static constexpr const char *ToldHiddenKey = "background/toldHidden";
 
-    BackgroundMode(MainWindow *window, PresetLoader *loader);
+    // The demo names its own autostart entry.
+    BackgroundMode(MainWindow *window, PresetLoader *loader, bool demo);
 
     // The programs' option --background.
     static QCommandLineOption option();
     // Gives the window of a program its loader and background mode, and shows it unless the
     // program starts in the background.
-    static BackgroundMode *begin(MainWindow *window, bool background);
+    static BackgroundMode *begin(MainWindow *window, bool background, bool demo);
 
     // Turns the background mode on: the window stays hidden until asked for.
     void start();
@@ -39,6 +40,8 @@ public:
     QMenu *menu() const { return m_menu; }
     QSystemTrayIcon *trayIcon() const { return m_tray; }
     QAction *hideOnCloseAction() const { return m_hideOnClose; }
+    // "Start at Login", in the tray menu and the window's File menu.
+    QAction *startAtLoginAction() const { return m_startAtLogin; }
     // What the tray icon's tooltip says.
     QString toolTip() const;
     // Shows the window and brings it to the front.
@@ -51,6 +54,7 @@ protected:
 
 private:
     void buildMenu();
+    void setStartAtLogin(bool on);
     void fillPresetMenu();
     void updateToolTip();
 
@@ -59,7 +63,9 @@ private:
     QMenu *m_menu = nullptr;
     QMenu *m_presetMenu = nullptr;
     QAction *m_hideOnClose = nullptr;
+    QAction *m_startAtLogin = nullptr;
     QSystemTrayIcon *m_tray = nullptr;
     QString m_preset;
     bool m_on = false;
+    bool m_demo = false;
 };

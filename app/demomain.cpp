@@ -160,7 +160,7 @@ int main(int argc, char *argv[])
                 fflush(stdout);
             });
         }
-        BackgroundMode::begin(&window, options.background);
+        BackgroundMode::begin(&window, options.background, true);
         // The menus speak the window's language.
         QAction *screenEntry = window.menuEntry(
             QCoreApplication::translate("MainWindow", "&View").remove(QLatin1Char('&')),

@@ -75,7 +75,7 @@ int main(int argc, char *argv[])
     int result = 0;
     {
         MainWindow window(&bus);
-        BackgroundMode::begin(&window, parser.isSet(BackgroundMode::option()));
+        BackgroundMode::begin(&window, parser.isSet(BackgroundMode::option()), false);
         result = app.exec();
     }
     // A recording that runs to the end is written now; one that could not be says so.

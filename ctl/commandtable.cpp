@@ -1,5 +1,6 @@
 #include "ctl/commandtable.h"
 
+#include "ctl/automationcommands.h"
 #include "ctl/ctloptions.h"
 #include "ctl/ctlrun.h"
 #include "ctl/devicecommands.h"
@@ -145,6 +146,12 @@ const QVector<CommandTable::Command> &CommandTable::commands()
                          tr("the image for the encoder on that side; asked on a terminal")})
             .opening(Readiness::Version)
             .firstRunning(DeviceCommands::confirmUpdate, CtlPrompts::Questions::Confirmed),
+        Command(QStringLiteral("autostart"), QStringLiteral("on|off"),
+                tr("starts Meterdeck in the background at login, or not"),
+                AutomationCommands::autostart)
+            .taking(1, 1)
+            .checkedBy(AutomationCommands::checkAutostart)
+            .opening(Readiness::Nothing),
         Command(QStringLiteral("help"), QStringLiteral("[COMMAND]"),
                 tr("this text, or the usage of a command"), CommandTable::help)
             .taking(0, 2)

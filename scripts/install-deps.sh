@@ -9,9 +9,10 @@ set -euo pipefail
 
 # libpcap writes and reads USB recordings; tshark checks in the tests that they decode; zlib
 # unpacks the virtual module's kept state; bash-completion runs the command line's completion
-# in its test.
+# in its test; desktop-file-utils checks the autostart entry, and python3-dbusmock stands in
+# for logind (the suspend and resume of the automation rules) on a bus of the tests' own.
 common=(make cmake g++ pkg-config libusb-1.0-0-dev umockdev libumockdev-dev libpcap0.8-dev tshark
-        zlib1g-dev bash-completion)
+        zlib1g-dev bash-completion desktop-file-utils dbus python3-dbusmock)
 # The Linguist tools compile the translations (lrelease) and check them (lupdate); Qt's own
 # translations give its dialogs' buttons the window's language.
 qt5=(qtbase5-dev qtbase5-dev-tools libqt5test5 qttools5-dev qttools5-dev-tools qttranslations5-l10n)
