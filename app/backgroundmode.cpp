@@ -4,8 +4,12 @@
 #include "app/recordaction.h"
 #include "app/statusline.h"
 #include "app/usbdock.h"
+#include "automation/automationclock.h"
+#include "automation/automationdialog.h"
+#include "automation/automationengine.h"
 #include "automation/autostartentry.h"
 #include "automation/presetloader.h"
+#include "automation/sleepwatcher.h"
 #include "core/log.h"
 #include "core/prompts.h"
 #include "device/module.h"
@@ -49,10 +53,12 @@ QIcon trayPicture()
 
 } // namespace
 
-BackgroundMode::BackgroundMode(MainWindow *window, PresetLoader *loader, bool demo)
+BackgroundMode::BackgroundMode(MainWindow *window, PresetLoader *loader, AutomationEngine *engine,
+                               bool demo)
     : QObject(window)
     , m_window(window)
     , m_loader(loader)
+    , m_engine(engine)
     , m_demo(demo)
 {
     // Start at Login: written only when the user checks it.
@@ -80,14 +86,34 @@ QCommandLineOption BackgroundMode::option()
 
 BackgroundMode *BackgroundMode::begin(MainWindow *window, bool background, bool demo)
 {
-    auto *loader = new PresetLoader(window->usbDock()->module(), window);
-    auto *mode = new BackgroundMode(window, loader, demo);
+    Module *module = window->usbDock()->module();
+    auto *loader = new PresetLoader(module, window);
+    auto *engine =
+        new AutomationEngine(module, loader, AutomationRules::ofProgram(demo),
+                             new AutomationClock(window), new SleepWatcher(window), window);
+    auto *mode = new BackgroundMode(window, loader, engine, demo);
     if (background) {
         mode->start();
     } else {
         window->show();
     }
     return mode;
+}
+
+// Start at Login before the File menu's Quit, Automation... at the end of the Device menu.
+void BackgroundMode::addToWindowMenus()
+{
+    const QString file = QCoreApplication::translate("MainWindow", "&File");
+    const QString device = QCoreApplication::translate("MainWindow", "&Device");
+    for (QAction *entry : m_window->menuBar()->actions()) {
+        QMenu *menu = entry->menu();
+        if (menu && entry->text() == file) {
+            menu->insertAction(menu->actions().value(menu->actions().size() - 1), m_startAtLogin);
+        } else if (menu && entry->text() == device) {
+            menu->addSeparator();
+            menu->addAction(m_automation);
+        }
+    }
 }
 
 void BackgroundMode::start()
@@ -133,6 +159,7 @@ void BackgroundMode::buildMenu()
         m_menu->addAction(record->action());
     }
     m_menu->addSeparator();
+    m_menu->addAction(m_automation);
     m_menu->addAction(m_startAtLogin);
     m_hideOnClose = m_menu->addAction(tr("&Keep Running When the Window Closes"));
     m_hideOnClose->setCheckable(true);

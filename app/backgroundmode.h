@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+class AutomationEngine;
 class MainWindow;
 class PresetLoader;
 class QAction;
@@ -25,7 +26,7 @@ public:
     static constexpr const char *ToldHiddenKey = "background/toldHidden";
 
     // The demo names its own autostart entry.
-    BackgroundMode(MainWindow *window, PresetLoader *loader, bool demo);
+    BackgroundMode(MainWindow *window, PresetLoader *loader, AutomationEngine *engine, bool demo);
 
     // The programs' option --background.
     static QCommandLineOption option();
@@ -42,6 +43,8 @@ public:
     QAction *hideOnCloseAction() const { return m_hideOnClose; }
     // "Start at Login", in the tray menu and the window's File menu.
     QAction *startAtLoginAction() const { return m_startAtLogin; }
+    // "Automation...", in the tray menu and the window's Device menu.
+    QAction *automationAction() const { return m_automation; }
     // What the tray icon's tooltip says.
     QString toolTip() const;
     // Shows the window and brings it to the front.
@@ -54,6 +57,7 @@ protected:
 
 private:
     void buildMenu();
+    void addToWindowMenus();
     void setStartAtLogin(bool on);
     void fillPresetMenu();
     void updateToolTip();
@@ -64,6 +68,8 @@ private:
     QMenu *m_presetMenu = nullptr;
     QAction *m_hideOnClose = nullptr;
     QAction *m_startAtLogin = nullptr;
+    QAction *m_automation = nullptr;
+    AutomationEngine *m_engine = nullptr;
     QSystemTrayIcon *m_tray = nullptr;
     QString m_preset;
     bool m_on = false;

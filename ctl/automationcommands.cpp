@@ -1,10 +1,14 @@
 #include "ctl/automationcommands.h"
 
+#include "automation/automationrules.h"
 #include "automation/autostartentry.h"
 #include "ctl/ctloptions.h"
 #include "ctl/ctlrun.h"
 #include "ctl/exitcode.h"
 #include "ctl/output.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
 
 int AutomationCommands::checkAutostart(const Output &output, const QStringList &arguments)
 {
@@ -28,5 +32,88 @@ CommandEnd AutomationCommands::autostart(CtlRun &run, const QStringList &argumen
     run.output().message(
         on ? tr("Meterdeck starts in the background at login (%1).").arg(entry.path())
            : tr("Meterdeck no longer starts at login."));
+    return ExitCode::Done;
+}
+
+int AutomationCommands::checkRule(const Output &output, const QStringList &arguments)
+{
+    AutomationRule rule;
+    QString error;
+    if (!AutomationRule::parse(arguments, &rule, &error)) {
+        output.error(error);
+        return ExitCode::Usage;
+    }
+    return ExitCode::Done;
+}
+
+int AutomationCommands::checkRuleNumber(const Output &output, const QStringList &arguments)
+{
+    bool ok = false;
+    arguments.value(0).toInt(&ok);
+    if (!ok) {
+        output.error(tr("\"%1\" is no rule number; meterdeckctl rule list numbers them")
+                         .arg(arguments.value(0)));
+        return ExitCode::Usage;
+    }
+    return ExitCode::Done;
+}
+
+CommandEnd AutomationCommands::ruleList(CtlRun &run, const QStringList &)
+{
+    const AutomationRules rules = AutomationRules::ofProgram(run.options().demo);
+    QJsonArray entries;
+    QVector<QStringList> rows;
+    int number = 0;
+    for (const AutomationRule &rule : rules.rules()) {
+        ++number;
+        rows.append({QString::number(number), rule.words().join(QLatin1Char(' '))});
+        QJsonObject object;
+        object[QStringLiteral("rule")] = number;
+        object[QStringLiteral("words")] = rule.words().join(QLatin1Char(' '));
+        entries.append(object);
+    }
+    if (run.output().isJson()) {
+        run.output().json(entries);
+    } else {
+        run.output().table(rows);
+    }
+    return ExitCode::Done;
+}
+
+CommandEnd AutomationCommands::ruleAdd(CtlRun &run, const QStringList &arguments)
+{
+    AutomationRule rule;
+    QString error;
+    AutomationRule::parse(arguments, &rule, &error); // checkRule took them
+    AutomationRules rules = AutomationRules::ofProgram(run.options().demo);
+    const bool replaced = rules.add(rule);
+    if (!rules.save()) {
+        run.output().error(tr("The rules could not be kept in the settings."));
+        return ExitCode::Failed;
+    }
+    run.output().message(replaced ? tr("Rule replaced: %1").arg(rule.words().join(QLatin1Char(' ')))
+                                  : tr("Rule added: %1").arg(rule.words().join(QLatin1Char(' '))));
+    return ExitCode::Done;
+}
+
+CommandEnd AutomationCommands::ruleRemove(CtlRun &run, const QStringList &arguments)
+{
+    AutomationRules rules = AutomationRules::ofProgram(run.options().demo);
+    const int number = arguments.value(0).toInt();
+    if (number < 1 || number > rules.rules().size()) {
+        run.output().error(rules.rules().isEmpty()
+                               ? tr("There are no rules.")
+                               : tr("Rule %1 is not there: the rules are 1 to %2")
+                                     .arg(number)
+                                     .arg(rules.rules().size()));
+        return ExitCode::Failed;
+    }
+    const QString words = rules.rules()[number - 1].words().join(QLatin1Char(' '));
+    rules.remove(number - 1);
+    if (!rules.save()) {
+        run.output().error(tr("The rules could not be kept in the settings."));
+        return ExitCode::Failed;
+    }
+    run.output().message(tr("Rule removed: %1").arg(words));
     return ExitCode::Done;
 }

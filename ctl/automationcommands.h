@@ -18,4 +18,11 @@ public:
     static CommandEnd autostart(CtlRun &run, const QStringList &arguments);
     // Before anything: the argument is "on" or "off".
     static int checkAutostart(const Output &output, const QStringList &arguments);
+    static CommandEnd ruleList(CtlRun &run, const QStringList &arguments);
+    static CommandEnd ruleAdd(CtlRun &run, const QStringList &arguments);
+    static CommandEnd ruleRemove(CtlRun &run, const QStringList &arguments);
+    // Before anything: the words make a rule.
+    static int checkRule(const Output &output, const QStringList &arguments);
+    // Before anything: the argument is a number rule list printed.
+    static int checkRuleNumber(const Output &output, const QStringList &arguments);
 };

@@ -152,6 +152,21 @@ const QVector<CommandTable::Command> &CommandTable::commands()
             .taking(1, 1)
             .checkedBy(AutomationCommands::checkAutostart)
             .opening(Readiness::Nothing),
+        Command(QStringLiteral("rule list"), QString(),
+                tr("the automation rules of the window program, numbered"),
+                AutomationCommands::ruleList)
+            .opening(Readiness::Nothing),
+        Command(QStringLiteral("rule add"), QStringLiteral("connect|resume|time [HH:MM [DAYS]] N"),
+                tr("loads preset N on connect, resume (N or restore) or at a time"),
+                AutomationCommands::ruleAdd)
+            .taking(1, 4)
+            .checkedBy(AutomationCommands::checkRule)
+            .opening(Readiness::Nothing),
+        Command(QStringLiteral("rule remove"), QStringLiteral("RULE"),
+                tr("removes rule number RULE of rule list"), AutomationCommands::ruleRemove)
+            .taking(1, 1)
+            .checkedBy(AutomationCommands::checkRuleNumber)
+            .opening(Readiness::Nothing),
         Command(QStringLiteral("help"), QStringLiteral("[COMMAND]"),
                 tr("this text, or the usage of a command"), CommandTable::help)
             .taking(0, 2)

@@ -26,6 +26,7 @@ diagnostics   10
 presets       11
 editors       12
 sim           13  6   # the virtual module, beside the faces, on device/ and below
+automation    13  # what the program does on its own (rules, tray loads, autostart), beside sim/
 app           14  # the faces
 ctl           14
 tests         15
