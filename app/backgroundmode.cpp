@@ -66,11 +66,10 @@ BackgroundMode::BackgroundMode(MainWindow *window, PresetLoader *loader, Automat
     m_startAtLogin->setCheckable(true);
     m_startAtLogin->setChecked(AutostartEntry(demo).isOn());
     connect(m_startAtLogin, &QAction::triggered, this, &BackgroundMode::setStartAtLogin);
-    if (QMenu *file = window->menuBar()->actions().value(0)
-                          ? window->menuBar()->actions()[0]->menu()
-                          : nullptr) {
-        file->insertAction(file->actions().value(file->actions().size() - 1), m_startAtLogin);
-    }
+    m_automation = new QAction(tr("&Automation..."), this);
+    connect(m_automation, &QAction::triggered, this,
+            [this] { AutomationDialog::run(m_window->usbDock()->module(), m_engine, m_window); });
+    addToWindowMenus();
     // What ran without the user at the window's controls is said in its status line.
     connect(m_loader, &PresetLoader::ran, m_window, [this](const QString &text) {
         m_window->statusBar()->showMessage(text, StatusLine::ErrorShownMs);
