@@ -62,7 +62,7 @@ BackgroundMode::BackgroundMode(MainWindow *window, PresetLoader *loader, Automat
     , m_demo(demo)
 {
     // Start at Login: written only when the user checks it.
-    m_startAtLogin = new QAction(tr("Start at &Login"), this);
+    m_startAtLogin = new QAction(tr("Start at Lo&gin"), this);
     m_startAtLogin->setCheckable(true);
     m_startAtLogin->setChecked(AutostartEntry(demo).isOn());
     connect(m_startAtLogin, &QAction::triggered, this, &BackgroundMode::setStartAtLogin);

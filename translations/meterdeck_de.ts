@@ -2,6 +2,186 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>AutomationDialog</name>
+    <message>
+        <source>Automation</source>
+        <translation>Automatisierung</translation>
+    </message>
+    <message>
+        <source>Presets the program loads on its own:</source>
+        <translation>Presets, die das Programm von selbst lädt:</translation>
+    </message>
+    <message>
+        <source>The computer&apos;s resume is not seen here (logind is not on the system bus): resume rules do not run.</source>
+        <translation>Das Aufwachen des Rechners ist hier nicht zu sehen (logind ist nicht am Systembus): Regeln für das Aufwachen laufen nicht.</translation>
+    </message>
+    <message>
+        <source>&amp;Add...</source>
+        <translation>&amp;Hinzufügen...</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>The rules could not be kept.</source>
+        <translation>Die Regeln konnten nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>When the module connects</source>
+        <translation>Wenn das Modul sich verbindet</translation>
+    </message>
+    <message>
+        <source>After resume from suspend</source>
+        <translation>Nach dem Aufwachen aus dem Ruhezustand</translation>
+    </message>
+    <message>
+        <source>At a time of day</source>
+        <translation>Zu einer Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Add Rule</source>
+        <translation>Regel hinzufügen</translation>
+    </message>
+    <message>
+        <source>When:</source>
+        <translation>Wann:</translation>
+    </message>
+    <message>
+        <source>Time of day (HH:MM) and days (mon,tue,... or daily, weekdays, weekend):</source>
+        <translation>Uhrzeit (HH:MM) und Tage (mon,tue,... oder daily, weekdays, weekend):</translation>
+    </message>
+    <message>
+        <source>Put back the values from before the suspend</source>
+        <translation>Die Werte von vor dem Ruhezustand zurückholen</translation>
+    </message>
+    <message>
+        <source>Load preset %1</source>
+        <translation>Preset %1 laden</translation>
+    </message>
+    <message>
+        <source>Then:</source>
+        <translation>Dann:</translation>
+    </message>
+    <message>
+        <source>Replace the rule &quot;%1&quot;?</source>
+        <translation>Die Regel „%1“ ersetzen?</translation>
+    </message>
+    <message>
+        <source>Remove the rule &quot;%1&quot;?</source>
+        <translation>Die Regel „%1“ entfernen?</translation>
+    </message>
+</context>
+<context>
+    <name>AutomationRule</name>
+    <message>
+        <source>&quot;%1&quot; is no time of day (HH:MM)</source>
+        <translation>„%1“ ist keine Uhrzeit (HH:MM)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names no days: mon,tue,... or daily, weekdays, weekend</source>
+        <translation>„%1“ nennt keine Tage: mon,tue,... oder daily, weekdays, weekend</translation>
+    </message>
+    <message>
+        <source>A rule is &quot;connect N&quot;, &quot;resume N|restore&quot; or &quot;time HH:MM [DAYS] N&quot;</source>
+        <translation>Eine Regel ist „connect N“, „resume N|restore“ oder „time HH:MM [TAGE] N“</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no preset number (1 to %2)</source>
+        <translation>„%1“ ist keine Preset-Nummer (1 bis %2)</translation>
+    </message>
+    <message>
+        <source>load preset %1</source>
+        <translation>Preset %1 laden</translation>
+    </message>
+    <message>
+        <source>put back the values from before</source>
+        <translation>die Werte von vorher zurückholen</translation>
+    </message>
+    <message>
+        <source>When the module connects: %1</source>
+        <translation>Wenn das Modul sich verbindet: %1</translation>
+    </message>
+    <message>
+        <source>After resume from suspend: %1</source>
+        <translation>Nach dem Aufwachen aus dem Ruhezustand: %1</translation>
+    </message>
+    <message>
+        <source>At %1 (%2): %3</source>
+        <translation>Um %1 (%2): %3</translation>
+    </message>
+</context>
+<context>
+    <name>AutostartEntry</name>
+    <message>
+        <source>the folder %1 cannot be made</source>
+        <translation>der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Cannot remove %1: %2</source>
+        <translation>%1 kann nicht entfernt werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>BackgroundMode</name>
+    <message>
+        <source>&amp;Automation...</source>
+        <translation>Au&amp;tomatisierung...</translation>
+    </message>
+    <message>
+        <source>Start without a window: keep the module, with an icon in the tray.</source>
+        <translation>Ohne Fenster starten: das Modul behalten, mit einem Symbol im Infobereich.</translation>
+    </message>
+    <message>
+        <source>Load &amp;Preset</source>
+        <translation>&amp;Preset laden</translation>
+    </message>
+    <message>
+        <source>&amp;Show Window</source>
+        <translation>&amp;Fenster zeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Keep Running When the Window Closes</source>
+        <translation>&amp;Weiterlaufen, wenn das Fenster schließt</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Start at Login</source>
+        <translation>Beim Anmelden starten</translation>
+    </message>
+    <message>
+        <source>Preset %1</source>
+        <translation>Preset %1</translation>
+    </message>
+    <message>
+        <source>Meterdeck: no Orvane connected</source>
+        <translation>Meterdeck: kein Orvane verbunden</translation>
+    </message>
+    <message>
+        <source>Meterdeck: Orvane connected</source>
+        <translation>Meterdeck: Orvane verbunden</translation>
+    </message>
+    <message>
+        <source>Meterdeck: Orvane connected, preset %1</source>
+        <translation>Meterdeck: Orvane verbunden, Preset %1</translation>
+    </message>
+    <message>
+        <source>Meterdeck keeps running in the background; Quit in its tray menu ends it.</source>
+        <translation>Meterdeck läuft im Hintergrund weiter; Beenden in seinem Menü im Infobereich beendet es.</translation>
+    </message>
+    <message>
+        <source>Meterdeck</source>
+        <translation>Meterdeck</translation>
+    </message>
+    <message>
+        <source>Start at Lo&amp;gin</source>
+        <translation>Beim &amp;Anmelden starten</translation>
+    </message>
+</context>
+<context>
     <name>Backup</name>
     <message>
         <source>Backup folder</source>
