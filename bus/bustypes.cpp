@@ -1,0 +1,9 @@
+#include "bus/bustypes.h"
+
+#include <QDBusMetaType>
+
+void BusTypes::registerTypes()
+{
+    qDBusRegisterMetaType<BusMap>();
+    qDBusRegisterMetaType<BusRows>();
+}
