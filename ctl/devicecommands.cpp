@@ -4,7 +4,7 @@
 #include "ctl/ctloptions.h"
 #include "ctl/ctlrun.h"
 #include "ctl/exitcode.h"
-#include "ctl/parametertext.h"
+#include "device/parametertext.h"
 #include "ctl/terminal.h"
 #include "ctl/terminalprogress.h"
 #include "device/module.h"

@@ -2,7 +2,7 @@
 
 #include "ctl/ctlrun.h"
 #include "ctl/exitcode.h"
-#include "ctl/parametertext.h"
+#include "device/parametertext.h"
 #include "device/module.h"
 
 #include <QJsonArray>
