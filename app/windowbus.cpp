@@ -6,6 +6,7 @@
 #include "bus/busnames.h"
 #include "bus/moduleservice.h"
 #include "core/log.h"
+#include "editors/parametersdock.h"
 
 #include "moduleproxy.h"
 
@@ -28,6 +29,8 @@ WindowBus::WindowBus(MainWindow *window, const QString &serviceName)
     // A value a client set reaches the editors, the Parameters dock and the view as one
     // the module reported.
     connect(m_service, &ModuleService::valueSet, window->usbDock(), &UsbDock::parameterChanged);
+    connect(m_service, &ModuleService::valueSet, window->parametersDock(),
+            &ParametersDock::parameterUpdate);
 }
 
 bool WindowBus::start()

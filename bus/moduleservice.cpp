@@ -28,11 +28,16 @@ ModuleService::ModuleService(Module *module, QObject *parent)
     BusTypes::registerTypes();
     new ModuleAdaptor(this);
     connect(module, &Module::connectionChanged, this, [this](bool connected) {
+        m_seenValues.clear();
         Q_EMIT ConnectionChanged(connected);
-        onParameter(0, 0); // the view goes with the connection
+        onView(); // the view goes with the connection
     });
+    // The module's reports (a reload's included), and what the program sent it.
+    connect(module, &Module::parameterUpdated, this, &ModuleService::onParameter);
     connect(module, &Module::parameterChanged, this, &ModuleService::onParameter);
     connect(module, &Module::parameterSent, this, &ModuleService::onParameter);
+    connect(module, &Module::hostSelected, this, &ModuleService::onView);
+    connect(module, &Module::configurationsChanged, this, &ModuleService::onView);
 }
 
 ModuleService::~ModuleService()

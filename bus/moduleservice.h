@@ -5,7 +5,9 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QHash>
 #include <QObject>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -136,6 +138,7 @@ private:
     bool parseChanges(const QStringList &assignments, QVector<Change> *changes);
     void send(const QVector<Change> &changes);
     void onParameter(int host, int par);
+    void onView();
 
     // Presets (moduleservicepresets.cpp): the slot index of a preset number.
     bool slotOf(int number, int *slot);
@@ -163,4 +166,6 @@ private:
     bool m_pending = false;
     uint m_lastOperation = 0;
     QString m_lastView;
+    // The text of each value as last seen, by host and place.
+    QHash<QPair<int, int>, QString> m_seenValues;
 };

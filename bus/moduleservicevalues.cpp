@@ -236,17 +236,29 @@ void ModuleService::SaveToDevice()
 
 void ModuleService::onParameter(int host, int par)
 {
-    if (!m_module->isReady()) {
+    if (!m_module->isReady() || !m_module->host(host) || !m_module->host(host)->parameter(par)) {
         return;
     }
     if (host == 0 && par == 0) {
-        const QString view = viewName();
-        if (view != m_lastView) {
-            m_lastView = view;
-            Q_EMIT ViewChanged(view);
-        }
+        onView();
     }
-    if (m_module->host(host) && m_module->host(host)->parameter(par)) {
-        Q_EMIT ValueChanged(parameterName(host, par), ParameterText::format(*m_module, host, par));
+    // A value is announced when it differs from the one last seen: the first sight of it
+    // (the enumeration) and a reload that reads what was there are no changes.
+    const QString text = ParameterText::format(*m_module, host, par);
+    const auto place = qMakePair(host, par);
+    const auto seen = m_seenValues.constFind(place);
+    const bool changed = seen != m_seenValues.constEnd() && *seen != text;
+    m_seenValues.insert(place, text);
+    if (changed) {
+        Q_EMIT ValueChanged(parameterName(host, par), text);
+    }
+}
+
+void ModuleService::onView()
+{
+    const QString view = viewName();
+    if (view != m_lastView) {
+        m_lastView = view;
+        Q_EMIT ViewChanged(view);
     }
 }
