@@ -2,8 +2,8 @@
 
 #include "ctl/ctlrun.h"
 #include "ctl/exitcode.h"
-#include "ctl/parametertext.h"
 #include "device/module.h"
+#include "device/parametertext.h"
 
 #include <QJsonArray>
 #include <QVector>
