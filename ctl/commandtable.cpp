@@ -10,6 +10,7 @@
 #include "ctl/presetcommands.h"
 #include "ctl/terminal.h"
 #include "ctl/valuecommands.h"
+#include "ctl/watchcommand.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -145,6 +146,10 @@ const QVector<CommandTable::Command> &CommandTable::commands()
                          tr("the image for the encoder on that side; asked on a terminal")})
             .opening(Readiness::Version)
             .firstRunning(DeviceCommands::confirmUpdate, CtlPrompts::Questions::Confirmed),
+        Command(QStringLiteral("watch"), QString(),
+                tr("each change as it comes, through the window, until interrupted"),
+                WatchCommand::watch)
+            .opening(Readiness::Owner),
         Command(QStringLiteral("help"), QStringLiteral("[COMMAND]"),
                 tr("this text, or the usage of a command"), CommandTable::help)
             .taking(0, 2)
