@@ -1,6 +1,8 @@
 // Meterdeck for real hardware: the module on USB through libusb.
 #include "app/commandline.h"
 #include "app/mainwindow.h"
+#include "app/windowbus.h"
+#include "bus/busnames.h"
 #include "core/lastusedfolder.h"
 #include "link/libusbbus.h"
 #include "link/recordingbus.h"
@@ -42,6 +44,11 @@ int main(int argc, char *argv[])
     // Ties the window to its desktop entry, for the icon and the name the desktop shows.
     QGuiApplication::setDesktopFileName(QStringLiteral("meterdeck"));
     parser.process(app);
+    // One window owns the module: a later start brings the first to the front instead.
+    const int handedOver = WindowBus::handOver(BusNames::serviceName(), parser.isSet(record));
+    if (handedOver >= 0) {
+        return handedOver;
+    }
 
     LibusbBus libusb;
     RecordingBus bus(&libusb);
@@ -53,8 +60,14 @@ int main(int argc, char *argv[])
     int result = 0;
     {
         MainWindow window(&bus);
-        window.show();
-        result = app.exec();
+        auto *busFace = new WindowBus(&window, BusNames::serviceName());
+        if (busFace->start()) {
+            window.show();
+            result = app.exec();
+        } else {
+            // Another start took the name meanwhile: that one is the window.
+            result = qMax(0, WindowBus::handOver(BusNames::serviceName(), false));
+        }
     }
     // A recording that runs to the end is written now; one that could not be says so.
     if (!bus.stopRecording()) {

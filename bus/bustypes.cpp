@@ -4,6 +4,9 @@
 
 void BusTypes::registerTypes()
 {
+    // The generated code names them by these names.
+    qRegisterMetaType<BusMap>("BusMap");
+    qRegisterMetaType<BusRows>("BusRows");
     qDBusRegisterMetaType<BusMap>();
     qDBusRegisterMetaType<BusRows>();
 }

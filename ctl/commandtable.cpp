@@ -6,7 +6,7 @@
 #include "ctl/exitcode.h"
 #include "ctl/featurecommands.h"
 #include "ctl/imagecommands.h"
-#include "ctl/parametertext.h"
+#include "device/parametertext.h"
 #include "ctl/presetcommands.h"
 #include "ctl/terminal.h"
 #include "ctl/valuecommands.h"

@@ -5,7 +5,7 @@
 #include "ctl/ctloptions.h"
 #include "ctl/ctlrun.h"
 #include "ctl/exitcode.h"
-#include "ctl/parametertext.h"
+#include "device/parametertext.h"
 #include "device/module.h"
 #include "link/requests.h"
 #include "presets/presetslotlist.h"

@@ -3,7 +3,7 @@
 #include "ctl/ctlrun.h"
 #include "ctl/ctltarget.h"
 #include "ctl/exitcode.h"
-#include "ctl/parametertext.h"
+#include "device/parametertext.h"
 
 #include <QJsonArray>
 #include <QVector>
