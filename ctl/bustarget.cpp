@@ -10,6 +10,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusServiceWatcher>
+#include <QElapsedTimer>
 
 namespace
 {
@@ -17,6 +18,11 @@ namespace
 // A long operation of the owner runs as long as it does in the window: a backup of a full
 // resource memory at the real pace takes minutes.
 constexpr int OperationLimitMs = 30 * 60 * 1000;
+// The owner refuses a call as Busy while an operation runs, its own included (the reload
+// after a preset was loaded takes a moment): a call that did nothing is made again once the
+// owner may be free, for a while, as a user would try again.
+constexpr int BusyWaitMs = 5000;
+constexpr int BusyRetryMs = 100;
 
 // How a field of a row of the interface (all texts) reads in the JSON output.
 enum class Kind {
@@ -83,9 +89,8 @@ BusTarget::BusTarget(const Output &output, const QString &service,
     , m_proxy(std::make_unique<ModuleProxy>(service, BusNames::objectPath(), connection))
 {
     BusTypes::registerTypes();
-    auto *watcher = new QDBusServiceWatcher(service, connection,
-                                            QDBusServiceWatcher::WatchForUnregistration,
-                                            m_proxy.get());
+    auto *watcher = new QDBusServiceWatcher(
+        service, connection, QDBusServiceWatcher::WatchForUnregistration, m_proxy.get());
     QObject::connect(watcher, &QDBusServiceWatcher::serviceUnregistered, m_proxy.get(), [this] {
         m_ownerGone = true;
         wakeWaiters();
@@ -140,20 +145,34 @@ int BusTarget::failed(const QDBusError &error) const
     return ExitCode::Failed;
 }
 
-int BusTarget::ended(QDBusPendingCall call) const
+int BusTarget::called(const std::function<QDBusPendingCall()> &call) const
 {
-    call.waitForFinished();
-    return call.isError() ? failed(call.error()) : int(ExitCode::Done);
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        QDBusPendingCall pending = call();
+        pending.waitForFinished();
+        if (!pending.isError()) {
+            return ExitCode::Done;
+        }
+        if (pending.error().name() != BusNames::errorName(BusNames::Error::Busy) ||
+            clock.elapsed() >= BusyWaitMs || m_ownerGone) {
+            return failed(pending.error());
+        }
+        waitUntil([this] { return m_ownerGone; }, BusyRetryMs, BusyRetryMs);
+    }
 }
 
-CommandEnd BusTarget::operation(const QDBusPendingReply<uint> &call, ProgressReport *progress)
+CommandEnd BusTarget::operation(const std::function<QDBusPendingReply<uint>()> &call,
+                                ProgressReport *progress)
 {
-    const int started = ended(call);
+    QDBusPendingReply<uint> reply;
+    const int started = called([&] { return reply = call(); });
     if (started != ExitCode::Done) {
         progress->finish();
         return started;
     }
-    m_awaited = call.value();
+    m_awaited = reply.value();
     m_progress = progress;
     const auto over = [this] { return m_operations.value(m_awaited).ended || m_ownerGone; };
     waitUntil(over, OperationLimitMs, 1000);
@@ -161,9 +180,8 @@ CommandEnd BusTarget::operation(const QDBusPendingReply<uint> &call, ProgressRep
     progress->finish();
     const Operation end = m_operations.take(m_awaited);
     if (!end.ended) {
-        m_output.error(m_ownerGone
-                           ? tr("The Meterdeck window ended before the operation did.")
-                           : tr("The Meterdeck window did not end the operation in time."));
+        m_output.error(m_ownerGone ? tr("The Meterdeck window ended before the operation did.")
+                                   : tr("The Meterdeck window did not end the operation in time."));
         return ExitCode::Failed;
     }
     const bool done = end.end == QLatin1String("done");
@@ -174,15 +192,15 @@ CommandEnd BusTarget::operation(const QDBusPendingReply<uint> &call, ProgressRep
             m_output.error(note);
         }
     }
-    return done                                    ? ExitCode::Done
+    return done                                     ? ExitCode::Done
            : end.end == QLatin1String("incomplete") ? ExitCode::Incomplete
                                                     : ExitCode::Failed;
 }
 
 CommandEnd BusTarget::info(QJsonObject *info)
 {
-    QDBusPendingReply<BusMap> reply = m_proxy->Info();
-    const int code = ended(reply);
+    QDBusPendingReply<BusMap> reply;
+    const int code = called([&] { return reply = m_proxy->Info(); });
     if (code == ExitCode::Done) {
         *info = objectOf(reply.value(), {{"firmware", Kind::Text},
                                          {"io", Kind::Text},
@@ -199,8 +217,8 @@ CommandEnd BusTarget::info(QJsonObject *info)
 
 CommandEnd BusTarget::values(const QStringList &names, QStringList *texts)
 {
-    QDBusPendingReply<QStringList, QStringList> reply = m_proxy->Get(names);
-    const int code = ended(reply);
+    QDBusPendingReply<QStringList, QStringList> reply;
+    const int code = called([&] { return reply = m_proxy->Get(names); });
     if (code == ExitCode::Done) {
         *texts = reply.argumentAt<1>();
     }
@@ -209,8 +227,8 @@ CommandEnd BusTarget::values(const QStringList &names, QStringList *texts)
 
 CommandEnd BusTarget::describe(const QStringList &names, QJsonArray *details)
 {
-    QDBusPendingReply<BusRows> reply = m_proxy->Describe(names);
-    const int code = ended(reply);
+    QDBusPendingReply<BusRows> reply;
+    const int code = called([&] { return reply = m_proxy->Describe(names); });
     if (code == ExitCode::Done) {
         *details = arrayOf(reply.value(), {{"name", Kind::Nullable},
                                            {"label", Kind::Nullable},
@@ -230,23 +248,23 @@ CommandEnd BusTarget::describe(const QStringList &names, QJsonArray *details)
 
 CommandEnd BusTarget::set(const QStringList &assignments)
 {
-    return ended(m_proxy->Set(assignments));
+    return called([&] { return m_proxy->Set(assignments); });
 }
 
 CommandEnd BusTarget::setView(const QString &view)
 {
-    return ended(m_proxy->SetView(view));
+    return called([&] { return m_proxy->SetView(view); });
 }
 
 CommandEnd BusTarget::saveToDevice()
 {
-    return ended(m_proxy->SaveToDevice());
+    return called([&] { return m_proxy->SaveToDevice(); });
 }
 
 CommandEnd BusTarget::presetList(QJsonArray *presets)
 {
-    QDBusPendingReply<BusRows> reply = m_proxy->PresetList();
-    const int code = ended(reply);
+    QDBusPendingReply<BusRows> reply;
+    const int code = called([&] { return reply = m_proxy->PresetList(); });
     if (code == ExitCode::Done) {
         *presets = arrayOf(reply.value(), {{"slot", Kind::Number},
                                            {"name", Kind::Nullable},
@@ -258,43 +276,43 @@ CommandEnd BusTarget::presetList(QJsonArray *presets)
 
 CommandEnd BusTarget::presetLoad(int number)
 {
-    return ended(m_proxy->PresetLoad(number));
+    return called([&] { return m_proxy->PresetLoad(number); });
 }
 
 CommandEnd BusTarget::presetStore(int number, const QString &name)
 {
-    return ended(m_proxy->PresetStore(number, name));
+    return called([&] { return m_proxy->PresetStore(number, name); });
 }
 
 CommandEnd BusTarget::presetDelete(int number)
 {
-    return ended(m_proxy->PresetDelete(number));
+    return called([&] { return m_proxy->PresetDelete(number); });
 }
 
 CommandEnd BusTarget::presetFileSave(const QString &file)
 {
-    return ended(m_proxy->PresetFileSave(file));
+    return called([&] { return m_proxy->PresetFileSave(file); });
 }
 
 CommandEnd BusTarget::presetFileLoad(const QString &file)
 {
-    return ended(m_proxy->PresetFileLoad(file));
+    return called([&] { return m_proxy->PresetFileLoad(file); });
 }
 
 CommandEnd BusTarget::backup(const QString &folder, ProgressReport *progress)
 {
-    return operation(m_proxy->Backup(folder), progress);
+    return operation([&] { return m_proxy->Backup(folder); }, progress);
 }
 
 CommandEnd BusTarget::restore(const QString &folder, ProgressReport *progress)
 {
-    return operation(m_proxy->Restore(folder), progress);
+    return operation([&] { return m_proxy->Restore(folder); }, progress);
 }
 
 CommandEnd BusTarget::imagesList(QJsonArray *images, QStringList *)
 {
-    QDBusPendingReply<BusRows> reply = m_proxy->ImagesList();
-    const int code = ended(reply);
+    QDBusPendingReply<BusRows> reply;
+    const int code = called([&] { return reply = m_proxy->ImagesList(); });
     if (code == ExitCode::Done) {
         *images = arrayOf(reply.value(), {{"slot", Kind::Number},
                                           {"name", Kind::Nullable},
@@ -308,22 +326,22 @@ CommandEnd BusTarget::imagesList(QJsonArray *images, QStringList *)
 
 CommandEnd BusTarget::imagesAdd(int slot, const QString &file, ProgressReport *progress)
 {
-    return operation(m_proxy->ImagesAdd(slot, file), progress);
+    return operation([&] { return m_proxy->ImagesAdd(slot, file); }, progress);
 }
 
 CommandEnd BusTarget::imagesDelete(int slot, ProgressReport *progress)
 {
-    return operation(m_proxy->ImagesDelete(slot), progress);
+    return operation([&] { return m_proxy->ImagesDelete(slot); }, progress);
 }
 
 CommandEnd BusTarget::imagesFormat(ProgressReport *progress)
 {
-    return operation(m_proxy->ImagesFormat(), progress);
+    return operation([&] { return m_proxy->ImagesFormat(); }, progress);
 }
 
 CommandEnd BusTarget::imagesExport(int slot, const QString &file, ProgressReport *progress)
 {
-    return operation(m_proxy->ImagesExport(slot, file), progress);
+    return operation([&] { return m_proxy->ImagesExport(slot, file); }, progress);
 }
 
 CommandEnd BusTarget::snapshot(const QString &file)
@@ -340,13 +358,13 @@ CommandEnd BusTarget::snapshot(const QString &file)
     private:
         int m_done = 0;
     } none;
-    return operation(m_proxy->Snapshot(file), &none);
+    return operation([&] { return m_proxy->Snapshot(file); }, &none);
 }
 
 CommandEnd BusTarget::featuresGet(QJsonArray *features)
 {
-    QDBusPendingReply<BusRows> reply = m_proxy->FeaturesGet();
-    const int code = ended(reply);
+    QDBusPendingReply<BusRows> reply;
+    const int code = called([&] { return reply = m_proxy->FeaturesGet(); });
     if (code == ExitCode::Done) {
         *features = arrayOf(reply.value(), {{"name", Kind::Text},
                                             {"label", Kind::Text},
@@ -362,17 +380,17 @@ CommandEnd BusTarget::featuresGet(QJsonArray *features)
 
 CommandEnd BusTarget::featuresSet(const QStringList &assignments)
 {
-    return ended(m_proxy->FeaturesSet(assignments));
+    return called([&] { return m_proxy->FeaturesSet(assignments); });
 }
 
 CommandEnd BusTarget::loadInfo(QJsonObject *load)
 {
-    QDBusPendingReply<BusMap> reply = m_proxy->LoadInfo();
-    const int code = ended(reply);
+    QDBusPendingReply<BusMap> reply;
+    const int code = called([&] { return reply = m_proxy->LoadInfo(); });
     if (code == ExitCode::Done) {
-        *load = objectOf(reply.value(), {{"fps", Kind::Number},
-                                         {"display", Kind::Nullable},
-                                         {"process", Kind::Nullable}});
+        *load = objectOf(
+            reply.value(),
+            {{"fps", Kind::Number}, {"display", Kind::Nullable}, {"process", Kind::Nullable}});
         // The shares are numbers where the module gave them.
         for (const char *key : {"display", "process"}) {
             const QString k = QLatin1String(key);

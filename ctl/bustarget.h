@@ -9,6 +9,7 @@
 #include <QDBusPendingReply>
 #include <QMap>
 
+#include <functional>
 #include <memory>
 
 class CtlRun;
@@ -78,10 +79,12 @@ private:
         QStringList notes;
     };
 
-    // Waits for the reply; Done, or the error said and its exit code.
-    int ended(QDBusPendingCall call) const;
-    // Waits for the end of the long operation the call started, its progress shown.
-    CommandEnd operation(const QDBusPendingReply<uint> &call, ProgressReport *progress);
+    // Makes the call and waits for the reply, again while the owner is busy; Done, or the
+    // error said and its exit code.
+    int called(const std::function<QDBusPendingCall()> &call) const;
+    // Waits for the end of the long operation the call starts, its progress shown.
+    CommandEnd operation(const std::function<QDBusPendingReply<uint>()> &call,
+                         ProgressReport *progress);
 
     const Output &m_output;
     QString m_service;

@@ -18,10 +18,10 @@ const QStringList valueOptions = {
 
 // The options that take none.
 const QStringList switches = {
-    QStringLiteral("-h"),     QStringLiteral("--help"),       QStringLiteral("--version"),
-    QStringLiteral("--demo"), QStringLiteral("--direct"),     QStringLiteral("--json"),       QStringLiteral("-y"),
-    QStringLiteral("--yes"),  QStringLiteral("-q"),           QStringLiteral("--quiet"),
-    QStringLiteral("--log"),  QStringLiteral("--demo-reset"),
+    QStringLiteral("-h"),      QStringLiteral("--help"),   QStringLiteral("--version"),
+    QStringLiteral("--demo"),  QStringLiteral("--direct"), QStringLiteral("--json"),
+    QStringLiteral("-y"),      QStringLiteral("--yes"),    QStringLiteral("-q"),
+    QStringLiteral("--quiet"), QStringLiteral("--log"),    QStringLiteral("--demo-reset"),
 };
 
 // The width of the option column of the help.

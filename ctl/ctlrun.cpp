@@ -8,7 +8,6 @@
 #include "ctl/ctloptions.h"
 #include "ctl/demostate.h"
 #include "ctl/exitcode.h"
-#include "ctl/moduletarget.h"
 #include "device/module.h"
 #include "link/libusbbus.h"
 #include "link/recordingbus.h"
@@ -197,9 +196,9 @@ bool CtlRun::ownModuleAsked() const
     const DemoModule::Options factory;
     const DemoModule::Options &demo = m_options.virtualModule;
     return m_options.direct || m_givenBus || !m_options.record.isEmpty() ||
-           (m_options.demo && (m_options.demoReset || !m_options.demoState.isEmpty() ||
-                               !demo.replay.isEmpty() || demo.firmware != factory.firmware ||
-                               demo.flash != factory.flash));
+           (m_options.demo &&
+            (m_options.demoReset || !m_options.demoState.isEmpty() || !demo.replay.isEmpty() ||
+             demo.firmware != factory.firmware || demo.flash != factory.flash));
 }
 
 bool CtlRun::reachOwner(Readiness readiness)
@@ -215,6 +214,11 @@ bool CtlRun::reachOwner(Readiness readiness)
     m_owner = owner.get();
     m_target = std::move(owner);
     return true;
+}
+
+void CtlRun::setTarget(std::unique_ptr<CtlTarget> target)
+{
+    m_target = std::move(target);
 }
 
 bool CtlRun::confirmBeforeCall(const QString &text)
@@ -273,7 +277,6 @@ int CtlRun::open(Readiness readiness, CtlPrompts::Questions whileOpening)
     if (whileOpening == CtlPrompts::Questions::Decline) {
         m_prompts.setQuestions(CtlPrompts::Questions::Ask);
     }
-    m_target = std::make_unique<ModuleTarget>(*this);
     return code;
 }
 

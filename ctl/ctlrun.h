@@ -60,8 +60,10 @@ public:
     const Output &output() const { return m_output; }
     CtlPrompts &prompts() { return m_prompts; }
     Module &module() { return *m_module; }
-    // What the command talks to once open() is done: the owner on the bus, or the module.
+    // What the command talks to once open() is done: the owner on the bus, or the module
+    // this run opened (set by whoever runs the command).
     CtlTarget &target() { return *m_target; }
+    void setTarget(std::unique_ptr<CtlTarget> target);
     // The owner on the bus when the target is it, else null.
     BusTarget *owner() { return m_owner; }
     // Asks before a call that the owner takes as agreed to what the module itself asks on the

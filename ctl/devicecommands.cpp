@@ -15,7 +15,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-
 namespace
 {
 
@@ -89,7 +88,9 @@ CommandEnd DeviceCommands::info(CtlRun &run, const QStringList &)
         run.output().json(info);
         return ExitCode::Done;
     }
-    const auto text = [&info](const char *key) { return info.value(QLatin1String(key)).toString(); };
+    const auto text = [&info](const char *key) {
+        return info.value(QLatin1String(key)).toString();
+    };
     const auto number = [&info](const char *key) {
         return qint64(info.value(QLatin1String(key)).toDouble());
     };

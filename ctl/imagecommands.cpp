@@ -46,12 +46,12 @@ CommandEnd ImageCommands::list(CtlRun &run, const QStringList &)
         const auto number = [&object](const char *key) {
             return qint64(object.value(QLatin1String(key)).toDouble());
         };
-        rows.append({QString::number(number("slot")),
-                     known ? object.value(QStringLiteral("name")).toString() : QStringLiteral("-"),
-                     object.value(QStringLiteral("type")).toString(),
-                     known ? QStringLiteral("%1x%2").arg(number("width")).arg(number("height"))
-                           : QString(),
-                     known ? tr("%1 bytes").arg(number("size")) : QString()});
+        rows.append(
+            {QString::number(number("slot")),
+             known ? object.value(QStringLiteral("name")).toString() : QStringLiteral("-"),
+             object.value(QStringLiteral("type")).toString(),
+             known ? QStringLiteral("%1x%2").arg(number("width")).arg(number("height")) : QString(),
+             known ? tr("%1 bytes").arg(number("size")) : QString()});
     }
     if (run.output().isJson()) {
         run.output().json(images);

@@ -5,8 +5,8 @@
 #include "ctl/ctloptions.h"
 #include "ctl/ctlrun.h"
 #include "ctl/exitcode.h"
-#include "device/parametertext.h"
 #include "device/module.h"
+#include "device/parametertext.h"
 #include "link/requests.h"
 #include "presets/presetslotlist.h"
 #include "presets/presetstore.h"
@@ -24,8 +24,8 @@ QString hex(uint32_t value, int digits)
 
 OperationResult failure(const QString &text)
 {
-    return OperationResult::with(OperationResult::Failed, OperationResult::Note::Warning,
-                                 QString(), text);
+    return OperationResult::with(OperationResult::Failed, OperationResult::Note::Warning, QString(),
+                                 text);
 }
 } // namespace
 
@@ -109,10 +109,10 @@ bool ModuleTarget::parseChanges(const QStringList &assignments, QVector<Change> 
         const int equals = assignment.indexOf(QLatin1Char('='));
         Change change;
         QString error;
-        if (!ParameterText::resolve(m_module, assignment.left(equals), &change.host,
-                                    &change.index, &error) ||
-            !ParameterText::parse(m_module, change.host, change.index,
-                                  assignment.mid(equals + 1), &change.raw, &error)) {
+        if (!ParameterText::resolve(m_module, assignment.left(equals), &change.host, &change.index,
+                                    &error) ||
+            !ParameterText::parse(m_module, change.host, change.index, assignment.mid(equals + 1),
+                                  &change.raw, &error)) {
             m_run.output().error(error);
             return false;
         }

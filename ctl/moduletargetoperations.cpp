@@ -138,8 +138,8 @@ CommandEnd ModuleTarget::snapshot(const QString &file)
 CommandEnd ModuleTarget::featuresGet(QJsonArray *features)
 {
     FeatureRecord record;
-    const OperationResult read = m_module.featureSettings()->read(m_module.firmwareVersion(),
-                                                                  &record);
+    const OperationResult read =
+        m_module.featureSettings()->read(m_module.firmwareVersion(), &record);
     if (!read.ok()) {
         return read;
     }

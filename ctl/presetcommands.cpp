@@ -56,7 +56,7 @@ CommandEnd PresetCommands::list(CtlRun &run, const QStringList &)
         const bool used = !object.value(QStringLiteral("name")).isNull();
         const QString shown = used ? object.value(QStringLiteral("view")).toString()
                               : object.value(QStringLiteral("unknown")).toBool() ? tr("unknown")
-                                                                                  : tr("empty");
+                                                                                 : tr("empty");
         rows.append({QString::number(object.value(QStringLiteral("slot")).toInt()),
                      used ? object.value(QStringLiteral("name")).toString() : QStringLiteral("-"),
                      shown});
@@ -129,8 +129,8 @@ CommandEnd PresetCommands::saveFile(CtlRun &run, const QStringList &arguments)
 {
     const QString file = QDir::current().absoluteFilePath(arguments[0]);
     if (QFileInfo::exists(file) &&
-        !run.confirmBeforeCall(tr("%1 already exists. Do you want to replace it?")
-                                   .arg(QFileInfo(file).fileName()))) {
+        !run.confirmBeforeCall(
+            tr("%1 already exists. Do you want to replace it?").arg(QFileInfo(file).fileName()))) {
         return run.outcome(ExitCode::Failed);
     }
     return run.target().presetFileSave(file);

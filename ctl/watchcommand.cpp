@@ -39,9 +39,8 @@ CommandEnd WatchCommand::watch(CtlRun &run, const QStringList &)
         }
     };
     const auto sayConnection = [&say](bool connected) {
-        say(connectionText(connected),
-            {{QStringLiteral("change"), QStringLiteral("connection")},
-             {QStringLiteral("connected"), connected}});
+        say(connectionText(connected), {{QStringLiteral("change"), QStringLiteral("connection")},
+                                        {QStringLiteral("connected"), connected}});
     };
     const auto sayView = [&say](const QString &view) {
         say(QStringLiteral("view ") + view,
@@ -60,9 +59,9 @@ CommandEnd WatchCommand::watch(CtlRun &run, const QStringList &)
     QObject::connect(&proxy, &ModuleProxy::OperationFinished, &proxy,
                      [&say](uint id, const QString &end, const QStringList &notes) {
                          const QString line = QStringLiteral("operation %1 %2").arg(id).arg(end);
-                         say(notes.isEmpty() ? line
-                                             : line + QStringLiteral(": ") +
-                                                   notes.join(QStringLiteral(" / ")),
+                         say(notes.isEmpty()
+                                 ? line
+                                 : line + QStringLiteral(": ") + notes.join(QStringLiteral(" / ")),
                              {{QStringLiteral("change"), QStringLiteral("operation")},
                               {QStringLiteral("operation"), qint64(id)},
                               {QStringLiteral("end"), end},

@@ -4,6 +4,7 @@
 // its own), on a session bus of the suite's own.
 #include "bus/busnames.h"
 #include "bus/moduleservice.h"
+#include "core/operationgate.h"
 #include "core/waiter.h"
 #include "ctl/commandtable.h"
 #include "ctl/ctloptions.h"
@@ -132,6 +133,7 @@ private Q_SLOTS:
     void bothWays();
     void throughTheOwnersModule_data();
     void throughTheOwnersModule();
+    void busyOwnerRefusesInTheEnd();
     void watchEndsOnASignal_data();
     void watchEndsOnASignal();
     void watchPrintsAChange_data();
@@ -224,8 +226,7 @@ void TestCtlBus::bothWays_data()
     QTest::newRow("get one") << QStringList{"get", "VU Meter Effect/Ch. A bar color"} << none;
     QTest::newRow("get two") << QStringList{"get", "0:6", "0:0"} << none;
     QTest::newRow("get --json") << QStringList{"--json", "get"} << none;
-    QTest::newRow("get of no parameter")
-        << QStringList{"get", "VU Meter Effect/Nothing"} << none;
+    QTest::newRow("get of no parameter") << QStringList{"get", "VU Meter Effect/Nothing"} << none;
     QTest::newRow("get of no place") << QStringList{"get", "9:9"} << none;
     QTest::newRow("set") << QStringList{"set", "0:6=3", "0:1=L2"} << none;
     QTest::newRow("set out of range") << QStringList{"set", "0:6=300"} << none;
@@ -243,7 +244,8 @@ void TestCtlBus::bothWays_data()
     QTest::newRow("preset delete unasked") << QStringList{"preset", "delete", "6"} << none;
     QTest::newRow("preset-file save")
         << QStringList{"preset-file", "save", "mine.evp"} << QStringLiteral("mine.evp");
-    QTest::newRow("backup") << QStringList{"backup", "saved"} << QStringLiteral("saved/preset1.evp");
+    QTest::newRow("backup") << QStringList{"backup", "saved"}
+                            << QStringLiteral("saved/preset1.evp");
     QTest::newRow("restore unasked") << QStringList{"restore", "."} << none;
     QTest::newRow("images list") << QStringList{"images", "list"} << none;
     QTest::newRow("images list --json") << QStringList{"--json", "images", "list"} << none;
@@ -258,8 +260,8 @@ void TestCtlBus::bothWays_data()
                               << QStringLiteral("screen.png");
     QTest::newRow("features show") << QStringList{"features", "show"} << none;
     QTest::newRow("features show --json") << QStringList{"--json", "features", "show"} << none;
-    QTest::newRow("features set")
-        << QStringList{"features", "set", "startup-preset=first preset"} << none;
+    QTest::newRow("features set") << QStringList{"features", "set", "startup-preset=first preset"}
+                                  << none;
 }
 
 void TestCtlBus::bothWays()
@@ -316,7 +318,8 @@ void TestCtlBus::throughTheOwnersModule()
     QFETCH(int, host);
     QFETCH(int, index);
     QFETCH(int, raw);
-    const Result result = run(QStringList{"--demo", "--quiet"} + arguments, path(QStringLiteral("bus")));
+    const Result result =
+        run(QStringList{"--demo", "--quiet"} + arguments, path(QStringLiteral("bus")));
     if (notServedYet(result)) {
         QSKIP("the service does not serve this method yet");
     }
@@ -325,6 +328,22 @@ void TestCtlBus::throughTheOwnersModule()
     // The module of the run's own is another one: only the owner's can have changed.
     QVERIFY(waitUntil([&] { return m_owner->virtualModule()->parameterValue(host, index) == raw; },
                       5000, 100));
+}
+
+// An owner that stays busy (an operation of the window runs) is asked again for a while, then
+// the command ends as a failure and nothing was done.
+void TestCtlBus::busyOwnerRefusesInTheEnd()
+{
+    const int before = m_owner->virtualModule()->parameterValue(0, 6);
+    Result result;
+    {
+        const OperationGuard held(m_owner->module()->operationGate());
+        QVERIFY(bool(held));
+        result = run({"--demo", "set", "0:6=3"}, path(QStringLiteral("bus")));
+    }
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.err, QStringList{"meterdeckctl: Another operation runs on the Orvane."});
+    QCOMPARE(m_owner->virtualModule()->parameterValue(0, 6), before);
 }
 
 void TestCtlBus::watchEndsOnASignal_data()
