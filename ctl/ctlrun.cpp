@@ -15,6 +15,8 @@
 #include "sim/demomodule.h"
 #include "sim/simulatedbus.h"
 
+#include <QFileInfo>
+
 #include <atomic>
 #include <csignal>
 
@@ -195,7 +197,9 @@ bool CtlRun::ownModuleAsked() const
 {
     const DemoModule::Options factory;
     const DemoModule::Options &demo = m_options.virtualModule;
+    // A module named by its place on the USB bus may be another than the window's.
     return m_options.direct || m_givenBus || !m_options.record.isEmpty() ||
+           m_options.deviceBus >= 0 ||
            (m_options.demo &&
             (m_options.demoReset || !m_options.demoState.isEmpty() || !demo.replay.isEmpty() ||
              demo.firmware != factory.firmware || demo.flash != factory.flash));
@@ -224,6 +228,17 @@ void CtlRun::setTarget(std::unique_ptr<CtlTarget> target)
 bool CtlRun::confirmBeforeCall(const QString &text)
 {
     return !m_owner || m_prompts.confirm(text);
+}
+
+bool CtlRun::confirmSuffixed(const QString &file, const QString &suffix)
+{
+    const QString suffixed = file + QLatin1Char('.') + suffix;
+    if (file.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive) ||
+        !QFileInfo::exists(suffixed)) {
+        return true;
+    }
+    return confirmBeforeCall(
+        tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(suffixed).fileName()));
 }
 
 void CtlRun::catchInterrupts()

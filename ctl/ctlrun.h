@@ -69,6 +69,9 @@ public:
     // Asks before a call that the owner takes as agreed to what the module itself asks on the
     // way; true to go on (always when the module itself asks).
     bool confirmBeforeCall(const QString &text);
+    // Before a call that saves FILE given its suffix: the question the program asks when it
+    // adds the suffix and finds a file of that name.
+    bool confirmSuffixed(const QString &file, const QString &suffix);
 
     // While a command follows the module, SIGINT and SIGTERM end it as done: the waits end,
     // and interrupted() says so. Undone when the run ends.
@@ -110,7 +113,7 @@ private:
     // The owner on the session bus, when the command can go through it and it is there.
     bool reachOwner(Readiness readiness);
     // Whether the options ask for a module of this run's own: --direct, a recording, a
-    // virtual module's state of its own.
+    // module by its place (--device), a virtual module's state of its own.
     bool ownModuleAsked() const;
     // The line for a module another program (or run) holds.
     static QString heldText(const QString &where);

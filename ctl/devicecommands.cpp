@@ -158,7 +158,11 @@ CommandEnd DeviceCommands::loadInfo(CtlRun &run, const QStringList &arguments)
 
 CommandEnd DeviceCommands::snapshot(CtlRun &run, const QStringList &arguments)
 {
-    return run.target().snapshot(QDir::current().absoluteFilePath(arguments[0]));
+    const QString file = QDir::current().absoluteFilePath(arguments[0]);
+    if (!run.confirmSuffixed(file, QStringLiteral("png"))) {
+        return run.outcome(ExitCode::Failed);
+    }
+    return run.target().snapshot(file);
 }
 
 int DeviceCommands::confirmUpdate(CtlRun &run, const QStringList &arguments)

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMap>
 
 int PresetCommands::checkSlot(const Output &output, const QStringList &arguments)
 {
@@ -128,9 +129,7 @@ CommandEnd PresetCommands::erase(CtlRun &run, const QStringList &arguments)
 CommandEnd PresetCommands::saveFile(CtlRun &run, const QStringList &arguments)
 {
     const QString file = QDir::current().absoluteFilePath(arguments[0]);
-    if (QFileInfo::exists(file) &&
-        !run.confirmBeforeCall(
-            tr("%1 already exists. Do you want to replace it?").arg(QFileInfo(file).fileName()))) {
+    if (!run.confirmSuffixed(file, QStringLiteral("evp"))) {
         return run.outcome(ExitCode::Failed);
     }
     return run.target().presetFileSave(file);
@@ -161,16 +160,66 @@ int PresetCommands::findFolder(CtlRun &run, const QStringList &arguments)
     return ExitCode::Done;
 }
 
+int PresetCommands::earlierFiles(CtlRun &run, const QString &folder, int *replaced, int *deleted)
+{
+    CtlTarget &target = run.target();
+    QJsonArray presets;
+    QJsonArray images;
+    QStringList notes;
+    QJsonObject info;
+    for (const CommandEnd &end :
+         {target.presetList(&presets), target.imagesList(&images, &notes), target.info(&info)}) {
+        if (!end.isResult() && end.code() != ExitCode::Done) {
+            return end.code();
+        }
+    }
+    // As the backup counts them: a file of a used slot is replaced, one of an empty slot
+    // deleted, one of a slot the module did not tell left alone.
+    const auto count = [&](bool used, const QString &file) {
+        if (QFileInfo(QDir(folder).filePath(file)).isFile()) {
+            ++(used ? *replaced : *deleted);
+        }
+    };
+    for (const QJsonValue &value : qAsConst(presets)) {
+        const QJsonObject slot = value.toObject();
+        if (!slot.value(QStringLiteral("unknown")).toBool()) {
+            count(!slot.value(QStringLiteral("name")).isNull(),
+                  QStringLiteral("preset%1.evp").arg(slot.value(QStringLiteral("slot")).toInt()));
+        }
+    }
+    QMap<int, bool> listed; // by slot: whether its entry came
+    for (const QJsonValue &value : qAsConst(images)) {
+        const QJsonObject slot = value.toObject();
+        listed.insert(slot.value(QStringLiteral("slot")).toInt(),
+                      !slot.value(QStringLiteral("name")).isNull());
+    }
+    const int entries = info.value(QStringLiteral("slotTableEntries")).toInt();
+    for (int slot = 1; slot < entries; ++slot) {
+        if (!listed.contains(slot) || listed.value(slot)) {
+            count(listed.contains(slot), QStringLiteral("image%1.evi").arg(slot));
+        }
+    }
+    return ExitCode::Done;
+}
+
 CommandEnd PresetCommands::backup(CtlRun &run, const QStringList &arguments)
 {
     const QString folder = QDir::current().absoluteFilePath(arguments[0]);
-    const QStringList earlier = QDir(folder).entryList(
-        {QStringLiteral("preset*.evp"), QStringLiteral("image*.evi")}, QDir::Files);
-    if (!earlier.isEmpty() &&
-        !run.confirmBeforeCall(
-            tr("%1 holds %2 files of an earlier backup: this backup replaces or deletes them.")
-                .arg(QDir::toNativeSeparators(folder))
-                .arg(earlier.size()))) {
+    // The module itself asks once it has read what it holds; the owner must be asked first.
+    int replaced = 0;
+    int deleted = 0;
+    if (!run.target().asksOnTheWay()) {
+        const int counted = earlierFiles(run, folder, &replaced, &deleted);
+        if (counted != ExitCode::Done) {
+            return counted;
+        }
+    }
+    if (replaced + deleted > 0 &&
+        !run.confirmBeforeCall(tr("This backup replaces %1 and deletes %2 files of an earlier "
+                                  "backup in %3. Continue?")
+                                   .arg(replaced)
+                                   .arg(deleted)
+                                   .arg(QDir::toNativeSeparators(folder)))) {
         return run.outcome(ExitCode::Failed);
     }
     TerminalProgress progress(tr("Backup"), !run.output().isQuiet());
@@ -181,7 +230,7 @@ CommandEnd PresetCommands::restore(CtlRun &run, const QStringList &arguments)
 {
     const QString folder = QDir::current().absoluteFilePath(arguments[0]);
     if (!run.confirmBeforeCall(tr("Restoring the backup in %1 replaces every preset slot and "
-                                  "image it holds a file for.")
+                                  "image on the module. Continue?")
                                    .arg(QDir::toNativeSeparators(folder)))) {
         return run.outcome(ExitCode::Failed);
     }

@@ -31,6 +31,9 @@ public:
     static int findFolder(CtlRun &run, const QStringList &arguments);
 
 private:
+    // The files of an earlier backup in the folder that a backup replaces and deletes, as the
+    // module's backup counts them; the exit code of a failed question to the target.
+    static int earlierFiles(CtlRun &run, const QString &folder, int *replaced, int *deleted);
     // The preset number N names, checked as a number before the module was opened.
     static int numberOf(const QStringList &arguments) { return arguments[0].toInt(); }
 };

@@ -51,12 +51,21 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// What a command needs in its folder: a picture to add, a preset file to load.
+// What a command needs in its folder: a picture to add, and files of an earlier backup and
+// save that a new one would replace.
 void fillFolder(const QString &folder)
 {
     QImage picture(16, 8, QImage::Format_RGB32);
     picture.fill(QColor(0xf8, 0x00, 0x00));
     picture.save(QDir(folder).filePath(QStringLiteral("picture.png")));
+    QDir(folder).mkpath(QStringLiteral("earlier"));
+    picture.save(QDir(folder).filePath(QStringLiteral("earlier/shot.png")));
+    for (const char *name : {"earlier/preset1.evp", "earlier/preset2.evp", "earlier/preset3.evp",
+                             "earlier/image2.evi", "earlier/image9.evi"}) {
+        QFile file(QDir(folder).filePath(QLatin1String(name)));
+        file.open(QIODevice::WriteOnly);
+        file.write("earlier");
+    }
 }
 
 // The window's side: the virtual module, the Module on it, ready, and the service on it
@@ -246,6 +255,11 @@ void TestCtlBus::bothWays_data()
         << QStringList{"preset-file", "save", "mine.evp"} << QStringLiteral("mine.evp");
     QTest::newRow("backup") << QStringList{"backup", "saved"}
                             << QStringLiteral("saved/preset1.evp");
+    QTest::newRow("preset-file save over an earlier one unasked")
+        << QStringList{"preset-file", "save", "earlier/preset1"} << none;
+    QTest::newRow("backup over an earlier one unasked") << QStringList{"backup", "earlier"} << none;
+    QTest::newRow("snapshot over an earlier one unasked")
+        << QStringList{"snapshot", "earlier/shot"} << none;
     QTest::newRow("restore unasked") << QStringList{"restore", "."} << none;
     QTest::newRow("images list") << QStringList{"images", "list"} << none;
     QTest::newRow("images list --json") << QStringList{"--json", "images", "list"} << none;
@@ -276,8 +290,14 @@ void TestCtlBus::bothWays()
                                           "--demo-state", path(QStringLiteral("state"))} +
                                   arguments,
                               path(QStringLiteral("direct")));
-    QCOMPARE(owned.err, direct.err);
-    QCOMPARE(owned.out, direct.out);
+    // Each ran in a folder of its own, which the texts may name.
+    const auto inFolder = [this](QStringList texts, const QString &folder) {
+        return texts.replaceInStrings(path(folder), QStringLiteral("FOLDER"));
+    };
+    QCOMPARE(inFolder(owned.err, QStringLiteral("bus")),
+             inFolder(direct.err, QStringLiteral("direct")));
+    QCOMPARE(inFolder(owned.out, QStringLiteral("bus")),
+             inFolder(direct.out, QStringLiteral("direct")));
     QEXPECT_FAIL("images export of an empty slot",
                  "the service ends an export it cannot start as failed, not as Invalid", Continue);
     QCOMPARE(owned.exitCode, direct.exitCode);
