@@ -7,6 +7,7 @@
 #include "bus/busnames.h"
 #include "bus/bustypes.h"
 #include "bus/moduleservice.h"
+#include "core/operationgate.h"
 #include "device/module.h"
 #include "device/parametertext.h"
 #include "editors/edithistory.h"
@@ -16,6 +17,7 @@
 #include "editors/parswatchform.h"
 #include "link/packet.h"
 #include "tests/support/dockfixture.h"
+#include "tests/support/insidewait.h"
 
 #include "moduleproxy.h"
 
@@ -371,14 +373,17 @@ void TestBus::backupReportsProgressAndItsEnd()
     QTemporaryDir folder;
     QSignalSpy progress(&b.proxy, &ModuleProxy::OperationProgress);
     QSignalSpy ends(&b.proxy, &ModuleProxy::OperationFinished);
+    // Calls that come while the backup waits for the module, answered before it goes on.
     QVector<QDBusPendingCall> during;
-    connect(&b.proxy, &ModuleProxy::OperationProgress, this, [&] {
-        if (during.isEmpty()) {
-            during << b.proxy.asyncCall(QStringLiteral("Get"), QStringList{})
-                   << b.proxy.asyncCall(QStringLiteral("Backup"), folder.path())
-                   << b.proxy.asyncCall(QStringLiteral("PresetLoad"), 1);
-        }
-    });
+    const InsideWait inside([&] { return b.f.dock()->operationGate()->isBusy(); },
+                            [&] {
+                                during << b.proxy.asyncCall(QStringLiteral("Get"), QStringList{})
+                                       << b.proxy.asyncCall(QStringLiteral("Backup"), folder.path())
+                                       << b.proxy.asyncCall(QStringLiteral("PresetLoad"), 1);
+                                for (const QDBusPendingCall &call : qAsConst(during)) {
+                                    BusFixture::await(call);
+                                }
+                            });
 
     QDBusPendingReply<uint> started = b.call(QStringLiteral("Backup"), {folder.path()});
     QVERIFY2(!started.isError(), qPrintable(started.error().message()));
@@ -404,9 +409,10 @@ void TestBus::backupReportsProgressAndItsEnd()
     QVERIFY(b.logged().contains(
         QStringLiteral("Backup to %1 (from the command line)").arg(folder.path())));
 
+    QVERIFY(inside.ran());
     QCOMPARE(during.size(), 3);
     for (const QDBusPendingCall &call : qAsConst(during)) {
-        QVERIFY(BusFixture::await(call));
+        QVERIFY(call.isFinished());
         QCOMPARE(call.error().name(), errorName(BusNames::Error::Busy));
         QCOMPARE(call.error().message(), QStringLiteral("Another operation runs on the Orvane."));
     }
