@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -142,6 +143,8 @@ private Q_SLOTS:
     void bothWays();
     void throughTheOwnersModule_data();
     void throughTheOwnersModule();
+    void loadInfoThroughTheOwner_data();
+    void loadInfoThroughTheOwner();
     void busyOwnerRefusesInTheEnd();
     void watchEndsOnASignal_data();
     void watchEndsOnASignal();
@@ -348,6 +351,36 @@ void TestCtlBus::throughTheOwnersModule()
     // The module of the run's own is another one: only the owner's can have changed.
     QVERIFY(waitUntil([&] { return m_owner->virtualModule()->parameterValue(host, index) == raw; },
                       5000, 100));
+}
+
+// The load's figures change from reading to reading: the line's form is what both ways share.
+void TestCtlBus::loadInfoThroughTheOwner_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("text") << QStringList{"load-info"}
+                          << R"(^Fps:\d+  Display:(\d+\.\d%|-)  Process:(\d+\.\d%|-)$)";
+    QTest::newRow("JSON") << QStringList{"--json", "load-info"}
+                          << R"(^\{"display":([\d.]+|null),"fps":\d+,"process":([\d.]+|null)\}$)";
+}
+
+void TestCtlBus::loadInfoThroughTheOwner()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, line);
+    for (const bool direct : {false, true}) {
+        const QStringList own = {"--direct", "--fast", "--demo-reset", "--demo-state",
+                                 path(QStringLiteral("state"))};
+        const Result result =
+            run(QStringList{"--demo"} + (direct ? own : QStringList()) + arguments,
+                path(QStringLiteral("bus")));
+        QCOMPARE(result.err, QStringList());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out.size(), 1);
+        QVERIFY2(QRegularExpression(line).match(result.out[0]).hasMatch(),
+                 qPrintable(result.out[0]));
+    }
 }
 
 // An owner that stays busy (an operation of the window runs) is asked again for a while, then
