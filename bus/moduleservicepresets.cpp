@@ -8,6 +8,7 @@
 #include "device/module.h"
 #include "link/requests.h"
 #include "presets/backup.h"
+#include "presets/presetfileoperations.h"
 #include "presets/presetslotlist.h"
 #include "presets/presetstore.h"
 
@@ -165,12 +166,12 @@ void ModuleService::PresetFileSave(const QString &file)
         return;
     }
     BusPrompts prompts(file);
+    OperationResult saved;
     {
         const OperationGuard guard(m_module->operationGate());
-        m_module->presetStore()->savePresetFile();
+        saved = PresetFileOperations(m_module).save();
     }
-    finish(OperationResult(), prompts,
-           tr("Preset file %1 saved").arg(QDir::toNativeSeparators(file)));
+    finish(saved, prompts, tr("Preset file %1 saved").arg(QDir::toNativeSeparators(file)));
 }
 
 void ModuleService::PresetFileLoad(const QString &file)
@@ -184,26 +185,25 @@ void ModuleService::PresetFileLoad(const QString &file)
         return;
     }
     BusPrompts prompts(file);
+    int sent = 0;
     QStringList skipped;
-    int sent = -1;
+    OperationResult loaded;
     {
         const OperationGuard guard(m_module->operationGate());
-        sent = m_module->presetStore()->loadPresetFile(&skipped);
+        loaded = PresetFileOperations(m_module).load(&sent, &skipped);
     }
-    if (sent == 0) {
+    if (loaded.ok() && sent == 0) {
         refuse(BusNames::Error::Failed,
                tr("Not done: no value of %1 could be set.").arg(QDir::toNativeSeparators(file)));
         return;
     }
     const QString done = tr("Preset file %1 loaded").arg(QDir::toNativeSeparators(file));
-    if (sent > 0 && !skipped.isEmpty() && !prompts.failed()) {
+    if (loaded.ok() && !skipped.isEmpty() && !prompts.failed()) {
         tell(tr("%1, but not completely").arg(done));
         refuse(BusNames::Error::Incomplete, skipped);
         return;
     }
-    OperationResult result;
-    result.status = sent < 0 ? OperationResult::Failed : OperationResult::Done;
-    finish(result, prompts, done);
+    finish(loaded, prompts, done);
 }
 
 uint ModuleService::Backup(const QString &folder)

@@ -163,7 +163,7 @@ void ModuleService::send(const QVector<Change> &changes)
     const OperationGuard guard(m_module->operationGate());
     for (const Change &change : changes) {
         ParameterText::assign(m_module->host(change.host)->parameter(change.index), change.raw);
-        m_module->cmdParSet(change.host, change.index);
+        m_module->setParameter(change.host, change.index);
         Q_EMIT valueSet(change.host, change.index);
     }
 }

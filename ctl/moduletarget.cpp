@@ -8,6 +8,7 @@
 #include "device/module.h"
 #include "device/parametertext.h"
 #include "link/requests.h"
+#include "presets/presetfileoperations.h"
 #include "presets/presetslotlist.h"
 #include "presets/presetstore.h"
 
@@ -125,7 +126,7 @@ int ModuleTarget::send(const QVector<Change> &changes)
 {
     for (const Change &change : changes) {
         ParameterText::assign(m_module.host(change.host)->parameter(change.index), change.raw);
-        m_module.cmdParSet(change.host, change.index);
+        m_module.setParameter(change.host, change.index);
     }
     if (!m_module.isConnected()) {
         m_run.output().error(tr("The Orvane was disconnected before every value was sent."));
@@ -289,17 +290,20 @@ CommandEnd ModuleTarget::presetDelete(int number)
 CommandEnd ModuleTarget::presetFileSave(const QString &file)
 {
     m_run.prompts().setPath(file);
-    m_module.presetStore()->savePresetFile();
-    return m_run.outcome(ExitCode::Done);
+    const OperationResult result = PresetFileOperations(&m_module).save();
+    m_run.tell(result);
+    return m_run.outcome(result.ok() ? ExitCode::Done : ExitCode::Failed);
 }
 
 CommandEnd ModuleTarget::presetFileLoad(const QString &file)
 {
     m_run.prompts().setPath(file);
+    int sent = 0;
     QStringList skipped;
-    const int sent = m_module.presetStore()->loadPresetFile(&skipped);
-    if (sent < 0) {
-        return m_run.outcome(ExitCode::Failed); // the prompts said why
+    const OperationResult result = PresetFileOperations(&m_module).load(&sent, &skipped);
+    if (!result.ok()) {
+        m_run.tell(result);
+        return m_run.outcome(ExitCode::Failed);
     }
     // With --log the log said each already.
     for (const QString &line : qAsConst(skipped)) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sim/simhandler.h"
-#include "sim/virtualorvane.h"
+#include "sim/simsetup.h"
 
 #include <QByteArray>
 
@@ -24,7 +24,7 @@ public:
     // The size the flash identifier names; 0 for a chip the module does not know.
     static int sizeFor(uint32_t identifier);
 
-    SimFlash(SimCore &core, uint32_t identifier, VirtualOrvane::FlashState state,
+    SimFlash(SimCore &core, uint32_t identifier, SimFlashState state,
              int tableEntries = TableEntries);
 
     QVector<uint16_t> codes() const override;
@@ -41,7 +41,7 @@ public:
     void setReadPieceSize(int bytes) { m_readPiece = std::clamp(bytes, 1, MaxRecord); }
 
 private:
-    void format(VirtualOrvane::FlashState state, int tableEntries);
+    void format(SimFlashState state, int tableEntries);
     void storeSamples(int tableEntries);
     void read(const SimMessage &request);
     void program(const SimMessage &record);

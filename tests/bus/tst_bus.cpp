@@ -141,6 +141,7 @@ private Q_SLOTS:
     void closedConnection_data();
     void closedConnection();
     void presetLoadMovesTheWindow();
+    void presetFileRoundTrip();
     void backupReportsProgressAndItsEnd();
     void restoreEndsIncompleteWithTheNotes();
     void peersOfAnotherUserAreRefused();
@@ -362,6 +363,49 @@ void TestBus::presetLoadMovesTheWindow()
     const QString line = QStringLiteral("Preset 3 loaded (from the command line)");
     QVERIFY(b.logged().contains(line));
     QCOMPARE(b.f.window->statusBar()->currentMessage(), line);
+}
+
+// A preset file a client saved puts the values back; one with a value that is no value of
+// its parameter is loaded all the same, and the call ends Incomplete, naming what was left out.
+void TestBus::presetFileRoundTrip()
+{
+    BusFixture b;
+    QVERIFY(b.ready());
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("mine.evp"));
+    const QString colour = QStringLiteral("VU Meter Effect/Ch. A bar color");
+    QVERIFY(!b.call(QStringLiteral("Set"), {QStringList{colour + "=0x1234"}}).isError());
+    const QDBusPendingCall saved = b.call(QStringLiteral("PresetFileSave"), {file});
+    QVERIFY2(!saved.isError(), qPrintable(saved.error().message()));
+    QVERIFY(QFile::exists(file));
+    QVERIFY(!b.call(QStringLiteral("Set"), {QStringList{colour + "=0x4321"}}).isError());
+
+    const QDBusPendingCall loaded = b.call(QStringLiteral("PresetFileLoad"), {file});
+    QVERIFY2(!loaded.isError(), qPrintable(loaded.error().message()));
+    QDBusPendingReply<QStringList, QStringList> got =
+        b.call(QStringLiteral("Get"), {QStringList{colour}});
+    QCOMPARE(got.argumentAt<1>(), QStringList{ParameterText::colourText(0x1234)});
+    QVERIFY(b.logged().contains(QStringLiteral("Preset file %1 loaded (from the command line)")
+                                    .arg(QDir::toNativeSeparators(file))));
+
+    // The view selector's value becomes no number.
+    QFile edited(file);
+    QVERIFY(edited.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = edited.readAll().split('\n');
+    edited.close();
+    const int global = lines.indexOf("[global]");
+    QVERIFY(global >= 0 && global + 1 < lines.size());
+    const QByteArray key = lines[global + 1].left(lines[global + 1].indexOf('='));
+    lines[global + 1] = key + "=odd";
+    QVERIFY(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(edited.write(lines.join('\n')) > 0);
+    edited.close();
+    const QDBusPendingCall partly = b.call(QStringLiteral("PresetFileLoad"), {file});
+    QVERIFY(partly.isError());
+    QCOMPARE(partly.error().name(), errorName(BusNames::Error::Incomplete));
+    QVERIFY2(partly.error().message().endsWith(
+                 QStringLiteral("does not hold an integer and was skipped")),
+             qPrintable(partly.error().message()));
 }
 
 // A backup returns at once; its progress and its end come as signals with its id, and a
