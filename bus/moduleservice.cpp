@@ -29,6 +29,15 @@ ModuleService::ModuleService(Module *module, QObject *parent)
     new ModuleAdaptor(this);
     connect(module, &Module::connectionChanged, this, [this](bool connected) {
         m_seenValues.clear();
+        // What the enumeration brought is what a change is told against.
+        for (int host = 0; connected && host < m_module->hostCount(); ++host) {
+            for (int index = 0; index < m_module->host(host)->size(); ++index) {
+                if (m_module->host(host)->parameter(index)) {
+                    m_seenValues.insert(qMakePair(host, index),
+                                        ParameterText::format(*m_module, host, index));
+                }
+            }
+        }
         Q_EMIT ConnectionChanged(connected);
         onView(); // the view goes with the connection
     });

@@ -136,6 +136,8 @@ private Q_SLOTS:
     void valueRoundTrip_data();
     void valueRoundTrip();
     void setColourMovesTheEditors();
+    void changesElsewhereAreAnnounced_data();
+    void changesElsewhereAreAnnounced();
     void badCallsSendNothing_data();
     void badCallsSendNothing();
     void closedConnection_data();
@@ -237,6 +239,37 @@ void TestBus::setColourMovesTheEditors()
     QCOMPARE(docked->colour(), uint16_t(0x8210));
     QCOMPARE(b.f.window->editHistory()->stack()->count(), 0);
     QCOMPARE(b.f.module->parameterValue(host, editor->index), 0x8210);
+}
+
+void TestBus::changesElsewhereAreAnnounced_data()
+{
+    QTest::addColumn<bool>("onTheModule");
+    QTest::newRow("on the module") << true;
+    QTest::newRow("in the window") << false;
+}
+
+// A value changed on the module itself, or by the window's user, reaches every client.
+void TestBus::changesElsewhereAreAnnounced()
+{
+    QFETCH(bool, onTheModule);
+    BusFixture b;
+    QVERIFY(b.ready());
+    QSignalSpy changes(&b.proxy, &ModuleProxy::ValueChanged);
+    Module *module = b.f.dock()->module();
+    const int host = b.f.window->hostView()->hostIndex();
+    const int place = firstColourPlace(module->host(host));
+    QVERIFY(place >= 0);
+    if (onTheModule) {
+        QVERIFY(b.f.module->setParameterValue(host, place, 0x8210));
+    } else {
+        ParameterText::assign(module->host(host)->parameter(place), 0x8210);
+        module->setParameter(host, place);
+    }
+    QVERIFY(QTest::qWaitFor([&] { return !changes.isEmpty(); }, CallMs));
+    QCOMPARE(changes.last().value(0).toString(),
+             ParameterText::name(module->host(host)->effect,
+                                 module->host(host)->parameter(place)->word));
+    QCOMPARE(changes.last().value(1).toString(), ParameterText::colourText(0x8210));
 }
 
 void TestBus::badCallsSendNothing_data()
