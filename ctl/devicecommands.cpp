@@ -1,6 +1,8 @@
 #include "ctl/devicecommands.h"
 
+#include "bus/busnames.h"
 #include "core/waiter.h"
+#include "ctl/bustarget.h"
 #include "ctl/ctloptions.h"
 #include "ctl/ctlrun.h"
 #include "ctl/ctltarget.h"
@@ -61,7 +63,11 @@ CommandEnd DeviceCommands::list(CtlRun &run, const QStringList &)
             }
             module.closeUsb();
         } else {
-            state = module.openError() == UsbError::Busy     ? tr("held by another program")
+            // The window that serves the module on the bus is who holds it.
+            const bool window = !run.options().demo && BusTarget::isServed(BusNames::serviceName());
+            state = module.openError() == UsbError::Busy
+                        ? (window ? tr("held by Meterdeck (the window)")
+                                  : tr("held by another program"))
                     : module.openError() == UsbError::Access ? tr("no permission")
                                                              : tr("cannot be opened");
             object[QStringLiteral("error")] = state;

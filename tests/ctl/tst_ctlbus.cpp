@@ -151,6 +151,7 @@ private Q_SLOTS:
     void watchPrintsAChange_data();
     void watchPrintsAChange();
     void watchNeedsAnOwner();
+    void directFindsTheWindowHoldingIt_data();
     void directFindsTheWindowHoldingIt();
 
 private:
@@ -494,9 +495,25 @@ void TestCtlBus::watchNeedsAnOwner()
                                      "session bus: there is nothing to watch."});
 }
 
-// --direct opens the module itself; while the window has it, it says whose it is.
+void TestCtlBus::directFindsTheWindowHoldingIt_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("line"); // the first of stdout, else of stderr
+
+    QTest::newRow("--direct") << QStringList{"--direct", "preset", "load", "1"} << 1
+                              << "meterdeckctl: The Orvane at 1:5 is held by Meterdeck (the "
+                                 "window).";
+    QTest::newRow("list") << QStringList{"list"} << 0 << "1:5  held by Meterdeck (the window)";
+}
+
+// --direct opens the module itself, and list looks at every module itself; while the window
+// has it, they say whose it is.
 void TestCtlBus::directFindsTheWindowHoldingIt()
 {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, line);
     // The window's name, not the demo's: a module of its own is what the window holds.
     m_owner = std::make_unique<Owner>();
     QVERIFY(m_owner->start(BusNames::serviceName()));
@@ -504,18 +521,20 @@ void TestCtlBus::directFindsTheWindowHoldingIt()
     bus.plugIn(VirtualOrvane::Setup())->failClaim(UsbError::Busy);
     CtlOptions options;
     QString error;
-    QVERIFY(options.parse({"meterdeckctl", "--direct", "preset", "load", "1"}, &error));
+    QVERIFY(options.parse(QStringList{"meterdeckctl"} + arguments, &error));
     FILE *out = tmpfile();
     FILE *err = tmpfile();
     QVERIFY(out && err);
-    QCOMPARE(CommandTable::run(options, &bus, out, err), 1);
-    rewind(err);
+    QCOMPARE(CommandTable::run(options, &bus, out, err), exitCode);
     char text[512] = {};
-    QVERIFY(fgets(text, sizeof text, err));
+    rewind(out);
+    if (!fgets(text, sizeof text, out)) {
+        rewind(err);
+        QVERIFY(fgets(text, sizeof text, err));
+    }
     fclose(out);
     fclose(err);
-    QCOMPARE(QString::fromLocal8Bit(text).trimmed(),
-             QStringLiteral("meterdeckctl: The Orvane at 1:5 is held by Meterdeck (the window)."));
+    QCOMPARE(QString::fromLocal8Bit(text).trimmed(), line);
 }
 
 QTEST_GUILESS_MAIN(TestCtlBus)
