@@ -50,6 +50,7 @@ bench: deps $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS) --target bench_paths bench_value_burst
 	$(BUILD)/bench/bench_paths
 	cmake --build $(BUILD) --target bench_idle_run
+	cmake --build $(BUILD) --target bench_ctlbus_run
 
 test-sanitize: deps $(ASAN_BUILD)/Makefile
 	cmake --build $(ASAN_BUILD) -j $(JOBS)

@@ -4,6 +4,8 @@
 #include "app/consoledock.h"
 #include "app/mainwindow.h"
 #include "app/translations.h"
+#include "app/windowbus.h"
+#include "bus/busnames.h"
 #include "core/lastusedfolder.h"
 #include "core/log.h"
 #include "core/pngfile.h"
@@ -137,6 +139,12 @@ int main(int argc, char *argv[])
                 qPrintable(QCoreApplication::translate("demo", "%1; see --help.").arg(error)));
         return 2;
     }
+    // One demo window owns its virtual module: a later start brings the first to the front.
+    const int handedOver =
+        WindowBus::handOver(BusNames::demoServiceName(), !options.module.record.isEmpty());
+    if (handedOver >= 0) {
+        return handedOver;
+    }
     DemoModule demo;
     if (!demo.setUp(options.module, &error)) {
         fprintf(stderr, "%s\n", qPrintable(error));
@@ -149,6 +157,11 @@ int main(int argc, char *argv[])
     int result = 0;
     {
         MainWindow window(&bus);
+        auto *busFace = new WindowBus(&window, BusNames::demoServiceName());
+        if (!busFace->start()) {
+            // Another start took the name meanwhile: that one is the window.
+            return qMax(0, WindowBus::handOver(BusNames::demoServiceName(), false));
+        }
         if (options.log) {
             // Lines logged before the window existed are printed first.
             for (const QString &line : console->lines()) {

@@ -3,6 +3,8 @@
 #include "app/commandline.h"
 #include "app/mainwindow.h"
 #include "app/translations.h"
+#include "app/windowbus.h"
+#include "bus/busnames.h"
 #include "core/lastusedfolder.h"
 #include "link/libusbbus.h"
 #include "link/recordingbus.h"
@@ -64,6 +66,11 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     const QCommandLineOption record = addOptions(&parser);
     parser.process(app);
+    // One window owns the module: a later start brings the first to the front instead.
+    const int handedOver = WindowBus::handOver(BusNames::serviceName(), parser.isSet(record));
+    if (handedOver >= 0) {
+        return handedOver;
+    }
 
     LibusbBus libusb;
     RecordingBus bus(&libusb);
@@ -75,8 +82,14 @@ int main(int argc, char *argv[])
     int result = 0;
     {
         MainWindow window(&bus);
-        BackgroundMode::begin(&window, parser.isSet(BackgroundMode::option()), false);
-        result = app.exec();
+        auto *busFace = new WindowBus(&window, BusNames::serviceName());
+        if (busFace->start()) {
+            BackgroundMode::begin(&window, parser.isSet(BackgroundMode::option()), false);
+            result = app.exec();
+        } else {
+            // Another start took the name meanwhile: that one is the window.
+            result = qMax(0, WindowBus::handOver(BusNames::serviceName(), false));
+        }
     }
     // A recording that runs to the end is written now; one that could not be says so.
     if (!bus.stopRecording()) {

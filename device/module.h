@@ -197,6 +197,8 @@ Q_SIGNALS:
     // firmwareProgressEnded().
     void firmwareProgress(int value, int maximum);
     void firmwareProgressEnded();
+    // cmdParSet sent the parameter's value (an edit of the window, a client, an undo).
+    void parameterSent(int host, int par);
 
 private:
     // Sends data as records of up to 56 bytes, batched per transfer; returns the records.

@@ -246,6 +246,7 @@ void Module::cmdParSet(int hostIndex, int par)
     if (hostIndex == 0 && par == 0) {
         updateSelectedHosts();
     }
+    Q_EMIT parameterSent(hostIndex, par);
 }
 
 bool Module::waitForParameterReplies(int hostIndex, int count)

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Helpers shared by update-translations.sh and check-translations.sh (sourced, not run).
 # The window's sources are every C++ file and form of the tree but the command line's (ctl/
-# installs no translator: its output is English), the tests', benchmarks' and fuzzers'.
+# installs no translator: its output is English), the bus face's (bus/: its answers are read
+# by scripts and by meterdeckctl, so they stay English too, as do the value texts both of
+# them parse, device/parametertext.*), the tests', benchmarks' and
+# fuzzers'.
 # In a git work tree: its tracked files and the new ones git does not ignore; outside one,
 # every such file under the folder.
 
@@ -25,7 +28,7 @@ md_translation_sources() {
     else
         files=$(find . -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.ui' \) | sed 's|^\./||')
     fi
-    grep -vE '^(ctl|tests|bench|fuzz|tsan|build[^/]*)/' <<<"$files" | sort
+    grep -vE '^(device/parametertext\.|(ctl|bus|tests|bench|fuzz|tsan|build[^/]*)/)' <<<"$files" | sort
 }
 
 # lupdate SOURCES-LIST TS...: brings the .ts files up to date with the sources: new texts
