@@ -11,6 +11,7 @@
 #include "automation/autostartentry.h"
 #include "automation/presetloader.h"
 #include "automation/sleepwatcher.h"
+#include "bus/busnames.h"
 #include "core/operationgate.h"
 #include "ctl/commandtable.h"
 #include "ctl/ctloptions.h"
@@ -137,7 +138,7 @@ private Q_SLOTS:
     void autostartEntry_data();
     void autostartEntry();
     void backgroundWithoutTray();
-    void backgroundProgramKeepsRunning();
+    void backgroundProgramServesTheBus();
     void trayMenu();
     void dialogEditsTheRules();
 
@@ -405,22 +406,38 @@ void TestAutomation::backgroundWithoutTray()
     QVERIFY(!mode->trayIcon());
 }
 
-// The program itself: started in the background it connects its module and runs until told
-// to end.
-void TestAutomation::backgroundProgramKeepsRunning()
+// The program itself: started in the background it connects its module, serves it on the
+// session bus, and meterdeckctl loads a preset through it.
+void TestAutomation::backgroundProgramServesTheBus()
 {
     QProcess demo;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     demo.setProcessEnvironment(environment);
     demo.start(QStringLiteral(MD_DEMO_PROGRAM_PATH),
-               {QStringLiteral("--background"), QStringLiteral("--log"),
-                QStringLiteral("--quit-after"), QStringLiteral("3")});
-    QVERIFY(demo.waitForFinished(60000));
-    const QStringList lines = QString::fromUtf8(demo.readAllStandardOutput()).split('\n');
-    QCOMPARE(demo.exitCode(), 0);
-    QVERIFY(lines.contains(QStringLiteral("Device connected")));
-    QVERIFY(lines.contains(QStringLiteral("Found configurations: 9")));
+               {QStringLiteral("--background"), QStringLiteral("--log")});
+    QVERIFY(demo.waitForStarted());
+    QStringList lines;
+    const auto logged = [&](const QString &line) {
+        lines += QString::fromUtf8(demo.readAllStandardOutput()).split('\n');
+        return lines.contains(line);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(logged(QStringLiteral("Found configurations: 9")), 30000);
+    QVERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(
+        BusNames::demoServiceName()));
+    QProcess ctl;
+    ctl.start(QStringLiteral(MD_CTL_PROGRAM_PATH),
+              {QStringLiteral("--demo"), QStringLiteral("preset"), QStringLiteral("load"),
+               QStringLiteral("3")});
+    QVERIFY(ctl.waitForFinished(30000));
+    QCOMPARE(ctl.readAllStandardOutput(), QByteArray("Preset 3 loaded.\n"));
+    QCOMPARE(ctl.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(logged(QStringLiteral("Preset 3 loaded (from the command line)")),
+                             30000);
+    QVERIFY(demo.state() == QProcess::Running);
+    demo.terminate();
+    QVERIFY(demo.waitForFinished(30000));
+    lines += QString::fromUtf8(demo.readAllStandardOutput()).split('\n');
     QCOMPARE(lines.filter(QStringLiteral("No system tray")).size(),
              QSystemTrayIcon::isSystemTrayAvailable() ? 0 : 1);
 }
