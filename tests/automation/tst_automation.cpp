@@ -36,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 
 #include <memory>
 
@@ -140,6 +141,7 @@ private Q_SLOTS:
     void backgroundWithoutTray();
     void backgroundProgramServesTheBus();
     void trayMenu();
+    void closingHidesQuitAsks();
     void dialogEditsTheRules();
 
 private:
@@ -481,6 +483,37 @@ void TestAutomation::trayMenu()
         QSKIP("no tray on this desktop: its icon's click and tooltip are not there");
     }
     QCOMPARE(mode->trayIcon()->toolTip(), mode->toolTip());
+}
+
+// In the background mode the window's close button hides the window (said once), and Quit
+// asks while an operation runs, as the window's own close does.
+void TestAutomation::closingHidesQuitAsks()
+{
+    WindowFixture f;
+    Automation a(f, {});
+    QSettings().remove(QLatin1String(BackgroundMode::ToldHiddenKey));
+    a.mode->start();
+    QVERIFY(f.waitEnumerated());
+    QVERIFY(f.settle());
+    const QString told =
+        QStringLiteral("The window is hidden: Meterdeck keeps running in the background.");
+    for (int time = 0; time < 2; ++time) {
+        a.mode->showWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        f.window->windowHandle()->close(); // as the desktop's close button does
+        QVERIFY(!f.window->isVisible());
+        QCOMPARE(f.lines().count(told), 1);
+    }
+    ScriptedPrompts prompts;
+    prompts.expectButton(QStringLiteral("question"), QStringLiteral("Quit"), Prompts::No);
+    QSignalSpy closing(f.window, &MainWindow::closing);
+    {
+        const OperationGuard operation(a.module->operationGate());
+        a.mode->menu()->actions().last()->trigger(); // Quit
+    }
+    QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
+    QCOMPARE(closing.count(), 0);
+    QVERIFY(!f.window->isVisible());
 }
 
 // Automation...: a rule added through its questions is kept; removing one asks first.
