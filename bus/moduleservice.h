@@ -74,6 +74,7 @@ public Q_SLOTS:
     uint Backup(const QString &folder);
     uint Restore(const QString &folder);
     BusRows ImagesList();
+    BusRows ImagesListWithNotes(QStringList &notes);
     uint ImagesAdd(int slot, const QString &file);
     uint ImagesDelete(int slot);
     uint ImagesFormat();

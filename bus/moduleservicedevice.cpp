@@ -51,6 +51,17 @@ BusRows ModuleService::ImagesList()
     return rows;
 }
 
+BusRows ModuleService::ImagesListWithNotes(QStringList &notes)
+{
+    const BusRows rows = ImagesList();
+    const QString note =
+        ResourceOperations(&m_module->resourceMemory(), m_module->operationGate()).listNote();
+    if (!note.isEmpty()) {
+        notes << note;
+    }
+    return rows;
+}
+
 uint ModuleService::changeImages(const std::function<OperationResult()> &change,
                                  const QString &done)
 {
@@ -112,6 +123,14 @@ uint ModuleService::ImagesFormat()
 uint ModuleService::ImagesExport(int slot, const QString &file)
 {
     if (!admit() || !checkPath(file)) {
+        return 0;
+    }
+    // A slot without a picture is refused now, as a bad argument, before anything is read.
+    const OperationResult exportable =
+        ResourceOperations(&m_module->resourceMemory(), m_module->operationGate())
+            .checkPicture(slot);
+    if (!exportable.ok()) {
+        finish(exportable, BusPrompts(), QString());
         return 0;
     }
     return startOperation(

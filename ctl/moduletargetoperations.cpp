@@ -56,9 +56,7 @@ int ModuleTarget::saveAfter(ResourceOperations &operations, const OperationResul
 CommandEnd ModuleTarget::imagesList(QJsonArray *images, QStringList *notes)
 {
     const ResourceOperations resources = operations();
-    bool whole = true;
     for (const ResourceOperations::SlotRow &row : resources.slotRows()) {
-        whole = whole && row.known;
         if (row.known && row.empty) {
             continue;
         }
@@ -71,14 +69,9 @@ CommandEnd ModuleTarget::imagesList(QJsonArray *images, QStringList *notes)
         object[QStringLiteral("size")] = qint64(row.size);
         images->append(object);
     }
-    if (!whole) {
-        return OperationResult::with(
-            OperationResult::Failed, OperationResult::Note::Warning, QString(),
-            tr("The slot table did not arrive whole: the slots not read hold what the Orvane did "
-               "not tell."));
-    }
-    if (!resources.hasMemory() || m_module.resourceMemory().count() == 0) {
-        notes->append(resources.memoryNote());
+    const QString note = resources.listNote();
+    if (!note.isEmpty()) {
+        notes->append(note);
     }
     return ExitCode::Done;
 }

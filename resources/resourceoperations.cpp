@@ -89,6 +89,15 @@ QString ResourceOperations::memoryNote() const
     return QString();
 }
 
+QString ResourceOperations::listNote() const
+{
+    if (hasMemory() && m_memory->count() > 0) {
+        return QString();
+    }
+    const QString note = memoryNote();
+    return note.isEmpty() ? tr("The resource memory is not formatted: it holds no slots.") : note;
+}
+
 bool ResourceOperations::formatLosesData() const
 {
     return m_memory->count() != 0;
@@ -263,9 +272,8 @@ OperationResult ResourceOperations::save(ProgressReport *progress)
     return OperationResult();
 }
 
-OperationResult ResourceOperations::picture(int slot, QImage *image, ProgressReport *progress)
+OperationResult ResourceOperations::checkPicture(int slot) const
 {
-    *image = QImage();
     const OperationResult inTable = slotInTable(slot);
     if (!inTable.ok()) {
         return inTable;
@@ -289,6 +297,17 @@ OperationResult ResourceOperations::picture(int slot, QImage *image, ProgressRep
                 .arg(entry.height)
                 .arg(entry.size));
     }
+    return OperationResult();
+}
+
+OperationResult ResourceOperations::picture(int slot, QImage *image, ProgressReport *progress)
+{
+    *image = QImage();
+    const OperationResult checked = checkPicture(slot);
+    if (!checked.ok()) {
+        return checked;
+    }
+    const ResourceSlotEntry entry = m_memory->entry(slot);
     const OperationGuard guard(m_gate);
     if (!guard) {
         return OperationResult::busy();

@@ -54,6 +54,9 @@ public:
     bool canEdit() const;
     // Why the memory cannot be changed, or nothing when it can.
     QString memoryNote() const;
+    // What a list of the slots says beside them when there are none: no memory the program
+    // knows, a table that did not come, or no table; nothing when the table has slots.
+    QString listNote() const;
     // Formatting now drops a table and every image it names.
     bool formatLosesData() const;
     // More is in use than the memory holds: a save would fail.
@@ -64,6 +67,9 @@ public:
     OperationResult addPicture(int slot, const QString &file);
     OperationResult deleteSlot(int slot);
     OperationResult save(ProgressReport *progress = nullptr);
+    // Whether the slot holds a picture that can be taken out: Invalid, its note saying why,
+    // when it does not. Nothing is read.
+    OperationResult checkPicture(int slot) const;
     // The slot's picture, read from the module unless it is cached. A slot that holds no
     // picture of the screen's format is Invalid, its note saying why.
     OperationResult picture(int slot, QImage *image, ProgressReport *progress = nullptr);

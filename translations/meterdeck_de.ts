@@ -2809,6 +2809,10 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>Resource read timeout</source>
         <translation>Zeitüberschreitung beim Lesen der Ressourcen</translation>
     </message>
+    <message>
+        <source>The resource memory is not formatted: it holds no slots.</source>
+        <translation>Der Ressourcenspeicher ist nicht formatiert: Er hat keine Slots.</translation>
+    </message>
 </context>
 <context>
     <name>ResourcesManager</name>

@@ -310,6 +310,9 @@ void TestBus::badCallsSendNothing_data()
         << "A preset name is 1 to 16 Latin-1 characters.";
     QTest::newRow("relative folder") << "Backup" << QVariantList{QStringLiteral("saved")} << invalid
                                      << "\"saved\" is no absolute path";
+    QTest::newRow("export of an empty slot")
+        << "ImagesExport" << QVariantList{5, QDir::temp().filePath("tst_bus_five.png")} << invalid
+        << "Slot 5 is empty.";
     QTest::newRow("unknown feature")
         << "FeaturesSet" << QVariantList{QStringList{"no-such-key=1"}} << invalid << "no-such-key";
 }
