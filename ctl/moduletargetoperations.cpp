@@ -138,13 +138,13 @@ CommandEnd ModuleTarget::featuresGet(QJsonArray *features)
     }
     for (int i = 0; i < FeatureRecord::SettingCount; ++i) {
         const auto setting = FeatureRecord::Setting(i);
-        const QStringList choices = FeatureRecord::choices(setting);
+        const QStringList choices = FeatureRecord::choices(setting, Wording::English);
         // Named as get names a parameter's: what set takes as name, value and text.
         QJsonObject object;
         object[QStringLiteral("name")] = FeatureRecord::key(setting);
-        object[QStringLiteral("label")] = FeatureRecord::label(setting);
+        object[QStringLiteral("label")] = FeatureRecord::label(setting, Wording::English);
         object[QStringLiteral("value")] = record.value(setting);
-        object[QStringLiteral("text")] = record.valueText(setting);
+        object[QStringLiteral("text")] = record.valueText(setting, Wording::English);
         if (choices.isEmpty()) {
             object[QStringLiteral("min")] = 0;
             object[QStringLiteral("max")] = FeatureRecord::maximum(setting);

@@ -2,6 +2,7 @@
 // through the operation gate, against the virtual module. Runs on a session bus of its own
 // (dbus-run-session).
 #include "app/mainwindow.h"
+#include "app/translations.h"
 #include "app/usbdock.h"
 #include "app/windowbus.h"
 #include "bus/busnames.h"
@@ -33,6 +34,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QUndoStack>
 
 #include <unistd.h>
@@ -147,6 +149,7 @@ private Q_SLOTS:
     void backupReportsProgressAndItsEnd();
     void restoreEndsIncompleteWithTheNotes();
     void peersOfAnotherUserAreRefused();
+    void germanWindowAnswersInEnglish();
     void secondStartRaisesTheFirst_data();
     void secondStartRaisesTheFirst();
 };
@@ -541,6 +544,39 @@ void TestBus::peersOfAnotherUserAreRefused()
     QVERIFY(b.f.settle());
     QCOMPARE(b.sentToModule(), 0);
     QCOMPARE(raised.count(), 0);
+}
+
+// A window in German answers scripts in English: the names and values they give and parse.
+void TestBus::germanWindowAnswersInEnglish()
+{
+    QCOMPARE(Translations::install(QStringLiteral("de")), QStringLiteral("de"));
+    const auto english = qScopeGuard(
+        [] { qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator *>()); });
+    QCOMPARE(QCoreApplication::translate("FeatureRecord", "First preset"),
+             QStringLiteral("Erstes Preset"));
+    BusFixture b;
+    QVERIFY(b.ready());
+
+    const QDBusPendingCall set =
+        b.call(QStringLiteral("FeaturesSet"), {QStringList{"startup-preset=First preset"}});
+    QVERIFY2(!set.isError(), qPrintable(set.error().message()));
+    QDBusPendingReply<BusRows> features = b.call(QStringLiteral("FeaturesGet"));
+    QVERIFY2(!features.isError(), qPrintable(features.error().message()));
+    const BusMap startup = features.value().value(0);
+    QCOMPARE(startup.value("label"), QStringLiteral("Startup preset"));
+    QCOMPARE(startup.value("text"), QStringLiteral("First preset"));
+    QCOMPARE(startup.value("options"), QStringLiteral("Last used\nFirst preset"));
+
+    const QString swap = QStringLiteral("View & Input Signal/Swap A and B");
+    QVERIFY(!b.call(QStringLiteral("Set"), {QStringList{swap + "=Swapped"}}).isError());
+    QDBusPendingReply<QStringList, QStringList> got =
+        b.call(QStringLiteral("Get"), {QStringList{}});
+    QVERIFY(got.argumentAt<0>().contains(swap));
+    QCOMPARE(got.argumentAt<1>().value(got.argumentAt<0>().indexOf(swap)),
+             QStringLiteral("Swapped"));
+    QDBusPendingReply<BusRows> described = b.call(QStringLiteral("Describe"), {QStringList{swap}});
+    QCOMPARE(described.value().value(0).value("label"), QStringLiteral("Swap A and B"));
+    QCOMPARE(described.value().value(0).value("options"), QStringLiteral("No swap\nSwapped"));
 }
 
 void TestBus::secondStartRaisesTheFirst_data()
