@@ -35,7 +35,7 @@ BusRows ModuleService::ImagesList()
     }
     const ResourceOperations operations(&m_module->resourceMemory(), m_module->operationGate());
     BusRows rows;
-    for (const ResourceOperations::SlotRow &row : operations.slotRows()) {
+    for (const ResourceOperations::SlotRow &row : operations.slotRows(Wording::English)) {
         if (row.known && row.empty) {
             continue;
         }

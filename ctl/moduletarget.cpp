@@ -231,7 +231,8 @@ CommandEnd ModuleTarget::presetList(QJsonArray *presets)
         object[QStringLiteral("slot")] = slot + 1;
         object[QStringLiteral("name")] = used ? QJsonValue(list.slotName(slot)) : QJsonValue();
         object[QStringLiteral("view")] =
-            used ? QJsonValue(PresetSlotList::viewTypeText(list.viewType(slot))) : QJsonValue();
+            used ? QJsonValue(PresetSlotList::viewTypeText(list.viewType(slot), Wording::English))
+                 : QJsonValue();
         if (!list.slotKnown(slot)) {
             object[QStringLiteral("unknown")] = true;
         }

@@ -56,7 +56,7 @@ int ModuleTarget::saveAfter(ResourceOperations &operations, const OperationResul
 CommandEnd ModuleTarget::imagesList(QJsonArray *images, QStringList *notes)
 {
     const ResourceOperations resources = operations();
-    for (const ResourceOperations::SlotRow &row : resources.slotRows()) {
+    for (const ResourceOperations::SlotRow &row : resources.slotRows(Wording::English)) {
         if (row.known && row.empty) {
             continue;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "params/effectcatalogue.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QPointer>
@@ -67,7 +69,7 @@ public:
     void onEraseAck();
     void clear();
 
-    static QString typeName(int type);
+    static QString typeName(int type, Wording wording = Wording::Translated);
     int usedBytes() const;
     // The bytes an image added now may take: the memory not in use, in whole sectors.
     int freeBytes() const;

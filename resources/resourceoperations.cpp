@@ -27,32 +27,33 @@ ResourceOperations::ResourceOperations(ResourceMemory *memory, OperationGate *ga
 {
 }
 
-QVector<ResourceOperations::SlotRow> ResourceOperations::slotRows() const
+QVector<ResourceOperations::SlotRow> ResourceOperations::slotRows(Wording wording) const
 {
     QVector<SlotRow> rows;
     for (int slot = 1; slot < m_memory->count(); ++slot) {
-        rows.append(slotRow(slot));
+        rows.append(slotRow(slot, wording));
     }
     return rows;
 }
 
-ResourceOperations::SlotRow ResourceOperations::slotRow(int slot) const
+ResourceOperations::SlotRow ResourceOperations::slotRow(int slot, Wording wording) const
 {
+    const bool english = wording == Wording::English;
     SlotRow row;
     row.slot = slot;
     row.known = m_memory->isSlot(slot) && m_memory->isEntryKnown(slot);
     if (!row.known) {
-        row.typeText = tr("Not read");
+        row.typeText = english ? QStringLiteral("Not read") : tr("Not read");
         return row;
     }
     const ResourceSlotEntry entry = m_memory->entry(slot);
     row.empty = entry.isEmpty();
     if (row.empty) {
-        row.typeText = tr("Empty");
+        row.typeText = english ? QStringLiteral("Empty") : tr("Empty");
         return row;
     }
     row.type = entry.type;
-    row.typeText = ResourceMemory::typeName(entry.type);
+    row.typeText = ResourceMemory::typeName(entry.type, wording);
     row.width = entry.width;
     row.height = entry.height;
     if (entry.type == TypeImageTb || entry.type == TypeImageLr) {

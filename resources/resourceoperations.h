@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/operationresult.h"
+#include "params/effectcatalogue.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -45,9 +46,10 @@ public:
     // Work on the module holds the gate, which is the module's operation gate.
     ResourceOperations(ResourceMemory *memory, OperationGate *gate);
 
-    // Slots 1 to count - 1 in index order; none while the memory has no table.
-    QVector<SlotRow> slotRows() const;
-    SlotRow slotRow(int slot) const;
+    // Slots 1 to count - 1 in index order; none while the memory has no table. The type in
+    // the window's language, or in English for scripts.
+    QVector<SlotRow> slotRows(Wording wording = Wording::Translated) const;
+    SlotRow slotRow(int slot, Wording wording = Wording::Translated) const;
 
     // A resource memory the program knows, and a table that may be changed and written back.
     bool hasMemory() const;

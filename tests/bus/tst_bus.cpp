@@ -577,6 +577,11 @@ void TestBus::germanWindowAnswersInEnglish()
     QDBusPendingReply<BusRows> described = b.call(QStringLiteral("Describe"), {QStringList{swap}});
     QCOMPARE(described.value().value(0).value("label"), QStringLiteral("Swap A and B"));
     QCOMPARE(described.value().value(0).value("options"), QStringLiteral("No swap\nSwapped"));
+
+    QDBusPendingReply<BusRows> images = b.call(QStringLiteral("ImagesList"));
+    QCOMPARE(images.value().value(0).value("type"), QStringLiteral("Image TB"));
+    QDBusPendingReply<BusRows> presets = b.call(QStringLiteral("PresetList"));
+    QCOMPARE(presets.value().value(2).value("view"), QStringLiteral("Spt"));
 }
 
 void TestBus::secondStartRaisesTheFirst_data()
