@@ -24,6 +24,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QDir>
@@ -101,6 +102,43 @@ struct BusFixture {
     bool started = false;
     QDBusConnection client;
     ModuleProxy proxy;
+};
+
+// The properties a client heard change, as org.freedesktop.DBus.Properties announces them.
+class PropertyWatch : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PropertyWatch(QDBusConnection connection)
+    {
+        connection.connect(BusNames::demoServiceName(), BusNames::objectPath(),
+                           QStringLiteral("org.freedesktop.DBus.Properties"),
+                           QStringLiteral("PropertiesChanged"), this, SLOT(changed(QDBusMessage)));
+    }
+    // Whether a change of the property to the value was heard, waiting for it.
+    bool heard(const QString &name, const QVariant &value)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                for (const QVariantMap &change : qAsConst(changes)) {
+                    if (change.contains(name) && change.value(name) == value) {
+                        return true;
+                    }
+                }
+                return false;
+            },
+            CallMs);
+    }
+    QList<QVariantMap> changes;
+
+public Q_SLOTS:
+    void changed(const QDBusMessage &message)
+    {
+        if (message.arguments().value(0).toString() == BusNames::interfaceName()) {
+            changes << qdbus_cast<QVariantMap>(message.arguments().value(1));
+        }
+    }
 };
 
 // Waits for the operation's end signal; its end and notes.
@@ -361,12 +399,16 @@ void TestBus::closedConnection()
     BusFixture b;
     QVERIFY(b.ready());
     QSignalSpy connection(&b.proxy, &ModuleProxy::ConnectionChanged);
+    PropertyWatch watch(b.client);
     QCOMPARE(b.property("Connected"), QVariant(true));
 
     b.f.bus.unplug(b.f.module);
     QVERIFY(QTest::qWaitFor([&] { return !connection.isEmpty(); }, CallMs));
     QCOMPARE(connection.last().value(0).toBool(), false);
     QCOMPARE(b.property("Connected"), QVariant(false));
+    // A watcher of the standard signal heard it too.
+    QVERIFY(watch.heard(QStringLiteral("Connected"), false));
+    QVERIFY(watch.heard(QStringLiteral("View"), QString()));
     const QDBusPendingCall call = b.call(method, arguments);
     QVERIFY(call.isError());
     QCOMPARE(call.error().name(), errorName(BusNames::Error::NotConnected));
@@ -456,6 +498,7 @@ void TestBus::backupReportsProgressAndItsEnd()
     QTemporaryDir folder;
     QSignalSpy progress(&b.proxy, &ModuleProxy::OperationProgress);
     QSignalSpy ends(&b.proxy, &ModuleProxy::OperationFinished);
+    PropertyWatch watch(b.client);
     // Calls that come while the backup waits for the module, answered before it goes on.
     QVector<QDBusPendingCall> during;
     const InsideWait inside([&] { return b.f.dock()->operationGate()->isBusy(); },
@@ -477,6 +520,8 @@ void TestBus::backupReportsProgressAndItsEnd()
     QVERIFY(awaitEnd(ends, id, &end, &notes));
     QCOMPARE(end, QStringLiteral("done"));
     QCOMPARE(notes, QStringList{"Backup complete"});
+    QVERIFY(watch.heard(QStringLiteral("Busy"), true));
+    QVERIFY(watch.heard(QStringLiteral("Busy"), false));
 
     int last = -1;
     for (const QList<QVariant> &step : qAsConst(progress)) {
