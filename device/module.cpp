@@ -1,6 +1,7 @@
 // Construction and tear-down of the connected module.
 #include "device/module.h"
 
+#include "core/fixedtimers.h"
 #include "core/log.h"
 #include "core/operationgate.h"
 #include "diagnostics/diagnostics.h"
@@ -28,7 +29,10 @@ Module::Module(UsbBus *bus, QObject *parent)
     });
     m_rescanTimer = new QTimer(this);
     m_rescanTimer->setSingleShot(true);
-    connect(m_rescanTimer, &QTimer::timeout, this, &Module::scan);
+    connect(m_rescanTimer, &QTimer::timeout, this, [this] {
+        FixedTimers::ranOut(m_rescanTimer->interval());
+        scan();
+    });
     registerCoreRoutes();
     m_featureSettings = new FeatureSettings(this, this);
     m_diagnostics = new Diagnostics(this, this);

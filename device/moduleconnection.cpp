@@ -1,6 +1,7 @@
 // Finding the module on the bus, connecting to it and letting it go.
 #include "device/module.h"
 
+#include "core/fixedtimers.h"
 #include "core/log.h"
 #include "core/operationgate.h"
 #include "core/prompts.h"
@@ -351,6 +352,6 @@ void Module::connectionReady()
     m_ready = true;
     Q_EMIT connectionChanged(true);
     if (m_reloadWhenReady) {
-        QTimer::singleShot(100, this, &Module::reloadParams);
+        FixedTimers::singleShot(100, this, [this] { reloadParams(); });
     }
 }

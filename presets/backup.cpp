@@ -1,5 +1,6 @@
 #include "presets/backup.h"
 
+#include "core/fixedtimers.h"
 #include "core/lastusedfolder.h"
 #include "core/log.h"
 #include "core/operationgate.h"
@@ -325,8 +326,10 @@ bool Backup::backupPreset(int number, const QString &name)
     clock.start();
     const bool loaded =
         m_store->sendAwaited(Requests::presetSlot(Msg::PresetLoad, uint16_t(number - 1)));
-    waitUntil([this] { return !m_module->isConnected(); }, PresetSettleMs - int(clock.elapsed()),
-              1);
+    const int settleMs = PresetSettleMs - int(clock.elapsed());
+    if (!waitUntil([this] { return !m_module->isConnected(); }, settleMs, 1)) {
+        FixedTimers::ranOut(std::max(settleMs, 0));
+    }
     if (!loaded) {
         // The values read now could be another preset's.
         missPreset(number, tr("the Orvane did not confirm loading the preset"));

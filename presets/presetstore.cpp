@@ -1,5 +1,6 @@
 #include "presets/presetstore.h"
 
+#include "core/fixedtimers.h"
 #include "core/lastusedfolder.h"
 #include "core/log.h"
 #include "core/operationgate.h"
@@ -43,7 +44,7 @@ void PresetStore::registerRoutes()
         if (!awaited) {
             emit valuesReplaced();
         }
-        QTimer::singleShot(ReloadAfterLoadMs, m_module, &Module::reloadParams);
+        FixedTimers::singleShot(ReloadAfterLoadMs, m_module, [this] { m_module->reloadParams(); });
     });
     m_module->registerRoute(Msg::PresetStored, ReplyLength,
                             [this](Packet &m) { onReply(Msg::PresetStored, m.u16(2)); });

@@ -210,7 +210,10 @@ private:
     struct Outgoing {
         QByteArray bytes;
         bool raw = false;
-        int64_t dueUs = 0; // on m_pace's clock
+        int64_t readyUs = 0; // when the module has it ready, on m_pace's clock
+        // When the program can read it; given once it heads the queue, so that the frames
+        // are shared with the OUT packets sent meanwhile. -1 until then.
+        int64_t dueUs = -1;
     };
     struct ReplyDrop {
         int afterCount = 0;
@@ -272,7 +275,7 @@ private:
     void queueLocked(const QByteArray &message, int delayMs = 0);
     // How long, in microseconds, the head of the IN queue still has to wait; 0 when it may
     // go out.
-    int64_t headWaitLocked() const;
+    int64_t headWaitLocked();
     int deliverLocked(unsigned char *data, int length, int *transferred);
 
     mutable QMutex m_mutex;
