@@ -33,6 +33,13 @@ Module::Module(UsbBus *bus, QObject *parent)
         FixedTimers::ranOut(m_rescanTimer->interval());
         scan();
     });
+    m_startTimer = new QTimer(this);
+    m_startTimer->setSingleShot(true);
+    connect(m_startTimer, &QTimer::timeout, this, [this] {
+        m_startPending = false;
+        FixedTimers::ranOut(m_startTimer->interval());
+        reloadParams();
+    });
     registerCoreRoutes();
     m_featureSettings = new FeatureSettings(this, this);
     m_diagnostics = new Diagnostics(this, this);

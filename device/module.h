@@ -245,6 +245,11 @@ private:
     bool waitForParameterReplies(int host, int count);
     // The reload's work, for the steps of an operation that already holds the gate.
     void refreshParameters();
+    // The start's end: the view host is shown once the enumeration brought its values and
+    // those of the global host, which need not be asked for again.
+    void showStartValues();
+    // Every place of the host has its definition, and none is still owed.
+    bool hostValuesIn(int host) const;
     // Asks for every parameter of the host and waits for the answers; false when some
     // did not come.
     bool requestHostValues(int host);
@@ -284,6 +289,10 @@ private:
     // The connection is ready (connectionChanged(true) went out) and not closed since.
     bool m_ready = false;
     bool m_reloadWhenReady = true;
+    // The start waits for the enumeration's values; a module that stops sending them gets
+    // the reload once the timer ends.
+    bool m_startPending = false;
+    QTimer *m_startTimer = nullptr;
     int m_openError = 0;
     UsbBus *m_bus = nullptr;
     std::vector<UsbDevice *> m_devices;

@@ -1,7 +1,6 @@
 // Finding the module on the bus, connecting to it and letting it go.
 #include "device/module.h"
 
-#include "core/fixedtimers.h"
 #include "core/log.h"
 #include "core/operationgate.h"
 #include "core/prompts.h"
@@ -18,6 +17,10 @@
 
 namespace
 {
+// How long the start waits for the enumeration's next value once the slot table is in,
+// before it asks for them again as the start always did at this time.
+constexpr int StartValuesLimitMs = 100;
+
 int deviceKey(int busNumber, int address)
 {
     return (busNumber << 16) | (address & 0xFF);
@@ -305,6 +308,8 @@ void Module::disconnectDevice()
     selectHost(-1);
     m_resourceMemory.clear();
     m_ready = false;
+    m_startPending = false;
+    m_startTimer->stop();
     Q_EMIT connectionChanged(false);
     // Waits that look at the connection (or the memory just cleared) end now.
     wakeWaiters();
@@ -352,6 +357,8 @@ void Module::connectionReady()
     m_ready = true;
     Q_EMIT connectionChanged(true);
     if (m_reloadWhenReady) {
-        FixedTimers::singleShot(100, this, [this] { reloadParams(); });
+        m_startPending = true;
+        m_startTimer->start(StartValuesLimitMs);
+        showStartValues();
     }
 }

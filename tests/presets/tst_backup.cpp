@@ -467,6 +467,7 @@ void TestBackup::lostTableEntriesKeepTheirFiles()
     QFETCH(bool, thirdWritten);
     QFETCH(QString, named);
     DockFixture f(threeSlots());
+    f.module->setReadPieceSize(32); // an entry a piece
     f.module->dropReplies(0x0203, passed, lost);
     QVERIFY(f.waitReady(10000));
     QTemporaryDir folder;

@@ -868,6 +868,7 @@ void TestResourcesManager::lostTableEntries()
     QFETCH(int, lost);
     QFETCH(int, rows);
     DockFixture f;
+    f.module->setReadPieceSize(32); // an entry a piece
     f.module->dropReplies(0x0203, passed, lost);
     QVERIFY(f.waitReady(10000));
     ScriptedPrompts prompts;
