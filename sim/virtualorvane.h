@@ -87,7 +87,13 @@ public:
     // Takes a state saveState made, best before the module is plugged in (nothing is
     // reported to the program). A state that is damaged, cut short or does not fit this
     // module is refused whole, with *error saying why: the module stays as it was.
-    bool restoreState(const QByteArray &state, QString *error);
+    // UnpackWhenUsed: the flash is unpacked as far as it is read or written, and goes back
+    // into saveState as it came while nothing wrote it; a stream found damaged then makes
+    // flashDamaged() true.
+    enum class StateFlash { UnpackNow, UnpackWhenUsed };
+    bool restoreState(const QByteArray &state, QString *error,
+                      StateFlash flash = StateFlash::UnpackNow);
+    bool flashDamaged() const;
     // The flash identifier of the module a state was saved from (Setup::flashIdentifier), so
     // that a module of that kind can take it; false when the state does not say.
     static bool flashIdentifierOfState(const QByteArray &state, uint32_t *identifier);
