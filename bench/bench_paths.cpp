@@ -175,6 +175,11 @@ struct Session {
 
 void start(BenchTable &table)
 {
+    {
+        // Unmeasured: the first window of the process pays Qt's one-time work (fonts, style).
+        Session warmUp;
+        warmUp.openReady();
+    }
     Session s;
     const qint64 timers = FixedTimers::spentMs();
     QElapsedTimer clock;
