@@ -8,6 +8,7 @@
 #include "diagnostics/loadinfodialog.h"
 #include "features/features.h"
 #include "presets/backup.h"
+#include "presets/presetfileoperations.h"
 #include "presets/presetsmanager.h"
 #include "presets/presetstore.h"
 #include "resources/resourcesmanager.h"
@@ -204,12 +205,12 @@ void UsbDock::updateSelectedHosts()
 
 void UsbDock::loadPreset()
 {
-    m_module->presetStore()->loadPresetFile();
+    PresetFileOperations(m_module).load().tell(m_module->dialogParent());
 }
 
 void UsbDock::savePreset()
 {
-    m_module->presetStore()->savePresetFile();
+    PresetFileOperations(m_module).save().tell(m_module->dialogParent());
 }
 
 void UsbDock::loadAll()

@@ -51,7 +51,7 @@ struct Result {
     int sentBack = 0;
 };
 
-// Sends the burst to the given colour places of a host and counts what the dock applies.
+// Sends the burst to the given colour places of a host and counts what the Module applies.
 Result burst(UsbDock *dock, VirtualOrvane *module, int host, const QVector<int> &places)
 {
     int applied = 0;

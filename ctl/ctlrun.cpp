@@ -321,7 +321,7 @@ int CtlRun::outcome(Backup::Outcome end) const
     return outcome(ExitCode::Failed);
 }
 
-int CtlRun::report(const OperationResult &result) const
+void CtlRun::tell(const OperationResult &result) const
 {
     for (const OperationResult::Note &note : result.notes) {
         if (note.kind == OperationResult::Note::Information) {
@@ -330,6 +330,11 @@ int CtlRun::report(const OperationResult &result) const
             m_output.error(note.text);
         }
     }
+}
+
+int CtlRun::report(const OperationResult &result) const
+{
+    tell(result);
     switch (result.status) {
     case OperationResult::Done:
         return ExitCode::Done;

@@ -76,8 +76,10 @@ public:
     // What the answers to the run's questions make of its exit code: a question that could
     // not be asked is a usage error, one answered no leaves the command not done.
     int answered(int code) const;
-    // Says the notes of an operation's result (information on stdout, the rest on stderr)
-    // and gives its exit code: what could not be done and sent nothing is a usage error.
+    // Says the notes of an operation's result: information on stdout, the rest on stderr.
+    void tell(const OperationResult &result) const;
+    // Says them and gives the result's exit code: what could not be done and sent nothing is
+    // a usage error.
     int report(const OperationResult &result) const;
     // Lets the module go and keeps the demo state; returns code as the answers leave it
     // (answered()), or Failed when the state could not be kept.

@@ -9,6 +9,7 @@
 #include "device/module.h"
 #include "link/requests.h"
 #include "presets/backup.h"
+#include "presets/presetfileoperations.h"
 #include "presets/presetslotlist.h"
 #include "presets/presetstore.h"
 
@@ -204,17 +205,20 @@ CommandEnd PresetCommands::erase(CtlRun &run, const QStringList &arguments)
 CommandEnd PresetCommands::saveFile(CtlRun &run, const QStringList &arguments)
 {
     run.prompts().setPath(QDir::current().absoluteFilePath(arguments[0]));
-    run.module().presetStore()->savePresetFile();
-    return run.outcome(ExitCode::Done);
+    const OperationResult result = PresetFileOperations(&run.module()).save();
+    run.tell(result);
+    return run.outcome(result.ok() ? ExitCode::Done : ExitCode::Failed);
 }
 
 CommandEnd PresetCommands::loadFile(CtlRun &run, const QStringList &arguments)
 {
     run.prompts().setPath(QDir::current().absoluteFilePath(arguments[0]));
+    int sent = 0;
     QStringList skipped;
-    const int sent = run.module().presetStore()->loadPresetFile(&skipped);
-    if (sent < 0) {
-        return run.outcome(ExitCode::Failed); // the prompts said why
+    const OperationResult result = PresetFileOperations(&run.module()).load(&sent, &skipped);
+    if (!result.ok()) {
+        run.tell(result);
+        return run.outcome(ExitCode::Failed);
     }
     // With --log the log said each already.
     for (const QString &line : qAsConst(skipped)) {

@@ -103,7 +103,7 @@ int ValueCommands::send(CtlRun &run, const QVector<Change> &changes)
     Module &module = run.module();
     for (const Change &change : changes) {
         ParameterText::assign(module.host(change.host)->parameter(change.index), change.raw);
-        module.cmdParSet(change.host, change.index);
+        module.setParameter(change.host, change.index);
     }
     if (!module.isConnected()) {
         run.output().error(tr("The Orvane was disconnected before every value was sent."));

@@ -12,6 +12,12 @@
 
 #include <QTimer>
 
+namespace
+{
+// The module has applied a preset slot it loaded by then; the reload reads what it now uses.
+constexpr int ReloadAfterLoadMs = 200;
+} // namespace
+
 Module::Module(UsbBus *bus, QObject *parent)
     : QObject(parent)
     , m_resourceMemory(this, [this] { connectionReady(); })
@@ -45,12 +51,19 @@ Module::Module(UsbBus *bus, QObject *parent)
     m_diagnostics = new Diagnostics(this, this);
     connect(this, &Module::connectionClosed, m_diagnostics, &Diagnostics::connectionClosed);
     connect(this, &Module::connectionChanged, m_diagnostics, &Diagnostics::setLinkReady);
-    m_presets = new PresetStore(this);
+    m_presets = new PresetStore(this, this);
+    connect(this, &Module::connectionClosed, m_presets, &PresetStore::forgetConnection);
+    connect(m_presets, &PresetStore::presetSlotLoaded, this, &Module::reloadAfterPresetLoad);
     m_listener = new UsbListener(this);
 
     connect(m_listener, &UsbListener::newData, this, &Module::newData, Qt::QueuedConnection);
     connect(m_listener, &UsbListener::ioError, this, &Module::onListenerError,
             Qt::QueuedConnection);
+}
+
+void Module::reloadAfterPresetLoad()
+{
+    QTimer::singleShot(ReloadAfterLoadMs, this, &Module::reloadParams);
 }
 
 void Module::start()

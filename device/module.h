@@ -150,7 +150,15 @@ public:
     int openError() const { return m_openError; }
     void closeUsb();
     void newData();
+    // Sends a parameter's current value; a new view choice (host 0, parameter 0) only marks
+    // the rows of the global and the new view host. For the operations that send many
+    // values and read them back once at their end (a preset file, a backup's values put
+    // back), and for the device dock's slot of that name (the host view's colours).
     void cmdParSet(int host, int par);
+    // A value the user chose (the Parameters dock, undo, the command line): sent as
+    // cmdParSet sends it, and a new view choice then moves the editors to the new view host
+    // once the module has switched. The rule for a view choice lives here and in cmdParSet.
+    void setParameter(int host, int par);
     void cmdPresetSave();
     void reloadParams();
     void updateSelectedHosts();
@@ -236,7 +244,10 @@ private:
     // The host of a parameter message, or null after logging why it is out of range.
     HostEntry *hostOfParameter(int configuration, int index);
     void discardHosts();
-    void followModuleView();
+    // The module loaded a preset slot: its values are read again once it has applied them.
+    void reloadAfterPresetLoad();
+    // The view changed: the parameters are read again from the event loop.
+    void followView();
     static uint32_t definitionKey(int configuration, int parameter)
     {
         return uint32_t(uint16_t(configuration)) << 16 | uint16_t(parameter);

@@ -168,7 +168,7 @@ void Module::onParameterDefinition(Packet &message)
     }
     if (configuration == 0 && index == 0 && m_reloadOnViewSelector) {
         m_reloadOnViewSelector = false;
-        followModuleView();
+        followView();
     }
 }
 
@@ -195,7 +195,7 @@ void Module::onParameterValue(Packet &message)
     reportParameter(false, configuration, index);
     // A view the program chose itself comes back unchanged and needs nothing more.
     if (viewSelector && activeViewHost() != viewBefore) {
-        followModuleView();
+        followView();
     }
 }
 
@@ -211,10 +211,11 @@ void Module::reportParameter(bool definition, int host, int par)
     }
 }
 
-// The module switched its view itself (its knob, a touch): the editor goes to the new view
-// as Load Current Fnctn would take it there. The reload waits for the module, so it runs
-// from the event loop, once for any number of reports that come before it.
-void Module::followModuleView()
+// The view changed, switched on the module itself (its knob, a touch) or chosen by the user:
+// the editors go to the new view as Load Current Fnctn would take them there. The reload
+// waits for the module, so it runs from the event loop, once for any number of reports or
+// choices that come before it.
+void Module::followView()
 {
     if (!m_ready || m_viewReloadPosted) {
         return; // before the start-up reload, that one reads the view
@@ -224,6 +225,14 @@ void Module::followModuleView()
         m_viewReloadPosted = false;
         reloadParams();
     });
+}
+
+void Module::setParameter(int host, int par)
+{
+    cmdParSet(host, par);
+    if (host == 0 && par == 0) {
+        followView();
+    }
 }
 
 void Module::cmdParSet(int hostIndex, int par)

@@ -57,17 +57,3 @@ QString EditHistory::effectAt(int index) const
     const auto *edit = static_cast<const ParameterEdit *>(m_stack->command(index));
     return edit ? edit->effect() : QString();
 }
-
-void EditHistory::send(Module *module, int host, int par)
-{
-    if (!module) {
-        return;
-    }
-    module->cmdParSet(host, par);
-    if (host == 0 && par == 0) {
-        // The module switches its view. Reading the parameters again moves the host view
-        // and the parameters dock to the new view host; the reload waits for the module,
-        // so it runs from the event loop, outside the signal that asked for it.
-        QMetaObject::invokeMethod(module, &Module::reloadParams, Qt::QueuedConnection);
-    }
-}

@@ -24,10 +24,6 @@ public:
     QString undoEffect() const;
     QString redoEffect() const;
 
-    // Sends a parameter's value to the module; a new view choice also moves the editors
-    // to the new view host once the module has switched.
-    static void send(Module *module, int host, int par);
-
 public Q_SLOTS:
     void record(int host, int par, const QByteArray &before, quint64 gesture);
     void clear();

@@ -1,7 +1,6 @@
 #include "editors/parameteredit.h"
 
 #include "device/module.h"
-#include "editors/edithistory.h"
 #include "editors/parform.h"
 
 #include <QCoreApplication>
@@ -67,7 +66,7 @@ void ParameterEdit::apply(const Change &change, const QByteArray &value)
         return;
     }
     ParForm::setValueBytes(parameter, value);
-    EditHistory::send(m_module, change.host, change.par);
+    m_module->setParameter(change.host, change.par);
     if (m_restored) {
         m_restored(change.host, change.par);
     }

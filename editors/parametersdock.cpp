@@ -2,7 +2,6 @@
 #include "ui_parametersdock.h"
 
 #include "device/module.h"
-#include "editors/edithistory.h"
 #include "editors/parenumform.h"
 #include "editors/parimgform.h"
 #include "editors/parnumberform.h"
@@ -213,7 +212,7 @@ void ParametersDock::edited(int host, int par)
     if (!m_module) {
         return;
     }
-    EditHistory::send(m_module, host, par);
+    m_module->setParameter(host, par);
 }
 
 const ParametersDock::ShownHost *ParametersDock::shown(int host) const

@@ -144,7 +144,7 @@ public:
     std::string versionText() const override { return "fuzz bus"; }
     int init() override { return UsbError::Success; }
     void exit() override {}
-    // No hotplug: the dock falls back to its scans, which see the one device as it is.
+    // No hotplug: the Module falls back to its scans, which see the one device as it is.
     bool hasHotplug() override { return false; }
     int registerHotplug(uint16_t, uint16_t, UsbHotplugCallback) override
     {
@@ -180,7 +180,7 @@ public:
     int open(UsbDevice *, UsbDeviceHandle **handle) override
     {
         if (m_opened) {
-            return UsbError::Busy; // the module does not come back once the dock let it go
+            return UsbError::Busy; // the module does not come back once the Module let it go
         }
         m_opened = true;
         *handle = m_handle;

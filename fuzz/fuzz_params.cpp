@@ -10,6 +10,7 @@
 #include "params/parcol.h"
 #include "params/parenum.h"
 #include "params/parimg.h"
+#include "presets/presetkeys.h"
 #include "tests/support/paramvalues.h"
 
 #include <QSettings>
@@ -170,30 +171,30 @@ private:
         }
         QSettings &store = settings();
         const QString group = QStringLiteral("host%1").arg(mode & 0x0F);
-        const QString key = parameter->settingsKey(group);
+        const QString key = PresetKeys::valueKey(group, *parameter);
         FUZZ_CHECK(key == group + QStringLiteral("/par") + QString::number(parameter->word));
         const QByteArray before = written(parameter);
         switch (mode >> 6) {
         case 0: {
-            parameter->saveValue(group, &store);
-            FUZZ_CHECK(parameter->loadValue(group, &store));
+            PresetKeys::saveValue(*parameter, group, &store);
+            FUZZ_CHECK(PresetKeys::loadValue(*parameter, group, &store));
             FUZZ_CHECK(written(parameter) == before);
             break;
         }
         case 1:
             store.remove(key);
-            FUZZ_CHECK(!parameter->loadValue(group, &store));
+            FUZZ_CHECK(!PresetKeys::loadValue(*parameter, group, &store));
             FUZZ_CHECK(written(parameter) == before);
             break;
         case 2:
             store.setValue(key, QStringLiteral("colour %1").arg(stored));
-            FUZZ_CHECK(!parameter->loadValue(group, &store));
+            FUZZ_CHECK(!PresetKeys::loadValue(*parameter, group, &store));
             FUZZ_CHECK(written(parameter) == before);
             break;
         default: {
             store.setValue(key, stored);
             const bool held = holds(parameter, stored);
-            FUZZ_CHECK(parameter->loadValue(group, &store) == held);
+            FUZZ_CHECK(PresetKeys::loadValue(*parameter, group, &store) == held);
             FUZZ_CHECK(held ? valueOf(parameter) == stored : written(parameter) == before);
             break;
         }

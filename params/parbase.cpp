@@ -1,15 +1,6 @@
 #include "params/parbase.h"
 
-#include <QSettings>
-#include <QVariant>
-
 #include <algorithm>
-
-QString ParBase::settingsKey(const QString &group) const
-{
-    // The whole word, type code included, as an unsigned number.
-    return group + QLatin1String("/par") + QString::number(uint(word & 0xFFFF));
-}
 
 int ParBase::definitionSize(int typeCode)
 {
@@ -40,18 +31,6 @@ int ParBase::valueSize(int typeCode)
     default:
         return -1;
     }
-}
-
-void ParBase::saveValue(const QString &group, QSettings *settings)
-{
-    settings->setValue(settingsKey(group), settingValue());
-}
-
-bool ParBase::loadValue(const QString &group, QSettings *settings)
-{
-    bool ok = false;
-    const int stored = settings->value(settingsKey(group), QVariant()).toInt(&ok);
-    return ok && takeSetting(stored);
 }
 
 QByteArray ParBase::valueBytes(ParBase *parameter)

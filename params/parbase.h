@@ -3,9 +3,6 @@
 #include "params/bytecursor.h"
 
 #include <QByteArray>
-#include <QString>
-
-class QSettings;
 
 // The type code in bits 15..12 of a parameter word.
 enum ParType : int {
@@ -30,21 +27,15 @@ public:
 
     virtual void readDefinition(ByteCursor &cursor) = 0;
     virtual void writeValue(ByteCursor &cursor) = 0;
-    // Stores the value under settingsKey(group).
-    virtual void saveValue(const QString &group, QSettings *settings);
     virtual void readValue(ByteCursor &cursor) = 0;
-    // Loads the value from settingsKey(group): false, with the value unchanged, when the key
-    // is missing, does not hold an integer, or holds one the parameter does not take.
-    virtual bool loadValue(const QString &group, QSettings *settings);
-    // The integer a preset file keeps for the value, and taking one from a file: false, with
-    // the value unchanged, for one outside what the parameter takes. A value from a file is
-    // never clamped into a range it was not made for.
+    // The value as one integer, as the program keeps it outside the module, and taking one
+    // back: false, with the value unchanged, for one outside what the parameter takes. A
+    // value kept elsewhere is never clamped into a range it was not made for.
     virtual int settingValue() const = 0;
     virtual bool takeSetting(int stored) = 0;
 
     int typeCode() const { return word & 0xF000; }
     int id() const { return word & 0x0FFF; }
-    QString settingsKey(const QString &group) const;
 
     // Payload sizes of a kind, in bytes; -1 for a type code that names no class.
     static int definitionSize(int typeCode);

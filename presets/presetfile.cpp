@@ -6,17 +6,10 @@
 #include "device/module.h"
 #include "presets/inireader.h"
 #include "presets/iniwriter.h"
+#include "presets/presetkeys.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
-
-namespace
-{
-const QString GlobalGroup = QStringLiteral("global");
-const QString ViewGroup = QStringLiteral("view");
-const QString NameKey = QStringLiteral("global/name");
-} // namespace
 
 PresetFile::PresetFile(const QString &path)
     : m_path(path)
@@ -49,12 +42,11 @@ PresetFile::Result PresetFile::open(bool saving)
 
 void PresetFile::take(const IniReader &ini)
 {
-    static const QRegularExpression valueKey(QStringLiteral("^(global|view)/par[0-9]+$"));
     const QString file = QDir::toNativeSeparators(m_path);
     for (const IniReader::Entry &entry : ini.entries()) {
         bool ok = entry.isText;
         const QString key = IniWriter::normalizedKey(entry.key);
-        if (valueKey.match(key).hasMatch()) {
+        if (PresetKeys::isValueKey(key)) {
             const int value = entry.text.toInt(&ok);
             if (ok) {
                 m_values.insert(key, QString::number(value));
@@ -64,7 +56,7 @@ void PresetFile::take(const IniReader &ini)
         } else if (ok) {
             // Keys of no parameter stay in the file when it is saved over.
             m_values.insert(key, entry.text);
-        } else if (key == NameKey) {
+        } else if (key == PresetKeys::nameKey()) {
             skip(tr("%1: %2 does not hold a text and was skipped").arg(file, entry.key));
         }
         if (!ok) {
@@ -81,17 +73,17 @@ void PresetFile::skip(const QString &line)
 
 QString PresetFile::name(const QString &fallback) const
 {
-    return m_values.value(NameKey, fallback);
+    return m_values.value(PresetKeys::nameKey(), fallback);
 }
 
 bool PresetFile::holdsValuesFor(const Module &module) const
 {
     for (int host = 0; m_open && host < module.hostCount(); ++host) {
         const HostEntry *entry = module.host(host);
-        const QString &group = host == 0 ? GlobalGroup : ViewGroup;
+        const QString group = host == 0 ? PresetKeys::globalGroup() : PresetKeys::viewGroup();
         for (int index = 0; entry && index < entry->size(); ++index) {
             const ParBase *parameter = entry->parameter(index);
-            if (parameter && m_values.contains(parameter->settingsKey(group))) {
+            if (parameter && m_values.contains(PresetKeys::valueKey(group, *parameter))) {
                 return true;
             }
         }
@@ -105,11 +97,11 @@ int PresetFile::apply(Module *module)
     if (!m_open || !module->host(0)) {
         return -1;
     }
-    applyGroup(GlobalGroup, 0, module);
+    applyGroup(PresetKeys::globalGroup(), 0, module);
     // The view selector may just have changed: the view values belong to its new host.
     const int view = module->activeViewHost();
     if (view > 0) {
-        applyGroup(ViewGroup, view, module);
+        applyGroup(PresetKeys::viewGroup(), view, module);
     }
     return view;
 }
@@ -123,7 +115,7 @@ void PresetFile::applyGroup(const QString &group, int host, Module *module)
             continue;
         }
         // Only integers were taken from the file.
-        const QString key = parameter->settingsKey(group);
+        const QString key = PresetKeys::valueKey(group, *parameter);
         if (!m_values.contains(key)) {
             continue;
         }
@@ -145,12 +137,12 @@ void PresetFile::store(const Module &module, const QString &name)
         return;
     }
     if (!name.isNull()) {
-        m_values.insert(NameKey, name);
+        m_values.insert(PresetKeys::nameKey(), name);
     }
-    storeGroup(GlobalGroup, module.host(0));
+    storeGroup(PresetKeys::globalGroup(), module.host(0));
     const int view = module.activeViewHost();
     if (view > 0) {
-        storeGroup(ViewGroup, module.host(view));
+        storeGroup(PresetKeys::viewGroup(), module.host(view));
     }
 }
 
@@ -158,7 +150,7 @@ void PresetFile::storeGroup(const QString &group, const HostEntry *host)
 {
     for (int index = 0; host && index < host->size(); ++index) {
         if (const ParBase *parameter = host->parameter(index)) {
-            m_values.insert(parameter->settingsKey(group),
+            m_values.insert(PresetKeys::valueKey(group, *parameter),
                             QString::number(parameter->settingValue()));
         }
     }

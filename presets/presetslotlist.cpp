@@ -1,7 +1,7 @@
 #include "presets/presetslotlist.h"
 
-#include "device/module.h"
-#include "presets/presetstore.h"
+#include "link/modulelink.h"
+#include "link/requests.h"
 
 #include <iterator>
 
@@ -12,11 +12,17 @@ constexpr int ViewTypeOffset = 20; // in the message body, after slot index and 
 constexpr int BodyLength = 22;
 } // namespace
 
-PresetSlotList::PresetSlotList(Module *module, uint32_t presets, QObject *parent)
+PresetSlotList::PresetSlotList(ModuleLink *link, uint32_t presets, QObject *parent)
     : QObject(parent)
-    , m_module(module)
-    , m_slotCount(PresetStore::slotCountOf(presets))
+    , m_link(link)
+    , m_slotCount(slotCountOf(presets))
 {
+}
+
+int PresetSlotList::slotCountOf(uint32_t word)
+{
+    const int count = int32_t(word) >> 16;
+    return count >= 0 && count <= MaxSlots ? count : 0;
 }
 
 void PresetSlotList::refresh()
@@ -29,8 +35,8 @@ void PresetSlotList::refresh()
 
 void PresetSlotList::requestSlot(int slot)
 {
-    if (m_module && slot >= 0 && slot < m_slotCount) {
-        m_module->sendPresetInfoRequest(uint16_t(slot));
+    if (m_link && slot >= 0 && slot < m_slotCount) {
+        m_link->sendPacket(Requests::presetSlot(Msg::PresetInfoRequest, uint16_t(slot)));
     }
 }
 

@@ -2,13 +2,12 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVector>
 
 #include <cstdint>
 
-class Module;
+class ModuleLink;
 
 // The module's preset slots as their info messages describe them: name, view type, and
 // whether each slot is empty. The presets dialog shows one; a backup reads one unshown.
@@ -18,8 +17,16 @@ class PresetSlotList : public QObject
 
 public:
     static constexpr int NameLength = 16;
+    // More slots than any module has; a larger count is refused as nonsense.
+    static constexpr int MaxSlots = 1024;
 
-    PresetSlotList(Module *module, uint32_t presets, QObject *parent = nullptr);
+    // The list has the slots the presets word of the version message gives; the link
+    // outlives it (the list belongs to a dialog or a command that runs on the module).
+    PresetSlotList(ModuleLink *link, uint32_t presets, QObject *parent = nullptr);
+
+    // The slot count of a presets word (its upper 16 bits); 0 when it is negative or above
+    // MaxSlots.
+    static int slotCountOf(uint32_t word);
 
     // The module takes a name whose first byte is 0xFF for an empty slot: such a name is
     // never stored. The reason, for the user.
@@ -56,7 +63,7 @@ private:
         int viewType = 0;
     };
 
-    QPointer<Module> m_module;
+    ModuleLink *m_link = nullptr;
     int m_slotCount = 0;
     QVector<Entry> m_entries;
 };

@@ -1,55 +1,46 @@
 #include "presets/presetstore.h"
 
-#include "core/fixedtimers.h"
-#include "core/lastusedfolder.h"
 #include "core/log.h"
-#include "core/operationgate.h"
-#include "core/prompts.h"
 #include "core/waiter.h"
-#include "device/module.h"
-#include "presets/presetfile.h"
+#include "link/modulelink.h"
 #include "presets/presetslotlist.h"
-
-#include <QFileInfo>
-#include <QTimer>
 
 namespace
 {
 constexpr int SlotInfoLength = 26;
 constexpr int SlotInfoBody = 4;
 constexpr int ReplyLength = 4;
-// The module has applied the preset by then; the reload reads what it now uses.
-constexpr int ReloadAfterLoadMs = 200;
 } // namespace
 
-PresetStore::PresetStore(Module *module)
-    : QObject(module)
-    , m_module(module)
+PresetStore::PresetStore(ModuleLink *link, QObject *parent)
+    : QObject(parent)
+    , m_link(link)
 {
     registerRoutes();
-    // A module with old firmware never sends its word: nothing of the last one may stay.
-    connect(module, &Module::connectionClosed, this, [this] {
-        m_presetsWord = 0;
-        m_acknowledged = true;
-    });
+}
+
+void PresetStore::forgetConnection()
+{
+    m_presetsWord = 0;
+    m_acknowledged = true;
 }
 
 void PresetStore::registerRoutes()
 {
-    m_module->registerRoute(Msg::PresetInfo, SlotInfoLength, [this](Packet &m) { onSlotInfo(m); });
-    m_module->registerRoute(Msg::PresetLoaded, ReplyLength, [this](Packet &m) {
+    m_link->registerRoute(Msg::PresetInfo, SlotInfoLength, [this](Packet &m) { onSlotInfo(m); });
+    m_link->registerRoute(Msg::PresetLoaded, ReplyLength, [this](Packet &m) {
         // A bulk operation's load (a backup reads every slot) puts the values back after.
         const bool awaited = !m_acknowledged;
         onReply(Msg::PresetLoaded, m.u16(2));
         if (!awaited) {
             emit valuesReplaced();
         }
-        FixedTimers::singleShot(ReloadAfterLoadMs, m_module, [this] { m_module->reloadParams(); });
+        emit presetSlotLoaded();
     });
-    m_module->registerRoute(Msg::PresetStored, ReplyLength,
-                            [this](Packet &m) { onReply(Msg::PresetStored, m.u16(2)); });
-    m_module->registerRoute(Msg::PresetErased, ReplyLength,
-                            [this](Packet &m) { onReply(Msg::PresetErased, m.u16(2)); });
+    m_link->registerRoute(Msg::PresetStored, ReplyLength,
+                          [this](Packet &m) { onReply(Msg::PresetStored, m.u16(2)); });
+    m_link->registerRoute(Msg::PresetErased, ReplyLength,
+                          [this](Packet &m) { onReply(Msg::PresetErased, m.u16(2)); });
 }
 
 void PresetStore::announceReplacedValues()
@@ -61,17 +52,16 @@ void PresetStore::setPresetsWord(uint32_t word)
 {
     m_presetsWord = word;
     const int announced = int32_t(word) >> 16;
-    if (announced > MaxSlots) {
+    if (announced > PresetSlotList::MaxSlots) {
         appendLine(tr("Preset slot count %1 refused: at most %2 are supported")
                        .arg(announced)
-                       .arg(MaxSlots));
+                       .arg(PresetSlotList::MaxSlots));
     }
 }
 
-int PresetStore::slotCountOf(uint32_t word)
+int PresetStore::slotCount() const
 {
-    const int count = int32_t(word) >> 16;
-    return count >= 0 && count <= MaxSlots ? count : 0;
+    return PresetSlotList::slotCountOf(m_presetsWord);
 }
 
 void PresetStore::setSlotList(PresetSlotList *list)
@@ -118,93 +108,17 @@ void PresetStore::onReply(uint16_t code, int slot)
 bool PresetStore::sendAwaited(const Packet &request)
 {
     m_acknowledged = false;
-    const unsigned serial = m_module->connectionSerial();
-    if (!m_module->sendPacket(request)) {
+    const unsigned serial = m_link->connectionSerial();
+    if (!m_link->sendPacket(request)) {
         return false;
     }
-    waitUntil([this] { return m_acknowledged || !m_module->isConnected(); }, ReplyWaitMs, 1);
+    waitUntil([this] { return m_acknowledged || !m_link->isConnected(); }, ReplyWaitMs, 1);
     // A reply that did not come leaves the flag clear, so that it is not shown when it
     // comes late.
-    return m_acknowledged && m_module->isConnectedSince(serial);
+    return m_acknowledged && m_link->isConnectedSince(serial);
 }
 
 void PresetStore::showInTitle(const QString &name)
 {
     emit presetNamed(name);
-}
-
-bool PresetStore::hostsReady() const
-{
-    return m_module->isConnected() && m_module->activeViewHost() > 0;
-}
-
-std::unique_ptr<PresetFile> PresetStore::chooseFile(bool saving)
-{
-    const QString title = saving ? tr("Save Preset") : tr("Load Preset");
-    const QString filter = tr("Preset (*.evp)");
-    const QString path =
-        saving
-            ? prompts()->getSaveFileName(m_module->dialogParent(), title, lastUsedFolder(), filter,
-                                         QStringLiteral("evp"))
-            : prompts()->getOpenFileName(m_module->dialogParent(), title, lastUsedFolder(), filter);
-    // The dialog ran the event loop: the module may be gone.
-    if (path.isEmpty() || !hostsReady()) {
-        return nullptr;
-    }
-    lastUsedFolder() = QFileInfo(path).path();
-    auto file = std::make_unique<PresetFile>(path);
-    if (file->open(saving) != PresetFile::Ok) {
-        warn(saving ? tr("Save") : tr("Load"), tr("Cannot open file"));
-        return nullptr;
-    }
-    return file;
-}
-
-void PresetStore::warn(const QString &title, const QString &text)
-{
-    prompts()->warning(m_module->dialogParent(), title, text, Prompts::Ok, Prompts::NoButton);
-}
-
-int PresetStore::loadPresetFile(QStringList *skipped)
-{
-    const OperationGuard guard(m_module->operationGate());
-    if (!guard || !hostsReady()) {
-        return -1;
-    }
-    const std::unique_ptr<PresetFile> file = chooseFile(false);
-    if (!file) {
-        return -1;
-    }
-    if (!file->holdsValuesFor(*m_module)) {
-        warn(tr("Load"), tr("%1 is not a preset file").arg(file->fileName()));
-        return -1;
-    }
-    showInTitle(file->fileName());
-    file->apply(m_module);
-    emit valuesReplaced();
-    // Reads back what the module applied and shows the view the file selected.
-    m_module->reloadParams();
-    if (skipped) {
-        *skipped += file->skipped();
-    }
-    return file->sentCount();
-}
-
-void PresetStore::savePresetFile()
-{
-    const OperationGuard guard(m_module->operationGate());
-    if (!guard || !hostsReady()) {
-        return;
-    }
-    m_module->reloadParams();
-    const std::unique_ptr<PresetFile> file = chooseFile(true);
-    if (!file) {
-        return;
-    }
-    file->store(*m_module);
-    if (file->commit() != PresetFile::Ok) {
-        warn(tr("Save"), file->errorText());
-        return;
-    }
-    showInTitle(file->fileName());
 }

@@ -1,13 +1,11 @@
 #include "sim/simdevicehandle.h"
 
 #include "sim/simcodes.h"
-#include "sim/simulatedbus.h"
 #include "sim/simusbdevice.h"
 #include "sim/virtualorvane.h"
 
-SimDeviceHandle::SimDeviceHandle(SimulatedBus *bus, UsbDevice *device)
-    : m_bus(bus)
-    , m_device(device)
+SimDeviceHandle::SimDeviceHandle(UsbDevice *device)
+    : m_device(device)
 {
 }
 
@@ -51,13 +49,13 @@ int SimDeviceHandle::releaseInterface(int interfaceNumber)
 int SimDeviceHandle::bulkTransfer(unsigned char endpoint, unsigned char *data, int length,
                                   int *transferred, unsigned int timeoutMs)
 {
-    return m_bus->transfer(this, endpoint, data, length, transferred, timeoutMs);
+    return transfer(endpoint, data, length, transferred, timeoutMs);
 }
 
 int SimDeviceHandle::receive(unsigned char endpoint, unsigned char *data, int length,
                              int *transferred)
 {
-    return m_bus->transfer(this, endpoint, data, length, transferred, 0, &m_cancelPending);
+    return transfer(endpoint, data, length, transferred, 0, &m_cancelPending);
 }
 
 void SimDeviceHandle::cancelReceive()
@@ -69,4 +67,45 @@ void SimDeviceHandle::cancelReceive()
 int SimDeviceHandle::clearHalt(unsigned char endpoint)
 {
     return module()->clearHalt(appearance(), endpoint);
+}
+
+int SimDeviceHandle::transfer(unsigned char endpoint, unsigned char *data, int length,
+                              int *transferred, unsigned int timeoutMs, std::atomic<bool> *cancel)
+{
+    *transferred = 0;
+    if (length < 0 || (length > 0 && !data)) {
+        return UsbError::InvalidParam;
+    }
+    if (endpoint != SimUsb::EndpointOut && endpoint != SimUsb::EndpointIn) {
+        return UsbError::NotFound;
+    }
+    VirtualOrvane *module = this->module();
+    const int fault = module->takeTransferFault(appearance(), endpoint);
+    if (fault != UsbError::Success) {
+        return fault;
+    }
+    if (endpoint == SimUsb::EndpointOut) {
+        return transferOut(data, length, transferred);
+    }
+    return module->readIn(appearance(), data, length, transferred, timeoutMs, cancel);
+}
+
+int SimDeviceHandle::transferOut(const unsigned char *data, int length, int *transferred)
+{
+    VirtualOrvane *module = this->module();
+    length = module->takeOutLimit(length);
+    module->noteOutTransfer(length);
+    int64_t arrivalUs = 0;
+    for (int offset = 0; offset < length; offset += SimUsb::PacketSize) {
+        const int count = qMin(SimUsb::PacketSize, length - offset);
+        const QByteArray packet(reinterpret_cast<const char *>(data) + offset, count);
+        if (!module->receivePacket(appearance(), packet, &arrivalUs)) {
+            return UsbError::NoDevice; // the module left during the transfer
+        }
+        *transferred += count;
+    }
+    // On a paced module the transfer lasts until its last packet has found room in a frame.
+    module->sleepUntil(arrivalUs);
+    module->answerTransfer(QByteArray(reinterpret_cast<const char *>(data), *transferred));
+    return UsbError::Success;
 }

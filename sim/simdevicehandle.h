@@ -4,15 +4,15 @@
 
 #include <atomic>
 
-class SimulatedBus;
 class VirtualOrvane;
 
 // An open virtual module. It fails with UsbError::NoDevice once the module has left the
-// bus it was opened on; its transfers go through the bus's one transfer path.
+// bus it was opened on. Its transfer() is the one path of every bulk transfer on the
+// simulated bus.
 class SimDeviceHandle : public UsbDeviceHandle
 {
 public:
-    SimDeviceHandle(SimulatedBus *bus, UsbDevice *device);
+    explicit SimDeviceHandle(UsbDevice *device);
 
     UsbDevice *device() const { return m_device; }
     VirtualOrvane *module() const;
@@ -29,7 +29,13 @@ public:
     void cancelReceive() override;
 
 private:
-    SimulatedBus *m_bus = nullptr;
+    // OUT transfers are cut into packets of 64 bytes, each one message; IN reads take what
+    // the module has queued. A set *cancel ends an IN read waiting (see
+    // VirtualOrvane::readIn).
+    int transfer(unsigned char endpoint, unsigned char *data, int length, int *transferred,
+                 unsigned int timeoutMs, std::atomic<bool> *cancel = nullptr);
+    int transferOut(const unsigned char *data, int length, int *transferred);
+
     UsbDevice *m_device = nullptr;
     bool m_claimed = false;
     std::atomic<bool> m_cancelPending{false};

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-SimFirmware::SimFirmware(SimCore &core, const VirtualOrvane::Setup &setup)
+SimFirmware::SimFirmware(SimCore &core, const SimSetup &setup)
     : m_core(core)
     , m_setup(setup)
     , m_version(setup.firmwareVersion)
@@ -87,7 +87,7 @@ void SimFirmware::restartModule()
 {
     if (inLoader()) {
         // The loader starts the new firmware only when it holds a whole accepted image.
-        if (imageMatch() != VirtualOrvane::ImageMatch::None) {
+        if (imageMatch() != SimImageMatch::None) {
             m_version = m_setup.updatedFirmwareVersion;
         } else {
             enterLoader();
@@ -110,18 +110,18 @@ void SimFirmware::enterLoader()
     m_transactions = 0;
 }
 
-VirtualOrvane::ImageMatch SimFirmware::imageMatch() const
+SimImageMatch SimFirmware::imageMatch() const
 {
     if (m_written.isEmpty() || m_written.contains(false)) {
-        return VirtualOrvane::ImageMatch::None;
+        return SimImageMatch::None;
     }
     if (m_image == m_setup.leftImage) {
-        return VirtualOrvane::ImageMatch::Left;
+        return SimImageMatch::Left;
     }
     if (m_image == m_setup.rightImage) {
-        return VirtualOrvane::ImageMatch::Right;
+        return SimImageMatch::Right;
     }
-    return VirtualOrvane::ImageMatch::None;
+    return SimImageMatch::None;
 }
 
 void SimFirmware::setReplyLength(int length)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sim/simhandler.h"
-#include "sim/virtualorvane.h"
+#include "sim/simsetup.h"
 
 #include <QByteArray>
 #include <QVector>
@@ -22,7 +22,7 @@ public:
     static constexpr int ImageSize = SectorSize * SectorCount;
     static constexpr int MaxChunk = 60;
 
-    SimFirmware(SimCore &core, const VirtualOrvane::Setup &setup);
+    SimFirmware(SimCore &core, const SimSetup &setup);
 
     QVector<uint16_t> codes() const override;
     void handle(const SimMessage &message) override;
@@ -40,7 +40,7 @@ public:
     void holdDisplay(bool held) { m_displayHeld = held; }
 
     QByteArray receivedImage() const { return m_image; }
-    VirtualOrvane::ImageMatch imageMatch() const;
+    SimImageMatch imageMatch() const;
     int chunks() const { return m_chunks; }
     int sectorWrites() const { return m_sectorWrites; }
     void refuseTransaction(int index) { m_refusedTransaction = index; }
@@ -57,7 +57,7 @@ private:
     void enterLoader();
 
     SimCore &m_core;
-    const VirtualOrvane::Setup m_setup;
+    const SimSetup m_setup;
     uint16_t m_version = 0;
     bool m_displayHeld = false;
     int m_goodAcks = 0;

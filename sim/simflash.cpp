@@ -137,8 +137,7 @@ int SimFlash::sizeFor(uint32_t identifier)
     }
 }
 
-SimFlash::SimFlash(SimCore &core, uint32_t identifier, VirtualOrvane::FlashState state,
-                   int tableEntries)
+SimFlash::SimFlash(SimCore &core, uint32_t identifier, SimFlashState state, int tableEntries)
     : m_core(core)
     , m_memory(sizeFor(identifier), Qt::Uninitialized)
     , m_factoryPending(!m_memory.isEmpty())
@@ -147,19 +146,19 @@ SimFlash::SimFlash(SimCore &core, uint32_t identifier, VirtualOrvane::FlashState
 {
 }
 
-void SimFlash::format(VirtualOrvane::FlashState state, int tableEntries) const
+void SimFlash::format(SimFlashState state, int tableEntries) const
 {
     // The count is a 16-bit word and the header needs an entry of its own.
     tableEntries = std::clamp(tableEntries, 1, 0xFFFF);
-    if (state == VirtualOrvane::FlashState::Unformatted) {
+    if (state == SimFlashState::Unformatted) {
         return;
     }
     // Header entry: 0, the entry count, the entry size; the rest stays 0xFF.
     put16(m_memory, 0, 0);
-    const bool blank = state == VirtualOrvane::FlashState::Blank;
+    const bool blank = state == SimFlashState::Blank;
     put16(m_memory, 2, blank ? 0 : uint16_t(tableEntries));
     put16(m_memory, 4, EntrySize);
-    if (state == VirtualOrvane::FlashState::Formatted) {
+    if (state == SimFlashState::Formatted) {
         storeSamples(tableEntries);
     }
 }

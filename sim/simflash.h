@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sim/simhandler.h"
-#include "sim/virtualorvane.h"
+#include "sim/simsetup.h"
 
 #include <QByteArray>
 
@@ -25,7 +25,7 @@ public:
     // The size the flash identifier names; 0 for a chip the module does not know.
     static int sizeFor(uint32_t identifier);
 
-    SimFlash(SimCore &core, uint32_t identifier, VirtualOrvane::FlashState state,
+    SimFlash(SimCore &core, uint32_t identifier, SimFlashState state,
              int tableEntries = TableEntries);
 
     QVector<uint16_t> codes() const override;
@@ -54,7 +54,7 @@ public:
     void setReadPieceSize(int bytes) { m_readPiece = std::clamp(bytes, 1, MaxRecord); }
 
 private:
-    void format(VirtualOrvane::FlashState state, int tableEntries) const;
+    void format(SimFlashState state, int tableEntries) const;
     void storeSamples(int tableEntries) const;
     void read(const SimMessage &request);
     void program(const SimMessage &record);
@@ -73,7 +73,7 @@ private:
     QByteArray m_packed;
     // The factory contents are made when first used: a state put in first replaces them.
     mutable bool m_factoryPending = false;
-    VirtualOrvane::FlashState m_factoryState = VirtualOrvane::FlashState::Formatted;
+    SimFlashState m_factoryState = SimFlashState::Formatted;
     int m_factoryEntries = TableEntries;
     int m_erases = 0;
     int m_records = 0;

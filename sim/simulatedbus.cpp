@@ -273,7 +273,7 @@ int SimulatedBus::open(UsbDevice *device, UsbDeviceHandle **handle)
     }
     QMutexLocker lock(&m_mutex);
     ++device->references; // an open handle keeps its device
-    auto *opened = new SimDeviceHandle(this, device);
+    auto *opened = new SimDeviceHandle(device);
     m_handles.insert(opened);
     *handle = opened;
     return UsbError::Success;
@@ -288,49 +288,6 @@ void SimulatedBus::close(UsbDeviceHandle *handle)
     }
     unrefLocked(opened->device());
     delete opened;
-}
-
-int SimulatedBus::transfer(SimDeviceHandle *handle, unsigned char endpoint, unsigned char *data,
-                           int length, int *transferred, unsigned int timeoutMs,
-                           std::atomic<bool> *cancel)
-{
-    *transferred = 0;
-    if (length < 0 || (length > 0 && !data)) {
-        return UsbError::InvalidParam;
-    }
-    if (endpoint != SimUsb::EndpointOut && endpoint != SimUsb::EndpointIn) {
-        return UsbError::NotFound;
-    }
-    VirtualOrvane *module = handle->module();
-    const int fault = module->takeTransferFault(handle->appearance(), endpoint);
-    if (fault != UsbError::Success) {
-        return fault;
-    }
-    if (endpoint == SimUsb::EndpointOut) {
-        return transferOut(handle, data, length, transferred);
-    }
-    return module->readIn(handle->appearance(), data, length, transferred, timeoutMs, cancel);
-}
-
-int SimulatedBus::transferOut(SimDeviceHandle *handle, const unsigned char *data, int length,
-                              int *transferred)
-{
-    VirtualOrvane *module = handle->module();
-    length = module->takeOutLimit(length);
-    module->noteOutTransfer(length);
-    int64_t arrivalUs = 0;
-    for (int offset = 0; offset < length; offset += SimUsb::PacketSize) {
-        const int count = qMin(SimUsb::PacketSize, length - offset);
-        const QByteArray packet(reinterpret_cast<const char *>(data) + offset, count);
-        if (!module->receivePacket(handle->appearance(), packet, &arrivalUs)) {
-            return UsbError::NoDevice; // the module left during the transfer
-        }
-        *transferred += count;
-    }
-    // On a paced module the transfer lasts until its last packet has found room in a frame.
-    module->sleepUntil(arrivalUs);
-    module->answerTransfer(QByteArray(reinterpret_cast<const char *>(data), *transferred));
-    return UsbError::Success;
 }
 
 bool SimulatedBus::hasHotplug()

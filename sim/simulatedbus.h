@@ -6,8 +6,6 @@
 
 #include <QMutex>
 
-#include <atomic>
-
 #include <memory>
 #include <set>
 #include <vector>
@@ -64,12 +62,6 @@ public:
     int registerHotplug(uint16_t vendor, uint16_t product, UsbHotplugCallback callback) override;
     void deregisterHotplug() override;
 
-    // The one path of every bulk transfer: OUT transfers are cut into packets of 64 bytes,
-    // each one message; IN reads take what the module has queued.
-    // A set *cancel ends an IN read waiting (see VirtualOrvane::readIn).
-    int transfer(SimDeviceHandle *handle, unsigned char endpoint, unsigned char *data, int length,
-                 int *transferred, unsigned int timeoutMs, std::atomic<bool> *cancel = nullptr);
-
 private:
     struct Entry {
         std::unique_ptr<VirtualOrvane> module; // null for a foreign device
@@ -82,8 +74,6 @@ private:
     UsbDevice *newDeviceLocked(VirtualOrvane *module, uint16_t vendor, uint16_t product);
     void unrefLocked(UsbDevice *device);
     std::vector<SimHotplug::Present> survey(int *changeInMs);
-    int transferOut(SimDeviceHandle *handle, const unsigned char *data, int length,
-                    int *transferred);
 
     mutable QMutex m_mutex;
     std::vector<Entry> m_entries;

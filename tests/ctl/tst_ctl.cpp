@@ -158,7 +158,8 @@ private Q_SLOTS:
     void onATerminal_data();
     void onATerminal();
     void loadInfoFollowsUntilStopped();
-    void getEnumeratesOnce();
+    void runEnumeratesOnce_data();
+    void runEnumeratesOnce();
     void replayAnswersAsRecorded();
     void stateLivesInTheUsersStateFolder();
     void parallelRunsKeepEveryChange();
@@ -989,23 +990,40 @@ void TestCtl::loadInfoFollowsUntilStopped()
     }
 }
 
-// get of one value reads every parameter's definition once, at the enumeration, and then
-// nothing more: no reload follows the connection.
-void TestCtl::getEnumeratesOnce()
+// A run reads every parameter's definition once, at the enumeration, and then nothing more:
+// no reload follows the connection, nor a view switched (the window's editors follow a
+// new view with a reload; the command line's run ends with the switch).
+void TestCtl::runEnumeratesOnce_data()
 {
-    const QString recording = path("get.pcapng");
-    const Result get = ctl({"--record", recording, "get", "0:6"});
-    QCOMPARE(get.exitCode, 0);
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("valuesSent");
+
+    QTest::newRow("get one value") << QStringList{"get", "0:6"} << 0;
+    QTest::newRow("view") << QStringList{"view", "Spt"} << 1;
+    QTest::newRow("set the view selector") << QStringList{"set", "0:0=Osc", "0:6=3"} << 2;
+}
+
+void TestCtl::runEnumeratesOnce()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, valuesSent);
+    const QString recording = path("run.pcapng");
+    const Result result = ctl(QStringList{"--record", recording} + arguments);
+    QCOMPARE(result.exitCode, 0);
     QSet<QPair<int, int>> asked;
     int requests = 0;
+    int values = 0;
     for (const QByteArray &message : sentMessages(recording)) {
-        if ((wordAt(message, 0) & Msg::CodeMask) == Msg::ParameterRequest) {
+        const int code = wordAt(message, 0) & Msg::CodeMask;
+        if (code == Msg::ParameterRequest) {
             ++requests;
             asked.insert({wordAt(message, 2), wordAt(message, 4)});
         }
+        values += code == Msg::ParameterValue ? 1 : 0;
     }
     QVERIFY(requests > 100); // every host's parameters
     QCOMPARE(asked.size(), requests);
+    QCOMPARE(values, valuesSent);
 }
 
 // A module replayed from a recording answers as the recorded one did.

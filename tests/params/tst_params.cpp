@@ -6,6 +6,7 @@
 #include "params/parimg.h"
 #include "params/parint.h"
 #include "params/paruint.h"
+#include "presets/presetkeys.h"
 #include "tests/support/debugcapture.h"
 #include "tests/support/paramvalues.h"
 
@@ -323,13 +324,13 @@ void TestParams::saveValue()
     HostEntry host;
     host.resetParameters(Effect::Global, 1);
     define(host, 0, word, definition);
-    QCOMPARE(host.parameter(0)->settingsKey(group), key);
+    QCOMPARE(PresetKeys::valueKey(group, *host.parameter(0)), key);
 
     QTemporaryDir dir;
     const QString path = dir.filePath("preset.evp");
     {
         QSettings settings(path, QSettings::IniFormat);
-        host.parameter(0)->saveValue(group, &settings);
+        PresetKeys::saveValue(*host.parameter(0), group, &settings);
     }
     QSettings reread(path, QSettings::IniFormat);
     QCOMPARE(reread.allKeys(), QStringList{key});
@@ -399,12 +400,12 @@ void TestParams::loadValue()
         QSettings settings(path, QSettings::IniFormat);
         settings.setValue("view/other", 1);
         if (stored.isValid()) {
-            settings.setValue(parameter->settingsKey("view"), stored);
+            settings.setValue(PresetKeys::valueKey("view", *parameter), stored);
         }
     }
     // Read back from the file, as a preset is loaded.
     QSettings settings(path, QSettings::IniFormat);
-    QCOMPARE(parameter->loadValue("view", &settings), loaded);
+    QCOMPARE(PresetKeys::loadValue(*parameter, "view", &settings), loaded);
     QCOMPARE(valueOf(parameter), value);
 }
 

@@ -1,5 +1,5 @@
-// Backup and restore end to end: the dock, its preset slots and resource memory, the
-// virtual module, and the folder of files in between.
+// Backup and restore end to end: the device dock, the Module's preset slots and resource
+// memory, the virtual module, and the folder of files in between.
 #include "app/consoledock.h"
 #include "app/mainwindow.h"
 #include "app/usbdock.h"

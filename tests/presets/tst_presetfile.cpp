@@ -3,12 +3,16 @@
 #include "app/mainwindow.h"
 #include "app/usbdock.h"
 #include "core/lastusedfolder.h"
+#include "core/operationgate.h"
+#include "core/waiter.h"
+#include "device/module.h"
 #include "editors/hostviewform.h"
 #include "params/hostentry.h"
 #include "presets/imagebackupfile.h"
 #include "presets/inireader.h"
 #include "presets/iniwriter.h"
 #include "presets/presetfile.h"
+#include "presets/presetfileoperations.h"
 #include "resources/resourcememory.h"
 #include "tests/support/dockfixture.h"
 #include "tests/support/fulldisk.h"
@@ -26,6 +30,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -109,6 +114,8 @@ private Q_SLOTS:
     void unusableFiles();
     void notAPresetFile_data();
     void notAPresetFile();
+    void fileOperationsWhileAnotherRuns_data();
+    void fileOperationsWhileAnotherRuns();
     void valuesThatAreNoInteger_data();
     void valuesThatAreNoInteger();
     void valuesOutOfRange_data();
@@ -424,6 +431,45 @@ void TestPresetFile::notAPresetFile()
     f.window->menuEntry(QStringLiteral("File"), QStringLiteral("Load Preset..."))->trigger();
     QCOMPARE(prompts.records.last().text, QStringLiteral("bad.evp is not a preset file"));
     QCOMPARE(f.window->windowTitle(), title);
+    QCOMPARE(f.module->sentByProgram(ParameterValue).size(), 0);
+}
+
+void TestPresetFile::fileOperationsWhileAnotherRuns_data()
+{
+    QTest::addColumn<bool>("saving");
+    QTest::newRow("load") << false;
+    QTest::newRow("save") << true;
+}
+
+// While another operation holds the module, a preset file operation asks for no file, sends
+// nothing and says only that it is busy, so that no face shows a box for it.
+void TestPresetFile::fileOperationsWhileAnotherRuns()
+{
+    QFETCH(bool, saving);
+    ReadyWindow f;
+    QVERIFY(f.ready);
+    QVERIFY(f.settle());
+    f.module->clearTrace();
+    Module *module = f.dock()->module();
+    ScriptedPrompts prompts;
+    // The user starts it from inside another operation's wait, as a menu entry would.
+    OperationResult result;
+    bool ran = false;
+    {
+        const OperationGuard other(module->operationGate());
+        QVERIFY(other);
+        QTimer::singleShot(0, module, [&] {
+            PresetFileOperations operations(module);
+            result = saving ? operations.save() : operations.load();
+            ran = true;
+            wakeWaiters();
+        });
+        QVERIFY(waitUntil([&] { return ran; }, 5000, 100));
+    }
+    QCOMPARE(result.status, OperationResult::Busy);
+    QVERIFY(result.notes.isEmpty());
+    QVERIFY(prompts.records.isEmpty());
+    QCOMPARE(prompts.problems(), QStringList());
     QCOMPARE(f.module->sentByProgram(ParameterValue).size(), 0);
 }
 

@@ -1,4 +1,4 @@
-// The presets dialog and the dock's handling of the preset replies, on the virtual module.
+// The presets dialog and the Module's handling of the preset replies, on the virtual module.
 #include "app/usbdock.h"
 #include "core/operationgate.h"
 #include "link/requests.h"
@@ -264,7 +264,7 @@ void TestPresetsManager::loadAndDeleteShowTheirReplies()
     QCOMPARE(prompts.records[0].text, QStringLiteral("Preset 3 loaded."));
     QCOMPARE(f.module->viewMode(), 3);
     QCOMPARE(d.tree->currentItem(), d.tree->topLevelItem(2)); // the selection stays
-    // The reload after the load moves the dock to the view the preset selected.
+    // The reload after the load makes the view the preset selected the active one.
     QTRY_COMPARE(f.dock->activeViewHost(), 4);
 
     d.erase->click();

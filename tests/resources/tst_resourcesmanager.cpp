@@ -1,4 +1,4 @@
-// The resources dialog on the dock's resource memory and the virtual module's flash.
+// The resources dialog on the Module's resource memory and the virtual module's flash.
 #include "app/usbdock.h"
 #include "core/operationgate.h"
 #include "resources/resourcememory.h"

@@ -90,8 +90,8 @@ public:
     std::unique_ptr<QSignalSpy> changes;
 };
 
-// Waits until every place of every host of the dock is defined, and for a dock of a
-// fixture, until its start-up reload has ended.
+// Waits until every place of every host the dock's Module holds is defined, and for a dock
+// of a fixture, until its start-up reload has ended.
 bool waitEnumerated(const UsbDock *dock, int timeoutMs);
 
 // How many parameter requests for that host the program sent since the trace was cleared.
