@@ -160,10 +160,14 @@ struct Session {
         return window->hostView() && ready.isValid() &&
                !window->usbDock()->operationGate()->isBusy();
     }
+    // Shown, and the window's first painting over, so that it does not fall into the path
+    // measured next.
     bool openReady()
     {
         open();
-        return runUntil([this] { return editorShown(); }, 20000);
+        const bool shown = runUntil([this] { return editorShown(); }, 20000);
+        idleFor(100);
+        return shown;
     }
     SimPace::Counters counters() const { return module->paceCounters(); }
 
@@ -304,15 +308,20 @@ double backupOrRestore(Session &s, bool restore, const QString &folder)
     return ms;
 }
 
-// What a backup needs: the preset list; for each used preset its load and then the values of
-// the global host and of the view host it selects; the images read; the settings the user
-// had are known to the program all along (the module reports a change of its own), so only
-// those that differ go back, unanswered.
+// What a backup needs: the preset list, and every value the user has, read beside it, so
+// that they can be put back; for each used preset its load and then the values of the
+// global host and of the view host it selects; the images read; at the end every value
+// the user had sent back, unanswered.
 BenchTable::Needs backupNeeds(const Session &s)
 {
     BenchTable::Needs needs;
     const int slotCount = s.module->presetSlotCount();
-    needs.exchange(slotCount, 1);
+    int values = 0;
+    for (int host = 0; host < s.dock()->hostCount(); ++host) {
+        values += parametersOf(s.dock(), host);
+    }
+    needs.exchange(slotCount + values, 1);
+    needs.outMessages += values;
     for (int slot = 0; slot < slotCount; ++slot) {
         const int view = s.module->presetViewType(slot);
         if (view >= 0) {

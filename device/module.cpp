@@ -12,12 +12,6 @@
 
 #include <QTimer>
 
-namespace
-{
-// The module has applied a preset slot it loaded by then; the reload reads what it now uses.
-constexpr int ReloadAfterLoadMs = 200;
-} // namespace
-
 Module::Module(UsbBus *bus, QObject *parent)
     : QObject(parent)
     , m_resourceMemory(this, [this] { connectionReady(); })
@@ -61,9 +55,12 @@ Module::Module(UsbBus *bus, QObject *parent)
             Qt::QueuedConnection);
 }
 
+// The module handles one message at a time: requests sent after its "preset loaded" are
+// answered with the values of the preset. The reload runs from the event loop, not inside
+// the dispatcher.
 void Module::reloadAfterPresetLoad()
 {
-    QTimer::singleShot(ReloadAfterLoadMs, this, &Module::reloadParams);
+    postToConnection([this] { reloadParams(); });
 }
 
 void Module::start()

@@ -1,6 +1,5 @@
 #include "presets/backup.h"
 
-#include "core/fixedtimers.h"
 #include "core/lastusedfolder.h"
 #include "core/log.h"
 #include "core/operationgate.h"
@@ -16,7 +15,6 @@
 #include "resources/resourcememory.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QVector>
 
@@ -25,8 +23,6 @@
 namespace
 {
 constexpr int ListWaitMs = 1000;
-// A loaded preset is given the time the module's own reload after a load gives it.
-constexpr int PresetSettleMs = 200;
 } // namespace
 
 Backup::Backup(Module *module, ProgressReport *saveProgress)
@@ -322,14 +318,10 @@ bool Backup::backupPreset(int number, const QString &name)
         missPreset(number, tr("the Orvane was disconnected"));
         return false;
     }
-    QElapsedTimer clock;
-    clock.start();
+    // The module answers once it uses the preset: the values asked for after its answer
+    // are the preset's.
     const bool loaded =
         m_store->sendAwaited(Requests::presetSlot(Msg::PresetLoad, uint16_t(number - 1)));
-    const int settleMs = PresetSettleMs - int(clock.elapsed());
-    if (!waitUntil([this] { return !m_module->isConnected(); }, settleMs, 1)) {
-        FixedTimers::ranOut(std::max(settleMs, 0));
-    }
     if (!loaded) {
         // The values read now could be another preset's.
         missPreset(number, tr("the Orvane did not confirm loading the preset"));

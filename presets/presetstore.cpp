@@ -1,5 +1,6 @@
 #include "presets/presetstore.h"
 
+#include "core/fixedtimers.h"
 #include "core/log.h"
 #include "core/waiter.h"
 #include "link/modulelink.h"
@@ -112,7 +113,9 @@ bool PresetStore::sendAwaited(const Packet &request)
     if (!m_link->sendPacket(request)) {
         return false;
     }
-    waitUntil([this] { return m_acknowledged || !m_link->isConnected(); }, ReplyWaitMs, 1);
+    if (!waitUntil([this] { return m_acknowledged || !m_link->isConnected(); }, ReplyWaitMs, 1)) {
+        FixedTimers::ranOut(ReplyWaitMs);
+    }
     // A reply that did not come leaves the flag clear, so that it is not shown when it
     // comes late.
     return m_acknowledged && m_link->isConnectedSince(serial);

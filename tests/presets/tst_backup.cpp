@@ -3,6 +3,7 @@
 #include "app/consoledock.h"
 #include "app/mainwindow.h"
 #include "app/usbdock.h"
+#include "core/fixedtimers.h"
 #include "core/operationgate.h"
 #include "editors/hostviewform.h"
 #include "editors/parametersdock.h"
@@ -202,7 +203,11 @@ void TestBackup::backupWritesEveryUsedSlot()
     QVERIFY(QFile(presetFile(folder, 2)).open(QIODevice::WriteOnly)); // left from before
     QVERIFY(QFile(imageFile(folder, 10)).open(QIODevice::WriteOnly));
 
+    // Each preset's values are read once the module said it loaded it: no pause of the
+    // program's own runs.
+    const qint64 timers = FixedTimers::spentMs();
     run(f.dock(), false, folder.path(), QStringLiteral("information"));
+    QCOMPARE(FixedTimers::spentMs(), timers);
 
     const QStringList lines = f.lines();
     const QStringList progress = lines.filter(QStringLiteral("Backup "));
@@ -795,7 +800,10 @@ void TestBackup::unansweredPresetRequestsCount()
     }
     f.module->dropReplies(uint16_t(dropped), 0, 1);
 
+    // The wait for the reply is bounded: it ran out, and the operation went on.
+    const qint64 timers = FixedTimers::spentMs();
     const auto records = run(f.dock, restore, folder.path(), QStringLiteral("warning"));
+    QVERIFY(FixedTimers::spentMs() > timers);
     QVERIFY(!records.isEmpty());
     QCOMPARE(records.last().text, end);
     if (!restore) {

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -373,9 +374,13 @@ void TestPresetsManager::loadedMessageReloadsParameters()
     QVERIFY(f.waitReady());
     QTRY_VERIFY(f.dock->activeViewHost() > 0);
     f.module->clearTrace();
-    // No dialog is open: the reload comes all the same.
+    QSignalSpy loaded(f.dock->module()->presetStore(), &PresetStore::presetSlotLoaded);
+    // No dialog is open: the reload comes all the same, on the reply and no timer: the
+    // module answers what is asked after it with the preset's values.
     QVERIFY(f.module->queueMessage(QByteArray::fromHex("07020500")));
-    QTRY_VERIFY(!f.module->sentByProgram(ParameterRequest).isEmpty());
+    QTRY_COMPARE(loaded.count(), 1);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!f.module->sentByProgram(ParameterRequest).isEmpty());
     QCOMPARE(f.module->sentByProgram(InfoRequest).size(), 0);
 }
 
