@@ -108,6 +108,10 @@ private:
     bool confirmRestore();
     void refuseFolder();
     void restorePresets();
+    void missErase(int number);
+    // Waits for the replies to the presets' stores and erases; those that did not come
+    // count as not restored.
+    void countPresetReplies();
     bool restorePreset(int number);
     int restoreImages();
     int saveResources();

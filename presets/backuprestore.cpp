@@ -54,6 +54,7 @@ void Backup::loadAll()
                                         "can be edited again once it has ended."));
     restorePresets();
     const int saved = restoreImages();
+    countPresetReplies();
     m_store->announceReplacedValues();
     // The module now uses the last preset restored; the editor follows it.
     m_module->reloadParams();
@@ -200,6 +201,9 @@ bool Backup::checkImage(int slot, qint64 *room)
     return true;
 }
 
+// The module handles the presets' values, stores and erases in the order they are sent: they
+// go at once, and their replies are counted once the images are written too, so that the
+// link carries the presets while the module works on its flash.
 void Backup::restorePresets()
 {
     for (int number = 1; number < m_presetFiles.size(); ++number) {
@@ -210,13 +214,29 @@ void Backup::restorePresets()
             restorePreset(number);
             break;
         case FileState::None:
-            if (!m_store->sendAwaited(
-                    Requests::presetSlot(Msg::PresetErase, uint16_t(number - 1)))) {
-                ++m_failedPresets;
-                m_misses.append({false, number, tr("preset slot %1").arg(number),
-                                 tr("the Orvane did not confirm emptying it")});
+            if (!m_store->sendCounted(Requests::presetSlot(Msg::PresetErase, uint16_t(number - 1)),
+                                      {Msg::PresetErased, number - 1})) {
+                missErase(number);
             }
             break;
+        }
+    }
+}
+
+void Backup::missErase(int number)
+{
+    ++m_failedPresets;
+    m_misses.append({false, number, tr("preset slot %1").arg(number),
+                     tr("the Orvane did not confirm emptying it")});
+}
+
+void Backup::countPresetReplies()
+{
+    for (const PresetStore::Reply &reply : m_store->waitForSent()) {
+        if (reply.code == Msg::PresetErased) {
+            missErase(reply.slot + 1);
+        } else {
+            missPreset(reply.slot + 1, tr("the Orvane did not confirm storing it"));
         }
     }
 }
@@ -233,7 +253,8 @@ bool Backup::restorePreset(int number)
     const QString name = file.name(tr("Preset %1").arg(number));
     file.apply(m_module);
     // The module stores the settings it now uses, those of the file.
-    if (!m_store->sendAwaited(Requests::presetStore(uint16_t(number - 1), name.toLatin1()))) {
+    if (!m_store->sendCounted(Requests::presetStore(uint16_t(number - 1), name.toLatin1()),
+                              {Msg::PresetStored, number - 1})) {
         missPreset(number, tr("the Orvane did not confirm storing it"));
         return false;
     }

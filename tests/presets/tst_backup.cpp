@@ -178,6 +178,7 @@ private Q_SLOTS:
     void noFolderPromptFromInsideAnOperation();
     void unansweredPresetRequestsCount_data();
     void unansweredPresetRequestsCount();
+    void restoreStoresBesideTheFlashWork();
     void unsavedResourceEditsFirst_data();
     void unsavedResourceEditsFirst();
     void backupToAFullDisk();
@@ -811,6 +812,43 @@ void TestBackup::unansweredPresetRequestsCount()
         QVERIFY(!QFile::exists(presetFile(folder, 1)));
         QVERIFY(QFile::exists(presetFile(folder, 3)));
     }
+}
+
+// The presets' stores and erases do not wait for each other's replies: the module takes
+// them in order, so the images' flash work starts before the first reply has come, and
+// every reply still counts.
+void TestBackup::restoreStoresBesideTheFlashWork()
+{
+    DockFixture f(threeSlots());
+    QVERIFY(f.waitReady());
+    QVERIFY(waitStartupReload(f.dock));
+    QTemporaryDir folder;
+    run(f.dock, false, folder.path(), QStringLiteral("information"));
+    const QByteArray lastName = f.module->presetName(2);
+    QVERIFY(f.module->erasePreset(2));
+    f.module->delayReplies(Stored, 400);
+    f.module->delayReplies(Erased, 400);
+    f.module->clearTrace();
+
+    const auto records = run(f.dock, true, folder.path(), QStringLiteral("information"));
+    QVERIFY(!records.isEmpty());
+    QCOMPARE(records.last().text, QStringLiteral("Restore complete"));
+    QCOMPARE(f.module->presetName(2), lastName);
+    int firstErase = -1;
+    int firstReply = -1;
+    const auto trace = f.module->trace();
+    for (int i = 0; i < trace.size(); ++i) {
+        const int code = uchar(trace[i].bytes[0]) | (uchar(trace[i].bytes[1]) & 0x03) << 8;
+        if (firstErase < 0 && trace[i].toModule && code == 0x0005) {
+            firstErase = i;
+        }
+        if (firstReply < 0 && !trace[i].toModule && (code == Stored || code == Erased)) {
+            firstReply = i;
+        }
+    }
+    QVERIFY(firstErase >= 0 && firstReply >= 0);
+    QVERIFY2(firstErase < firstReply,
+             qPrintable(QStringLiteral("%1 %2").arg(firstErase).arg(firstReply)));
 }
 
 void TestBackup::unsavedResourceEditsFirst_data()
