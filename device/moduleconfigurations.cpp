@@ -1,6 +1,7 @@
 // Keeping the host list in step with the module's configurations and parameters.
 #include "device/module.h"
 
+#include "core/fixedtimers.h"
 #include "core/log.h"
 #include "core/operationgate.h"
 #include "core/waiter.h"
@@ -267,6 +268,7 @@ bool Module::waitForParameterReplies(int hostIndex, int count)
     if (waitUntil([&owesAny] { return !owesAny(); }, ReloadWaitMs, 1)) {
         return true;
     }
+    FixedTimers::ranOut(ReloadWaitMs);
     // A reply that was lost must not hold up every later reload of these parameters.
     for (int i = 0; i < count; ++i) {
         m_owedDefinitions.erase(definitionKey(hostIndex, i));

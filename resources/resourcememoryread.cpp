@@ -2,6 +2,7 @@
 // and slot reads.
 #include "resources/resourcememory.h"
 
+#include "core/fixedtimers.h"
 #include "core/log.h"
 #include "core/operationgate.h"
 #include "core/progressreport.h"
@@ -199,6 +200,7 @@ void ResourceMemory::onTablePiece(uint32_t address, const uint8_t *data, int len
 // Entries that did not come stay 0xFF, empty slots: the connection goes on without them.
 void ResourceMemory::onTableTimeout()
 {
+    FixedTimers::ranOut(m_tableTimer.interval());
     if (m_headerPending) {
         endTableLoad();
         m_headerLost = true;
