@@ -17,7 +17,8 @@ TSAN_TESTS ?= .
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all deps deps-checks demo test test-sanitize test-qt6 test-tsan deb check-package \
-        check-deb-install check-format check-layers bench fuzz clean
+        check-deb-install check-format check-layers check-translations update-translations bench fuzz \
+        clean
 
 all: $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
@@ -49,6 +50,7 @@ bench: deps $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS) --target bench_paths bench_value_burst
 	$(BUILD)/bench/bench_paths
 	cmake --build $(BUILD) --target bench_idle_run
+	cmake --build $(BUILD) --target bench_ctlbus_run
 
 test-sanitize: deps $(ASAN_BUILD)/Makefile
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -109,6 +111,14 @@ check-format: deps-checks
 
 check-layers:
 	scripts/check-layers.sh
+
+# Every text of the window translated in every translations/*.ts (lupdate, on copies);
+# update-translations brings the .ts files up to date for a translator.
+check-translations: deps
+	scripts/check-translations.sh
+
+update-translations: deps
+	scripts/update-translations.sh
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(QT6_BUILD) $(DEB_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)

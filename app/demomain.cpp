@@ -2,6 +2,9 @@
 #include "app/commandline.h"
 #include "app/consoledock.h"
 #include "app/mainwindow.h"
+#include "app/translations.h"
+#include "app/windowbus.h"
+#include "bus/busnames.h"
 #include "core/lastusedfolder.h"
 #include "core/log.h"
 #include "core/pngfile.h"
@@ -77,7 +80,8 @@ bool parseOptions(const QStringList &arguments, WindowOptions *options, QString 
         QStringLiteral("record"),
         QCoreApplication::translate("demo", "Record the USB traffic to FILE."),
         QStringLiteral("FILE"));
-    parser.addOptions({log, quitAfter, screenshot, touch, replug, screen, colourEdit, record});
+    parser.addOptions({log, quitAfter, screenshot, touch, replug, screen, colourEdit, record,
+                       Translations::option()});
     // The virtual module's options, as meterdeckctl --demo takes them.
     for (const DemoOptions::Option &option : DemoOptions::options()) {
         parser.addOption(QCommandLineOption(DemoOptions::bareNames(option), option.help,
@@ -112,9 +116,12 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(MD_VERSION));
     WindowOptions options;
     QString error;
+    // The language comes first: the help is written in it.
+    const QString language = Translations::requested(argc, argv);
     const QString helpOrVersion = helpOrVersionOption(argc, argv);
     if (!helpOrVersion.isEmpty()) {
         QCoreApplication app(argc, argv);
+        Translations::install(language);
         parseOptions({QCoreApplication::arguments().value(0), helpOrVersion}, &options, &error);
         return 0; // not reached: the parser answered and ended the program
     }
@@ -122,11 +129,18 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStringLiteral("fusion"));
     lastUsedFolder() = QDir::homePath();
     QApplication app(argc, argv);
+    Translations::install(language);
     QtPrompts::install();
     if (!parseOptions(QCoreApplication::arguments(), &options, &error)) {
         fprintf(stderr, "%s\n",
                 qPrintable(QCoreApplication::translate("demo", "%1; see --help.").arg(error)));
         return 2;
+    }
+    // One demo window owns its virtual module: a later start brings the first to the front.
+    const int handedOver =
+        WindowBus::handOver(BusNames::demoServiceName(), !options.module.record.isEmpty());
+    if (handedOver >= 0) {
+        return handedOver;
     }
     DemoModule demo;
     if (!demo.setUp(options.module, &error)) {
@@ -140,6 +154,11 @@ int main(int argc, char *argv[])
     int result = 0;
     {
         MainWindow window(&bus);
+        auto *busFace = new WindowBus(&window, BusNames::demoServiceName());
+        if (!busFace->start()) {
+            // Another start took the name meanwhile: that one is the window.
+            return qMax(0, WindowBus::handOver(BusNames::demoServiceName(), false));
+        }
         if (options.log) {
             // Lines logged before the window existed are printed first.
             for (const QString &line : console->lines()) {
@@ -152,7 +171,10 @@ int main(int argc, char *argv[])
             });
         }
         window.show();
-        QAction *screenEntry = window.menuEntry(QStringLiteral("View"), QStringLiteral("Screen"));
+        // The menus speak the window's language.
+        QAction *screenEntry = window.menuEntry(
+            QCoreApplication::translate("MainWindow", "&View").remove(QLatin1Char('&')),
+            QCoreApplication::translate("MainWindow", "&Screen").remove(QLatin1Char('&')));
         if (options.screen && !screenEntry->isChecked()) {
             screenEntry->trigger();
         }

@@ -2,6 +2,7 @@
 #include "mainwindow.h"
 
 #include "app/consoledock.h"
+#include "app/languagemenu.h"
 #include "app/recordaction.h"
 #include "app/statusline.h"
 #include "app/usbdock.h"
@@ -87,6 +88,8 @@ void MainWindow::buildMenus()
     QAction *screen = m_screenDock->toggleViewAction();
     screen->setText(tr("&Screen"));
     view->addAction(screen);
+    view->addSeparator();
+    new LanguageMenu(view, statusBar(), this);
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->addAction(tr("&About Meterdeck"), this, &MainWindow::showAbout);

@@ -47,7 +47,7 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
 
     console = new ConsoleDock(this);
     console->hide();
-    appendLine(tr("Glintfield ver.%1.%2").arg(1).arg(12));
+    appendLine(logText("Glintfield ver.%1.%2").arg(1).arg(12));
 
     m_usbDock = new UsbDock(bus, this);
     connect(m_restoreAction, &QAction::triggered, m_usbDock, &UsbDock::loadAll);

@@ -2,6 +2,7 @@
 
 #include "app/consoledock.h"
 #include "app/usbdock.h"
+#include "core/log.h"
 #include "core/operationgate.h"
 #include "params/effectcatalogue.h"
 
@@ -101,11 +102,11 @@ void StatusLine::showNoModule()
 
 void StatusLine::onLine(const QString &line)
 {
-    if (line == tr("Device connected")) {
+    if (line == logText("Device connected")) {
         setText(tr("Connecting..."));
         m_hint->hide();
-    } else if (line == tr("Device disconnected") ||
-               (line == tr("Scan complete. No connected device.") && !m_dock->isConnected())) {
+    } else if (line == logText("Device disconnected") ||
+               (line == logText("Scan complete. No connected device.") && !m_dock->isConnected())) {
         showNoModule();
     }
     if (isErrorLine(line)) {

@@ -196,7 +196,8 @@ void start(BenchTable &table)
     table.addTimed("start -> editor", ms, startNeeds(s.dock()), timersSince(timers));
 }
 
-void firmwareUpdate(BenchTable &table)
+// Where the bus reports no arrivals, the program looks for the module's return itself.
+void firmwareUpdate(BenchTable &table, bool hotplug)
 {
     QTemporaryDir folder;
     FirmwareImages::setFolder(folder.path());
@@ -215,6 +216,7 @@ void firmwareUpdate(BenchTable &table)
     prompts.expectItem(title, QStringLiteral("Encoder on the Left"));
     prompts.expectButton(QStringLiteral("information"), title, Prompts::Ok);
     Session s(setup);
+    s.bus.setHotplugSupported(hotplug);
     s.module->holdDisplay(true);
     const qint64 timers = FixedTimers::spentMs();
     QElapsedTimer clock;
@@ -236,7 +238,8 @@ void firmwareUpdate(BenchTable &table)
                    1000.0;
     needs.awayMs = 2 * setup.restartDelayMs;
     needs += startNeeds(s.dock());
-    table.addTimed("firmware update old -> editor", ms, needs, timersSince(timers));
+    table.addTimed(hotplug ? "firmware update old -> editor" : "firmware old -> editor, no hotplug",
+                   ms, needs, timersSince(timers));
 }
 
 void readAllSlots(BenchTable &table)
@@ -521,7 +524,8 @@ int main(int argc, char **argv)
     ScriptedPrompts unscripted;
     BenchTable table;
     start(table);
-    firmwareUpdate(table);
+    firmwareUpdate(table, true);
+    firmwareUpdate(table, false);
     readAllSlots(table);
     saveImages(table);
     backupAndRestore(table);

@@ -11,5 +11,14 @@ using LogSink = std::function<void(const QString &line)>;
 // Installs the sink (an empty one drops lines) and returns the one it replaces.
 LogSink setLogSink(LogSink sink);
 
-// Appends a finished, translated line; without a sink the line goes nowhere.
+// Appends a finished line; without a sink the line goes nowhere.
 void appendLine(const QString &line);
+
+// The text of a log line. The log is English in every language of the window: users quote
+// its lines in reports, scripts and the status line read them. So a line is written with
+// logText() where other texts use tr(): lupdate does not collect it and no translator
+// changes it. Fill placeholders with arg() as with tr().
+inline QString logText(const char *text)
+{
+    return QString::fromUtf8(text);
+}

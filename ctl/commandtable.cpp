@@ -6,10 +6,12 @@
 #include "ctl/exitcode.h"
 #include "ctl/featurecommands.h"
 #include "ctl/imagecommands.h"
-#include "ctl/parametertext.h"
+#include "ctl/moduletarget.h"
 #include "ctl/presetcommands.h"
 #include "ctl/terminal.h"
 #include "ctl/valuecommands.h"
+#include "ctl/watchcommand.h"
+#include "device/parametertext.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -145,6 +147,10 @@ const QVector<CommandTable::Command> &CommandTable::commands()
                          tr("the image for the encoder on that side; asked on a terminal")})
             .opening(Readiness::Version)
             .firstRunning(DeviceCommands::confirmUpdate, CtlPrompts::Questions::Confirmed),
+        Command(QStringLiteral("watch"), QString(),
+                tr("each change as it comes, through the window, until interrupted"),
+                WatchCommand::watch)
+            .opening(Readiness::Owner),
         Command(QStringLiteral("help"), QStringLiteral("[COMMAND]"),
                 tr("this text, or the usage of a command"), CommandTable::help)
             .taking(0, 2)
@@ -412,6 +418,10 @@ int CommandTable::openAndRun(const Command &command, CtlRun &run, const QStringL
     const int opened = run.open(command.needs, command.whileOpening);
     if (opened != ExitCode::Done) {
         return opened;
+    }
+    // Without the owner on the bus, the commands talk to the module this run opened.
+    if (!run.owner() && command.needs == CtlRun::Readiness::Values) {
+        run.setTarget(std::make_unique<ModuleTarget>(run));
     }
     const CommandEnd end = command.run(run, arguments);
     return end.isResult() ? run.report(end.result()) : end.code();

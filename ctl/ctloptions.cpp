@@ -18,10 +18,10 @@ const QStringList valueOptions = {
 
 // The options that take none.
 const QStringList switches = {
-    QStringLiteral("-h"),     QStringLiteral("--help"),       QStringLiteral("--version"),
-    QStringLiteral("--demo"), QStringLiteral("--json"),       QStringLiteral("-y"),
-    QStringLiteral("--yes"),  QStringLiteral("-q"),           QStringLiteral("--quiet"),
-    QStringLiteral("--log"),  QStringLiteral("--demo-reset"),
+    QStringLiteral("-h"),      QStringLiteral("--help"),   QStringLiteral("--version"),
+    QStringLiteral("--demo"),  QStringLiteral("--direct"), QStringLiteral("--json"),
+    QStringLiteral("-y"),      QStringLiteral("--yes"),    QStringLiteral("-q"),
+    QStringLiteral("--quiet"), QStringLiteral("--log"),    QStringLiteral("--demo-reset"),
 };
 
 // The width of the option column of the help.
@@ -33,9 +33,13 @@ QString CtlOptions::helpText()
 {
     return tr("Usage: meterdeckctl [OPTIONS] COMMAND [ARGS...]\n"
               "\n"
+              "While the Meterdeck window (or the demo's, with --demo) is open, the commands go\n"
+              "through it on the session bus, and it shows what they do.\n"
+              "\n"
               "Options:\n"
               "  --demo               run on the virtual module\n"
               "  --device BUS:ADDR    the module at that bus and address\n"
+              "  --direct             open the module itself, not through the Meterdeck window\n"
               "  --json               machine-readable output\n"
               "  -y, --yes            answer yes to every question\n"
               "  -q, --quiet          no messages and no progress, only results and errors\n"
@@ -88,6 +92,8 @@ bool CtlOptions::parse(const QStringList &words, QString *error)
             return true;
         } else if (option == QLatin1String("--demo")) {
             demo = true;
+        } else if (option == QLatin1String("--direct")) {
+            direct = true;
         } else if (option == QLatin1String("--json")) {
             json = true;
         } else if (option == QLatin1String("--yes") || option == QLatin1String("-y")) {

@@ -23,6 +23,8 @@ public:
     bool help = false;
     bool version = false;
     bool demo = false;
+    // The module itself, even when the Meterdeck window serves it on the session bus.
+    bool direct = false;
     bool json = false;
     bool yes = false;
     bool quiet = false;

@@ -1,8 +1,10 @@
 #include "ctl/ctlrun.h"
 
+#include "bus/busnames.h"
 #include "core/log.h"
 #include "core/operationresult.h"
 #include "core/waiter.h"
+#include "ctl/bustarget.h"
 #include "ctl/ctloptions.h"
 #include "ctl/demostate.h"
 #include "ctl/exitcode.h"
@@ -12,6 +14,11 @@
 #include "link/usbbus.h"
 #include "sim/demomodule.h"
 #include "sim/simulatedbus.h"
+
+#include <QFileInfo>
+
+#include <atomic>
+#include <csignal>
 
 namespace
 {
@@ -28,6 +35,16 @@ void messageHandler(QtMsgType type, const QMessageLogContext &, const QString &m
     }
     fprintf(stderr, "%s\n", qPrintable(message));
 }
+
+std::atomic<bool> g_interrupted{false};
+
+void onInterrupt(int)
+{
+    g_interrupted = true;
+}
+
+// The waits look at the flag at least this often once it may be set.
+constexpr int InterruptSliceMs = 100;
 } // namespace
 
 CtlRun::CtlRun(const CtlOptions &options)
@@ -55,6 +72,11 @@ CtlRun::CtlRun(const CtlOptions &options, UsbBus *bus, FILE *out, FILE *err)
 
 CtlRun::~CtlRun()
 {
+    if (m_interruptsCaught) {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+    }
+    m_target.reset();
     m_module.reset();
     setLogSink(LogSink());
     qInstallMessageHandler(nullptr);
@@ -171,10 +193,81 @@ int CtlRun::pickRow() const
     return -1;
 }
 
+bool CtlRun::ownModuleAsked() const
+{
+    const DemoModule::Options factory;
+    const DemoModule::Options &demo = m_options.virtualModule;
+    // A module named by its place on the USB bus may be another than the window's.
+    return m_options.direct || m_givenBus || !m_options.record.isEmpty() ||
+           m_options.deviceBus >= 0 ||
+           (m_options.demo &&
+            (m_options.demoReset || !m_options.demoState.isEmpty() || !demo.replay.isEmpty() ||
+             demo.firmware != factory.firmware || demo.flash != factory.flash));
+}
+
+bool CtlRun::reachOwner(Readiness readiness)
+{
+    if (readiness == Readiness::Owner ? m_givenBus != nullptr : ownModuleAsked()) {
+        return false;
+    }
+    const QString service = BusNames::serviceName(m_options.demo);
+    if (!BusTarget::isServed(service)) {
+        return false;
+    }
+    auto owner = std::make_unique<BusTarget>(m_output, service);
+    m_owner = owner.get();
+    m_target = std::move(owner);
+    return true;
+}
+
+void CtlRun::setTarget(std::unique_ptr<CtlTarget> target)
+{
+    m_target = std::move(target);
+}
+
+bool CtlRun::confirmBeforeCall(const QString &text)
+{
+    return !m_owner || m_prompts.confirm(text);
+}
+
+bool CtlRun::confirmSuffixed(const QString &file, const QString &suffix)
+{
+    const QString suffixed = file + QLatin1Char('.') + suffix;
+    if (file.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive) ||
+        !QFileInfo::exists(suffixed)) {
+        return true;
+    }
+    return confirmBeforeCall(
+        tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(suffixed).fileName()));
+}
+
+void CtlRun::catchInterrupts()
+{
+    g_interrupted = false;
+    m_interruptsCaught = true;
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+}
+
+bool CtlRun::interrupted()
+{
+    return g_interrupted;
+}
+
 int CtlRun::open(Readiness readiness, CtlPrompts::Questions whileOpening)
 {
     if (readiness == Readiness::Nothing) {
         return ExitCode::Done;
+    }
+    if ((readiness == Readiness::Values || readiness == Readiness::Owner) &&
+        reachOwner(readiness)) {
+        m_prompts.setQuestions(CtlPrompts::Questions::Ask);
+        return ExitCode::Done;
+    }
+    if (readiness == Readiness::Owner) {
+        m_output.error(tr("No Meterdeck window serves the Orvane on the session bus: there is "
+                          "nothing to watch."));
+        return ExitCode::Failed;
     }
     int code = prepare();
     if (code != ExitCode::Done || readiness == Readiness::Bus) {
@@ -208,7 +301,10 @@ int CtlRun::explainOpenFailure(int row)
     const QString where = place(device.bus, device.address);
     const int error = m_module->openError();
     if (error == UsbError::Busy) {
-        m_output.error(heldText(where));
+        // Asked for the module itself, it may be the window's.
+        m_output.error(!m_options.demo && BusTarget::isServed(BusNames::serviceName())
+                           ? tr("The Orvane at %1 is held by Meterdeck (the window).").arg(where)
+                           : heldText(where));
         return ExitCode::Failed;
     }
     // The module's own lines say what failed, and for a denied access how to allow it.
@@ -281,8 +377,11 @@ bool CtlRun::waitFor(const std::function<bool()> &done, int limitMs)
 {
     const unsigned serial = m_module->connectionSerial();
     const bool reached = waitUntil(
-        [&] { return done() || !m_module->isConnectedSince(serial) || m_prompts.quitAsked(); },
-        limitMs, 100);
+        [&] {
+            return done() || !m_module->isConnectedSince(serial) || m_prompts.quitAsked() ||
+                   (m_interruptsCaught && g_interrupted);
+        },
+        limitMs, InterruptSliceMs);
     return reached && done();
 }
 

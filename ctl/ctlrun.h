@@ -12,7 +12,9 @@
 #include <functional>
 #include <memory>
 
+class BusTarget;
 class CtlOptions;
+class CtlTarget;
 class DemoModule;
 class DemoState;
 class Module;
@@ -38,8 +40,11 @@ public:
         Bus,
         // The version message came (a firmware update needs nothing more).
         Version,
-        // The module is ready and every host's parameters are in, with their values.
+        // The module is ready and every host's parameters are in, with their values; or the
+        // program that owns it serves it on the session bus (unless --direct is given).
         Values,
+        // The program that owns the module, on the session bus; nothing else will do.
+        Owner,
     };
 
     explicit CtlRun(const CtlOptions &options);
@@ -55,6 +60,23 @@ public:
     const Output &output() const { return m_output; }
     CtlPrompts &prompts() { return m_prompts; }
     Module &module() { return *m_module; }
+    // What the command talks to once open() is done: the owner on the bus, or the module
+    // this run opened (set by whoever runs the command).
+    CtlTarget &target() { return *m_target; }
+    void setTarget(std::unique_ptr<CtlTarget> target);
+    // The owner on the bus when the target is it, else null.
+    BusTarget *owner() { return m_owner; }
+    // Asks before a call that the owner takes as agreed to what the module itself asks on the
+    // way; true to go on (always when the module itself asks).
+    bool confirmBeforeCall(const QString &text);
+    // Before a call that saves FILE given its suffix: the question the program asks when it
+    // adds the suffix and finds a file of that name.
+    bool confirmSuffixed(const QString &file, const QString &suffix);
+
+    // While a command follows the module, SIGINT and SIGTERM end it as done: the waits end,
+    // and interrupted() says so. Undone when the run ends.
+    void catchInterrupts();
+    static bool interrupted();
 
     // "BUS:ADDR", as the user names a module.
     static QString place(int bus, int address);
@@ -90,6 +112,11 @@ public:
 private:
     // Sets up the bus and the Module without connecting; an exit code when that failed.
     int prepare();
+    // The owner on the session bus, when the command can go through it and it is there.
+    bool reachOwner(Readiness readiness);
+    // Whether the options ask for a module of this run's own: --direct, a recording, a
+    // module by its place (--device), a virtual module's state of its own.
+    bool ownModuleAsked() const;
     // The line for a module another program (or run) holds.
     static QString heldText(const QString &where);
     // Locks and reads the demo state and sets the virtual module up with it.
@@ -112,5 +139,8 @@ private:
     std::unique_ptr<UsbBus> m_libusb;
     std::unique_ptr<RecordingBus> m_recording;
     std::unique_ptr<Module> m_module;
+    std::unique_ptr<CtlTarget> m_target;
+    BusTarget *m_owner = nullptr;
+    bool m_interruptsCaught = false;
     QStringList m_log;
 };

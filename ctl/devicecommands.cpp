@@ -1,40 +1,29 @@
 #include "ctl/devicecommands.h"
 
+#include "bus/busnames.h"
 #include "core/waiter.h"
+#include "ctl/bustarget.h"
 #include "ctl/ctloptions.h"
 #include "ctl/ctlrun.h"
+#include "ctl/ctltarget.h"
 #include "ctl/exitcode.h"
-#include "ctl/parametertext.h"
 #include "ctl/terminal.h"
 #include "ctl/terminalprogress.h"
 #include "device/module.h"
-#include "diagnostics/diagnostics.h"
 #include "link/usbbus.h"
-#include "presets/presetstore.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include <atomic>
-#include <csignal>
-
 namespace
 {
 
 constexpr int VersionWaitMs = 2000;
-constexpr int LoadWaitMs = 2000;
 constexpr int LoadEveryMs = 1000;
 // The image, two restarts and the rescans after them, on a slow machine.
 constexpr int UpdateLimitMs = 120000;
-
-std::atomic<bool> g_interrupted{false};
-
-void onInterrupt(int)
-{
-    g_interrupted = true;
-}
 
 QString hex(uint32_t value, int digits)
 {
@@ -74,7 +63,11 @@ CommandEnd DeviceCommands::list(CtlRun &run, const QStringList &)
             }
             module.closeUsb();
         } else {
-            state = module.openError() == UsbError::Busy     ? tr("held by another program")
+            // The window that serves the module on the bus is who holds it.
+            const bool window = !run.options().demo && BusTarget::isServed(BusNames::serviceName());
+            state = module.openError() == UsbError::Busy
+                        ? (window ? tr("held by Meterdeck (the window)")
+                                  : tr("held by another program"))
                     : module.openError() == UsbError::Access ? tr("no permission")
                                                              : tr("cannot be opened");
             object[QStringLiteral("error")] = state;
@@ -92,44 +85,37 @@ CommandEnd DeviceCommands::list(CtlRun &run, const QStringList &)
 
 CommandEnd DeviceCommands::info(CtlRun &run, const QStringList &)
 {
-    Module &module = run.module();
-    const Module::Versions versions = *module.versions();
-    ResourceMemory &memory = module.resourceMemory();
-    int used = 0;
-    for (int slot = 1; slot < memory.count(); ++slot) {
-        used += memory.entry(slot).isEmpty() ? 0 : 1;
+    QJsonObject info;
+    const CommandEnd told = run.target().info(&info);
+    if (told.isResult() || told.code() != ExitCode::Done) {
+        return told;
     }
-    const QString view = ParameterText::format(module, 0, 0);
-    const int presets = module.presetStore()->slotCount();
     if (run.output().isJson()) {
-        QJsonObject object;
-        object[QStringLiteral("firmware")] = hex(versions.firmware, 4);
-        object[QStringLiteral("io")] = hex(versions.io, 4);
-        object[QStringLiteral("hardware")] = hex(versions.hardware, 4);
-        object[QStringLiteral("flashChip")] = hex(versions.flash, 6);
-        object[QStringLiteral("flashSize")] = memory.memorySize();
-        object[QStringLiteral("slotTableEntries")] = memory.count();
-        object[QStringLiteral("slotsUsed")] = used;
-        object[QStringLiteral("presetSlots")] = presets;
-        object[QStringLiteral("view")] = view;
-        run.output().json(object);
+        run.output().json(info);
         return ExitCode::Done;
     }
-    const QString flash =
-        memory.memorySize() > 0
-            ? tr("%1, %2 bytes").arg(hex(versions.flash, 6)).arg(memory.memorySize())
-            : tr("%1, unknown chip").arg(hex(versions.flash, 6));
-    const QString table = memory.count() > 0
-                              ? tr("%1 entries, %2 slots used").arg(memory.count()).arg(used)
+    const auto text = [&info](const char *key) {
+        return info.value(QLatin1String(key)).toString();
+    };
+    const auto number = [&info](const char *key) {
+        return qint64(info.value(QLatin1String(key)).toDouble());
+    };
+    const QString flash = number("flashSize") > 0
+                              ? tr("%1, %2 bytes").arg(text("flashChip")).arg(number("flashSize"))
+                              : tr("%1, unknown chip").arg(text("flashChip"));
+    const QString table = number("slotTableEntries") > 0
+                              ? tr("%1 entries, %2 slots used")
+                                    .arg(number("slotTableEntries"))
+                                    .arg(number("slotsUsed"))
                               : tr("none (the resource memory is not formatted)");
     run.output().table({
-        {tr("Firmware"), hex(versions.firmware, 4)},
-        {tr("IO"), hex(versions.io, 4)},
-        {tr("Hardware"), hex(versions.hardware, 4)},
+        {tr("Firmware"), text("firmware")},
+        {tr("IO"), text("io")},
+        {tr("Hardware"), text("hardware")},
         {tr("Flash"), flash},
         {tr("Slot table"), table},
-        {tr("Preset slots"), QString::number(presets)},
-        {tr("View"), view},
+        {tr("Preset slots"), QString::number(number("presetSlots"))},
+        {tr("View"), text("view")},
     });
     return ExitCode::Done;
 }
@@ -137,77 +123,52 @@ CommandEnd DeviceCommands::info(CtlRun &run, const QStringList &)
 CommandEnd DeviceCommands::loadInfo(CtlRun &run, const QStringList &arguments)
 {
     const bool follow = arguments.contains(QStringLiteral("--follow"));
-    Diagnostics *diagnostics = run.module().diagnostics();
-    int answers = 0;
     const Output &output = run.output();
-    QObject::connect(diagnostics, &Diagnostics::loadMeasured, diagnostics,
-                     [&](int framesPerSecond, double display, double process) {
-                         ++answers;
-                         if (!output.isJson()) {
-                             return;
-                         }
-                         QJsonObject object;
-                         object[QStringLiteral("fps")] = framesPerSecond;
-                         object[QStringLiteral("display")] = display < 0 ? QJsonValue() : display;
-                         object[QStringLiteral("process")] = process < 0 ? QJsonValue() : process;
-                         output.json(object);
-                     });
-    QObject::connect(diagnostics, &Diagnostics::loadInfo, diagnostics, [&](const QString &text) {
-        if (!output.isJson()) {
-            output.line(QString(text).replace(QLatin1Char('\n'), QStringLiteral("  ")));
+    // A reading as the load info window words it, on one line.
+    const auto loadText = [](const QJsonObject &load) {
+        const auto share = [&load](const char *key) {
+            const QJsonValue value = load.value(QLatin1String(key));
+            return value.isNull() ? QStringLiteral("-")
+                                  : QStringLiteral("%1%").arg(value.toDouble(), 0, 'f', 1);
+        };
+        return tr("Fps:%1  Display:%2  Process:%3")
+            .arg(load.value(QStringLiteral("fps")).toInt())
+            .arg(share("display"), share("process"));
+    };
+    // While it follows, an interrupt ends it as done.
+    run.catchInterrupts();
+    for (;;) {
+        QJsonObject load;
+        const CommandEnd read = run.target().loadInfo(&load);
+        if (CtlRun::interrupted()) {
+            return ExitCode::Done;
         }
-    });
-    g_interrupted = false;
-    // While it follows, an interrupt ends it as done; afterwards the run's own handlers again.
-    const auto interruptBefore = std::signal(SIGINT, onInterrupt);
-    const auto terminateBefore = std::signal(SIGTERM, onInterrupt);
-    diagnostics->startLoadWatch();
-    int code = ExitCode::Done;
-    for (int asked = 1;; ++asked) {
-        if (!run.waitFor([&] { return answers >= asked || g_interrupted; }, LoadWaitMs) &&
-            !g_interrupted) {
-            output.error(tr("The Orvane did not tell its load."));
-            code = ExitCode::Failed;
-            break;
+        if (read.isResult() || read.code() != ExitCode::Done) {
+            return read;
         }
-        if (!follow || g_interrupted) {
-            break;
+        if (output.isJson()) {
+            output.json(load);
+        } else {
+            output.line(loadText(load));
+        }
+        if (!follow) {
+            return ExitCode::Done;
         }
         // The next question a second after the last, as the load info window asks.
-        run.waitFor([] { return bool(g_interrupted); }, LoadEveryMs);
-        if (g_interrupted || !run.module().isConnected()) {
-            break;
+        waitUntil([] { return CtlRun::interrupted(); }, LoadEveryMs, 100);
+        if (CtlRun::interrupted()) {
+            return ExitCode::Done;
         }
-        diagnostics->requestLoadInfo();
     }
-    diagnostics->stopLoadWatch();
-    std::signal(SIGINT, interruptBefore);
-    std::signal(SIGTERM, terminateBefore);
-    if (code == ExitCode::Done && !run.module().isConnected()) {
-        output.error(tr("The Orvane was disconnected."));
-        code = ExitCode::Failed;
-    }
-    return code;
 }
 
 CommandEnd DeviceCommands::snapshot(CtlRun &run, const QStringList &arguments)
 {
-    run.prompts().setPath(QDir::current().absoluteFilePath(arguments[0]));
-    switch (run.module().diagnostics()->snapshot()) {
-    case Diagnostics::SnapshotEnd::Written:
-        return run.outcome(ExitCode::Done);
-    case Diagnostics::SnapshotEnd::NotConnected:
-        run.output().error(tr("No snapshot was written: the Orvane is not connected."));
-        break;
-    case Diagnostics::SnapshotEnd::Busy:
-        run.output().error(tr("No snapshot was written: another operation runs on the Orvane."));
-        break;
-    case Diagnostics::SnapshotEnd::Cancelled:
-    case Diagnostics::SnapshotEnd::Failed:
-        // The question answered no, or the box that said why.
-        break;
+    const QString file = QDir::current().absoluteFilePath(arguments[0]);
+    if (!run.confirmSuffixed(file, QStringLiteral("png"))) {
+        return run.outcome(ExitCode::Failed);
     }
-    return run.outcome(ExitCode::Failed);
+    return run.target().snapshot(file);
 }
 
 int DeviceCommands::confirmUpdate(CtlRun &run, const QStringList &arguments)

@@ -2,48 +2,30 @@
 
 #include "core/operationresult.h"
 #include "ctl/ctlrun.h"
+#include "ctl/ctltarget.h"
 #include "ctl/exitcode.h"
-#include "device/module.h"
 #include "features/featurerecord.h"
-#include "features/featuresettings.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
 CommandEnd FeatureCommands::show(CtlRun &run, const QStringList &)
 {
-    Module &module = run.module();
-    FeatureRecord record;
-    const int read = run.report(module.featureSettings()->read(module.firmwareVersion(), &record));
-    if (read != ExitCode::Done) {
-        return read;
-    }
     QJsonArray settings;
-    QVector<QStringList> rows;
-    for (int i = 0; i < FeatureRecord::SettingCount; ++i) {
-        const auto setting = FeatureRecord::Setting(i);
-        const QStringList choices = FeatureRecord::choices(setting);
-        rows.append({FeatureRecord::key(setting), record.valueText(setting)});
-        // Named as get names a parameter's: what set takes as name, value and text.
-        QJsonObject object;
-        object[QStringLiteral("name")] = FeatureRecord::key(setting);
-        object[QStringLiteral("label")] = FeatureRecord::label(setting);
-        object[QStringLiteral("value")] = record.value(setting);
-        object[QStringLiteral("text")] = record.valueText(setting);
-        if (choices.isEmpty()) {
-            object[QStringLiteral("min")] = 0;
-            object[QStringLiteral("max")] = FeatureRecord::maximum(setting);
-            object[QStringLiteral("step")] = 1;
-        } else {
-            object[QStringLiteral("options")] = QJsonArray::fromStringList(choices);
-        }
-        settings.append(object);
+    const CommandEnd read = run.target().featuresGet(&settings);
+    if (read.isResult() || read.code() != ExitCode::Done) {
+        return read;
     }
     if (run.output().isJson()) {
         run.output().json(settings);
-    } else {
-        run.output().table(rows);
+        return ExitCode::Done;
     }
+    QVector<QStringList> rows;
+    for (const QJsonValue &value : qAsConst(settings)) {
+        rows.append({value.toObject().value(QStringLiteral("name")).toString(),
+                     value.toObject().value(QStringLiteral("text")).toString()});
+    }
+    run.output().table(rows);
     return ExitCode::Done;
 }
 
@@ -64,6 +46,5 @@ int FeatureCommands::checkSet(const Output &output, const QStringList &arguments
 
 CommandEnd FeatureCommands::set(CtlRun &run, const QStringList &arguments)
 {
-    Module &module = run.module();
-    return module.featureSettings()->change(module.firmwareVersion(), arguments);
+    return run.target().featuresSet(arguments);
 }

@@ -7,8 +7,6 @@
 
 class CtlRun;
 class Output;
-struct OperationResult;
-class ResourceOperations;
 
 // The images in the module's resource flash: list, add, delete, format and export.
 class ImageCommands
@@ -25,11 +23,4 @@ public:
     // read.
     static int checkSlot(const Output &output, const QStringList &arguments);
     static int checkAdd(const Output &output, const QStringList &arguments);
-
-private:
-    // Writes the changed model to the module, with a bar on a terminal.
-    static int save(CtlRun &run, ResourceOperations &operations);
-    // The change's exit code, and once it is made, the saving's.
-    static int saveAfter(CtlRun &run, ResourceOperations &operations,
-                         const OperationResult &change);
 };

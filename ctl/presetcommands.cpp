@@ -1,26 +1,17 @@
 #include "ctl/presetcommands.h"
 
-#include "core/operationgate.h"
-#include "ctl/ctloptions.h"
 #include "ctl/ctlrun.h"
+#include "ctl/ctltarget.h"
 #include "ctl/exitcode.h"
 #include "ctl/inputfile.h"
 #include "ctl/terminalprogress.h"
-#include "device/module.h"
-#include "link/requests.h"
-#include "presets/backup.h"
-#include "presets/presetfileoperations.h"
 #include "presets/presetslotlist.h"
-#include "presets/presetstore.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
-
-namespace
-{
-constexpr int ListWaitMs = 1000;
-} // namespace
+#include <QMap>
 
 int PresetCommands::checkSlot(const Output &output, const QStringList &arguments)
 {
@@ -55,183 +46,98 @@ int PresetCommands::checkLoadFile(const Output &output, const QStringList &argum
                                                         : int(ExitCode::Failed);
 }
 
-bool PresetCommands::slotOf(CtlRun &run, const QString &number, int *slot)
-{
-    const int count = run.module().presetStore()->slotCount();
-    bool ok = false;
-    const int preset = number.toInt(&ok);
-    if (!ok || preset < 1 || preset > count) {
-        run.output().error(count > 0 ? tr("Preset %1 is beyond the preset slots: the Orvane has "
-                                          "1 to %2")
-                                           .arg(number)
-                                           .arg(count)
-                                     : tr("The Orvane has no preset slots"));
-        return false;
-    }
-    *slot = preset - 1;
-    return true;
-}
-
-bool PresetCommands::refreshSlots(CtlRun &run, PresetSlotList *list,
-                                  const std::function<bool()> &done)
-{
-    PresetStore *store = run.module().presetStore();
-    store->setSlotList(list);
-    list->refresh();
-    const bool arrived = run.waitFor(done, ListWaitMs);
-    store->setSlotList(nullptr);
-    return arrived;
-}
-
-int PresetCommands::readSlot(CtlRun &run, int slot, QString *name)
-{
-    const OperationGuard guard(run.module().operationGate());
-    PresetSlotList list(&run.module(), run.module().presetStore()->presetsWord());
-    if (!refreshSlots(run, &list, [&list, slot] { return list.slotKnown(slot); })) {
-        run.output().error(tr("The Orvane did not tell what preset %1 holds.").arg(slot + 1));
-        return -1;
-    }
-    *name = list.slotName(slot);
-    return list.slotUsed(slot) ? 1 : 0;
-}
-
-int PresetCommands::usedSlot(CtlRun &run, const QString &number, int *slot, QString *name)
-{
-    if (!slotOf(run, number, slot)) {
-        return ExitCode::Usage;
-    }
-    const int used = readSlot(run, *slot, name);
-    if (used == 0) {
-        run.output().error(tr("Preset %1 is empty.").arg(*slot + 1));
-    }
-    return used > 0 ? ExitCode::Done : ExitCode::Failed;
-}
-
-bool PresetCommands::sendAwaited(CtlRun &run, const Packet &request, int slot)
-{
-    const OperationGuard guard(run.module().operationGate());
-    if (guard && run.module().presetStore()->sendAwaited(request)) {
-        return true;
-    }
-    run.output().error(tr("The Orvane did not confirm preset %1.").arg(slot + 1));
-    return false;
-}
-
 CommandEnd PresetCommands::list(CtlRun &run, const QStringList &)
 {
-    const OperationGuard guard(run.module().operationGate());
-    PresetSlotList list(&run.module(), run.module().presetStore()->presetsWord());
-    const bool complete = refreshSlots(run, &list, [&list] { return list.listComplete(); });
-
+    QJsonArray presets;
+    const CommandEnd listed = run.target().presetList(&presets);
     QJsonArray entries;
     QVector<QStringList> rows;
-    for (int slot = 0; slot < list.slotCount(); ++slot) {
-        const bool used = list.slotUsed(slot);
-        const QString shown = used ? PresetSlotList::viewTypeText(list.viewType(slot))
-                              : list.slotKnown(slot) ? tr("empty")
-                                                     : tr("unknown");
-        rows.append(
-            {QString::number(slot + 1), used ? list.slotName(slot) : QStringLiteral("-"), shown});
-        QJsonObject object;
-        object[QStringLiteral("slot")] = slot + 1;
-        object[QStringLiteral("name")] = used ? QJsonValue(list.slotName(slot)) : QJsonValue();
-        object[QStringLiteral("view")] =
-            used ? QJsonValue(PresetSlotList::viewTypeText(list.viewType(slot))) : QJsonValue();
+    for (const QJsonValue &value : qAsConst(presets)) {
+        QJsonObject object = value.toObject();
+        const bool used = !object.value(QStringLiteral("name")).isNull();
+        const QString shown = used ? object.value(QStringLiteral("view")).toString()
+                              : object.value(QStringLiteral("unknown")).toBool() ? tr("unknown")
+                                                                                 : tr("empty");
+        rows.append({QString::number(object.value(QStringLiteral("slot")).toInt()),
+                     used ? object.value(QStringLiteral("name")).toString() : QStringLiteral("-"),
+                     shown});
+        object.remove(QStringLiteral("unknown"));
         entries.append(object);
     }
-    if (run.output().isJson()) {
-        run.output().json(entries);
-    } else {
-        run.output().table(rows);
+    if (listed.isResult() || listed.code() == ExitCode::Done) {
+        if (run.output().isJson()) {
+            run.output().json(entries);
+        } else {
+            run.output().table(rows);
+        }
     }
-    if (!complete) {
-        run.output().error(tr("The Orvane did not tell what every preset slot holds."));
-        return ExitCode::Failed;
-    }
-    return ExitCode::Done;
+    return listed;
 }
 
 CommandEnd PresetCommands::load(CtlRun &run, const QStringList &arguments)
 {
-    int slot = 0;
-    QString name;
-    const int found = usedSlot(run, arguments[0], &slot, &name);
-    if (found != ExitCode::Done) {
-        return found;
+    const CommandEnd loaded = run.target().presetLoad(numberOf(arguments));
+    if (loaded.isResult() || loaded.code() != ExitCode::Done) {
+        return loaded;
     }
-    if (!sendAwaited(run, Requests::presetSlot(Msg::PresetLoad, uint16_t(slot)), slot)) {
-        return ExitCode::Failed;
-    }
-    run.output().message(tr("Preset %1 loaded.").arg(slot + 1));
+    run.output().message(tr("Preset %1 loaded.").arg(numberOf(arguments)));
     return ExitCode::Done;
 }
 
 CommandEnd PresetCommands::store(CtlRun &run, const QStringList &arguments)
 {
-    const QString name = arguments[1]; // checkStore looked at it
-    const Output &output = run.output();
-    int slot = 0;
-    if (!slotOf(run, arguments[0], &slot)) {
-        return ExitCode::Usage;
+    // checkStore looked at the name.
+    const CommandEnd stored = run.target().presetStore(numberOf(arguments), arguments[1]);
+    if (stored.isResult() || stored.code() != ExitCode::Done) {
+        return stored;
     }
-    if (!sendAwaited(run, Requests::presetStore(uint16_t(slot), name.toLatin1()), slot)) {
-        return ExitCode::Failed;
-    }
-    output.message(tr("Preset %1 stored.").arg(slot + 1));
+    run.output().message(tr("Preset %1 stored.").arg(numberOf(arguments)));
     return ExitCode::Done;
 }
 
 CommandEnd PresetCommands::erase(CtlRun &run, const QStringList &arguments)
 {
-    int slot = 0;
+    const int number = numberOf(arguments);
+    QJsonArray presets;
+    const CommandEnd listed = run.target().presetList(&presets);
+    if (!listed.isResult() && listed.code() != ExitCode::Done) {
+        return listed;
+    }
+    // The name for the question; the target itself says why a slot cannot be deleted.
     QString name;
-    const int found = usedSlot(run, arguments[0], &slot, &name);
-    if (found != ExitCode::Done) {
-        return found;
+    for (const QJsonValue &value : qAsConst(presets)) {
+        if (value.toObject().value(QStringLiteral("slot")).toInt() == number) {
+            name = value.toObject().value(QStringLiteral("name")).toString();
+        }
     }
-    const auto answer = run.prompts().question(
-        nullptr, tr("Preset"), tr("Delete preset %1 \"%2\"?").arg(slot + 1).arg(name),
-        Prompts::Yes | Prompts::No, Prompts::No);
-    if (answer != Prompts::Yes) {
-        return run.outcome(ExitCode::Failed);
+    if (!name.isEmpty()) {
+        const auto answer = run.prompts().question(
+            nullptr, tr("Preset"), tr("Delete preset %1 \"%2\"?").arg(number).arg(name),
+            Prompts::Yes | Prompts::No, Prompts::No);
+        if (answer != Prompts::Yes) {
+            return run.outcome(ExitCode::Failed);
+        }
     }
-    if (!sendAwaited(run, Requests::presetSlot(Msg::PresetErase, uint16_t(slot)), slot)) {
-        return ExitCode::Failed;
+    const CommandEnd deleted = run.target().presetDelete(number);
+    if (deleted.isResult() || deleted.code() != ExitCode::Done) {
+        return deleted;
     }
-    run.output().message(tr("Preset %1 deleted.").arg(slot + 1));
+    run.output().message(tr("Preset %1 deleted.").arg(number));
     return ExitCode::Done;
 }
 
 CommandEnd PresetCommands::saveFile(CtlRun &run, const QStringList &arguments)
 {
-    run.prompts().setPath(QDir::current().absoluteFilePath(arguments[0]));
-    const OperationResult result = PresetFileOperations(&run.module()).save();
-    run.tell(result);
-    return run.outcome(result.ok() ? ExitCode::Done : ExitCode::Failed);
+    const QString file = QDir::current().absoluteFilePath(arguments[0]);
+    if (!run.confirmSuffixed(file, QStringLiteral("evp"))) {
+        return run.outcome(ExitCode::Failed);
+    }
+    return run.target().presetFileSave(file);
 }
 
 CommandEnd PresetCommands::loadFile(CtlRun &run, const QStringList &arguments)
 {
-    run.prompts().setPath(QDir::current().absoluteFilePath(arguments[0]));
-    int sent = 0;
-    QStringList skipped;
-    const OperationResult result = PresetFileOperations(&run.module()).load(&sent, &skipped);
-    if (!result.ok()) {
-        run.tell(result);
-        return run.outcome(ExitCode::Failed);
-    }
-    // With --log the log said each already.
-    for (const QString &line : qAsConst(skipped)) {
-        if (!run.options().log) {
-            run.output().error(line);
-        }
-    }
-    if (sent == 0) {
-        run.output().error(tr("Not done: no value of %1 could be set.")
-                               .arg(QDir::toNativeSeparators(arguments[0])));
-        return ExitCode::Failed;
-    }
-    return run.outcome(skipped.isEmpty() ? ExitCode::Done : ExitCode::Incomplete);
+    return run.target().presetFileLoad(QDir::current().absoluteFilePath(arguments[0]));
 }
 
 int PresetCommands::makeFolder(CtlRun &run, const QStringList &arguments)
@@ -254,25 +160,80 @@ int PresetCommands::findFolder(CtlRun &run, const QStringList &arguments)
     return ExitCode::Done;
 }
 
+int PresetCommands::earlierFiles(CtlRun &run, const QString &folder, int *replaced, int *deleted)
+{
+    CtlTarget &target = run.target();
+    QJsonArray presets;
+    QJsonArray images;
+    QStringList notes;
+    QJsonObject info;
+    for (const CommandEnd &end :
+         {target.presetList(&presets), target.imagesList(&images, &notes), target.info(&info)}) {
+        if (!end.isResult() && end.code() != ExitCode::Done) {
+            return end.code();
+        }
+    }
+    // As the backup counts them: a file of a used slot is replaced, one of an empty slot
+    // deleted, one of a slot the module did not tell left alone.
+    const auto count = [&](bool used, const QString &file) {
+        if (QFileInfo(QDir(folder).filePath(file)).isFile()) {
+            ++(used ? *replaced : *deleted);
+        }
+    };
+    for (const QJsonValue &value : qAsConst(presets)) {
+        const QJsonObject slot = value.toObject();
+        if (!slot.value(QStringLiteral("unknown")).toBool()) {
+            count(!slot.value(QStringLiteral("name")).isNull(),
+                  QStringLiteral("preset%1.evp").arg(slot.value(QStringLiteral("slot")).toInt()));
+        }
+    }
+    QMap<int, bool> listed; // by slot: whether its entry came
+    for (const QJsonValue &value : qAsConst(images)) {
+        const QJsonObject slot = value.toObject();
+        listed.insert(slot.value(QStringLiteral("slot")).toInt(),
+                      !slot.value(QStringLiteral("name")).isNull());
+    }
+    const int entries = info.value(QStringLiteral("slotTableEntries")).toInt();
+    for (int slot = 1; slot < entries; ++slot) {
+        if (!listed.contains(slot) || listed.value(slot)) {
+            count(listed.contains(slot), QStringLiteral("image%1.evi").arg(slot));
+        }
+    }
+    return ExitCode::Done;
+}
+
 CommandEnd PresetCommands::backup(CtlRun &run, const QStringList &arguments)
 {
     const QString folder = QDir::current().absoluteFilePath(arguments[0]);
-    run.prompts().setPath(folder);
+    // The module itself asks once it has read what it holds; the owner must be asked first.
+    int replaced = 0;
+    int deleted = 0;
+    if (!run.target().asksOnTheWay()) {
+        const int counted = earlierFiles(run, folder, &replaced, &deleted);
+        if (counted != ExitCode::Done) {
+            return counted;
+        }
+    }
+    if (replaced + deleted > 0 &&
+        !run.confirmBeforeCall(tr("This backup replaces %1 and deletes %2 files of an earlier "
+                                  "backup in %3. Continue?")
+                                   .arg(replaced)
+                                   .arg(deleted)
+                                   .arg(QDir::toNativeSeparators(folder)))) {
+        return run.outcome(ExitCode::Failed);
+    }
     TerminalProgress progress(tr("Backup"), !run.output().isQuiet());
-    Backup backup(&run.module());
-    backup.setStepProgress(&progress);
-    backup.saveAll();
-    progress.finish();
-    return run.outcome(backup.outcome());
+    return run.target().backup(folder, &progress);
 }
 
 CommandEnd PresetCommands::restore(CtlRun &run, const QStringList &arguments)
 {
     const QString folder = QDir::current().absoluteFilePath(arguments[0]);
-    run.prompts().setPath(folder);
+    if (!run.confirmBeforeCall(tr("Restoring the backup in %1 replaces every preset slot and "
+                                  "image on the module. Continue?")
+                                   .arg(QDir::toNativeSeparators(folder)))) {
+        return run.outcome(ExitCode::Failed);
+    }
     TerminalProgress progress(tr("Restore"), !run.output().isQuiet());
-    Backup backup(&run.module(), &progress);
-    backup.loadAll();
-    progress.finish();
-    return run.outcome(backup.outcome());
+    return run.target().restore(folder, &progress);
 }

@@ -5,12 +5,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include <functional>
-
 class CtlRun;
 class Output;
-class PresetSlotList;
-struct Packet;
 
 // The module's preset slots, preset files, and backup and restore of everything.
 class PresetCommands
@@ -35,15 +31,9 @@ public:
     static int findFolder(CtlRun &run, const QStringList &arguments);
 
 private:
-    // The slot index of a preset number N (1 to the slot count); false after saying why.
-    static bool slotOf(CtlRun &run, const QString &number, int *slot);
-    // Reads one slot's info: 1 used, 0 empty, -1 not answered (said).
-    static int readSlot(CtlRun &run, int slot, QString *name);
-    // Reads the slot that the number names: Done when it holds a preset, else the exit code,
-    // after saying why.
-    static int usedSlot(CtlRun &run, const QString &number, int *slot, QString *name);
-    // Asks the module for its slot list and waits until done() holds; false on time-out.
-    static bool refreshSlots(CtlRun &run, PresetSlotList *list, const std::function<bool()> &done);
-    // Sends a load, store or erase and waits for the module's reply; false after saying so.
-    static bool sendAwaited(CtlRun &run, const Packet &request, int slot);
+    // The files of an earlier backup in the folder that a backup replaces and deletes, as the
+    // module's backup counts them; the exit code of a failed question to the target.
+    static int earlierFiles(CtlRun &run, const QString &folder, int *replaced, int *deleted);
+    // The preset number N names, checked as a number before the module was opened.
+    static int numberOf(const QStringList &arguments) { return arguments[0].toInt(); }
 };

@@ -1,9 +1,9 @@
 #include "ctl/valuecommands.h"
 
 #include "ctl/ctlrun.h"
+#include "ctl/ctltarget.h"
 #include "ctl/exitcode.h"
-#include "ctl/parametertext.h"
-#include "device/module.h"
+#include "device/parametertext.h"
 
 #include <QJsonArray>
 #include <QVector>
@@ -36,109 +36,49 @@ int ValueCommands::checkSet(const Output &output, const QStringList &arguments)
 
 CommandEnd ValueCommands::get(CtlRun &run, const QStringList &arguments)
 {
-    Module &module = run.module();
-    QVector<QPair<int, int>> places;
-    for (const QString &reference : arguments) {
-        int host = 0;
-        int index = 0;
-        QString error;
-        if (!ParameterText::resolve(module, reference, &host, &index, &error)) {
-            run.output().error(error);
-            return ExitCode::Usage;
+    CtlTarget &target = run.target();
+    const Output &output = run.output();
+    // One value alone, as a script reads it: its text and nothing more to find.
+    if (arguments.size() == 1 && !output.isJson()) {
+        QStringList texts;
+        const CommandEnd got = target.values(arguments, &texts);
+        if (got.isResult() || got.code() != ExitCode::Done) {
+            return got;
         }
-        places.append({host, index});
+        output.line(texts.value(0));
+        return ExitCode::Done;
     }
-    if (arguments.isEmpty()) {
-        for (int host = 0; host < module.hostCount(); ++host) {
-            for (int index = 0; index < module.host(host)->size(); ++index) {
-                places.append({host, index});
-            }
-        }
+    QJsonArray details;
+    const CommandEnd described = target.describe(arguments, &details);
+    if (described.isResult() || described.code() != ExitCode::Done) {
+        return described;
     }
-    if (run.output().isJson()) {
-        QJsonArray values;
-        for (const auto &place : qAsConst(places)) {
-            values.append(ParameterText::json(module, place.first, place.second));
-        }
-        run.output().json(values);
-    } else if (arguments.size() == 1) {
-        // One value alone, as a script reads it.
-        run.output().line(ParameterText::format(module, places[0].first, places[0].second));
-    } else {
-        QVector<QStringList> rows;
-        for (const auto &place : qAsConst(places)) {
-            const HostEntry *entry = module.host(place.first);
-            const QString name =
-                ParameterText::name(entry->effect, entry->parameter(place.second)->word);
-            rows.append({QStringLiteral("%1:%2").arg(place.first).arg(place.second), name,
-                         ParameterText::format(module, place.first, place.second)});
-        }
-        run.output().table(rows);
+    if (output.isJson()) {
+        output.json(details);
+        return ExitCode::Done;
     }
-    return ExitCode::Done;
-}
-
-bool ValueCommands::parseChanges(CtlRun &run, const QStringList &assignments,
-                                 QVector<Change> *changes)
-{
-    for (const QString &assignment : assignments) {
-        // checkSet made sure of the "=".
-        const int equals = assignment.indexOf(QLatin1Char('='));
-        Change change;
-        QString error;
-        if (!ParameterText::resolve(run.module(), assignment.left(equals), &change.host,
-                                    &change.index, &error) ||
-            !ParameterText::parse(run.module(), change.host, change.index,
-                                  assignment.mid(equals + 1), &change.raw, &error)) {
-            run.output().error(error);
-            return false;
-        }
-        changes->append(change);
+    QVector<QStringList> rows;
+    for (const QJsonValue &detail : qAsConst(details)) {
+        const QJsonObject object = detail.toObject();
+        rows.append({object.value(QStringLiteral("place")).toString(),
+                     object.value(QStringLiteral("name")).toString(),
+                     object.value(QStringLiteral("text")).toString()});
     }
-    return true;
-}
-
-int ValueCommands::send(CtlRun &run, const QVector<Change> &changes)
-{
-    Module &module = run.module();
-    for (const Change &change : changes) {
-        ParameterText::assign(module.host(change.host)->parameter(change.index), change.raw);
-        module.setParameter(change.host, change.index);
-    }
-    if (!module.isConnected()) {
-        run.output().error(tr("The Orvane was disconnected before every value was sent."));
-        return ExitCode::Failed;
-    }
+    output.table(rows);
     return ExitCode::Done;
 }
 
 CommandEnd ValueCommands::set(CtlRun &run, const QStringList &arguments)
 {
-    QVector<Change> changes;
-    if (!parseChanges(run, arguments, &changes)) {
-        return ExitCode::Usage;
-    }
-    return send(run, changes);
+    return run.target().set(arguments);
 }
 
 CommandEnd ValueCommands::view(CtlRun &run, const QStringList &arguments)
 {
-    // The view selector is the global host's first parameter.
-    Change change;
-    QString error;
-    if (!ParameterText::parse(run.module(), 0, 0, arguments[0], &change.raw, &error)) {
-        run.output().error(error);
-        return ExitCode::Usage;
-    }
-    return send(run, {change});
+    return run.target().setView(arguments[0]);
 }
 
 CommandEnd ValueCommands::saveToDevice(CtlRun &run, const QStringList &)
 {
-    run.module().cmdPresetSave();
-    if (!run.module().isConnected()) {
-        run.output().error(tr("The Orvane was disconnected before it was told to save."));
-        return ExitCode::Failed;
-    }
-    return ExitCode::Done;
+    return run.target().saveToDevice();
 }

@@ -21,14 +21,4 @@ public:
     // Before the module is opened: every PARAM can name a parameter, every assignment is one.
     static int checkGet(const Output &output, const QStringList &arguments);
     static int checkSet(const Output &output, const QStringList &arguments);
-
-private:
-    struct Change {
-        int host = 0;
-        int index = 0;
-        int raw = 0;
-    };
-    // Checks every assignment before anything is sent; false after saying what is wrong.
-    static bool parseChanges(CtlRun &run, const QStringList &assignments, QVector<Change> *changes);
-    static int send(CtlRun &run, const QVector<Change> &changes);
 };

@@ -6,6 +6,7 @@
 #include "core/operationgate.h"
 #include "diagnostics/diagnostics.h"
 #include "features/featuresettings.h"
+#include "firmware/firmwareupdate.h"
 #include "link/usbbus.h"
 #include "link/usblistener.h"
 #include "presets/presetstore.h"
@@ -31,8 +32,10 @@ Module::Module(UsbBus *bus, QObject *parent)
     m_rescanTimer->setSingleShot(true);
     connect(m_rescanTimer, &QTimer::timeout, this, [this] {
         FixedTimers::ranOut(m_rescanTimer->interval());
-        scan();
+        rescanAfterRestart();
     });
+    m_returnPoll = new QTimer(this);
+    connect(m_returnPoll, &QTimer::timeout, this, &Module::pollForReturn);
     m_startTimer = new QTimer(this);
     m_startTimer->setSingleShot(true);
     connect(m_startTimer, &QTimer::timeout, this, [this] {
@@ -43,6 +46,10 @@ Module::Module(UsbBus *bus, QObject *parent)
     registerCoreRoutes();
     m_featureSettings = new FeatureSettings(this, this);
     m_diagnostics = new Diagnostics(this, this);
+    m_firmwareUpdate = new FirmwareUpdate(this, this, this);
+    connect(m_firmwareUpdate, &FirmwareUpdate::firmwareProgress, this, &Module::firmwareProgress);
+    connect(m_firmwareUpdate, &FirmwareUpdate::firmwareProgressEnded, this,
+            &Module::firmwareProgressEnded);
     connect(this, &Module::connectionClosed, m_diagnostics, &Diagnostics::connectionClosed);
     connect(this, &Module::connectionChanged, m_diagnostics, &Diagnostics::setLinkReady);
     m_presets = new PresetStore(this, this);
@@ -66,7 +73,7 @@ void Module::reloadAfterPresetLoad()
 void Module::start()
 {
     if (m_bus->init() < 0) {
-        appendLine(tr("Error in usb communication init"));
+        appendLine(logText("Error in usb communication init"));
     }
     watchBus();
     scan();
@@ -75,7 +82,7 @@ void Module::start()
 int Module::startListing()
 {
     if (m_bus->init() < 0) {
-        appendLine(tr("Error in usb communication init"));
+        appendLine(logText("Error in usb communication init"));
     }
     watchBus();
     int matchingRow = -1;

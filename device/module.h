@@ -1,5 +1,6 @@
 #pragma once
 
+#include "firmware/firmwarelink.h"
 #include "link/modulelink.h"
 #include "link/packet.h"
 #include "params/hostentry.h"
@@ -17,6 +18,7 @@
 
 class Diagnostics;
 class FeatureSettings;
+class FirmwareUpdate;
 class OperationGate;
 class PresetStore;
 class QTimer;
@@ -30,7 +32,7 @@ struct UsbHotplugEvent;
 // dispatcher and its routing table, the hosts, the resource memory and the state of every
 // subsystem. Its operations ask through the prompt seam; the window (the device dock and
 // the dialogs) and any other face show what it reports through its signals.
-class Module : public QObject, public ModuleLink
+class Module : public QObject, public ModuleLink, public FirmwareLink
 {
     Q_OBJECT
 
@@ -56,8 +58,6 @@ public:
     bool transact(const Packet &request, Packet &reply) override;
     // Reads and discards what the module still has queued; before synchronous exchanges.
     void drainIn();
-    bool sendFirmwareChunk(uint16_t offset, const uint8_t *data, int length);
-    bool writeFirmwareSector(uint16_t sector);
     void sendResourceReadRequest(uint16_t length, uint32_t address);
     void sendSectorErase(uint32_t address);
     void sendPresetInfoRequest(uint16_t slot);
@@ -71,11 +71,17 @@ public:
     static bool isOldFirmware(uint16_t version) { return version <= 0x010E; }
     static bool isLoaderVersion(uint16_t version) { return version > 0xFEFF; }
 
-    // Firmware (modulefirmware.cpp): an old module or one in its loader can be updated.
+    // Firmware (moduledispatch.cpp, the update itself is FirmwareUpdate): an old module or
+    // one in its loader can be updated.
     bool firmwareUpdateAvailable() const;
     // The module reports its update loader: nothing but the update works with it.
     bool inUpdateLoader() const;
     void startFirmwareUpdate();
+
+    // What the update needs of the connection (moduleconnection.cpp).
+    void stopListening() override;
+    void closeConnection() override { closeUsb(); }
+    void watchForReturn() override;
 
     // Connection (moduleconnection.cpp).
     void connectionReady();
@@ -142,6 +148,7 @@ public:
     UsbListener *listener() const { return m_listener; }
     FeatureSettings *featureSettings() const { return m_featureSettings; }
     Diagnostics *diagnostics() const { return m_diagnostics; }
+    FirmwareUpdate *firmwareUpdate() const { return m_firmwareUpdate; }
 
     // The operations.
     void scan();
@@ -190,6 +197,8 @@ Q_SIGNALS:
     // firmwareProgressEnded().
     void firmwareProgress(int value, int maximum);
     void firmwareProgressEnded();
+    // cmdParSet sent the parameter's value (an edit of the window, a client, an undo).
+    void parameterSent(int host, int par);
 
 private:
     // Sends data as records of up to 56 bytes, batched per transfer; returns the records.
@@ -267,15 +276,11 @@ private:
     // What a parameter message changed reaches the faces, unless editing is held.
     void reportParameter(bool definition, int host, int par);
 
-    // Firmware (modulefirmware.cpp).
-    void checkOldFirmware();
-    bool askEncoderOrientation();
-    void updateFirmware();
-    bool sendFirmwareImage(const QByteArray &image);
-    bool sendFirmwareSectors(const QByteArray &image);
-    // Restarts the connected module, and scans for it after a while.
-    void restartAndRescan();
-    void sendRestartRequest();
+    // After a restart: the module is back (a module the bus lists at the port of the one that
+    // restarted, at an address it did not have); the scan once it is, or at the latest.
+    bool returnSeen() const;
+    void pollForReturn();
+    void rescanAfterRestart();
 
     ResourceMemory m_resourceMemory;
     QObject *m_dialogParent = nullptr;
@@ -292,10 +297,16 @@ private:
     bool m_scanDeferred = false;
     // Scans for a module that restarted (into its loader or its new firmware), unless it
     // is connected again before: it is away for a while and comes back at a new address.
+    // Where the bus reports arrivals, its arrival connects it; elsewhere the bus is looked at
+    // every few milliseconds until it is back. The rescan is the upper bound of both.
     QTimer *m_rescanTimer = nullptr;
-    // The port of the module that restarted, whose return the rescan waits for; the port of
-    // the connected module.
+    QTimer *m_returnPoll = nullptr;
+    // The bus reports arrivals and departures (watchBus registered).
+    bool m_busWatched = false;
+    // The port of the module that restarted, whose return the rescan waits for, and the
+    // modules listed when it restarted; the port of the connected module.
     QByteArray m_restartedPort;
+    std::vector<int> m_keysAtRestart;
     QByteArray m_connectedPort;
     // The connection is ready (connectionChanged(true) went out) and not closed since.
     bool m_ready = false;
@@ -326,7 +337,7 @@ private:
     uint16_t m_firmwareVersion = 0;
     bool m_versionKnown = false; // a version message arrived on this connection
     Versions m_versions;
-    int m_encoderOrientation = -1;
     FeatureSettings *m_featureSettings = nullptr;
     Diagnostics *m_diagnostics = nullptr;
+    FirmwareUpdate *m_firmwareUpdate = nullptr;
 };

@@ -49,17 +49,17 @@ void Module::onConfigurationCount(const Packet &message)
     const int count = message.u16(2);
     if (count > MaxConfigurations) {
         // Refused before anything is discarded: the hosts the program has stay usable.
-        appendLine(tr("Found configurations: %1").arg(count));
-        appendLine(tr("Configuration count %1 refused: at most %2 are supported")
+        appendLine(logText("Found configurations: %1").arg(count));
+        appendLine(logText("Configuration count %1 refused: at most %2 are supported")
                        .arg(count)
                        .arg(MaxConfigurations));
         return;
     }
     if (!m_hosts.empty()) {
-        appendLine(tr("Error. Configurations are already enumerated"));
+        appendLine(logText("Error. Configurations are already enumerated"));
         discardHosts();
     }
-    appendLine(tr("Found configurations: %1").arg(count));
+    appendLine(logText("Found configurations: %1").arg(count));
     if (count == 0) {
         return;
     }
@@ -80,15 +80,15 @@ void Module::onConfigurationInfo(const Packet &message)
     const int effect = message.u16(4);
     const int count = message.u16(6);
     if (configuration >= hostCount()) {
-        appendLine(tr("Configuration out of range: %1").arg(configuration));
+        appendLine(logText("Configuration out of range: %1").arg(configuration));
         return;
     }
     if (effect == 0) {
-        appendLine(tr("Invalid configuration: %1").arg(configuration));
+        appendLine(logText("Invalid configuration: %1").arg(configuration));
         return;
     }
     if (count > MaxParametersPerHost) {
-        appendLine(tr("Configuration %1 refused: %2 parameters, at most %3 are supported")
+        appendLine(logText("Configuration %1 refused: %2 parameters, at most %3 are supported")
                        .arg(configuration)
                        .arg(count)
                        .arg(MaxParametersPerHost));
@@ -99,8 +99,8 @@ void Module::onConfigurationInfo(const Packet &message)
     }
     HostEntry *entry = host(configuration);
     entry->resetParameters(effect, count);
-    const QString name = effectName(effect);
-    appendLine(tr("Configuration %1, parameters: %2").arg(name).arg(entry->size()));
+    const QString name = effectName(effect, Wording::English);
+    appendLine(logText("Configuration %1, parameters: %2").arg(name).arg(entry->size()));
 
     // Row r is host r, even when a configuration is announced twice or out of order.
     while (m_configurationNames.size() <= configuration) {
@@ -121,11 +121,11 @@ HostEntry *Module::hostOfParameter(int configuration, int index)
 {
     HostEntry *entry = host(configuration);
     if (!entry) {
-        appendLine(tr("Configuration out of range: %1").arg(configuration));
+        appendLine(logText("Configuration out of range: %1").arg(configuration));
         return nullptr;
     }
     if (index >= entry->size()) {
-        appendLine(tr("Parameter out of range: %1 %2").arg(configuration).arg(index));
+        appendLine(logText("Parameter out of range: %1 %2").arg(configuration).arg(index));
         return nullptr;
     }
     return entry;
@@ -141,7 +141,7 @@ void Module::onParameterDefinition(Packet &message)
         return;
     }
     if (word == 0) {
-        appendLine(tr("Invalid parameter: %1 %2").arg(configuration).arg(index));
+        appendLine(logText("Invalid parameter: %1 %2").arg(configuration).arg(index));
         return;
     }
     // An existing object reads a refresh with its own layout; a new one with the word's.
@@ -253,6 +253,7 @@ void Module::cmdParSet(int hostIndex, int par)
     if (hostIndex == 0 && par == 0) {
         updateSelectedHosts();
     }
+    Q_EMIT parameterSent(hostIndex, par);
 }
 
 bool Module::waitForParameterReplies(int hostIndex, int count)

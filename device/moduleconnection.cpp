@@ -17,6 +17,11 @@
 
 namespace
 {
+// The longest a module that restarted is waited for before the bus is scanned anyway: it
+// may come back where nothing tells of it (at an address it had before, or unseen).
+constexpr int RescanDelayMs = 5000;
+// How often the bus is looked at for its return where the bus reports no arrivals.
+constexpr int ReturnPollMs = 10;
 // How long the start waits for the enumeration's next value once the slot table is in,
 // before it asks for them again as the start always did at this time.
 constexpr int StartValuesLimitMs = 100;
@@ -35,18 +40,18 @@ void Module::scan()
         m_scanDeferred = true;
         return;
     }
-    appendLine(tr("Scan for devices..."));
+    appendLine(logText("Scan for devices..."));
     int matchingRow = -1;
     const int found = listDevices(&matchingRow);
     if (found < 0) {
         return;
     }
     if (found == 0) {
-        appendLine(tr("Scan complete. No connected device."));
+        appendLine(logText("Scan complete. No connected device."));
         return;
     }
-    appendLine(found == 1 ? tr("Scan complete. Found 1 device.")
-                          : tr("Scan complete. Found %1 devices.").arg(found));
+    appendLine(found == 1 ? logText("Scan complete. Found 1 device.")
+                          : logText("Scan complete. Found %1 devices.").arg(found));
     // A module still listed keeps its connection; listDevices made its row current.
     if (matchingRow == -1) {
         openUsb(rowToConnect());
@@ -55,7 +60,77 @@ void Module::scan()
 
 bool Module::rescanPending() const
 {
-    return m_rescanTimer->isActive();
+    return m_rescanTimer->isActive() || m_returnPoll->isActive();
+}
+
+void Module::stopListening()
+{
+    m_listener->stop();
+    drainIn();
+}
+
+void Module::watchForReturn()
+{
+    m_restartedPort = m_connectedPort;
+    m_keysAtRestart.clear();
+    m_keysAtRestart.push_back(m_connectedKey);
+    for (const DeviceRow &row : m_deviceRows) {
+        m_keysAtRestart.push_back(row.key);
+    }
+    m_rescanTimer->start(RescanDelayMs);
+    // Where the bus reports arrivals, the module's own connects it.
+    if (!m_busWatched) {
+        m_returnPoll->start(ReturnPollMs);
+    }
+}
+
+bool Module::returnSeen() const
+{
+    UsbDevice **list = nullptr;
+    const long listed = m_bus->getDeviceList(&list);
+    if (listed < 0) {
+        return false;
+    }
+    bool back = false;
+    for (long i = 0; i < listed && !back; ++i) {
+        UsbDevice *device = list[i];
+        UsbDeviceDescriptor descriptor;
+        if (m_bus->getDeviceDescriptor(device, &descriptor) < 0 ||
+            descriptor.idVendor != UsbLink::VendorId ||
+            descriptor.idProduct != UsbLink::ProductId) {
+            continue;
+        }
+        // Until it has gone, the module that restarts is still listed as it was.
+        const int key = deviceKey(m_bus->getBusNumber(device), m_bus->getDeviceAddress(device));
+        back = std::find(m_keysAtRestart.begin(), m_keysAtRestart.end(), key) ==
+                   m_keysAtRestart.end() &&
+               (m_restartedPort.isEmpty() || portOf(device) == m_restartedPort);
+    }
+    m_bus->freeDeviceList(list, true);
+    return back;
+}
+
+void Module::pollForReturn()
+{
+    if (!returnSeen()) {
+        return;
+    }
+    m_returnPoll->stop();
+    if (m_operationGate->isBusy()) {
+        // The end of the operation scans for it, not the upper bound.
+        m_rescanTimer->stop();
+        m_scanDeferred = true;
+        return;
+    }
+    // The upper bound stays until it is connected: a module that cannot be opened yet is
+    // scanned for again then.
+    scan();
+}
+
+void Module::rescanAfterRestart()
+{
+    m_returnPoll->stop();
+    scan();
 }
 
 int Module::rowToConnect() const
@@ -87,7 +162,7 @@ int Module::listDevices(int *matchingRow)
     UsbDevice **list = nullptr;
     const long listed = m_bus->getDeviceList(&list);
     if (listed < 0) {
-        appendLine(tr("Error getting list of devices"));
+        appendLine(logText("Error getting list of devices"));
         return -1;
     }
     clearDeviceList();
@@ -98,7 +173,7 @@ int Module::listDevices(int *matchingRow)
         UsbDevice *device = list[i];
         UsbDeviceDescriptor descriptor;
         if (m_bus->getDeviceDescriptor(device, &descriptor) < 0) {
-            appendLine(tr("Failed to get device descriptor"));
+            appendLine(logText("Failed to get device descriptor"));
             continue;
         }
         if (descriptor.idVendor != UsbLink::VendorId ||
@@ -129,11 +204,11 @@ void Module::watchBus()
     // The bus calls from its own thread: the event reaches the module queued. The module ends
     // the watch before it goes, and events still queued for it go with it. A watch that
     // cannot be registered leaves the scans, as without hotplug.
-    m_bus->registerHotplug(UsbLink::VendorId, UsbLink::ProductId,
-                           [this](const UsbHotplugEvent &event) {
-                               QMetaObject::invokeMethod(
-                                   this, [this, event] { onHotplug(event); }, Qt::QueuedConnection);
-                           });
+    m_busWatched = m_bus->registerHotplug(
+                       UsbLink::VendorId, UsbLink::ProductId, [this](const UsbHotplugEvent &event) {
+                           QMetaObject::invokeMethod(
+                               this, [this, event] { onHotplug(event); }, Qt::QueuedConnection);
+                       }) == UsbError::Success;
 }
 
 void Module::onHotplug(const UsbHotplugEvent &event)
@@ -172,7 +247,7 @@ void Module::runDeferredScan()
     m_scanDeferred = false;
     // Right after a restart request the module may still be on the bus as it was: the rescan
     // that waits for its return scans instead, or its arrival does.
-    if (m_rescanTimer->isActive()) {
+    if (rescanPending()) {
         return;
     }
     QMetaObject::invokeMethod(this, &Module::scanForArrival, Qt::QueuedConnection);
@@ -243,13 +318,13 @@ void Module::openUsb(int index)
     m_openError = handle->setConfiguration(UsbLink::Configuration);
     if (m_openError < 0) {
         m_bus->close(handle);
-        appendLine(tr("Failed to connect"));
+        appendLine(logText("Failed to connect"));
         return;
     }
     m_openError = handle->claimInterface(UsbLink::Interface);
     if (m_openError < 0) {
         m_bus->close(handle);
-        appendLine(tr("Failed to interface device"));
+        appendLine(logText("Failed to interface device"));
         return;
     }
     m_handle = handle;
@@ -261,20 +336,21 @@ void Module::openUsb(int index)
     // rescan is not needed any more.
     if (m_restartedPort.isEmpty() || m_restartedPort == m_connectedPort) {
         m_rescanTimer->stop();
+        m_returnPoll->stop();
         m_restartedPort.clear();
     }
     m_listener->startListening(m_handle);
-    appendLine(tr("Device connected"));
+    appendLine(logText("Device connected"));
     sendPacket(Packet::withCode(Msg::VersionRequest, 2));
 }
 
 void Module::explainOpenFailure(int error)
 {
-    appendLine(tr("Failed to connect. Error: %1").arg(error));
+    appendLine(logText("Failed to connect. Error: %1").arg(error));
 #ifdef Q_OS_LINUX
     if (error == UsbError::Access) {
-        appendLine(tr("Access to the Orvane was denied. Install the udev rule shipped with "
-                      "Meterdeck (70-orvane.rules) and plug the Orvane in again."));
+        appendLine(logText("Access to the Orvane was denied. Install the udev rule shipped with "
+                           "Meterdeck (70-orvane.rules) and plug the Orvane in again."));
     }
 #endif
 }
@@ -283,7 +359,7 @@ void Module::closeUsb()
 {
     if (m_handle) {
         disconnectDevice();
-        appendLine(tr("Device disconnected"));
+        appendLine(logText("Device disconnected"));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/log.h"
 #include "core/waiter.h"
+#include "firmware/firmwareupdate.h"
 #include "link/usblistener.h"
 #include "presets/presetstore.h"
 
@@ -68,7 +69,7 @@ void Module::dispatch(Packet &message)
     const uint16_t code = message.code();
     const Route &route = m_routes[code & Msg::CodeMask];
     if (!route.known || code > Msg::CodeMask) {
-        appendLine(tr("Received unknown usb data %1 (%2)").arg(code).arg(message.length));
+        appendLine(logText("Received unknown usb data %1 (%2)").arg(code).arg(message.length));
         return;
     }
     if (message.length < route.minimumLength) {
@@ -108,7 +109,7 @@ void Module::onVersion(const Packet &message)
 
 QString Module::versionLine() const
 {
-    return tr("Version: frm:%1, io:%2 hw:%3 flash:%4 presets:%5")
+    return logText("Version: frm:%1, io:%2 hw:%3 flash:%4 presets:%5")
         .arg(m_versions.firmware, 0, 16)
         .arg(m_versions.io, 0, 16)
         .arg(m_versions.hardware, 0, 16)
@@ -122,12 +123,36 @@ void Module::decideOnVersion(const Packet &message)
     // The update and the upgrade question ask the user and run loops of their own: they
     // start from the event loop, not inside the dispatcher.
     if (isLoaderVersion(version)) {
-        postToConnection([this] { updateFirmware(); });
+        postToConnection([this] { m_firmwareUpdate->updateFirmware(); });
     } else if (!isOldFirmware(version)) {
         sendPacket(Packet::withCode(Msg::ConfigCountRequest, 2));
         m_resourceMemory.identify(message.u32(8));
         m_presets->setPresetsWord(message.u32(12));
     } else {
-        postToConnection([this] { checkOldFirmware(); });
+        postToConnection([this] { m_firmwareUpdate->checkOldFirmware(); });
+    }
+}
+
+bool Module::inUpdateLoader() const
+{
+    return isConnected() && m_versionKnown && isLoaderVersion(m_firmwareVersion);
+}
+
+bool Module::firmwareUpdateAvailable() const
+{
+    return isConnected() && m_versionKnown &&
+           (isOldFirmware(m_firmwareVersion) || isLoaderVersion(m_firmwareVersion));
+}
+
+// The update the version decision offers, asked for again (say after a cancelled question).
+void Module::startFirmwareUpdate()
+{
+    if (!firmwareUpdateAvailable()) {
+        return;
+    }
+    if (isLoaderVersion(m_firmwareVersion)) {
+        m_firmwareUpdate->updateFirmware();
+    } else {
+        m_firmwareUpdate->checkOldFirmware();
     }
 }

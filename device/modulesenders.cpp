@@ -150,40 +150,6 @@ void Module::drainIn()
     }
 }
 
-bool Module::sendFirmwareChunk(uint16_t offset, const uint8_t *data, int length)
-{
-    if (length < 0 || length > 60) {
-        return false;
-    }
-    Packet packet = Packet::withCode(Msg::FirmwareChunk, 4 + length);
-    packet.put16(2, offset);
-    memcpy(packet.data + 4, data, size_t(length));
-    if (!transact(packet, packet)) {
-        qDebug("Error in data send command\n");
-        return false;
-    }
-    if ((packet.code() & Msg::CodeMask) != Msg::FirmwareChunkAck) {
-        qDebug("Error in data send check\n");
-        return false;
-    }
-    return true;
-}
-
-bool Module::writeFirmwareSector(uint16_t sector)
-{
-    Packet packet = Packet::withCode(Msg::FirmwareSectorWrite, 4);
-    packet.put16(2, sector);
-    if (!transact(packet, packet)) {
-        qDebug("Error in data write command\n");
-        return false;
-    }
-    if ((packet.code() & Msg::CodeMask) != Msg::FirmwareSectorWriteAck) {
-        qDebug("Error in data write check\n");
-        return false;
-    }
-    return true;
-}
-
 void Module::sendResourceReadRequest(uint16_t length, uint32_t address)
 {
     sendPacket(Requests::resourceRead(length, address));

@@ -188,7 +188,7 @@ void FeatureSettings::onReadData(const Packet &message)
     }
     if (!m_readBuffer || address < m_readStart ||
         int64_t(address) + count > int64_t(m_readStart) + m_readLength) {
-        appendLine(tr("EE read out of range %1 (%2)").arg(address).arg(count));
+        appendLine(logText("EE read out of range %1 (%2)").arg(address).arg(count));
         return;
     }
     const int offset = int(address - m_readStart);

@@ -22,7 +22,7 @@ bool RecordingBus::startRecording(const QString &path, QString *error)
         return false;
     }
     m_path = path;
-    appendLine(tr("Recording USB traffic to %1").arg(path));
+    appendLine(logText("Recording USB traffic to %1").arg(path));
     emit recordingChanged(true);
     return true;
 }
@@ -35,12 +35,12 @@ bool RecordingBus::stopRecording()
         return m_stoppedBecause.isEmpty();
     }
     if (!m_writer.close()) {
-        m_stoppedBecause = tr("Recording stopped: %1").arg(m_writer.errorText());
+        m_stoppedBecause = logText("Recording stopped: %1").arg(m_writer.errorText());
         appendLine(m_stoppedBecause);
         emit recordingChanged(false);
         return false;
     }
-    appendLine(tr("Recording stopped: %1").arg(m_path));
+    appendLine(logText("Recording stopped: %1").arg(m_path));
     emit recordingChanged(false);
     return true;
 }
@@ -52,7 +52,7 @@ void RecordingBus::noticeFailure()
     if (m_writer.isOpen() || !m_writer.failed() || !m_stoppedBecause.isEmpty()) {
         return;
     }
-    m_stoppedBecause = tr("Recording stopped: %1").arg(m_writer.errorText());
+    m_stoppedBecause = logText("Recording stopped: %1").arg(m_writer.errorText());
     appendLine(m_stoppedBecause);
     emit recordingChanged(false);
 }

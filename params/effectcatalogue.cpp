@@ -448,26 +448,33 @@ bool operator<(const Descriptor &entry, const Descriptor &key)
 
 } // namespace
 
-QString effectName(int effect)
+QString effectName(int effect, Wording wording)
 {
+    const bool english = wording == Wording::English;
     for (const EffectNameEntry &entry : effectNames) {
         if (entry.effect == effect) {
-            return QObject::tr(entry.name);
+            return english ? QString::fromUtf8(entry.name) : QObject::tr(entry.name);
         }
     }
-    return QObject::tr("Unknown %1").arg(effect);
+    return (english ? QStringLiteral("Unknown %1") : QObject::tr("Unknown %1")).arg(effect);
 }
 
-QString parameterDescriptor(int effect, int word)
+QString parameterDescriptor(int effect, int word, Wording wording)
 {
     const Descriptor key{effect, word & 0x0FFF, nullptr};
     const Descriptor *end = std::end(descriptors);
     const Descriptor *found = std::lower_bound(std::begin(descriptors), end, key);
     if (found != end && found->effect == key.effect && found->id == key.id) {
-        return QCoreApplication::translate("HostViewForm", found->text);
+        return wording == Wording::English
+                   ? QString::fromUtf8(found->text)
+                   : QCoreApplication::translate("HostViewForm", found->text);
     }
     qDebug("Unknown %d %d", effect, word);
-    return QCoreApplication::translate("HostViewForm", "Unknown %1 %2").arg(effect).arg(word);
+    const char *unknown = QT_TRANSLATE_NOOP("HostViewForm", "Unknown %1 %2");
+    return (wording == Wording::English ? QString::fromUtf8(unknown)
+                                        : QCoreApplication::translate("HostViewForm", unknown))
+        .arg(effect)
+        .arg(word);
 }
 
 QVector<int> parameterIds(int effect)

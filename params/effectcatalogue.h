@@ -19,12 +19,16 @@ enum : int {
 };
 }
 
+// The texts below in the window's language, or as the sources have them: the log is English
+// in every language, and the virtual module reads the kind of a parameter from its name.
+enum class Wording { Translated, English };
+
 // The effect's name, or "Unknown %1" for a code the program does not know.
-QString effectName(int effect);
+QString effectName(int effect, Wording wording = Wording::Translated);
 
 // The descriptor text of a parameter (display name, then unit and scale or option labels,
 // one per line), looked up by the effect and the parameter id in the low 12 bits of word.
-QString parameterDescriptor(int effect, int word);
+QString parameterDescriptor(int effect, int word, Wording wording = Wording::Translated);
 
 // The parameter ids that have a descriptor for the effect, in ascending order.
 QVector<int> parameterIds(int effect);

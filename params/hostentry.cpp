@@ -50,7 +50,7 @@ void HostEntry::defineParameter(int index, int word, ByteCursor &cursor)
 {
     const int typeCode = word & 0xF000;
     if (!isKnownType(typeCode)) {
-        appendLine(QObject::tr("Unknow parameter type %1").arg(typeCode));
+        appendLine(logText("Unknow parameter type %1").arg(typeCode));
         return;
     }
     if (index < 0 || index >= size()) {

@@ -250,8 +250,8 @@ void Backup::readPresetSlots()
 void Backup::readImageSlots()
 {
     if (!m_memory->isTableWhole()) {
-        appendLine(tr("Resource memory: the slot table did not arrive whole, the slots not "
-                      "read are not backed up"));
+        appendLine(logText("Resource memory: the slot table did not arrive whole, the slots not "
+                           "read are not backed up"));
         // Without the table nothing is known of any slot.
         if (m_memory->count() == 0) {
             m_imageSlots.fill(SlotState::NotRead, tableEntries());
@@ -313,7 +313,7 @@ void Backup::backupPresets()
 
 bool Backup::backupPreset(int number, const QString &name)
 {
-    appendLine(tr("Backup preset %1").arg(number));
+    appendLine(logText("Backup preset %1").arg(number));
     if (!m_module->isConnected()) {
         missPreset(number, tr("the Orvane was disconnected"));
         return false;
@@ -364,9 +364,9 @@ void Backup::backupImages()
 
 bool Backup::backupImage(int slot)
 {
-    appendLine(tr("Backup image %1").arg(slot));
+    appendLine(logText("Backup image %1").arg(slot));
     if (!m_module->isConnected() || !m_memory->readSlot(slot) || !m_memory->imageData(slot)) {
-        appendLine(tr("Resource read timeout"));
+        appendLine(logText("Resource read timeout"));
         missImage(slot, tr("the image could not be read from the Orvane"));
         return false;
     }

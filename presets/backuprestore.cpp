@@ -243,7 +243,7 @@ void Backup::countPresetReplies()
 
 bool Backup::restorePreset(int number)
 {
-    appendLine(tr("Restore preset %1").arg(number));
+    appendLine(logText("Restore preset %1").arg(number));
     PresetFile file(presetPath(number));
     // Read again: a file changed since its check is not restored.
     if (file.open() != PresetFile::Ok || !file.holdsValuesFor(*m_module)) {
@@ -286,7 +286,7 @@ int Backup::restoreImages()
         if (image == m_images.end()) {
             continue;
         }
-        appendLine(tr("Restore image %1").arg(slot));
+        appendLine(logText("Restore image %1").arg(slot));
         const ImageBackupFile &file = image->second;
         if (!m_memory->setSlot(
                 slot, file.type, file.width, file.height, file.extra, file.name.toLatin1(),

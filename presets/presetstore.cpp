@@ -55,7 +55,7 @@ void PresetStore::setPresetsWord(uint32_t word)
     m_presetsWord = word;
     const int announced = int32_t(word) >> 16;
     if (announced > PresetSlotList::MaxSlots) {
-        appendLine(tr("Preset slot count %1 refused: at most %2 are supported")
+        appendLine(logText("Preset slot count %1 refused: at most %2 are supported")
                        .arg(announced)
                        .arg(PresetSlotList::MaxSlots));
     }

@@ -49,15 +49,15 @@ void ResourceMemory::identify(uint32_t memoryIdentifier)
     const auto chip = std::find_if(std::begin(Chips), std::end(Chips),
                                    [&](const Chip &c) { return c.identifier == memoryIdentifier; });
     if (chip == std::end(Chips)) {
-        appendLine(tr("Resource memory is unknown"));
+        appendLine(logText("Resource memory is unknown"));
         // Colours can still be edited on a module without resource memory.
         declareReady();
         return;
     }
     m_memorySize = chip->memorySize;
     m_sectorSize = ChipSectorSize;
-    appendLine(m_memorySize == FourMiB ? tr("Resource memory: 4MB, sector 4KB")
-                                       : tr("Resource memory: 2MB, sector 4KB"));
+    appendLine(m_memorySize == FourMiB ? logText("Resource memory: 4MB, sector 4KB")
+                                       : logText("Resource memory: 2MB, sector 4KB"));
     requestHeader();
 }
 
@@ -97,15 +97,16 @@ void ResourceMemory::onReadData(uint32_t address, const uint8_t *data, int lengt
         return;
     }
     if (m_memorySize == 0) {
-        appendLine(tr("Resource memory: Error reading from unknown"));
+        appendLine(logText("Resource memory: Error reading from unknown"));
     } else if (address == 0 && length == HeaderLength) {
         // One that comes after the limit, or twice, must not start another load.
         if (m_headerPending) {
             onHeader(data);
         }
     } else if (m_count == 0) {
-        appendLine(
-            tr("Resource memory: Error reading without slots (%1 %2)").arg(address).arg(length));
+        appendLine(logText("Resource memory: Error reading without slots (%1 %2)")
+                       .arg(address)
+                       .arg(length));
     } else if (address < uint32_t(tableBytes()) && m_pendingTableReads > 0) {
         onTablePiece(address, data, length);
     } else if (address < uint32_t(tableBytes()) && length == EntrySize) {
@@ -113,7 +114,7 @@ void ResourceMemory::onReadData(uint32_t address, const uint8_t *data, int lengt
     } else if (insideWindow(address, length)) {
         onWindowData(address, data, length);
     } else {
-        appendLine(tr("Resource memory: Read is out of range %1 %2").arg(address).arg(length));
+        appendLine(logText("Resource memory: Read is out of range %1 %2").arg(address).arg(length));
     }
 }
 
@@ -121,7 +122,7 @@ void ResourceMemory::onHeader(const uint8_t *data)
 {
     discardTable();
     if (word(data) != 0 || word(data + 4) != EntrySize) {
-        appendLine(tr("Resource memory unknown or not formatted"));
+        appendLine(logText("Resource memory unknown or not formatted"));
         declareReady();
         return;
     }
@@ -129,7 +130,7 @@ void ResourceMemory::onHeader(const uint8_t *data)
     // Entries that never arrive read as empty slots, the header entry as the header.
     m_table = QByteArray(tableBytes(), char(0xFF));
     memcpy(m_table.data(), data, size_t(std::min(HeaderLength, tableBytes())));
-    appendLine(tr("Resource memory slots: %1").arg(m_count));
+    appendLine(logText("Resource memory slots: %1").arg(m_count));
     if (m_count == 0) {
         // Colours can still be edited on a module with an empty table.
         declareReady();
@@ -204,7 +205,7 @@ void ResourceMemory::onTableTimeout()
     if (m_headerPending) {
         endTableLoad();
         m_headerLost = true;
-        appendLine(tr("Resource memory: the slot table did not arrive"));
+        appendLine(logText("Resource memory: the slot table did not arrive"));
         declareReady();
         return;
     }
@@ -213,7 +214,7 @@ void ResourceMemory::onTableTimeout()
         return;
     }
     appendLine(
-        tr("Resource memory: %1 slot table entries did not arrive").arg(m_pendingTableReads));
+        logText("Resource memory: %1 slot table entries did not arrive").arg(m_pendingTableReads));
     endTableLoad();
     declareReady();
 }

@@ -38,7 +38,8 @@ ResourcesManager::ResourcesManager(ResourceMemory *memory, OperationGate *gate, 
     m_ui->progressBar->hide();
     m_ui->previewLabel->hide();
     m_ui->memoryLabel->hide();
-    m_ui->formatsBox->addItem(tr("Slots 127"), int(ResourceOperations::TableEntries));
+    m_ui->formatsBox->addItem(ResourcesManager::tr("Slots 127"),
+                              int(ResourceOperations::TableEntries));
     m_ui->formatButton->setEnabled(m_operations.canEdit() &&
                                    m_memory->count() != ResourceOperations::TableEntries);
     m_ui->spaceBar->setMaximum(m_memory->memorySize());
@@ -87,7 +88,8 @@ void ResourcesManager::fillSlotList()
         // Nothing can be changed: say so instead of failing later.
         showMemoryNote(m_operations.memoryNote());
     } else if (m_memory->count() == 0) {
-        prompts()->warning(this, tr("Format"), tr("No slotst available. Memory in not formatted!"),
+        prompts()->warning(this, ResourcesManager::tr("Format"),
+                           ResourcesManager::tr("No slotst available. Memory in not formatted!"),
                            Prompts::Ok, Prompts::NoButton);
     }
     for (const ResourceOperations::SlotRow &row : m_operations.slotRows()) {

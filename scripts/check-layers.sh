@@ -26,12 +26,13 @@ diagnostics   10
 presets       11
 editors       12
 sim           13  6   # the virtual module, beside the faces, on device/ and below
-app           14  # the faces
-ctl           14
-tests         15
-bench         16
-fuzz          16
-tsan          16
+bus           14  11  # the module on the session bus, on the widget-free subsystems
+app           15  # the faces; both reach the module through bus/ when another program has it
+ctl           15
+tests         16
+bench         17
+fuzz          17
+tsan          17
 '
 # Module owns one state class of each of these subsystems (device/ includes it): such a class
 # reaches the module through link/'s ModuleLink, so device/ may include it as long as nothing

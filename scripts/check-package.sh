@@ -25,6 +25,7 @@ expected=(
     usr/share/metainfo/meterdeck.metainfo.xml
     usr/share/man/man1/meterdeck.1.gz
     usr/share/meterdeck/firmware/README
+    usr/share/meterdeck/translations/meterdeck_de.qm
     usr/share/doc/meterdeck/copyright
     usr/share/doc/meterdeck/changelog.gz
     usr/share/doc/meterdeck/README.md.gz
@@ -71,6 +72,10 @@ grep -qx 'Exec=meterdeck' "$desktop" && grep -qx 'Icon=meterdeck' "$desktop" &&
     grep -qx 'Categories=Utility;HardwareSettings;' "$desktop" &&
     pass "desktop entry starts meterdeck with its icon, under Utility" ||
     fail "desktop entry's Exec, Icon or Categories"
+grep -q '^Comment\[de\]=' "$desktop" &&
+    grep -q '<summary xml:lang="de">' "$tree/usr/share/metainfo/meterdeck.metainfo.xml" &&
+    pass "desktop entry and metainfo carry the German name and summary" ||
+    fail "German name or summary"
 if command -v appstreamcli >/dev/null; then
     # The id is not reverse-DNS until the project has a domain of its own.
     appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info \
@@ -115,6 +120,8 @@ for library in libusb-1.0-0 libqt6widgets6 libc6; do
     grep -q "$library" <<<"$depends" && pass "depends on $library" ||
         fail "no dependency on $library: $depends"
 done
+dpkg-deb --field "$deb" Recommends | grep -q qt6-translations-l10n &&
+    pass "recommends Qt's translations" || fail "does not recommend qt6-translations-l10n"
 dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./postinst | grep -q 'udevadm control --reload-rules' &&
     pass "postinst reloads the udev rules" || fail "postinst does not reload the udev rules"
 lintian --fail-on error "$deb" && pass "lintian: no errors" || fail "lintian reports errors"

@@ -9,11 +9,14 @@ set -euo pipefail
 
 # libpcap writes and reads USB recordings; tshark checks in the tests that they decode; zlib
 # unpacks the virtual module's kept state; bash-completion runs the command line's completion
-# in its test.
+# in its test; dbus gives the bus suites a session bus of their own (dbus-run-session). Qt's
+# D-Bus module and qdbusxml2cpp, which makes the bus face's code, come with the Qt packages.
 common=(make cmake g++ pkg-config libusb-1.0-0-dev umockdev libumockdev-dev libpcap0.8-dev tshark
-        zlib1g-dev bash-completion)
-qt5=(qtbase5-dev qtbase5-dev-tools libqt5test5)
-qt6=(qt6-base-dev)
+        zlib1g-dev bash-completion dbus)
+# The Linguist tools compile the translations (lrelease) and check them (lupdate); Qt's own
+# translations give its dialogs' buttons the window's language.
+qt5=(qtbase5-dev qtbase5-dev-tools libqt5test5 qttools5-dev qttools5-dev-tools qttranslations5-l10n)
+qt6=(qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 package=(dpkg-dev file fakeroot lintian desktop-file-utils appstream debootstrap)
 # clang with its sanitizer runtimes (libFuzzer, TSan) and llvm-symbolizer for the reports;
 # mandoc lints the manual pages in the package check; xvfb-run takes a screenshot of the

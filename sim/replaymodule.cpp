@@ -78,7 +78,7 @@ void postLines(const QStringList &lines)
 
 QString hex(const QByteArray &bytes)
 {
-    return bytes.isEmpty() ? ReplayModule::tr("(nothing)") : QString::fromLatin1(bytes.toHex(' '));
+    return bytes.isEmpty() ? logText("(nothing)") : QString::fromLatin1(bytes.toHex(' '));
 }
 
 } // namespace
@@ -103,7 +103,7 @@ std::unique_ptr<ReplayModule> ReplayModule::plugIn(SimulatedBus *bus, const QStr
         *error = tr("%1 holds no transfer of the program to replay").arg(path);
         return nullptr;
     }
-    postLines({tr("Replaying %1: %2 transfers").arg(path).arg(replay->m_outCount)});
+    postLines({logText("Replaying %1: %2 transfers").arg(path).arg(replay->m_outCount)});
     return replay;
 }
 
@@ -159,10 +159,10 @@ void ReplayModule::onTransfer(const QByteArray &sent)
     if (m_position >= m_transfers.size()) {
         m_ended = true;
         lock.unlock();
-        postLines({tr("Replay: the recording ends before transfer %1, which sent: %2")
+        postLines({logText("Replay: the recording ends before transfer %1, which sent: %2")
                        .arg(number)
                        .arg(hex(sent)),
-                   tr("Replay stopped after transfer %1 of %2; the module answers no more.")
+                   logText("Replay stopped after transfer %1 of %2; the module answers no more.")
                        .arg(m_matched)
                        .arg(m_outCount)});
         return;
@@ -171,9 +171,10 @@ void ReplayModule::onTransfer(const QByteArray &sent)
     if (recorded.data != sent) {
         m_diverged = true;
         lock.unlock();
-        postLines({tr("Replay: transfer %1 differs from the recording.").arg(number),
-                   tr("Recorded: %1").arg(hex(recorded.data)), tr("Sent: %1").arg(hex(sent)),
-                   tr("Replay stopped at transfer %1 of %2; the module answers no more.")
+        postLines({logText("Replay: transfer %1 differs from the recording.").arg(number),
+                   logText("Recorded: %1").arg(hex(recorded.data)),
+                   logText("Sent: %1").arg(hex(sent)),
+                   logText("Replay stopped at transfer %1 of %2; the module answers no more.")
                        .arg(number)
                        .arg(m_outCount)});
         return;

@@ -56,7 +56,7 @@ SimHosts::Host SimHosts::makeHost(int effect, bool sampleImages)
     host.effect = effect;
     for (int id : parameterIds(effect)) {
         host.parameters.append(SimParameter::fromDescriptor(
-            effect, id, parameterDescriptor(effect, id), sampleImages));
+            effect, id, parameterDescriptor(effect, id, Wording::English), sampleImages));
     }
     giveColours(host);
     return host;

@@ -2,6 +2,7 @@
 #include "app/usbdock.h"
 #include "device/module.h"
 #include "firmware/firmwareimages.h"
+#include "firmware/firmwareupdate.h"
 #include "link/usblistener.h"
 #include "tests/support/debugcapture.h"
 #include "tests/support/dockfixture.h"
@@ -37,6 +38,9 @@ private Q_SLOTS:
     void arrivalDuringTheUpdateWaitsForTheRestart();
     void rescanReconnectsTheUpdatedModule_data();
     void rescanReconnectsTheUpdatedModule();
+    void returnIsConnectedOnceSeen_data();
+    void returnIsConnectedOnceSeen();
+    void moduleThatStaysAwayIsScannedForAtTheLimit();
     void refusals_data();
     void refusals();
     void loaderFoundFirstAsksForTheOrientation();
@@ -197,6 +201,72 @@ void TestFirmware::rescanReconnectsTheUpdatedModule()
     QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
 }
 
+void TestFirmware::returnIsConnectedOnceSeen_data()
+{
+    QTest::addColumn<int>("firmware");
+    QTest::addColumn<int>("restarts");
+    QTest::newRow("old firmware: into the loader and back") << 0x0100 << 2;
+    QTest::newRow("loader: back with the new firmware") << 0xFF00 << 1;
+}
+
+// Where the bus reports no arrivals, the module that restarted is connected as soon as the
+// bus lists it again: the scan that finds it runs while the rescan is still to come, not
+// from it.
+void TestFirmware::returnIsConnectedOnceSeen()
+{
+    QFETCH(int, firmware);
+    QFETCH(int, restarts);
+    ScriptedPrompts prompts;
+    if (restarts == 2) {
+        prompts.expectButton(QStringLiteral("information"), Firmware, Prompts::Yes);
+    }
+    prompts.expectItem(Firmware, QStringLiteral("Encoder on the Left"));
+    if (restarts == 2) {
+        prompts.expectButton(QStringLiteral("information"), Firmware, Prompts::Ok);
+    }
+    // Whether the rescan was still to come, at each list of the bus after the start's. It
+    // outlives the fixture, whose module lists once more as it goes.
+    QList<bool> pendingAtScan;
+    DockFixture f(setup(uint16_t(firmware)), DockFixture::Plug::Module,
+                  DockFixture::Hotplug::Missing);
+    f.module->holdDisplay(true);
+    Module *module = f.dock->module();
+    QObject::connect(module, &Module::devicesChanged, f.dock,
+                     [&] { pendingAtScan.append(module->rescanPending()); });
+    QTRY_VERIFY_WITH_TIMEOUT(f.waitReady(0), 30000);
+    QCOMPARE(module->versions()->firmware, uint16_t(0x0112));
+    QCOMPARE(f.countLines(QStringLiteral("Scan for devices...")), 1 + restarts);
+    // Each scan lists twice: the list cleared, then filled.
+    QList<bool> eachPending;
+    for (int list = 0; list < 2 * restarts; ++list) {
+        eachPending.append(true);
+    }
+    QCOMPARE(pendingAtScan, eachPending);
+    QVERIFY(!module->rescanPending());
+    QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
+}
+
+// A module that does not come back in time (here it stays away for minutes) is scanned for
+// once, at the limit, as before: nothing is found and nothing is looked at any more. The
+// module still on the bus for a moment after the restart is not taken for its return.
+void TestFirmware::moduleThatStaysAwayIsScannedForAtTheLimit()
+{
+    ScriptedPrompts prompts;
+    prompts.expectItem(Firmware, QStringLiteral("Encoder on the Left"));
+    VirtualOrvane::Setup away = setup(0xFF00);
+    away.restartDelayMs = 600000;
+    DockFixture f(away, DockFixture::Plug::Module, DockFixture::Hotplug::Missing);
+    QTRY_COMPARE(f.module->sectorWrites(), 50);
+    QTRY_VERIFY_WITH_TIMEOUT(f.hasLine(QStringLiteral("Scan complete. No connected device.")),
+                             30000);
+    QVERIFY(!f.dock->module()->rescanPending());
+    QCOMPARE(f.countLines(QStringLiteral("Scan for devices...")), 2);
+    QCOMPARE(f.countLines(QStringLiteral("Device connected")), 1);
+    QCOMPARE(f.module->sectorWrites(), 50);
+    QVERIFY(!f.dock->isConnected());
+    QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
+}
+
 void TestFirmware::refusals_data()
 {
     QTest::addColumn<bool>("declineUpgrade");
@@ -331,13 +401,13 @@ void TestFirmware::chunkReplyWithLengthBitsIsAccepted()
     f.module->setLoaderReplyLength(8);
 
     const QByteArray chunk(60, '\x5A');
-    QVERIFY(f.dock->module()->sendFirmwareChunk(
+    QVERIFY(f.dock->module()->firmwareUpdate()->sendFirmwareChunk(
         0, reinterpret_cast<const uint8_t *>(chunk.constData()), 60));
     const QByteArray last = f.module->trace().last().bytes;
     QCOMPARE(last.size(), 8);
     QVERIFY((uchar(last[1]) >> 2) == 8); // the reply's length bits were set
     // An offset the loader does not expect is refused.
-    QVERIFY(!f.dock->module()->sendFirmwareChunk(
+    QVERIFY(!f.dock->module()->firmwareUpdate()->sendFirmwareChunk(
         600, reinterpret_cast<const uint8_t *>(chunk.constData()), 60));
 }
 

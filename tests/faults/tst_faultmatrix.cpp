@@ -696,6 +696,8 @@ Outcome FaultRig::updateFirmware()
         outcome.reported = !outcome.succeeded;
         return outcome;
     }
+    // Only this update's connections count: the loader's never becomes ready.
+    m_fixture->changes->clear();
     m_dock->scan();
     const auto failed = [this] {
         return hasRecord(QStringLiteral("critical"), QStringLiteral("Firmware"));
@@ -712,11 +714,8 @@ Outcome FaultRig::updateFirmware()
         outcome.problems << QStringLiteral("the module runs an image that is not the one sent");
     }
     if (outcome.succeeded) {
-        // The module comes back with the new firmware and connects as usual.
-        waitFor([this] { return !m_dock->isConnected(); }, 1000);
-        QTest::qWait(200);
-        m_fixture->changes->clear();
-        m_dock->scan();
+        // The module comes back with the new firmware and is connected again as soon as the
+        // bus lists it, as usual.
         if (!m_fixture->waitReady(TableLimitMs + MarginMs)) {
             outcome.problems << QStringLiteral("the updated module does not connect");
         }

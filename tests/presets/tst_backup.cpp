@@ -506,13 +506,17 @@ void TestBackup::oneOperationAtATime()
     QTemporaryDir folder;
     // From inside the backup's waits: nothing may start another operation on the module.
     // Entries that start nothing on the module stay enabled: the menus, quitting, help, the
-    // docks (the Screen dock's frames wait for the operation to end).
+    // docks (the Screen dock's frames wait for the operation to end), the language of the
+    // next start.
     const QStringList harmless = {QStringLiteral("Quit"),
                                   QStringLiteral("About Meterdeck"),
                                   QStringLiteral("Device Access..."),
                                   QStringLiteral("Log"),
                                   QStringLiteral("Parameters"),
-                                  QStringLiteral("Screen")};
+                                  QStringLiteral("Screen"),
+                                  QStringLiteral("System Language"),
+                                  QStringLiteral("English"),
+                                  QStringLiteral("Deutsch")};
     const auto reach = [&] {
         for (QAction *action : actions) {
             const QString text = action->text().remove(QLatin1Char('&'));

@@ -1,40 +1,37 @@
-// Old firmware is replaced through the module's update loader.
-#include "device/module.h"
+#include "firmware/firmwareupdate.h"
 
 #include "core/operationgate.h"
 #include "core/prompts.h"
 #include "core/waiter.h"
 #include "firmware/firmwareimages.h"
-#include "link/usblistener.h"
+#include "firmware/firmwarelink.h"
+#include "link/modulelink.h"
 
 #include <QCoreApplication>
-#include <QTimer>
+#include <QStringList>
 
-namespace
-{
-constexpr int RescanDelayMs = 5000;
-constexpr int ChunkSize = 60;
-} // namespace
+#include <cstring>
 
-void Module::sendRestartRequest()
+FirmwareUpdate::FirmwareUpdate(ModuleLink *link, FirmwareLink *connection, QObject *parent)
+    : QObject(parent)
+    , m_link(link)
+    , m_connection(connection)
 {
-    sendPacket(Packet::withCode(Msg::RestartRequest, 2));
 }
 
-void Module::restartAndRescan()
+void FirmwareUpdate::restartAndRescan()
 {
-    m_restartedPort = m_connectedPort;
-    sendRestartRequest();
-    m_rescanTimer->start(RescanDelayMs);
+    m_connection->watchForReturn();
+    m_link->sendPacket(Packet::withCode(Msg::RestartRequest, 2));
 }
 
-bool Module::askEncoderOrientation()
+bool FirmwareUpdate::askEncoderOrientation()
 {
     const QStringList items = {tr("Encoder on the Left"), tr("Encoder on the Right")};
     bool ok = false;
     const QString choice = prompts()->getItem(
-        dialogParent(), tr("Firmware"), tr("Which orientation do you prefer for your Orvane?"),
-        items, 0, false, &ok);
+        m_link->dialogParent(), tr("Firmware"),
+        tr("Which orientation do you prefer for your Orvane?"), items, 0, false, &ok);
     // A cancelled dialog still returns the preselected item: only an answer is kept.
     const int orientation = items.indexOf(choice);
     if (!ok || orientation == -1) {
@@ -44,34 +41,11 @@ bool Module::askEncoderOrientation()
     return true;
 }
 
-bool Module::inUpdateLoader() const
+void FirmwareUpdate::checkOldFirmware()
 {
-    return isConnected() && m_versionKnown && isLoaderVersion(m_firmwareVersion);
-}
-
-bool Module::firmwareUpdateAvailable() const
-{
-    return isConnected() && m_versionKnown &&
-           (isOldFirmware(m_firmwareVersion) || isLoaderVersion(m_firmwareVersion));
-}
-
-// The update the version decision offers, asked for again (say after a cancelled question).
-void Module::startFirmwareUpdate()
-{
-    if (!firmwareUpdateAvailable()) {
-        return;
-    }
-    if (isLoaderVersion(m_firmwareVersion)) {
-        updateFirmware();
-    } else {
-        checkOldFirmware();
-    }
-}
-
-void Module::checkOldFirmware()
-{
+    QObject *parent = m_link->dialogParent();
     const auto answer =
-        prompts()->information(dialogParent(), tr("Firmware"),
+        prompts()->information(parent, tr("Firmware"),
                                tr("The device is running with old firmware. Proceed with upgrade?"),
                                Prompts::Yes | Prompts::No, Prompts::NoButton);
     if (answer != Prompts::Yes) {
@@ -82,7 +56,7 @@ void Module::checkOldFirmware()
     // anything is sent, whichever orientation is chosen.
     QString error;
     if (!FirmwareImages::checkAll(&error)) {
-        prompts()->critical(dialogParent(), tr("Firmware"), error, Prompts::Ok, Prompts::NoButton);
+        prompts()->critical(parent, tr("Firmware"), error, Prompts::Ok, Prompts::NoButton);
         return;
     }
     if (!askEncoderOrientation()) {
@@ -90,7 +64,7 @@ void Module::checkOldFirmware()
         return;
     }
     prompts()->information(
-        dialogParent(), tr("Firmware"),
+        parent, tr("Firmware"),
         tr("Touch your finger to the display and keep it pressed, then hit the OK button in this "
            "dialogue. The display will start blinking to indicate execution of the firmware "
            "update. Please do not unplug your Orvane during this process."),
@@ -98,9 +72,9 @@ void Module::checkOldFirmware()
     restartAndRescan();
 }
 
-void Module::updateFirmware()
+void FirmwareUpdate::updateFirmware()
 {
-    const OperationGuard guard(m_operationGate);
+    const OperationGuard guard(m_link->operationGate());
     if (!guard) {
         return;
     }
@@ -112,24 +86,24 @@ void Module::updateFirmware()
     QByteArray image;
     QString error;
     if (!FirmwareImages::load(m_encoderOrientation, &image, &error)) {
-        prompts()->critical(dialogParent(), tr("Firmware"), error, Prompts::Ok, Prompts::NoButton);
+        prompts()->critical(m_link->dialogParent(), tr("Firmware"), error, Prompts::Ok,
+                            Prompts::NoButton);
         return;
     }
-    m_listener->stop();
-    drainIn();
+    m_connection->stopListening();
     if (!sendFirmwareImage(image)) {
-        closeUsb();
-        prompts()->critical(dialogParent(), tr("Firmware"),
+        m_connection->closeConnection();
+        prompts()->critical(m_link->dialogParent(), tr("Firmware"),
                             tr("The firmware update failed. It will start again the next time "
                                "the Orvane is connected: press Scan to connect again."),
                             Prompts::Ok, Prompts::NoButton);
         return;
     }
     restartAndRescan();
-    closeUsb();
+    m_connection->closeConnection();
 }
 
-bool Module::sendFirmwareImage(const QByteArray &image)
+bool FirmwareUpdate::sendFirmwareImage(const QByteArray &image)
 {
     Q_EMIT firmwareProgress(0, FirmwareImages::ImageSize);
     const bool sent = sendFirmwareSectors(image);
@@ -137,13 +111,13 @@ bool Module::sendFirmwareImage(const QByteArray &image)
     return sent;
 }
 
-bool Module::sendFirmwareSectors(const QByteArray &image)
+bool FirmwareUpdate::sendFirmwareSectors(const QByteArray &image)
 {
     const auto *bytes = reinterpret_cast<const uint8_t *>(image.constData());
     for (int sector = 0; sector < FirmwareImages::SectorCount; ++sector) {
         const uint8_t *sectorBytes = bytes + sector * FirmwareImages::SectorSize;
         for (int offset = 0; offset < FirmwareImages::SectorSize; offset += ChunkSize) {
-            const int length = qMin(ChunkSize, FirmwareImages::SectorSize - offset);
+            const int length = qMin(int(ChunkSize), FirmwareImages::SectorSize - offset);
             if (!sendFirmwareChunk(uint16_t(offset), sectorBytes + offset, length)) {
                 return false;
             }
@@ -154,6 +128,40 @@ bool Module::sendFirmwareSectors(const QByteArray &image)
         Q_EMIT firmwareProgress(sector * FirmwareImages::SectorSize, FirmwareImages::ImageSize);
         const NestedLoop nested;
         QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+bool FirmwareUpdate::sendFirmwareChunk(uint16_t offset, const uint8_t *data, int length)
+{
+    if (length < 0 || length > ChunkSize) {
+        return false;
+    }
+    Packet packet = Packet::withCode(Msg::FirmwareChunk, 4 + length);
+    packet.put16(2, offset);
+    memcpy(packet.data + 4, data, size_t(length));
+    if (!m_link->transact(packet, packet)) {
+        qDebug("Error in data send command\n");
+        return false;
+    }
+    if ((packet.code() & Msg::CodeMask) != Msg::FirmwareChunkAck) {
+        qDebug("Error in data send check\n");
+        return false;
+    }
+    return true;
+}
+
+bool FirmwareUpdate::writeFirmwareSector(uint16_t sector)
+{
+    Packet packet = Packet::withCode(Msg::FirmwareSectorWrite, 4);
+    packet.put16(2, sector);
+    if (!m_link->transact(packet, packet)) {
+        qDebug("Error in data write command\n");
+        return false;
+    }
+    if ((packet.code() & Msg::CodeMask) != Msg::FirmwareSectorWriteAck) {
+        qDebug("Error in data write check\n");
+        return false;
     }
     return true;
 }

@@ -1,4 +1,4 @@
-#include "ctl/parametertext.h"
+#include "device/parametertext.h"
 
 #include "device/module.h"
 #include "params/descriptorparser.h"
