@@ -117,7 +117,7 @@ void MainWindow::addEditMenu()
 
 void MainWindow::updateEditActions()
 {
-    const bool usable = m_ready && !m_usbDock->operationGate()->isBusy();
+    const bool usable = m_ready && !m_usbDock->operationGate()->isWorking();
     const QUndoStack *stack = m_editHistory->stack();
     auto escaped = [](QString text) {
         return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -153,7 +153,8 @@ QAction *MainWindow::menuEntry(const QString &menu, const QString &text) const
 
 void MainWindow::updateActionStates()
 {
-    const bool free = !m_usbDock->operationGate()->isBusy();
+    // Greyed while the module is being talked to; behind a question the gate alone refuses.
+    const bool free = !m_usbDock->operationGate()->isWorking();
     const bool usable = m_ready && free;
     for (QAction *action : qAsConst(m_moduleActions)) {
         action->setEnabled(usable);

@@ -79,6 +79,7 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
     m_statusLine = new StatusLine(statusBar(), m_scrollArea, m_usbDock, console, this);
     connect(m_usbDock->operationGate(), &OperationGate::busyChanged, this,
             &MainWindow::updateActionStates);
+    connect(WhoseTurn::instance(), &WhoseTurn::turnChanged, this, &MainWindow::updateActionStates);
     connect(m_usbDock->operationGate(), &OperationGate::busyChanged, this,
             &MainWindow::closeOnceFree);
     connect(m_usbDock, &UsbDock::hostSelected, this, &MainWindow::updateActionStates);

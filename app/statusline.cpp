@@ -29,6 +29,9 @@ StatusLine::StatusLine(QStatusBar *bar, QScrollArea *editorArea, UsbDock *dock,
     m_busy->setMaximumWidth(120);
     m_busy->hide();
     m_bar->addPermanentWidget(m_busy);
+    m_turn = new QLabel(bar);
+    m_turn->hide();
+    m_bar->addPermanentWidget(m_turn);
 
     // The hint lies on the editor area's viewport, so the area itself stays empty.
     m_hint = new QLabel(editorArea->viewport());
@@ -40,6 +43,7 @@ StatusLine::StatusLine(QStatusBar *bar, QScrollArea *editorArea, UsbDock *dock,
     connect(dock, &UsbDock::connectionChanged, this, &StatusLine::onReady);
     connect(dock, &UsbDock::hostSelected, this, &StatusLine::onHostSelected);
     connect(dock->operationGate(), &OperationGate::busyChanged, this, &StatusLine::onBusy);
+    connect(WhoseTurn::instance(), &WhoseTurn::turnChanged, this, &StatusLine::showTurn);
     if (consoleDock) {
         consoleDock->addLineObserver([this](const QString &line) { onLine(line); });
     }
@@ -47,6 +51,13 @@ StatusLine::StatusLine(QStatusBar *bar, QScrollArea *editorArea, UsbDock *dock,
         setText(tr("Connecting..."));
     } else {
         showNoModule();
+    }
+}
+
+StatusLine::~StatusLine()
+{
+    if (m_busyCursor) {
+        QApplication::restoreOverrideCursor();
     }
 }
 
@@ -137,7 +148,7 @@ void StatusLine::onHostSelected(int host)
 
 void StatusLine::onBusy(bool busy)
 {
-    m_busy->setVisible(busy);
+    showTurn();
     // The update holds the gate from its question on: when it is over and the module is
     // still in its loader, the update did not run.
     if (!busy && m_dock->inUpdateLoader()) {
@@ -146,9 +157,33 @@ void StatusLine::onBusy(bool busy)
         m_hint->setText(loader);
         m_hint->show();
     }
-    if (busy) {
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-    } else {
-        QApplication::restoreOverrideCursor();
+}
+
+// Working while the module is being talked to; an operation that waits behind a question
+// or a dialog of the program waits for the user, and says so.
+void StatusLine::showTurn()
+{
+    const OperationGate *gate = m_dock->operationGate();
+    const bool working = gate->isWorking();
+    m_busy->setVisible(working);
+    m_turn->setText(working ? tr("Working...") : tr("Waiting for you"));
+    m_turn->setVisible(gate->isBusy());
+    if (working != m_busyCursor) {
+        m_busyCursor = working;
+        if (working) {
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+        } else {
+            QApplication::restoreOverrideCursor();
+        }
     }
+}
+
+bool StatusLine::isWorkingShown() const
+{
+    return m_busy->isVisibleTo(m_bar);
+}
+
+QString StatusLine::turnText() const
+{
+    return m_turn->isVisibleTo(m_bar) ? m_turn->text() : QString();
 }

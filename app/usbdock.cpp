@@ -35,6 +35,7 @@ UsbDock::UsbDock(UsbBus *bus, QWidget *parent)
     connect(m_module, &Module::firmwareProgress, this, &UsbDock::showFirmwareProgress);
     connect(m_module, &Module::firmwareProgressEnded, this, &UsbDock::endFirmwareProgress);
     connect(m_module->operationGate(), &OperationGate::busyChanged, this, &UsbDock::updateControls);
+    connect(WhoseTurn::instance(), &WhoseTurn::turnChanged, this, &UsbDock::updateControls);
     connect(m_module->presetStore(), &PresetStore::presetNamed, this, [this](const QString &name) {
         if (QWidget *window = parentWidget()) {
             window->setWindowTitle(tr("Meterdeck - %1").arg(name));
@@ -64,7 +65,8 @@ UsbDock::~UsbDock()
 
 void UsbDock::updateControls()
 {
-    const bool free = !m_module->operationGate()->isBusy();
+    // Greyed while the module is being talked to; behind a question the gate alone refuses.
+    const bool free = !m_module->operationGate()->isWorking();
     const bool ready = m_module->isReady();
     m_ui->scanButton->setEnabled(free);
     m_ui->devicesBox->setEnabled(free);

@@ -1,6 +1,7 @@
 #include "diagnostics/screendock.h"
 #include "ui_screendock.h"
 
+#include "core/whoseturn.h"
 #include "diagnostics/screenframes.h"
 #include "diagnostics/screenstream.h"
 
@@ -17,6 +18,7 @@ ScreenDock::ScreenDock(ScreenStream *stream, QWidget *parent)
     m_ui->setupUi(this);
     keepRoomForFrame();
     connect(m_stream, &ScreenStream::changed, this, &ScreenDock::follow);
+    connect(WhoseTurn::instance(), &WhoseTurn::turnChanged, this, &ScreenDock::showState);
     connect(m_ui->zoomBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ScreenDock::showFrame);
     // Frames are asked for only while someone can see them.
@@ -113,7 +115,11 @@ void ScreenDock::showState()
         m_ui->stateLabel->setText(tr("Live"));
         break;
     case ScreenStream::State::Paused:
-        m_ui->stateLabel->setText(tr("Paused while an operation runs"));
+        // Behind a question the operation waits for the user, not the module.
+        m_ui->stateLabel->setText(WhoseTurn::isModulesTurn()
+                                      ? tr("Paused while an operation runs")
+                                      : tr("Waiting for you: frames follow when the operation "
+                                           "goes on"));
         break;
     case ScreenStream::State::Stale:
         m_ui->stateLabel->setText(tr("Stale: the last frame that came whole is shown."));

@@ -10,10 +10,12 @@
 #include "ui/progressbarreport.h"
 #include "ui/qtprompts.h"
 #include "ui/screenfit.h"
+#include "ui/treechoice.h"
 #include "ui/treecolumns.h"
 
 #include <QFileInfo>
 #include <QImage>
+#include <QSignalBlocker>
 
 namespace
 {
@@ -46,6 +48,9 @@ ResourcesManager::ResourcesManager(ResourceMemory *memory, OperationGate *gate, 
     connect(m_ui->formatButton, &QPushButton::clicked, this, &ResourcesManager::format);
     connect(m_ui->slotsTree, &QTreeWidget::currentItemChanged, this,
             &ResourcesManager::slotSelected);
+    // A row can lose its highlight and stay current: the buttons follow the highlight.
+    connect(m_ui->slotsTree, &QTreeWidget::itemSelectionChanged, this,
+            &ResourcesManager::slotSelected);
     connect(m_ui->addButton, &QPushButton::clicked, this, &ResourcesManager::addSlot);
     connect(m_ui->delButton, &QPushButton::clicked, this, &ResourcesManager::delSlot);
     connect(m_ui->saveButton, &QPushButton::clicked, this, &ResourcesManager::save);
@@ -75,12 +80,16 @@ void ResourcesManager::run(Module *module)
 
 int ResourcesManager::currentSlot() const
 {
-    const QTreeWidgetItem *item = m_ui->slotsTree->currentItem();
+    const QTreeWidgetItem *item = chosenItem(m_ui->slotsTree);
     return item ? item->data(Index, Qt::UserRole).toInt() : -1;
 }
 
+// The row chosen before stays chosen, so that a slot just filled or emptied is the one shown.
 void ResourcesManager::fillSlotList()
 {
+    const int chosen = currentSlot();
+    // The rows change at once: the buttons and the preview follow once, at the end.
+    const QSignalBlocker blocker(m_ui->slotsTree);
     m_ui->slotsTree->clear();
     m_ui->saveButton->setEnabled(m_operations.canEdit() && m_memory->isModified());
     if (!m_operations.canEdit()) {
@@ -90,12 +99,17 @@ void ResourcesManager::fillSlotList()
         prompts()->warning(this, tr("Format"), tr("No slotst available. Memory in not formatted!"),
                            Prompts::Ok, Prompts::NoButton);
     }
+    QTreeWidgetItem *again = nullptr;
     for (const ResourceOperations::SlotRow &row : m_operations.slotRows()) {
-        addRow(row);
+        QTreeWidgetItem *item = addRow(row);
+        if (row.slot == chosen) {
+            again = item;
+        }
     }
     m_ui->addButton->setEnabled(false);
     m_ui->delButton->setEnabled(false);
-    updateButtons();
+    chooseItem(m_ui->slotsTree, again);
+    slotSelected();
 }
 
 void ResourcesManager::showMemoryNote(const QString &text)
@@ -104,26 +118,29 @@ void ResourcesManager::showMemoryNote(const QString &text)
     m_ui->memoryLabel->show();
 }
 
-void ResourcesManager::addRow(const ResourceOperations::SlotRow &row)
+QTreeWidgetItem *ResourcesManager::addRow(const ResourceOperations::SlotRow &row)
 {
     auto *item = new QTreeWidgetItem(m_ui->slotsTree);
     item->setData(Index, Qt::UserRole, row.slot);
     item->setText(Index, QString::number(row.slot));
     item->setText(Type, row.typeText);
     if (!row.known) {
-        return;
+        return item;
     }
     item->setText(Size, QString::number(row.size));
     if (!row.empty) {
         item->setText(Name, row.name);
         item->setText(Info, row.info);
     }
+    return item;
 }
 
 void ResourcesManager::updateButtons()
 {
     const int slot = currentSlot();
     if (slot < 0) {
+        m_ui->addButton->setEnabled(false);
+        m_ui->delButton->setEnabled(false);
         return;
     }
     const bool empty = m_memory->entry(slot).isEmpty();
@@ -230,6 +247,7 @@ void ResourcesManager::updatePreview()
 {
     const int slot = currentSlot();
     if (slot < 0) {
+        m_ui->previewLabel->hide();
         return;
     }
     // Empty slots, "Image LR" and other types have no preview.

@@ -43,12 +43,12 @@ protected:
 
 private:
     void fillSlotList();
-    void addRow(const ResourceOperations::SlotRow &row);
+    QTreeWidgetItem *addRow(const ResourceOperations::SlotRow &row);
     void updateButtons();
     void updateSpace();
     bool changed(const OperationResult &result);
     void showMemoryNote(const QString &text);
-    // The slot of the current row, or -1 without one.
+    // The slot of the chosen (highlighted) row, or -1 without one.
     int currentSlot() const;
 
     Ui::ResourcesManager *m_ui = nullptr;

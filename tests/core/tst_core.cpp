@@ -189,7 +189,7 @@ void TestCore::scriptsNestAndRestore()
                                      Prompts::Yes | Prompts::No, Prompts::NoButton),
                  Prompts::No);
     }
-    QCOMPARE(prompts(), static_cast<Prompts *>(&outer));
+    QCOMPARE(Prompts::instance(), static_cast<Prompts *>(&outer));
     QCOMPARE(prompts()->question(nullptr, QStringLiteral("Outer"), QString(),
                                  Prompts::Yes | Prompts::No, Prompts::NoButton),
              Prompts::Yes);
