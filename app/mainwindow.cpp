@@ -14,6 +14,7 @@
 #include "editors/hostviewform.h"
 #include "editors/parametersdock.h"
 #include "editors/parform.h"
+#include "presets/presetstore.h"
 #include "ui/screenfit.h"
 
 #include <QAction>
@@ -71,6 +72,7 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
             &EditHistory::record);
     connect(m_editHistory, &EditHistory::valueRestored, m_parametersDock,
             &ParametersDock::parameterUpdate);
+    followShownSettings();
 
     // Around what the window is made of: the log on demand, menus, a status line.
     addDockWidget(Qt::BottomDockWidgetArea, console);
@@ -125,6 +127,30 @@ void MainWindow::closeEvent(QCloseEvent *event)
     m_closeWhenFree = answer == Prompts::Yes;
 }
 
+// The title names the preset or file the module's settings came from, marked once the user
+// changed a value; a restore or another connection brings settings of no name.
+void MainWindow::followShownSettings()
+{
+    setWindowTitle(tr("Meterdeck") + QStringLiteral("[*]"));
+    connect(m_usbDock->presetStore(), &PresetStore::presetNamed, this, &MainWindow::showNamed);
+    connect(m_parametersDock, &ParametersDock::parameterEdited, this, &MainWindow::markModified);
+    connect(m_editHistory, &EditHistory::valueRestored, this, &MainWindow::markModified);
+    // Every new connection closes the last one first.
+    connect(m_usbDock, &UsbDock::connectionClosed, this, [this] { showNamed(QString()); });
+}
+
+void MainWindow::showNamed(const QString &name)
+{
+    setWindowTitle(name.isEmpty() ? tr("Meterdeck") + QStringLiteral("[*]")
+                                  : tr("Meterdeck - %1").arg(name) + QStringLiteral("[*]"));
+    setWindowModified(false);
+}
+
+void MainWindow::markModified()
+{
+    setWindowModified(true);
+}
+
 void MainWindow::closeOnceFree(bool busy)
 {
     // From the event loop: the gate is freed inside the operation's last step.
@@ -150,6 +176,7 @@ void MainWindow::displayHostView(int host_id)
     connect(m_usbDock, &UsbDock::parameterChanged, m_hostView, &HostViewForm::parameterUpdate);
     connect(m_hostView, &HostViewForm::parameterChanged, m_usbDock, &UsbDock::cmdParSet);
     connect(m_hostView, &HostViewForm::parameterEdited, m_editHistory, &EditHistory::record);
+    connect(m_hostView, &HostViewForm::parameterEdited, this, &MainWindow::markModified);
     connect(m_editHistory, &EditHistory::valueRestored, m_hostView, &HostViewForm::parameterUpdate);
     // The parameters dock shows the colours too; edits here reach it only this way.
     connect(m_hostView, &HostViewForm::parameterChanged, m_parametersDock,

@@ -58,6 +58,9 @@ protected:
 private:
     void keepRoomForEditors();
     void closeOnceFree(bool busy);
+    void followShownSettings();
+    void showNamed(const QString &name);
+    void markModified();
     // Menus (app/mainmenus.cpp).
     void buildMenus();
     QAction *addModuleAction(QMenu *menu, const QString &text, void (UsbDock::*slot)(),

@@ -2,6 +2,7 @@
 
 #include "app/consoledock.h"
 #include "app/usbdock.h"
+#include "core/log.h"
 #include "core/operationgate.h"
 #include "params/effectcatalogue.h"
 
@@ -44,9 +45,12 @@ StatusLine::StatusLine(QStatusBar *bar, QScrollArea *editorArea, UsbDock *dock,
     connect(dock, &UsbDock::hostSelected, this, &StatusLine::onHostSelected);
     connect(dock->operationGate(), &OperationGate::busyChanged, this, &StatusLine::onBusy);
     connect(WhoseTurn::instance(), &WhoseTurn::turnChanged, this, &StatusLine::showTurn);
+    connect(dock->module(), &Module::firmwareProgress, this, &StatusLine::showUpdating);
     if (consoleDock) {
         consoleDock->addLineObserver([this](const QString &line) { onLine(line); });
     }
+    m_previousStatusSink =
+        setStatusSink([this](const QString &line) { m_bar->showMessage(line, DoneShownMs); });
     if (dock->isConnected()) {
         setText(tr("Connecting..."));
     } else {
@@ -56,6 +60,7 @@ StatusLine::StatusLine(QStatusBar *bar, QScrollArea *editorArea, UsbDock *dock,
 
 StatusLine::~StatusLine()
 {
+    setStatusSink(std::move(m_previousStatusSink));
     if (m_busyCursor) {
         QApplication::restoreOverrideCursor();
     }
@@ -78,9 +83,7 @@ QString StatusLine::hint() const
 
 QString StatusLine::versionText(uint16_t version)
 {
-    return QStringLiteral("%1.%2")
-        .arg(version >> 8, 0, 16)
-        .arg(version & 0xFF, 2, 16, QLatin1Char('0'));
+    return Module::versionText(version);
 }
 
 bool StatusLine::isErrorLine(const QString &line)
@@ -110,13 +113,26 @@ void StatusLine::showNoModule()
     m_hint->show();
 }
 
+void StatusLine::showUpdating()
+{
+    m_updating = true;
+    setText(tr("Updating firmware..."));
+    m_hint->hide();
+}
+
 void StatusLine::onLine(const QString &line)
 {
-    if (line == tr("Device connected")) {
+    // Through an update the module restarts twice, into its loader and out of it: to the
+    // user it is one step. Only an update restarts it.
+    const bool restarting = line == tr("Device disconnected") && m_dock->module()->rescanPending();
+    if (restarting || (m_updating && line == tr("Device connected"))) {
+        showUpdating();
+    } else if (line == tr("Device connected")) {
         setText(tr("Connecting..."));
         m_hint->hide();
     } else if (line == tr("Device disconnected") ||
                (line == tr("Scan complete. No connected device.") && !m_dock->isConnected())) {
+        m_updating = false;
         showNoModule();
     }
     if (isErrorLine(line)) {
@@ -133,9 +149,23 @@ void StatusLine::onReady(bool ready)
     const QString connected =
         tr("Connected: %1, firmware %2")
             .arg(box ? box->currentText() : QString(), versionText(m_dock->firmwareVersion()));
-    setText(connected);
     m_connection->setText(connected);
     m_hint->hide();
+    // Still in the loader, the update goes on; with old firmware it did not take.
+    if (m_updating && !m_dock->inUpdateLoader()) {
+        m_updating = false;
+        if (!Module::isOldFirmware(m_dock->firmwareVersion())) {
+            announceLine(tr("Firmware updated to %1").arg(versionText(m_dock->firmwareVersion())));
+        }
+    }
+    // The resource memory read again (a dialog's Discard) makes the connection ready again:
+    // the view being edited stays on the left.
+    const int selected = m_dock->module()->selectedHost();
+    if (m_dock->host(selected)) {
+        onHostSelected(selected);
+    } else {
+        setText(connected);
+    }
 }
 
 void StatusLine::onHostSelected(int host)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class ConsoleDock;
 class QLabel;
@@ -21,7 +22,7 @@ class StatusLine : public QObject
     Q_OBJECT
 
 public:
-    enum : int { ErrorShownMs = 6000 };
+    enum : int { ErrorShownMs = 6000, DoneShownMs = 8000 };
 
     StatusLine(QStatusBar *bar, QScrollArea *editorArea, UsbDock *dock, ConsoleDock *console,
                QObject *parent);
@@ -50,6 +51,8 @@ private:
     void onHostSelected(int host);
     void onBusy(bool busy);
     void showTurn();
+    // From the first image sector sent until a module with other firmware is ready.
+    void showUpdating();
     void showNoModule();
 
     QStatusBar *m_bar = nullptr;
@@ -61,4 +64,6 @@ private:
     QProgressBar *m_busy = nullptr;
     QLabel *m_turn = nullptr;
     bool m_busyCursor = false;
+    bool m_updating = false;
+    std::function<void(const QString &)> m_previousStatusSink;
 };

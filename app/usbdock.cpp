@@ -36,11 +36,6 @@ UsbDock::UsbDock(UsbBus *bus, QWidget *parent)
     connect(m_module, &Module::firmwareProgressEnded, this, &UsbDock::endFirmwareProgress);
     connect(m_module->operationGate(), &OperationGate::busyChanged, this, &UsbDock::updateControls);
     connect(WhoseTurn::instance(), &WhoseTurn::turnChanged, this, &UsbDock::updateControls);
-    connect(m_module->presetStore(), &PresetStore::presetNamed, this, [this](const QString &name) {
-        if (QWidget *window = parentWidget()) {
-            window->setWindowTitle(tr("Meterdeck - %1").arg(name));
-        }
-    });
 
     connect(m_ui->scanButton, &QPushButton::clicked, this, &UsbDock::scan);
     connect(m_ui->reloadButton, &QPushButton::clicked, this, &UsbDock::reloadParams);
@@ -217,7 +212,13 @@ void UsbDock::savePreset()
 void UsbDock::loadAll()
 {
     ProgressWindow progress(tr("Resources update..."), this);
-    Backup(m_module, &progress).loadAll();
+    Backup restore(m_module, &progress);
+    restore.loadAll();
+    if (restore.outcome() == Backup::Outcome::Complete ||
+        restore.outcome() == Backup::Outcome::Incomplete) {
+        // The module holds the backup's settings now, which have no one name.
+        m_module->presetStore()->showInTitle(QString());
+    }
 }
 
 void UsbDock::saveAll()

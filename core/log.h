@@ -13,3 +13,8 @@ LogSink setLogSink(LogSink sink);
 
 // Appends a finished, translated line; without a sink the line goes nowhere.
 void appendLine(const QString &line);
+
+// A line that says what an action did (saved, stored, loaded, backed up): it goes to the log
+// and, through the status sink, to where the window shows the last action (its status bar).
+LogSink setStatusSink(LogSink sink);
+void announceLine(const QString &line);

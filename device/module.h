@@ -70,6 +70,14 @@ public:
     // the update loader runs nothing but the update.
     static bool isOldFirmware(uint16_t version) { return version <= 0x010E; }
     static bool isLoaderVersion(uint16_t version) { return version > 0xFEFF; }
+    // "1.12" for 0x0112: the two bytes of a version word as the module's version line
+    // shows them.
+    static QString versionText(uint16_t version)
+    {
+        return QStringLiteral("%1.%2")
+            .arg(version >> 8, 0, 16)
+            .arg(version & 0xFF, 2, 16, QLatin1Char('0'));
+    }
 
     // Firmware (modulefirmware.cpp): an old module or one in its loader can be updated.
     bool firmwareUpdateAvailable() const;

@@ -14,6 +14,8 @@ namespace
 {
 constexpr int RescanDelayMs = 5000;
 constexpr int ChunkSize = 60;
+// The firmware of the images that come with this release of the program.
+constexpr uint16_t BroughtFirmwareVersion = 0x0112;
 } // namespace
 
 void Module::sendRestartRequest()
@@ -70,10 +72,12 @@ void Module::startFirmwareUpdate()
 
 void Module::checkOldFirmware()
 {
-    const auto answer =
-        prompts()->information(dialogParent(), tr("Firmware"),
-                               tr("The device is running with old firmware. Proceed with upgrade?"),
-                               Prompts::Yes | Prompts::No, Prompts::NoButton);
+    const auto answer = prompts()->information(
+        dialogParent(), tr("Firmware"),
+        tr("The device is running with old firmware. Proceed with upgrade?") + QLatin1Char('\n') +
+            tr("Firmware %1 on the Orvane now, %2 after the update.")
+                .arg(versionText(m_firmwareVersion), versionText(BroughtFirmwareVersion)),
+        Prompts::Yes | Prompts::No, Prompts::No);
     if (answer != Prompts::Yes) {
         prompts()->quit();
         return;

@@ -1,6 +1,7 @@
 #include "presets/presetsmanager.h"
 #include "ui_presetsmanager.h"
 
+#include "core/log.h"
 #include "core/operationgate.h"
 #include "core/prompts.h"
 #include "device/module.h"
@@ -234,5 +235,6 @@ void PresetsManager::notifyErased(int slot)
 void PresetsManager::notify(int slot, const QString &text)
 {
     m_list->requestSlot(slot);
+    announceLine(text);
     prompts()->information(this, tr("Preset"), text, Prompts::Ok, Prompts::NoButton);
 }

@@ -328,7 +328,7 @@ void TestWindow::quitWaitsForTheOperation()
     QCOMPARE(prompts.records[1].text,
              QStringLiteral("An operation on the Orvane is still running. Quit once it has "
                             "ended?"));
-    QCOMPARE(prompts.records.last().text, QStringLiteral("Backup complete"));
+    QCOMPARE(prompts.records.last().text.section('\n', 0, 0), QStringLiteral("Backup complete"));
     if (wait) {
         QTRY_VERIFY(!f.window->isVisible());
     } else {

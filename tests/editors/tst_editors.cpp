@@ -634,6 +634,24 @@ void TestEditors::helperGradient()
         const int c = k < picked ? channels.at(k) : 0; // the others stay as they were
         QCOMPARE(slidersOf(f.view->editors().at(place)), (Sliders{c & ~1, c, c & ~1}));
     }
+    // The swatches showed, in order, the colours the picked parameters got.
+    const QLabel *label = f.helper->findChild<QLabel *>("gradientLabel");
+#if QT_VERSION >= QT_VERSION_CHECK(5, 15, 0) && QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    const QPixmap swatches = label->pixmap(Qt::ReturnByValue);
+#else
+    const QPixmap swatches = label->pixmap();
+#endif
+    QCOMPARE(swatches.width() % picked, 0);
+    const int width = swatches.width() / picked;
+    const QImage image = swatches.toImage();
+    for (int k = 0; k < picked; ++k) {
+        const int place = f.list->item(3 - k)->data(Qt::UserRole).toInt();
+        const uint16_t word = f.host.colourAt(place)->colour;
+        const int red = word >> 11, green = (word >> 5) & 0x3F, blue = word & 0x1F;
+        const QColor expected((red << 3) | (red >> 2), (green << 2) | (green >> 4),
+                              (blue << 3) | (blue >> 2));
+        QCOMPARE(image.pixelColor(k * width + width / 2, swatches.height() / 2), expected);
+    }
 }
 
 void TestEditors::helperWithoutSelection()
@@ -641,6 +659,12 @@ void TestEditors::helperWithoutSelection()
     HelperFixture f;
     f.setColour("From", {20, 30, 40});
     QSignalSpy changes(f.view.get(), &HostViewForm::parameterChanged);
+    auto *applyButton = f.helper->findChild<QPushButton *>("applyButton");
+    QVERIFY(!applyButton->isEnabled());
+    f.list->item(1)->setSelected(true);
+    QVERIFY(applyButton->isEnabled());
+    f.list->item(1)->setSelected(false);
+    QVERIFY(!applyButton->isEnabled());
 
     f.apply();
 

@@ -327,7 +327,9 @@ void TestBackup::foldersWithoutImagesOrBackup()
         QCOMPARE(flashSlot(f.module, 1).type, uint16_t(1));
         return;
     }
-    QCOMPARE(records.last().text, QStringLiteral("Restore complete"));
+    QCOMPARE(records.last().text,
+             QStringLiteral("Restore complete\n1 presets and 0 images restored from %1.")
+                 .arg(QDir::toNativeSeparators(folder.path())));
     QCOMPARE(f.module->presetName(0), QByteArray());
     QCOMPARE(f.module->presetName(1), QByteArray("Only one").leftJustified(16, '\0'));
     for (int slot = 1; slot <= SampleImages; ++slot) {

@@ -178,6 +178,7 @@ private slots:
     void damagedEntryPreview();
     void addPicture_data();
     void addPicture();
+    void buttonsActOnTheHighlightedRow();
     void refusedPictures_data();
     void refusedPictures();
     void slotBounds_data();
@@ -366,6 +367,50 @@ void TestResourcesManager::addPicture()
     const QByteArray expected = QByteArray::fromHex("ffff 0482 0000 ffff 2108 00f8");
     QCOMPARE(f.module->flashBytes(entry.address, 12).toHex(), expected.toHex());
     QCOMPARE(f.module->flashBytes(5 * 32, 8).toHex(), QByteArray("0100020003000000"));
+}
+
+// A tree makes its first row current without highlighting it when it takes the focus:
+// nothing may act on that row. After Add the filled slot is the one chosen and previewed.
+void TestResourcesManager::buttonsActOnTheHighlightedRow()
+{
+    ReadyDock f;
+    QTemporaryDir folder;
+    const QString path = writePicture(folder, "five.png", fullColourPicture());
+    const ResourceSlotEntry first = f.memory().entry(1);
+    QVERIFY(!first.isEmpty());
+    ScriptedPrompts prompts;
+    bool deleteOffered = true;
+    bool deleteOfferedAfterAdd = false;
+    bool addOfferedAfterAdd = true;
+    QTreeWidgetItem *chosenAfterAdd = nullptr;
+    QTreeWidgetItem *fifth = nullptr;
+    bool previewShown = false;
+    f.expectDialog(prompts, [&](Controls &c) {
+        c.tree->setCurrentItem(c.tree->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+        QCoreApplication::processEvents();
+        deleteOffered = c.button("delButton")->isEnabled();
+        c.button("delButton")->click();
+        c.choose(5);
+        c.button("addButton")->click();
+        fifth = c.tree->topLevelItem(4);
+        chosenAfterAdd = c.tree->currentItem() && c.tree->currentItem()->isSelected()
+                             ? c.tree->currentItem()
+                             : nullptr;
+        deleteOfferedAfterAdd = c.button("delButton")->isEnabled();
+        addOfferedAfterAdd = c.button("addButton")->isEnabled();
+        previewShown = QTest::qWaitFor([&] { return !c.label("previewLabel")->isHidden(); });
+        c.button("saveButton")->click();
+    });
+    prompts.expectFile("open", "Open Resource File", path);
+    f.dock->openResources();
+
+    QVERIFY(prompts.problems().isEmpty());
+    QVERIFY(!deleteOffered);
+    QCOMPARE(f.memory().entry(1).name, first.name);
+    QCOMPARE(chosenAfterAdd, fifth);
+    QVERIFY(deleteOfferedAfterAdd);
+    QVERIFY(!addOfferedAfterAdd);
+    QVERIFY(previewShown);
 }
 
 void TestResourcesManager::refusedPictures_data()
