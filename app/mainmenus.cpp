@@ -70,8 +70,10 @@ void MainWindow::buildMenus()
     log->setCheckable(true);
     log->setChecked(!console->isHidden());
     connect(log, &QAction::toggled, console, &QWidget::setVisible);
-    connect(console, &QDockWidget::visibilityChanged, log, [log](bool visible) {
-        if (!visible && !console->isHidden()) {
+    // The dock itself, not the global: that is cleared while the window's children go.
+    ConsoleDock *dock = console;
+    connect(console, &QDockWidget::visibilityChanged, log, [log, dock](bool visible) {
+        if (!visible && !dock->isHidden()) {
             return; // only tabbed away behind another dock
         }
         log->setChecked(visible);

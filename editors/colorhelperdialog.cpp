@@ -137,7 +137,7 @@ void ColorHelperDialog::showGradient()
     const QVector<uint16_t> words = gradient();
     m_ui->applyButton->setEnabled(!words.isEmpty());
     if (words.isEmpty()) {
-        m_ui->gradientLabel->setText(tr("Pick the colours to fill in the list."));
+        m_ui->gradientLabel->setText(tr("Pick in the list the colours to fill."));
         return;
     }
     QPixmap swatches(SwatchSize * words.size(), SwatchSize);

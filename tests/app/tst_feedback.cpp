@@ -114,12 +114,11 @@ void TestFeedback::busyShowsOnlyWhileTheModuleWorks()
     }
     Shown working;
     QObject context;
-    connect(WhoseTurn::instance(), &WhoseTurn::turnChanged, &context,
-            [&](WhoseTurn::Turn turn) {
-                if (turn == WhoseTurn::Turn::Module) {
-                    working = shownBy(f);
-                }
-            });
+    connect(WhoseTurn::instance(), &WhoseTurn::turnChanged, &context, [&](WhoseTurn::Turn turn) {
+        if (turn == WhoseTurn::Turn::Module) {
+            working = shownBy(f);
+        }
+    });
     f.window->menuEntry(menu, entry)->trigger();
 
     QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
@@ -148,9 +147,9 @@ void TestFeedback::actionsLeaveALine_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("fileTitle"); // of the save dialog, empty for none
     QTest::addColumn<QString>("line");
-    QTest::newRow("save to device") << "Device"
-                                    << "Save To Device" << QString()
-                                    << "Save To Device sent to the Orvane.";
+    QTest::newRow("save to device")
+        << "Device"
+        << "Save To Device" << QString() << "Save To Device sent to the Orvane.";
     QTest::newRow("snapshot") << "File"
                               << "Save Screen Snapshot..."
                               << "Save Image"
@@ -318,9 +317,8 @@ void TestFeedback::firmwareUpdateSaysWhatItDoes()
     connect(f.dock()->module(), &Module::firmwareProgress, &context,
             [&] { meanwhile << f.window->statusLine()->text(); });
     console->addLineObserver([&](const QString &line) {
-        if (prompts.records.size() == 3 &&
-            (line == QLatin1String("Device connected") ||
-             line == QLatin1String("Device disconnected"))) {
+        if (prompts.records.size() == 3 && (line == QLatin1String("Device connected") ||
+                                            line == QLatin1String("Device disconnected"))) {
             meanwhile << f.window->statusLine()->text();
         }
     });

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
@@ -80,6 +81,7 @@ private Q_SLOTS:
     void statusLineTellsWhereTheConnectionStands();
     void errorLinesShowInTheStatusBar();
     void logOpensOnDemand();
+    void logFollowsNewLinesAtItsEnd();
     void quitWaitsForTheOperation_data();
     void quitWaitsForTheOperation();
     void loaderWithoutAnUpdateSaysWhatToDo();
@@ -265,6 +267,33 @@ void TestWindow::logOpensOnDemand()
     QVERIFY(!console->isHidden());
     log->trigger();
     QVERIFY(console->isHidden());
+}
+
+void TestWindow::logFollowsNewLinesAtItsEnd()
+{
+    WindowFixture f({}, DockFixture::Plug::Nothing);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window));
+    QScrollBar *bar = console->findChild<QPlainTextEdit *>()->verticalScrollBar();
+    // Lines that came while the log was closed: it opens at its end.
+    for (int i = 0; i < 1200; ++i) { // past the log's limit, where the first lines go
+        appendLine(QStringLiteral("line %1").arg(i));
+    }
+    entry(f.window, QStringLiteral("View"), QStringLiteral("Log"))->trigger();
+    QTRY_VERIFY(bar->maximum() > 0);
+    QTRY_COMPARE(bar->value(), bar->maximum());
+    for (int i = 0; i < 50; ++i) {
+        appendLine(QStringLiteral("shown %1").arg(i));
+    }
+    QCOMPARE(bar->value(), bar->maximum());
+    bar->setValue(bar->maximum() / 2);
+    const int kept = bar->value();
+    appendLine(QStringLiteral("one more"));
+    QVERIFY(bar->value() <= kept); // the reader's place, or the same line as the top ones go
+    QVERIFY(bar->value() < bar->maximum());
+    bar->setValue(bar->maximum());
+    appendLine(QStringLiteral("and another"));
+    QCOMPARE(bar->value(), bar->maximum());
 }
 
 void TestWindow::quitWaitsForTheOperation_data()
