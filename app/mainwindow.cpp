@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -240,16 +241,44 @@ void MainWindow::addScreenDock()
             QTimer::singleShot(0, this, &MainWindow::makeRoomForScreen);
         }
     });
+    // A larger zoom, or a dock floated, takes room for the picture again.
+    const auto again = [this] { QTimer::singleShot(0, this, &MainWindow::makeRoomForScreen); };
+    connect(m_screenDock, &ScreenDock::zoomChanged, this, again);
+    connect(m_screenDock, &QDockWidget::topLevelChanged, this, again);
 }
 
 void MainWindow::makeRoomForScreen()
 {
-    if (m_screenDock->isVisible() && !m_screenDock->isFloating()) {
+    if (m_screenDock->isVisible() && m_screenDock->isFloating()) {
+        placeFloatingScreen();
+        return;
+    }
+    if (m_screenDock->isVisible()) {
         const QSize wanted = m_screenDock->roomForFrame();
         resizeDocks({m_screenDock}, {wanted.height()}, Qt::Vertical);
         resizeDocks({m_screenDock}, {std::max(wanted.width(), m_screenDock->width())},
                     Qt::Horizontal);
     }
+}
+
+// A floated screen opens with room for its picture, within the screen and below the
+// window's toolbar, where it hides none of the window's actions.
+void MainWindow::placeFloatingScreen()
+{
+    const QRect toolBar(m_ui->toolBar->mapToGlobal(QPoint()), m_ui->toolBar->size());
+    QRect room = screen()->availableGeometry();
+    room.setTop(std::max(room.top(), toolBar.bottom() + 1));
+    // The window frame around the dock takes its share of the room.
+    const QSize frame = m_screenDock->frameGeometry().size() - m_screenDock->size();
+    m_screenDock->resize(m_screenDock->roomForFrame()
+                             .expandedTo(m_screenDock->size())
+                             .boundedTo(room.size() - frame));
+    const QRect placed = m_screenDock->frameGeometry();
+    const int x =
+        std::clamp(placed.x(), room.left(), std::max(room.left(), room.right() - placed.width()));
+    const int y =
+        std::clamp(placed.y(), room.top(), std::max(room.top(), room.bottom() - placed.height()));
+    m_screenDock->move(x, y);
 }
 
 // Colours are edited in the host view: scroll to the colour's editor and put the keyboard

@@ -78,6 +78,7 @@ private:
     void addParametersDock();
     void addScreenDock();
     void makeRoomForScreen();
+    void placeFloatingScreen();
     void revealColourEditor(int host, int par);
 
     Ui::MainWindow *m_ui = nullptr;

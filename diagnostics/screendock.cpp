@@ -5,6 +5,7 @@
 #include "diagnostics/screenframes.h"
 #include "diagnostics/screenstream.h"
 
+#include <QPainter>
 #include <QPixmap>
 
 #include <algorithm>
@@ -21,6 +22,8 @@ ScreenDock::ScreenDock(ScreenStream *stream, QWidget *parent)
     connect(WhoseTurn::instance(), &WhoseTurn::turnChanged, this, &ScreenDock::showState);
     connect(m_ui->zoomBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ScreenDock::showFrame);
+    connect(m_ui->zoomBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &ScreenDock::zoomChanged);
     // Frames are asked for only while someone can see them.
     connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
         if (m_stream) {
@@ -64,7 +67,9 @@ void ScreenDock::setZoom(int zoom)
 void ScreenDock::follow()
 {
     // From the event loop, after what came meanwhile: the user's input goes first.
-    if (m_stream && m_stream->lastFrame().cacheKey() != m_shown.cacheKey() && !m_framePosted) {
+    const bool changed = m_stream && (m_stream->lastFrame().cacheKey() != m_shown.cacheKey() ||
+                                      shouldDim() != m_dimmed);
+    if (changed && !m_framePosted) {
         m_framePosted = true;
         QMetaObject::invokeMethod(this, &ScreenDock::showFrame, Qt::QueuedConnection);
     }
@@ -88,9 +93,28 @@ void ScreenDock::showFrame()
         QPixmap::fromImage(side == 1 ? m_shown
                                      : m_shown.scaled(m_shown.size() * side, Qt::IgnoreAspectRatio,
                                                       Qt::FastTransformation));
+    m_dimmed = shouldDim();
+    if (m_dimmed) {
+        QPainter painter(&pixmap);
+        painter.fillRect(pixmap.rect(), QColor(128, 128, 128, 160));
+    }
     pixmap.setDevicePixelRatio(ratio);
     m_ui->screenLabel->setPixmap(pixmap);
     showState();
+}
+
+bool ScreenDock::shouldDim() const
+{
+    return m_stream && m_stream->state() == ScreenStream::State::Off;
+}
+
+QPixmap ScreenDock::shownPixmap() const
+{
+#if QT_VERSION >= QT_VERSION_CHECK(5, 15, 0) && QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    return m_ui->screenLabel->pixmap(Qt::ReturnByValue);
+#else
+    return m_ui->screenLabel->pixmap();
+#endif
 }
 
 QString ScreenDock::stateText() const
