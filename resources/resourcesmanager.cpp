@@ -15,6 +15,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QSignalBlocker>
 
 namespace
@@ -37,6 +38,13 @@ ResourcesManager::ResourcesManager(ResourceMemory *memory, OperationGate *gate, 
     m_ui->formatButton->setEnabled(false);
     m_ui->addButton->setEnabled(false);
     m_ui->delButton->setEnabled(false);
+    // The rows below the list keep their room while hidden: the buttons never move.
+    for (QWidget *shownAtTimes :
+         {static_cast<QWidget *>(m_ui->progressBar), static_cast<QWidget *>(m_ui->previewLabel)}) {
+        QSizePolicy policy = shownAtTimes->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        shownAtTimes->setSizePolicy(policy);
+    }
     m_ui->progressBar->hide();
     m_ui->previewLabel->hide();
     m_ui->memoryLabel->hide();
@@ -96,8 +104,7 @@ void ResourcesManager::fillSlotList()
         // Nothing can be changed: say so instead of failing later.
         showMemoryNote(m_operations.memoryNote());
     } else if (m_memory->count() == 0) {
-        prompts()->warning(this, tr("Format"), tr("No slotst available. Memory in not formatted!"),
-                           Prompts::Ok, Prompts::NoButton);
+        noteUnformatted();
     }
     QTreeWidgetItem *again = nullptr;
     for (const ResourceOperations::SlotRow &row : m_operations.slotRows()) {
@@ -112,10 +119,44 @@ void ResourcesManager::fillSlotList()
     slotSelected();
 }
 
+// Said over the dialog, once it is on the screen, and from the event loop.
+void ResourcesManager::noteUnformatted()
+{
+    if (!isVisible()) {
+        m_noteWhenShown = true;
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            prompts()->warning(this, tr("Format"),
+                               tr("No slotst available. Memory in not formatted!"), Prompts::Ok,
+                               Prompts::NoButton);
+        },
+        Qt::QueuedConnection);
+}
+
+void ResourcesManager::showEvent(QShowEvent *event)
+{
+    EditingDialog::showEvent(event);
+    if (m_noteWhenShown) {
+        m_noteWhenShown = false;
+        noteUnformatted();
+    }
+}
+
 void ResourcesManager::showMemoryNote(const QString &text)
 {
     m_ui->memoryLabel->setText(text);
     m_ui->memoryLabel->show();
+}
+
+QString ResourcesManager::sizeText(qint64 bytes)
+{
+    if (bytes < 1024) {
+        return tr("%1 B").arg(bytes);
+    }
+    return tr("%1 KB").arg(QLocale().toString(double(bytes) / 1024, 'f', 1));
 }
 
 QTreeWidgetItem *ResourcesManager::addRow(const ResourceOperations::SlotRow &row)
@@ -127,7 +168,7 @@ QTreeWidgetItem *ResourcesManager::addRow(const ResourceOperations::SlotRow &row
     if (!row.known) {
         return item;
     }
-    item->setText(Size, QString::number(row.size));
+    item->setText(Size, sizeText(row.size));
     if (!row.empty) {
         item->setText(Name, row.name);
         item->setText(Info, row.info);
@@ -158,6 +199,10 @@ void ResourcesManager::updateSpace()
     }
     if (!m_operations.isOverfull()) {
         m_ui->spaceBar->setValue(m_memory->usedBytes());
+        // A few images in a large memory round down to nothing: the bar says so.
+        const bool small = m_memory->usedBytes() > 0 &&
+                           qint64(m_memory->usedBytes()) * 100 < qint64(m_memory->memorySize());
+        m_ui->spaceBar->setFormat(small ? tr("< 1 %") : tr("%p %"));
         return;
     }
     prompts()->warning(this, tr("Memory"), tr("Memory is full! Save will fail."), Prompts::Ok,

@@ -37,7 +37,11 @@ public Q_SLOTS:
     void save();
     void updatePreview();
 
+    // A slot's size as the list shows it, with its unit ("150.0 KB").
+    static QString sizeText(qint64 bytes);
+
 protected:
+    void showEvent(QShowEvent *event) override;
     // Unsaved changes are saved or discarded first, whichever way the dialog is left.
     int settle(int result) override;
 
@@ -48,6 +52,7 @@ private:
     void updateSpace();
     bool changed(const OperationResult &result);
     void showMemoryNote(const QString &text);
+    void noteUnformatted();
     // The slot of the chosen (highlighted) row, or -1 without one.
     int currentSlot() const;
 
@@ -57,4 +62,6 @@ private:
     ResourceOperations m_operations;
     // A preview asked for while another operation ran; it follows once that is done.
     bool m_previewPending = false;
+    // The unformatted memory is said once the dialog is on the screen.
+    bool m_noteWhenShown = false;
 };

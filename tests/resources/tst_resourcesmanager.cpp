@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -171,7 +172,9 @@ class TestResourcesManager : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void slotList();
+    void viewsKeepTheirPlace();
     void preview_data();
     void preview();
     void damagedEntryPreview_data();
@@ -211,8 +214,8 @@ void TestResourcesManager::slotList()
     ScriptedPrompts prompts;
     f.expectDialog(prompts, [](Controls &c) {
         QCOMPARE(c.tree->topLevelItemCount(), 127);
-        QCOMPARE(c.row(1), (QStringList{"1", "Gradient", "Image TB", "320x240 16bpp", "153600"}));
-        QCOMPARE(c.row(4), (QStringList{"4", "", "Empty", "", "0"}));
+        QCOMPARE(c.row(1), (QStringList{"1", "Gradient", "Image TB", "320x240 16bpp", "150.0 KB"}));
+        QCOMPARE(c.row(4), (QStringList{"4", "", "Empty", "", "0 B"}));
         QCOMPARE(c.dialog->findChild<QComboBox *>("formatsBox")->currentData().toInt(), 128);
         QVERIFY(!c.button("formatButton")->isEnabled());
         QVERIFY(!c.button("saveButton")->isEnabled());
@@ -227,6 +230,51 @@ void TestResourcesManager::slotList()
         QVERIFY(c.button("delButton")->isEnabled());
     });
     f.dock->openResources();
+}
+
+void TestResourcesManager::initTestCase()
+{
+    QLocale::setDefault(QLocale::c()); // sizes in the list are written in the user's locale
+}
+
+// The preview and the progress bar keep their room while hidden, so Save and Close stay
+// where they are; a share of the memory too small to round to 1 % is not shown as 0 %.
+void TestResourcesManager::viewsKeepTheirPlace()
+{
+    ReadyDock f(0xEF4016, VirtualOrvane::FlashState::Unformatted);
+    QTemporaryDir folder;
+    const QString path = writePicture(folder, "tiny.png", fullColourPicture());
+    ScriptedPrompts prompts;
+    prompts.allowButton("warning", "Format", Prompts::Ok);
+    QVector<QRect> places;
+    QString spaceBefore;
+    QString spaceAfter;
+    f.expectDialog(prompts, [&](Controls &c) {
+        c.dialog->show();
+        QPushButton *save = c.button("saveButton");
+        c.dialog->format();
+        spaceBefore = c.dialog->findChild<QProgressBar *>("spaceBar")->text();
+        places << save->geometry();
+        c.choose(5);
+        c.button("addButton")->click();
+        QVERIFY(QTest::qWaitFor([&] { return !c.label("previewLabel")->isHidden(); }));
+        places << save->geometry();
+        spaceAfter = c.dialog->findChild<QProgressBar *>("spaceBar")->text();
+        c.choose(6);
+        QVERIFY(QTest::qWaitFor([&] { return c.label("previewLabel")->isHidden(); }));
+        places << save->geometry();
+        c.dialog->hide();
+        c.button("saveButton")->click();
+    });
+    prompts.expectFile("open", "Open Resource File", path);
+    f.dock->openResources();
+    QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
+    QCOMPARE(places.size(), 3);
+    QCOMPARE(places[1], places[0]);
+    QCOMPARE(places[2], places[0]);
+    // The slot table alone takes 4 KB of the 4 MiB; a rounded share would read "0 %".
+    QCOMPARE(spaceBefore, QStringLiteral("< 1 %"));
+    QCOMPARE(spaceAfter, QStringLiteral("< 1 %"));
 }
 
 void TestResourcesManager::preview_data()
@@ -358,7 +406,7 @@ void TestResourcesManager::addPicture()
     prompts.expectFile("open", "Open Resource File", path);
     f.dock->openResources();
 
-    QCOMPARE(row, (QStringList{"5", name, "Image TB", "2x3 16bpp", "12"}));
+    QCOMPARE(row, (QStringList{"5", name, "Image TB", "2x3 16bpp", "12 B"}));
     QVERIFY(saveEnabled);
     const ResourceSlotEntry entry = f.memory().entry(5);
     QCOMPARE(entry.name, name.toLatin1());
@@ -663,22 +711,33 @@ void TestResourcesManager::format()
     ReadyDock f(0xEF4016, formatted ? VirtualOrvane::FlashState::Formatted
                                     : VirtualOrvane::FlashState::Unformatted);
     ScriptedPrompts prompts;
-    if (!formatted) {
-        // Said while the dialog is built.
-        prompts.expectButton("warning", "Format", Prompts::Ok);
-    }
     bool buttonBefore = false;
     int rows = 0;
+    bool notedOverTheDialog = formatted;
     f.expectDialog(prompts, [&](Controls &c) {
+        if (!formatted) {
+            // Said over the dialog once it is on the screen, not in the screen's corner.
+            prompts.whileAsked = [&](const ScriptedPrompts::Record &record) {
+                notedOverTheDialog = record.title == "Format" && c.dialog->isVisible();
+                prompts.whileAsked = nullptr;
+            };
+            c.dialog->show();
+            QVERIFY(QTest::qWaitFor([&] { return prompts.records.size() == 2; }));
+            c.dialog->hide();
+        }
         buttonBefore = c.button("formatButton")->isEnabled();
         c.dialog->format();
         rows = c.tree->topLevelItemCount();
     });
+    if (!formatted) {
+        prompts.expectButton("warning", "Format", Prompts::Ok);
+    }
     if (answer != Prompts::NoButton) {
         prompts.expectButton("warning", "Format", Prompts::Button(answer));
     }
     f.dock->openResources();
 
+    QVERIFY(notedOverTheDialog);
     QCOMPARE(buttonBefore, !formatted);
     QCOMPARE(rows, 127);
     QCOMPARE(f.memory().entry(1).isEmpty(), done);
@@ -950,7 +1009,7 @@ void TestResourcesManager::columnsShowWholeTexts()
         c.dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(c.dialog));
         QCOMPARE(c.row(5),
-                 (QStringList{"5", "A sixteen-letter", "Image TB", "320x240 16bpp", "153600"}));
+                 (QStringList{"5", "A sixteen-letter", "Image TB", "320x240 16bpp", "150.0 KB"}));
         const int nameColumn = 1;
         QTRY_VERIFY2(cutColumns(c.tree, nameColumn).isEmpty(),
                      qPrintable(cutColumns(c.tree, nameColumn).join("; ")));
