@@ -4,6 +4,7 @@
 #include "core/prompts.h"
 #include "device/module.h"
 #include "features/featuresettings.h"
+#include "features/scaledspinbox.h"
 #include "ui/qtprompts.h"
 #include "ui/screenfit.h"
 
@@ -20,6 +21,10 @@ Features::Features(uint8_t *record, QWidget *parent)
     , m_settings(QByteArray(reinterpret_cast<const char *>(record), FeatureRecord::Length))
 {
     m_ui->setupUi(this);
+    // The record counts tenths of a second and tens of seconds; the boxes show seconds.
+    m_ui->logoTimeoutBox->setStep(0.1, 1);
+    m_ui->nameTimeBox->setStep(0.1, 1);
+    m_ui->presetTimeBox->setStep(10, 0);
     storeSettings();
     for (int setting = 0; setting < FeatureRecord::SettingCount; ++setting) {
         showSetting(FeatureRecord::Setting(setting));
