@@ -135,8 +135,12 @@ void TestEditors::colourForm()
         auto *slider = editor.findChild<QSlider *>(QString(channel) + "Slider");
         auto *box = editor.findChild<QSpinBox *>(QString(channel) + "Box");
         QVERIFY(slider && box);
-        QCOMPARE(slider->maximum(), 63);
-        QCOMPARE(box->maximum(), 63);
+        // Green keeps 6 bits on the module, red and blue 5: they move in steps of 2.
+        const bool sixBits = QLatin1String(channel) == QLatin1String("green");
+        QCOMPARE(slider->maximum(), sixBits ? 63 : 62);
+        QCOMPARE(box->maximum(), sixBits ? 63 : 62);
+        QCOMPARE(slider->singleStep(), sixBits ? 1 : 2);
+        QCOMPARE(box->singleStep(), sixBits ? 1 : 2);
         QCOMPARE(slider->tickPosition(), QSlider::TicksBothSides);
         QVERIFY(slider->styleSheet().startsWith("QSlider { background: rgb(255, 255, 255);"));
         QCOMPARE(box->styleSheet(), QString("background: rgb(255, 255, 255)"));
@@ -199,15 +203,26 @@ void TestEditors::redSliderDropsLowBit()
     QSignalSpy spy(&editor, &ParForm::valueChanged);
     auto *red = editor.findChild<QSlider *>("redSlider");
 
+    // A drag between two of the module's steps lands on the lower one, and is one edit.
     red->setValue(61);
 
     QCOMPARE(spy.count(), 1);
     QCOMPARE(parameter.colour, uint16_t((30 << 11) | 0x07E0));
-    QCOMPARE(red->value(), 61);
+    QCOMPARE(red->value(), 60);
     QCoreApplication::processEvents(); // the boxes follow on the next turn
-    QCOMPARE(editor.findChild<QSpinBox *>("redBox")->value(), 61);
-    QCOMPARE(tintOf(&editor), QString("background: rgb(244, 252, 0)"));
+    QCOMPARE(editor.findChild<QSpinBox *>("redBox")->value(), 60);
+    QCOMPARE(tintOf(&editor), QString("background: rgb(240, 252, 0)"));
 
+    // So does a number typed between two steps.
+    auto *box = editor.findChild<QSpinBox *>("redBox");
+    box->setValue(45);
+    QCOMPARE(red->value(), 44);
+    QCOMPARE(parameter.colour, uint16_t((22 << 11) | 0x07E0));
+    QCoreApplication::processEvents();
+    QCOMPARE(box->value(), 44);
+    QCOMPARE(spy.count(), 2);
+
+    red->setValue(60);
     editor.refreshValue();
 
     QCOMPARE(red->value(), 60);
@@ -215,7 +230,7 @@ void TestEditors::redSliderDropsLowBit()
     QCOMPARE(editor.findChild<QSpinBox *>("redBox")->value(), 60);
     QCOMPARE(tintOf(&editor), QString("background: rgb(240, 252, 0)"));
     QCOMPARE(parameter.colour, uint16_t((30 << 11) | 0x07E0));
-    QCOMPARE(spy.count(), 1); // the refresh only shows
+    QCOMPARE(spy.count(), 3); // the refresh only shows
 }
 
 // A committed spin box value moves its slider, which stores and reports once.
