@@ -214,6 +214,9 @@ void MainWindow::hideHostView()
         m_scrollArea->takeWidget();
         delete m_hostView;
         m_hostView = nullptr;
+        // The area keeps the ranges of the editor it held: it has nothing to scroll now.
+        m_scrollArea->verticalScrollBar()->setRange(0, 0);
+        m_scrollArea->horizontalScrollBar()->setRange(0, 0);
         keepRoomForEditors();
     }
 }

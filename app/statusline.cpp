@@ -106,10 +106,10 @@ void StatusLine::setText(const QString &text)
 
 void StatusLine::showNoModule()
 {
-    const QString noModule = tr("No module found: plug in the Orvane and press Scan");
-    setText(noModule);
+    // The editor area says what to do; the status bar only where the connection stands.
+    setText(tr("Not connected"));
     m_connection->clear();
-    m_hint->setText(noModule);
+    m_hint->setText(tr("No module found: plug in the Orvane and press Scan"));
     m_hint->show();
 }
 

@@ -210,11 +210,19 @@ void PresetsManager::run(Module *module)
         return;
     }
     PresetsManager dialog(module, store->presetsWord());
-    // Nothing of a closed connection may be acted on from the dialog.
-    connect(module, &Module::connectionClosed, &dialog, &QDialog::reject);
+    // Nothing of a closed connection may be acted on from the dialog; the user is told why
+    // it went.
+    bool lost = false;
+    connect(module, &Module::connectionClosed, &dialog, [&dialog, &lost] {
+        lost = true;
+        dialog.reject();
+    });
     store->setSlotList(dialog.slotList());
     prompts()->exec(&dialog);
     store->setSlotList(nullptr);
+    if (lost) {
+        announceLine(tr("Presets closed: the Orvane was disconnected."));
+    }
 }
 
 void PresetsManager::notifyLoaded(int slot)

@@ -81,9 +81,17 @@ void ResourcesManager::run(Module *module)
 {
     ResourcesManager dialog(&module->resourceMemory(), module->operationGate(),
                             windowOf(module->dialogParent()));
-    // The model is cleared with the connection: the dialog must not stay on it.
-    connect(module, &Module::connectionClosed, &dialog, &EditingDialog::leave);
+    // The model is cleared with the connection: the dialog must not stay on it, and the user
+    // is told why it went.
+    bool lost = false;
+    connect(module, &Module::connectionClosed, &dialog, [&dialog, &lost] {
+        lost = true;
+        dialog.leave();
+    });
     prompts()->exec(&dialog);
+    if (lost) {
+        announceLine(tr("Resources closed: the Orvane was disconnected."));
+    }
 }
 
 int ResourcesManager::currentSlot() const

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -65,6 +67,9 @@ private Q_SLOTS:
     void editingStaysAfterTheResourcesDialog_data();
     void editingStaysAfterTheResourcesDialog();
     void firmwareUpdateSaysWhatItDoes();
+    void dialogClosedByAnUnplugSaysWhy_data();
+    void dialogClosedByAnUnplugSaysWhy();
+    void unpluggedEditorAreaHasNothingToScroll();
 };
 
 void TestFeedback::busyShowsOnlyWhileTheModuleWorks_data()
@@ -339,6 +344,56 @@ void TestFeedback::firmwareUpdateSaysWhatItDoes()
     QCOMPARE(f.lines().count(updated), 1);
     QCOMPARE(f.window->statusBar()->currentMessage(), updated);
     QVERIFY(f.window->statusLine()->text() != QLatin1String("Updating firmware..."));
+}
+
+void TestFeedback::dialogClosedByAnUnplugSaysWhy_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("presets") << "Presets..."
+                             << "Presets"
+                             << "Presets closed: the Orvane was disconnected.";
+    QTest::newRow("resources") << "Resources..."
+                               << "Resources"
+                               << "Resources closed: the Orvane was disconnected.";
+}
+
+void TestFeedback::dialogClosedByAnUnplugSaysWhy()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, title);
+    QFETCH(QString, line);
+    WindowFixture f;
+    QVERIFY(showReadyWindow(f));
+    ScriptedPrompts prompts;
+    bool closed = false;
+    prompts.expectDialog(title, [&](QDialog *dialog) {
+        dialog->setResult(QDialog::Accepted);
+        f.bus.unplug(f.module);
+        closed = QTest::qWaitFor([&] { return dialog->result() == QDialog::Rejected; });
+        return dialog->result();
+    });
+    f.window->menuEntry("Device", entry)->trigger();
+    QVERIFY(closed);
+    QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
+    QCOMPARE(f.lines().count(line), 1);
+    QCOMPARE(f.window->statusBar()->currentMessage(), line);
+}
+
+// The editor taken away with the connection leaves no scroll bar of its own behind.
+void TestFeedback::unpluggedEditorAreaHasNothingToScroll()
+{
+    WindowFixture f;
+    QVERIFY(showReadyWindow(f));
+    QScrollBar *bar = f.window->scrollArea()->verticalScrollBar();
+    f.window->resize(f.window->width(), 300);
+    QTRY_VERIFY(bar->isVisible());
+    f.bus.unplug(f.module);
+    QTRY_VERIFY(!f.window->hostView());
+    QTRY_VERIFY(!bar->isVisible());
+    QCOMPARE(f.window->statusLine()->hint(),
+             QStringLiteral("No module found: plug in the Orvane and press Scan"));
 }
 
 QTEST_MAIN(TestFeedback)

@@ -224,8 +224,10 @@ void TestWindow::statusLineTellsWhereTheConnectionStands()
 {
     WindowFixture f({}, DockFixture::Plug::Nothing);
     StatusLine *status = f.window->statusLine();
+    // What to do is said once, in the editor area; the status bar says the state.
     const QString noModule = QStringLiteral("No module found: plug in the Orvane and press Scan");
-    QCOMPARE(status->text(), noModule);
+    const QString notConnected = QStringLiteral("Not connected");
+    QCOMPARE(status->text(), notConnected);
     QCOMPARE(status->hint(), noModule);
 
     f.module = f.bus.plugIn();
@@ -239,7 +241,7 @@ void TestWindow::statusLineTellsWhereTheConnectionStands()
     QVERIFY(status->hint().isEmpty());
 
     f.bus.unplug(f.module);
-    QTRY_COMPARE(status->text(), noModule);
+    QTRY_COMPARE(status->text(), notConnected);
     QCOMPARE(status->hint(), noModule);
     QVERIFY(status->connection().isEmpty());
 }

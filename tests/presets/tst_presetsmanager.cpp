@@ -466,6 +466,7 @@ void TestPresetsManager::closingTheConnectionRejectsTheDialog()
     QVERIFY(listed);
     QCOMPARE(rows, 8);
     QVERIFY(rejected);
+    QCOMPARE(f.countLines(QStringLiteral("Presets closed: the Orvane was disconnected.")), 1);
     QCOMPARE(f.dock->presetStore()->slotList(), nullptr);
     QCOMPARE(f.dock->presetsWord(), uint32_t(0));
 }
