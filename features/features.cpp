@@ -100,9 +100,7 @@ int Features::settle(int result)
     if (result == QDialog::Accepted || now == m_shown) {
         return result;
     }
-    const auto answer =
-        prompts()->warning(this, tr("Features"), tr("There are unsaved modifications."),
-                           Prompts::Save | Prompts::Discard | Prompts::Cancel, Prompts::Save);
+    const auto answer = askToSave(tr("the Orvane's settings"));
     if (answer == Prompts::Save) {
         return QDialog::Accepted;
     }

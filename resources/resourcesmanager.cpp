@@ -344,12 +344,10 @@ int ResourcesManager::settle(int result)
     if (!m_memory->isModified()) {
         return result;
     }
-    const auto answer =
-        prompts()->warning(this, tr("Save"), tr("There are unsaved modifications."),
-                           Prompts::Save | Prompts::Close | Prompts::Cancel, Prompts::Save);
+    const auto answer = askToSave(tr("the Orvane's resource memory"));
     if (answer == Prompts::Save) {
         save();
-    } else if (answer == Prompts::Close) {
+    } else if (answer == Prompts::Discard) {
         m_memory->discardChanges();
     } else {
         return Stay;

@@ -281,7 +281,8 @@ void TestFeedback::editingStaysAfterTheResourcesDialog()
         return dialog->result();
     });
     if (discard) {
-        prompts.expectButton(QStringLiteral("warning"), QStringLiteral("Save"), Prompts::Close);
+        prompts.expectButton(QStringLiteral("warning"), QStringLiteral("Resources"),
+                             Prompts::Discard);
     }
     f.window->menuEntry("Device", "Resources...")->trigger();
     QVERIFY(f.settle());

@@ -350,7 +350,10 @@ void TestFeatures::closeWithChanges()
 
     QCOMPARE(finished, closed ? 1 : 0);
     if (answer != Prompts::NoButton) {
-        QCOMPARE(prompts.records.last().text, QString("There are unsaved modifications."));
+        QCOMPARE(prompts.records.last().text,
+                 QString("There are unsaved modifications.\nSave them to the Orvane's settings?"));
+        QCOMPARE(prompts.records.last().buttons,
+                 Prompts::Save | Prompts::Discard | Prompts::Cancel);
     }
     QCOMPARE(f.module->sentByProgram(EeWrite).size(), written ? 1 : 0);
     QCOMPARE(uchar(f.record()[3]), uchar(written ? 6 : 0xFF));

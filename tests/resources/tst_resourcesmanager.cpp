@@ -768,7 +768,7 @@ void TestResourcesManager::failedSave()
     prompts.expectFile("open", "Open Resource File",
                        writePicture(folder, "small.png", fullColourPicture()));
     prompts.expectButton("critical", "Resource", Prompts::Ok);
-    prompts.expectButton("warning", "Save", Prompts::Save);
+    prompts.expectButton("warning", "Resources", Prompts::Save);
     prompts.expectButton("critical", "Resource", Prompts::Ok);
     f.dock->openResources();
 
@@ -787,17 +787,15 @@ void TestResourcesManager::closeWithChanges_data()
     QTest::addColumn<bool>("keptOnModule"); // slot 1 still on the module's table
     QTest::addColumn<bool>("keptInModel");
     QTest::newRow("close box: save") << "box" << int(Prompts::Save) << true << false << false;
-    QTest::newRow("close box: close discards")
-        << "box" << int(Prompts::Close) << true << true << true;
+    QTest::newRow("close box: discard") << "box" << int(Prompts::Discard) << true << true << true;
     QTest::newRow("close box: cancel stays")
         << "box" << int(Prompts::Cancel) << false << true << false;
-    QTest::newRow("Close button: close discards")
-        << "button" << int(Prompts::Close) << true << true << true;
+    QTest::newRow("Close button: discard")
+        << "button" << int(Prompts::Discard) << true << true << true;
     QTest::newRow("Close button: cancel stays")
         << "button" << int(Prompts::Cancel) << false << true << false;
     QTest::newRow("Escape: save") << "escape" << int(Prompts::Save) << true << false << false;
-    QTest::newRow("Escape: close discards")
-        << "escape" << int(Prompts::Close) << true << true << true;
+    QTest::newRow("Escape: discard") << "escape" << int(Prompts::Discard) << true << true << true;
 }
 
 // Every way out of the dialog asks about unsaved changes; discarding them brings the model
@@ -826,9 +824,13 @@ void TestResourcesManager::closeWithChanges()
         }
         finished = ends.count();
     });
-    prompts.expectButton("warning", "Save", Prompts::Button(answer));
+    prompts.expectButton("warning", "Resources", Prompts::Button(answer));
     f.dock->openResources();
 
+    QCOMPARE(prompts.records.last().text, QString("There are unsaved modifications.\n"
+                                                  "Save them to the Orvane's resource memory?"));
+    QCOMPARE(prompts.records.last().buttons, Prompts::Save | Prompts::Discard | Prompts::Cancel);
+    QCOMPARE(prompts.records.last().defaultButton, Prompts::Save);
     QCOMPARE(finished, closed ? 1 : 0);
     QCOMPARE(f.module->flashBytes(32, 32) == entryOnModule, keptOnModule);
     QCOMPARE(!f.memory().entry(1).isEmpty(), keptInModel);
@@ -847,7 +849,7 @@ void TestResourcesManager::discardWithoutAnswer()
         f.module->dropReplies(0x0203, 0, 1); // the header read again
         c.button("closeButton")->click();
     });
-    prompts.expectButton("warning", "Save", Prompts::Close);
+    prompts.expectButton("warning", "Resources", Prompts::Discard);
     f.dock->openResources();
 
     QVERIFY(!f.memory().isModified());
