@@ -177,15 +177,17 @@ void MainWindow::showAbout()
     QString text = tr("Meterdeck %1\nQt %2\n%3")
                        .arg(QStringLiteral("1.12"), QString::fromLatin1(qVersion()),
                             QString::fromStdString(m_bus->versionText()));
-    // The module's versions as the status bar shows them, then the words it sent.
+    text += QStringLiteral("\n\n") +
+            tr("Sets up the Orvane USB display module and the audio visualisations it draws: "
+               "its views and colours, presets, images and settings.") +
+            QLatin1Char('\n') + tr("No licence has been chosen for Meterdeck yet.");
+    // The module's versions once, as the status bar shows them.
     const UsbDock::Versions *versions = m_usbDock->isConnected() ? m_usbDock->versions() : nullptr;
     if (versions) {
-        text += QLatin1Char('\n') +
-                tr("Orvane: firmware %1, io %2, hardware %3")
-                    .arg(StatusLine::versionText(versions->firmware),
-                         StatusLine::versionText(versions->io),
-                         StatusLine::versionText(versions->hardware)) +
-                QLatin1Char('\n') + m_usbDock->versionLine();
+        text += QStringLiteral("\n\n") + tr("Orvane: firmware %1, io %2, hardware %3")
+                                             .arg(StatusLine::versionText(versions->firmware),
+                                                  StatusLine::versionText(versions->io),
+                                                  StatusLine::versionText(versions->hardware));
     }
     prompts()->information(this, tr("About Meterdeck"), text, Prompts::Ok, Prompts::NoButton);
 }

@@ -400,10 +400,12 @@ void TestWindow::aboutNamesTheModulesVersions()
     entry(f.window, QStringLiteral("Help"), QStringLiteral("About Meterdeck"))->trigger();
     QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join("; ")));
     const QString text = prompts.records.last().text;
-    const int shown = text.indexOf(QStringLiteral("Orvane: firmware 1.12, io 1.03, hardware 0.02"));
-    const int raw = text.indexOf(QStringLiteral("frm:112, io:103 hw:2 flash:ef4016 presets:80020"));
-    QVERIFY2(shown >= 0 && raw > shown, qPrintable(text));
+    // The versions once, as the status bar shows them; what the program is and its licence.
+    QCOMPARE(text.count(QStringLiteral("Orvane: firmware 1.12, io 1.03, hardware 0.02")), 1);
+    QVERIFY2(!text.contains(QLatin1String("frm:112")), qPrintable(text));
     QVERIFY(text.startsWith(QStringLiteral("Meterdeck 1.12\n")));
+    QVERIFY(text.contains(QLatin1String("Sets up the Orvane USB display module")));
+    QVERIFY(text.contains(QLatin1String("No licence has been chosen for Meterdeck yet.")));
 }
 
 // The box leads somewhere on its own: the rule, the commands that load it, the replug.
