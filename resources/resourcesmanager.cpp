@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLocale>
+#include <QScreen>
 #include <QSignalBlocker>
 
 namespace
@@ -38,13 +39,7 @@ ResourcesManager::ResourcesManager(ResourceMemory *memory, OperationGate *gate, 
     m_ui->formatButton->setEnabled(false);
     m_ui->addButton->setEnabled(false);
     m_ui->delButton->setEnabled(false);
-    // The rows below the list keep their room while hidden: the buttons never move.
-    for (QWidget *shownAtTimes :
-         {static_cast<QWidget *>(m_ui->progressBar), static_cast<QWidget *>(m_ui->previewLabel)}) {
-        QSizePolicy policy = shownAtTimes->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        shownAtTimes->setSizePolicy(policy);
-    }
+    keepRoomForPreview();
     m_ui->progressBar->hide();
     m_ui->previewLabel->hide();
     m_ui->memoryLabel->hide();
@@ -125,6 +120,26 @@ void ResourcesManager::fillSlotList()
     m_ui->delButton->setEnabled(false);
     chooseItem(m_ui->slotsTree, again);
     slotSelected();
+}
+
+// The rows below the list keep their room while hidden, so that the buttons never move,
+// where the screen has that room; on a small one the list keeps it instead.
+void ResourcesManager::keepRoomForPreview()
+{
+    for (bool retain : {true, false}) {
+        for (QWidget *widget : {static_cast<QWidget *>(m_ui->progressBar),
+                                static_cast<QWidget *>(m_ui->previewLabel)}) {
+            QSizePolicy policy = widget->sizePolicy();
+            policy.setRetainSizeWhenHidden(retain);
+            widget->setSizePolicy(policy);
+        }
+        const QScreen *shown = screen();
+        const int room = shown ? shown->availableGeometry().height() : 0;
+        // The frame's title bar is not known before the dialog is shown: leave it 40 pixels.
+        if (!retain || minimumSizeHint().height() + 40 <= room) {
+            break;
+        }
+    }
 }
 
 // Said over the dialog, once it is on the screen, and from the event loop.

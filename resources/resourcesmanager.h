@@ -53,6 +53,7 @@ private:
     bool changed(const OperationResult &result);
     void showMemoryNote(const QString &text);
     void noteUnformatted();
+    void keepRoomForPreview();
     // The slot of the chosen (highlighted) row, or -1 without one.
     int currentSlot() const;
 
