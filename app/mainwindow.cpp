@@ -43,6 +43,9 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
 
     m_restoreAction = m_ui->toolBar->addAction(tr("Restore From Backup"));
     m_exportAction = m_ui->toolBar->addAction(tr("Export Backup"));
+    m_restoreAction->setToolTip(
+        tr("Put a backup from a folder into the Orvane: every preset slot and image slot"));
+    m_exportAction->setToolTip(tr("Save every preset and image of the Orvane into a folder"));
     m_moduleActions = {m_restoreAction, m_exportAction};
     m_viewActions = m_moduleActions;
     enableActions(false);

@@ -47,6 +47,15 @@ ParColForm::ParColForm(QWidget *parent, int parameterIndex, ParCol *parameter,
         box->setMaximum(FiveBitTop);
         box->setSingleStep(2);
     }
+    // Each control says what it changes and how far it goes.
+    for (int i = 0; i < 3; ++i) {
+        const QString tip = tr("%1 of %2: 0 to %3, in steps of %4")
+                                .arg(labels[i]->text(), descriptor)
+                                .arg(sliders[i]->maximum())
+                                .arg(sliders[i]->singleStep());
+        sliders[i]->setToolTip(tip);
+        boxes[i]->setToolTip(tip);
+    }
     for (int i = 0; i < 3; ++i) {
         // A typed number goes out once, when it is committed.
         boxes[i]->setKeyboardTracking(false);

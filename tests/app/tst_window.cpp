@@ -82,6 +82,7 @@ private Q_SLOTS:
     void errorLinesShowInTheStatusBar();
     void logOpensOnDemand();
     void logFollowsNewLinesAtItsEnd();
+    void toolbarSaysWhatItsActionsDo();
     void quitWaitsForTheOperation_data();
     void quitWaitsForTheOperation();
     void loaderWithoutAnUpdateSaysWhatToDo();
@@ -269,6 +270,16 @@ void TestWindow::logOpensOnDemand()
     QVERIFY(!console->isHidden());
     log->trigger();
     QVERIFY(console->isHidden());
+}
+
+void TestWindow::toolbarSaysWhatItsActionsDo()
+{
+    WindowFixture f({}, DockFixture::Plug::Nothing);
+    QCOMPARE(f.window->restoreAction()->toolTip(),
+             QStringLiteral(
+                 "Put a backup from a folder into the Orvane: every preset slot and image slot"));
+    QCOMPARE(f.window->exportAction()->toolTip(),
+             QStringLiteral("Save every preset and image of the Orvane into a folder"));
 }
 
 void TestWindow::logFollowsNewLinesAtItsEnd()

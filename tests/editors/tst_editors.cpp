@@ -141,6 +141,13 @@ void TestEditors::colourForm()
         QCOMPARE(box->maximum(), sixBits ? 63 : 62);
         QCOMPARE(slider->singleStep(), sixBits ? 1 : 2);
         QCOMPARE(box->singleStep(), sixBits ? 1 : 2);
+        const QString tip =
+            QString("%1 of Ch. A bar color: 0 to %2, in steps of %3")
+                .arg(QString(channel).replace(0, 1, QString(channel).at(0).toUpper()))
+                .arg(sixBits ? 63 : 62)
+                .arg(sixBits ? 1 : 2);
+        QCOMPARE(slider->toolTip(), tip);
+        QCOMPARE(box->toolTip(), tip);
         QCOMPARE(slider->tickPosition(), QSlider::TicksBothSides);
         QVERIFY(slider->styleSheet().startsWith("QSlider { background: rgb(255, 255, 255);"));
         QCOMPARE(box->styleSheet(), QString("background: rgb(255, 255, 255)"));
