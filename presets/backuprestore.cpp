@@ -211,7 +211,7 @@ void Backup::restorePresets()
         case FileState::Failed:
             break; // its slot stays as it is
         case FileState::Passed:
-            restorePreset(number);
+            m_donePresets += restorePreset(number) ? 1 : 0;
             break;
         case FileState::None:
             if (!m_store->sendCounted(Requests::presetSlot(Msg::PresetErase, uint16_t(number - 1)),
@@ -292,6 +292,8 @@ int Backup::restoreImages()
                 slot, file.type, file.width, file.height, file.extra, file.name.toLatin1(),
                 reinterpret_cast<const uint8_t *>(file.data.constData()), file.data.size())) {
             missImage(slot, tr("the resource memory did not take it"));
+        } else {
+            ++m_doneImages; // on the module once the save below has succeeded
         }
     }
     m_images.clear();
@@ -317,13 +319,16 @@ void Backup::reportRestore(int saved)
                             tr("Restore error %1").arg(saved), Prompts::Ok, Prompts::NoButton);
     } else if (m_failedPresets > 0 || m_failedImages > 0) {
         m_outcome = Outcome::Incomplete;
+        announceLine(restoreCounts());
         warn(m_module->dialogParent(), tr("Restore"),
              endText(tr("Restore incomplete. Presets not restored: %1, images not restored: %2.")
                          .arg(m_failedPresets)
                          .arg(m_failedImages)));
     } else {
         m_outcome = Outcome::Complete;
-        prompts()->information(m_module->dialogParent(), tr("Restore"), tr("Restore complete"),
+        announceLine(restoreCounts());
+        prompts()->information(m_module->dialogParent(), tr("Restore"),
+                               tr("Restore complete") + QLatin1Char('\n') + restoreCounts(),
                                Prompts::Ok, Prompts::NoButton);
     }
 }

@@ -333,7 +333,9 @@ void TestBackup::foldersWithoutImagesOrBackup()
         QCOMPARE(flashSlot(f.module, 1).type, uint16_t(1));
         return;
     }
-    QCOMPARE(records.last().text, QStringLiteral("Restore complete"));
+    QCOMPARE(records.last().text,
+             QStringLiteral("Restore complete\n1 presets and 0 images restored from %1.")
+                 .arg(QDir::toNativeSeparators(folder.path())));
     QCOMPARE(f.module->presetName(0), QByteArray());
     QCOMPARE(f.module->presetName(1), QByteArray("Only one").leftJustified(16, '\0'));
     for (int slot = 1; slot <= SampleImages; ++slot) {
@@ -836,7 +838,8 @@ void TestBackup::restoreStoresBesideTheFlashWork()
 
     const auto records = run(f.dock, true, folder.path(), QStringLiteral("information"));
     QVERIFY(!records.isEmpty());
-    QCOMPARE(records.last().text, QStringLiteral("Restore complete"));
+    QCOMPARE(records.last().text.section(QLatin1Char('\n'), 0, 0),
+             QStringLiteral("Restore complete"));
     QCOMPARE(f.module->presetName(2), lastName);
     int firstErase = -1;
     int firstReply = -1;
