@@ -519,7 +519,9 @@ void TestBus::backupReportsProgressAndItsEnd()
     QStringList notes;
     QVERIFY(awaitEnd(ends, id, &end, &notes));
     QCOMPARE(end, QStringLiteral("done"));
-    QCOMPARE(notes, QStringList{"Backup complete"});
+    // The end box's text: what ended, then the counts.
+    QCOMPARE(notes.size(), 1);
+    QCOMPARE(notes.first().section(QLatin1Char('\n'), 0, 0), QStringLiteral("Backup complete"));
     QVERIFY(watch.heard(QStringLiteral("Busy"), true));
     QVERIFY(watch.heard(QStringLiteral("Busy"), false));
 
