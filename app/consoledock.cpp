@@ -4,6 +4,7 @@
 #include "core/log.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -24,9 +25,15 @@ ConsoleDock::~ConsoleDock()
     delete m_ui;
 }
 
+// A reader at the end of the log follows what comes; one who scrolled up keeps his place.
 void ConsoleDock::appendLine(const QString &line)
 {
+    QScrollBar *bar = m_ui->plainTextEdit->verticalScrollBar();
+    const bool atEnd = bar->value() >= bar->maximum();
     m_ui->plainTextEdit->appendPlainText(line);
+    if (atEnd) {
+        bar->setValue(bar->maximum());
+    }
     for (const auto &observer : m_observers) {
         observer(line);
     }

@@ -71,8 +71,10 @@ void MainWindow::buildMenus()
     log->setCheckable(true);
     log->setChecked(!console->isHidden());
     connect(log, &QAction::toggled, console, &QWidget::setVisible);
-    connect(console, &QDockWidget::visibilityChanged, log, [log](bool visible) {
-        if (!visible && !console->isHidden()) {
+    // The dock itself, not the global: that is cleared while the window's children go.
+    ConsoleDock *dock = console;
+    connect(console, &QDockWidget::visibilityChanged, log, [log, dock](bool visible) {
+        if (!visible && !dock->isHidden()) {
             return; // only tabbed away behind another dock
         }
         log->setChecked(visible);
@@ -120,7 +122,7 @@ void MainWindow::addEditMenu()
 
 void MainWindow::updateEditActions()
 {
-    const bool usable = m_ready && !m_usbDock->operationGate()->isBusy();
+    const bool usable = m_ready && !m_usbDock->operationGate()->isWorking();
     const QUndoStack *stack = m_editHistory->stack();
     auto escaped = [](QString text) {
         return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -156,7 +158,8 @@ QAction *MainWindow::menuEntry(const QString &menu, const QString &text) const
 
 void MainWindow::updateActionStates()
 {
-    const bool free = !m_usbDock->operationGate()->isBusy();
+    // Greyed while the module is being talked to; behind a question the gate alone refuses.
+    const bool free = !m_usbDock->operationGate()->isWorking();
     const bool usable = m_ready && free;
     for (QAction *action : qAsConst(m_moduleActions)) {
         action->setEnabled(usable);
@@ -177,15 +180,17 @@ void MainWindow::showAbout()
     QString text = tr("Meterdeck %1\nQt %2\n%3")
                        .arg(QStringLiteral("1.12"), QString::fromLatin1(qVersion()),
                             QString::fromStdString(m_bus->versionText()));
-    // The module's versions as the status bar shows them, then the words it sent.
+    text += QStringLiteral("\n\n") +
+            tr("Sets up the Orvane USB display module and the audio visualisations it draws: "
+               "its views and colours, presets, images and settings.") +
+            QLatin1Char('\n') + tr("No licence has been chosen for Meterdeck yet.");
+    // The module's versions once, as the status bar shows them.
     const UsbDock::Versions *versions = m_usbDock->isConnected() ? m_usbDock->versions() : nullptr;
     if (versions) {
-        text += QLatin1Char('\n') +
-                tr("Orvane: firmware %1, io %2, hardware %3")
-                    .arg(StatusLine::versionText(versions->firmware),
-                         StatusLine::versionText(versions->io),
-                         StatusLine::versionText(versions->hardware)) +
-                QLatin1Char('\n') + m_usbDock->versionLine();
+        text += QStringLiteral("\n\n") + tr("Orvane: firmware %1, io %2, hardware %3")
+                                             .arg(StatusLine::versionText(versions->firmware),
+                                                  StatusLine::versionText(versions->io),
+                                                  StatusLine::versionText(versions->hardware));
     }
     prompts()->information(this, tr("About Meterdeck"), text, Prompts::Ok, Prompts::NoButton);
 }

@@ -14,12 +14,14 @@
 #include "editors/hostviewform.h"
 #include "editors/parametersdock.h"
 #include "editors/parform.h"
+#include "presets/presetstore.h"
 #include "ui/screenfit.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -41,6 +43,9 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
 
     m_restoreAction = m_ui->toolBar->addAction(tr("Restore From Backup"));
     m_exportAction = m_ui->toolBar->addAction(tr("Export Backup"));
+    m_restoreAction->setToolTip(
+        tr("Put a backup from a folder into the Orvane: every preset slot and image slot"));
+    m_exportAction->setToolTip(tr("Save every preset and image of the Orvane into a folder"));
     m_moduleActions = {m_restoreAction, m_exportAction};
     m_viewActions = m_moduleActions;
     enableActions(false);
@@ -71,6 +76,7 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
             &EditHistory::record);
     connect(m_editHistory, &EditHistory::valueRestored, m_parametersDock,
             &ParametersDock::parameterUpdate);
+    followShownSettings();
 
     // Around what the window is made of: the log on demand, menus, a status line.
     addDockWidget(Qt::BottomDockWidgetArea, console);
@@ -79,6 +85,7 @@ MainWindow::MainWindow(UsbBus *bus, QWidget *parent)
     m_statusLine = new StatusLine(statusBar(), m_scrollArea, m_usbDock, console, this);
     connect(m_usbDock->operationGate(), &OperationGate::busyChanged, this,
             &MainWindow::updateActionStates);
+    connect(WhoseTurn::instance(), &WhoseTurn::turnChanged, this, &MainWindow::updateActionStates);
     connect(m_usbDock->operationGate(), &OperationGate::busyChanged, this,
             &MainWindow::closeOnceFree);
     connect(m_usbDock, &UsbDock::hostSelected, this, &MainWindow::updateActionStates);
@@ -125,6 +132,30 @@ void MainWindow::closeEvent(QCloseEvent *event)
     m_closeWhenFree = answer == Prompts::Yes;
 }
 
+// The title names the preset or file the module's settings came from, marked once the user
+// changed a value; a restore or another connection brings settings of no name.
+void MainWindow::followShownSettings()
+{
+    setWindowTitle(tr("Meterdeck") + QStringLiteral("[*]"));
+    connect(m_usbDock->presetStore(), &PresetStore::presetNamed, this, &MainWindow::showNamed);
+    connect(m_parametersDock, &ParametersDock::parameterEdited, this, &MainWindow::markModified);
+    connect(m_editHistory, &EditHistory::valueRestored, this, &MainWindow::markModified);
+    // Every new connection closes the last one first.
+    connect(m_usbDock, &UsbDock::connectionClosed, this, [this] { showNamed(QString()); });
+}
+
+void MainWindow::showNamed(const QString &name)
+{
+    setWindowTitle(name.isEmpty() ? tr("Meterdeck") + QStringLiteral("[*]")
+                                  : tr("Meterdeck - %1").arg(name) + QStringLiteral("[*]"));
+    setWindowModified(false);
+}
+
+void MainWindow::markModified()
+{
+    setWindowModified(true);
+}
+
 void MainWindow::closeOnceFree(bool busy)
 {
     // From the event loop: the gate is freed inside the operation's last step.
@@ -150,6 +181,7 @@ void MainWindow::displayHostView(int host_id)
     connect(m_usbDock, &UsbDock::parameterChanged, m_hostView, &HostViewForm::parameterUpdate);
     connect(m_hostView, &HostViewForm::parameterChanged, m_usbDock, &UsbDock::cmdParSet);
     connect(m_hostView, &HostViewForm::parameterEdited, m_editHistory, &EditHistory::record);
+    connect(m_hostView, &HostViewForm::parameterEdited, this, &MainWindow::markModified);
     connect(m_editHistory, &EditHistory::valueRestored, m_hostView, &HostViewForm::parameterUpdate);
     // The parameters dock shows the colours too; edits here reach it only this way.
     connect(m_hostView, &HostViewForm::parameterChanged, m_parametersDock,
@@ -186,6 +218,9 @@ void MainWindow::hideHostView()
         m_scrollArea->takeWidget();
         delete m_hostView;
         m_hostView = nullptr;
+        // The area keeps the ranges of the editor it held: it has nothing to scroll now.
+        m_scrollArea->verticalScrollBar()->setRange(0, 0);
+        m_scrollArea->horizontalScrollBar()->setRange(0, 0);
         keepRoomForEditors();
     }
 }
@@ -213,16 +248,44 @@ void MainWindow::addScreenDock()
             QTimer::singleShot(0, this, &MainWindow::makeRoomForScreen);
         }
     });
+    // A larger zoom, or a dock floated, takes room for the picture again.
+    const auto again = [this] { QTimer::singleShot(0, this, &MainWindow::makeRoomForScreen); };
+    connect(m_screenDock, &ScreenDock::zoomChanged, this, again);
+    connect(m_screenDock, &QDockWidget::topLevelChanged, this, again);
 }
 
 void MainWindow::makeRoomForScreen()
 {
-    if (m_screenDock->isVisible() && !m_screenDock->isFloating()) {
+    if (m_screenDock->isVisible() && m_screenDock->isFloating()) {
+        placeFloatingScreen();
+        return;
+    }
+    if (m_screenDock->isVisible()) {
         const QSize wanted = m_screenDock->roomForFrame();
         resizeDocks({m_screenDock}, {wanted.height()}, Qt::Vertical);
         resizeDocks({m_screenDock}, {std::max(wanted.width(), m_screenDock->width())},
                     Qt::Horizontal);
     }
+}
+
+// A floated screen opens with room for its picture, within the screen and below the
+// window's toolbar, where it hides none of the window's actions.
+void MainWindow::placeFloatingScreen()
+{
+    const QRect toolBar(m_ui->toolBar->mapToGlobal(QPoint()), m_ui->toolBar->size());
+    QRect room = screen()->availableGeometry();
+    room.setTop(std::max(room.top(), toolBar.bottom() + 1));
+    // The window frame around the dock takes its share of the room.
+    const QSize frame = m_screenDock->frameGeometry().size() - m_screenDock->size();
+    m_screenDock->resize(m_screenDock->roomForFrame()
+                             .expandedTo(m_screenDock->size())
+                             .boundedTo(room.size() - frame));
+    const QRect placed = m_screenDock->frameGeometry();
+    const int x =
+        std::clamp(placed.x(), room.left(), std::max(room.left(), room.right() - placed.width()));
+    const int y =
+        std::clamp(placed.y(), room.top(), std::max(room.top(), room.bottom() - placed.height()));
+    m_screenDock->move(x, y);
 }
 
 // Colours are edited in the host view: scroll to the colour's editor and put the keyboard

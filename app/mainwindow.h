@@ -62,6 +62,9 @@ protected:
 private:
     void keepRoomForEditors();
     void closeOnceFree(bool busy);
+    void followShownSettings();
+    void showNamed(const QString &name);
+    void markModified();
     // Menus (app/mainmenus.cpp).
     void buildMenus();
     QAction *addModuleAction(QMenu *menu, const QString &text, void (UsbDock::*slot)(),
@@ -79,6 +82,7 @@ private:
     void addParametersDock();
     void addScreenDock();
     void makeRoomForScreen();
+    void placeFloatingScreen();
     void revealColourEditor(int host, int par);
 
     Ui::MainWindow *m_ui = nullptr;

@@ -30,6 +30,9 @@ StatusLine::StatusLine(QStatusBar *bar, QScrollArea *editorArea, UsbDock *dock,
     m_busy->setMaximumWidth(120);
     m_busy->hide();
     m_bar->addPermanentWidget(m_busy);
+    m_turn = new QLabel(bar);
+    m_turn->hide();
+    m_bar->addPermanentWidget(m_turn);
 
     // The hint lies on the editor area's viewport, so the area itself stays empty.
     m_hint = new QLabel(editorArea->viewport());
@@ -41,13 +44,25 @@ StatusLine::StatusLine(QStatusBar *bar, QScrollArea *editorArea, UsbDock *dock,
     connect(dock, &UsbDock::connectionChanged, this, &StatusLine::onReady);
     connect(dock, &UsbDock::hostSelected, this, &StatusLine::onHostSelected);
     connect(dock->operationGate(), &OperationGate::busyChanged, this, &StatusLine::onBusy);
+    connect(WhoseTurn::instance(), &WhoseTurn::turnChanged, this, &StatusLine::showTurn);
+    connect(dock->module(), &Module::firmwareProgress, this, &StatusLine::showUpdating);
     if (consoleDock) {
         consoleDock->addLineObserver([this](const QString &line) { onLine(line); });
     }
+    m_previousStatusSink =
+        setStatusSink([this](const QString &line) { m_bar->showMessage(line, DoneShownMs); });
     if (dock->isConnected()) {
         setText(tr("Connecting..."));
     } else {
         showNoModule();
+    }
+}
+
+StatusLine::~StatusLine()
+{
+    setStatusSink(std::move(m_previousStatusSink));
+    if (m_busyCursor) {
+        QApplication::restoreOverrideCursor();
     }
 }
 
@@ -68,9 +83,7 @@ QString StatusLine::hint() const
 
 QString StatusLine::versionText(uint16_t version)
 {
-    return QStringLiteral("%1.%2")
-        .arg(version >> 8, 0, 16)
-        .arg(version & 0xFF, 2, 16, QLatin1Char('0'));
+    return Module::versionText(version);
 }
 
 bool StatusLine::isErrorLine(const QString &line)
@@ -93,20 +106,34 @@ void StatusLine::setText(const QString &text)
 
 void StatusLine::showNoModule()
 {
-    const QString noModule = tr("No module found: plug in the Orvane and press Scan");
-    setText(noModule);
+    // The editor area says what to do; the status bar only where the connection stands.
+    setText(tr("Not connected"));
     m_connection->clear();
-    m_hint->setText(noModule);
+    m_hint->setText(tr("No module found: plug in the Orvane and press Scan"));
     m_hint->show();
+}
+
+void StatusLine::showUpdating()
+{
+    m_updating = true;
+    setText(tr("Updating firmware..."));
+    m_hint->hide();
 }
 
 void StatusLine::onLine(const QString &line)
 {
-    if (line == logText("Device connected")) {
+    // Through an update the module restarts twice, into its loader and out of it: to the
+    // user it is one step. Only an update restarts it.
+    const bool restarting =
+        line == logText("Device disconnected") && m_dock->module()->rescanPending();
+    if (restarting || (m_updating && line == logText("Device connected"))) {
+        showUpdating();
+    } else if (line == logText("Device connected")) {
         setText(tr("Connecting..."));
         m_hint->hide();
     } else if (line == logText("Device disconnected") ||
                (line == logText("Scan complete. No connected device.") && !m_dock->isConnected())) {
+        m_updating = false;
         showNoModule();
     }
     if (isErrorLine(line)) {
@@ -123,9 +150,24 @@ void StatusLine::onReady(bool ready)
     const QString connected =
         tr("Connected: %1, firmware %2")
             .arg(box ? box->currentText() : QString(), versionText(m_dock->firmwareVersion()));
-    setText(connected);
     m_connection->setText(connected);
     m_hint->hide();
+    // Still in the loader, the update goes on; with old firmware it did not take.
+    if (m_updating && !m_dock->inUpdateLoader()) {
+        m_updating = false;
+        if (!Module::isOldFirmware(m_dock->firmwareVersion())) {
+            announceLine(
+                logText("Firmware updated to %1").arg(versionText(m_dock->firmwareVersion())));
+        }
+    }
+    // The resource memory read again (a dialog's Discard) makes the connection ready again:
+    // the view being edited stays on the left.
+    const int selected = m_dock->module()->selectedHost();
+    if (m_dock->host(selected)) {
+        onHostSelected(selected);
+    } else {
+        setText(connected);
+    }
 }
 
 void StatusLine::onHostSelected(int host)
@@ -138,7 +180,7 @@ void StatusLine::onHostSelected(int host)
 
 void StatusLine::onBusy(bool busy)
 {
-    m_busy->setVisible(busy);
+    showTurn();
     // The update holds the gate from its question on: when it is over and the module is
     // still in its loader, the update did not run.
     if (!busy && m_dock->inUpdateLoader()) {
@@ -147,9 +189,33 @@ void StatusLine::onBusy(bool busy)
         m_hint->setText(loader);
         m_hint->show();
     }
-    if (busy) {
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-    } else {
-        QApplication::restoreOverrideCursor();
+}
+
+// Working while the module is being talked to; an operation that waits behind a question
+// or a dialog of the program waits for the user, and says so.
+void StatusLine::showTurn()
+{
+    const OperationGate *gate = m_dock->operationGate();
+    const bool working = gate->isWorking();
+    m_busy->setVisible(working);
+    m_turn->setText(working ? tr("Working...") : tr("Waiting for you"));
+    m_turn->setVisible(gate->isBusy());
+    if (working != m_busyCursor) {
+        m_busyCursor = working;
+        if (working) {
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+        } else {
+            QApplication::restoreOverrideCursor();
+        }
     }
+}
+
+bool StatusLine::isWorkingShown() const
+{
+    return m_busy->isVisibleTo(m_bar);
+}
+
+QString StatusLine::turnText() const
+{
+    return m_turn->isVisibleTo(m_bar) ? m_turn->text() : QString();
 }

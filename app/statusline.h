@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class ConsoleDock;
 class QLabel;
@@ -21,16 +22,21 @@ class StatusLine : public QObject
     Q_OBJECT
 
 public:
-    enum : int { ErrorShownMs = 6000 };
+    enum : int { ErrorShownMs = 6000, DoneShownMs = 8000 };
 
     StatusLine(QStatusBar *bar, QScrollArea *editorArea, UsbDock *dock, ConsoleDock *console,
                QObject *parent);
+    ~StatusLine() override;
 
     // What the status bar says: the state (no module, connecting, the view being edited),
     // the connection on its right, and the hint in the empty editor area.
     QString text() const;
     QString connection() const;
     QString hint() const;
+    // The busy indicator is shown; the text beside it ("Working..." or "Waiting for you"),
+    // empty while no operation runs.
+    bool isWorkingShown() const;
+    QString turnText() const;
 
     // "1.12" for 0x0112: the two bytes of a version word as the module's version line
     // shows them.
@@ -44,6 +50,9 @@ private:
     void onReady(bool ready);
     void onHostSelected(int host);
     void onBusy(bool busy);
+    void showTurn();
+    // From the first image sector sent until a module with other firmware is ready.
+    void showUpdating();
     void showNoModule();
 
     QStatusBar *m_bar = nullptr;
@@ -53,4 +62,8 @@ private:
     QLabel *m_connection = nullptr;
     QLabel *m_hint = nullptr;
     QProgressBar *m_busy = nullptr;
+    QLabel *m_turn = nullptr;
+    bool m_busyCursor = false;
+    bool m_updating = false;
+    std::function<void(const QString &)> m_previousStatusSink;
 };

@@ -36,11 +36,7 @@ UsbDock::UsbDock(UsbBus *bus, QWidget *parent)
     connect(m_module, &Module::firmwareProgress, this, &UsbDock::showFirmwareProgress);
     connect(m_module, &Module::firmwareProgressEnded, this, &UsbDock::endFirmwareProgress);
     connect(m_module->operationGate(), &OperationGate::busyChanged, this, &UsbDock::updateControls);
-    connect(m_module->presetStore(), &PresetStore::presetNamed, this, [this](const QString &name) {
-        if (QWidget *window = parentWidget()) {
-            window->setWindowTitle(tr("Meterdeck - %1").arg(name));
-        }
-    });
+    connect(WhoseTurn::instance(), &WhoseTurn::turnChanged, this, &UsbDock::updateControls);
 
     connect(m_ui->scanButton, &QPushButton::clicked, this, &UsbDock::scan);
     connect(m_ui->reloadButton, &QPushButton::clicked, this, &UsbDock::reloadParams);
@@ -65,7 +61,8 @@ UsbDock::~UsbDock()
 
 void UsbDock::updateControls()
 {
-    const bool free = !m_module->operationGate()->isBusy();
+    // Greyed while the module is being talked to; behind a question the gate alone refuses.
+    const bool free = !m_module->operationGate()->isWorking();
     const bool ready = m_module->isReady();
     m_ui->scanButton->setEnabled(free);
     m_ui->devicesBox->setEnabled(free);
@@ -216,7 +213,13 @@ void UsbDock::savePreset()
 void UsbDock::loadAll()
 {
     ProgressWindow progress(tr("Resources update..."), this);
-    Backup(m_module, &progress).loadAll();
+    Backup restore(m_module, &progress);
+    restore.loadAll();
+    if (restore.outcome() == Backup::Outcome::Complete ||
+        restore.outcome() == Backup::Outcome::Incomplete) {
+        // The module holds the backup's settings now, which have no one name.
+        m_module->presetStore()->showInTitle(QString());
+    }
 }
 
 void UsbDock::saveAll()

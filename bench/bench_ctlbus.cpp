@@ -165,13 +165,16 @@ void setReaches(BenchTable &table, Owner &owner)
     const SimPace::Counters moved =
         BenchTable::difference(owner.virtualModule->paceCounters(), before);
     constexpr double GoalMs = 2;
+    BenchTable::Needs link; // the packets the sets moved, in and out together
+    link.outMessages = moved.outPackets;
+    link.inMessages = moved.inPackets;
     table.add({QStringLiteral("ctl set through the owner"),
                QString::asprintf("%.2f ms", median(times)), QString::asprintf("%.0f ms", GoalMs),
                median(times) / GoalMs,
                QStringLiteral("the goal from the call to the module; median of %1; link floor "
                               "%2 ms a set; %3")
                    .arg(Sets)
-                   .arg(BenchTable::floorMs(moved, 0, 0) / Sets, 0, 'f', 2)
+                   .arg(BenchTable::floorMs(link) / Sets, 0, 'f', 2)
                    .arg(reached ? QStringLiteral("every value reached the module")
                                 : QStringLiteral("a value did NOT reach the module"))});
 }

@@ -121,7 +121,7 @@ int main(int argc, char **argv)
     clock.start();
     dock->closeUsb();
     ms = clock.nsecsElapsed() / 1e6;
-    table.addTimed(QStringLiteral("receive thread stop, libusb"), ms, StopGoalMs,
+    table.addTimed(QStringLiteral("receive thread stop, libusb"), ms, StopGoalMs, 0,
                    QStringLiteral("the goal: within %1 ms").arg(StopGoalMs));
     table.print();
     return 0;

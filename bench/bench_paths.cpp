@@ -1,14 +1,16 @@
 // The program's main paths on a virtual module that keeps the real module's pace, each next
-// to its floor (see BenchTable::floorMs). Prints one table, then one line per row for
-// scripts.
+// to its floor, what the protocol needs for the path (see BenchTable::Needs), and the time
+// the program's own fixed timers took. Prints one table, then one line per row for scripts.
 #include "app/mainwindow.h"
 #include "app/usbdock.h"
 #include "bench/benchloop.h"
 #include "bench/benchscreen.h"
 #include "bench/benchtable.h"
 #include "bench/threadwakeups.h"
+#include "core/fixedtimers.h"
 #include "core/operationgate.h"
 #include "core/waiter.h"
+#include "diagnostics/screenframes.h"
 #include "firmware/firmwareimages.h"
 #include "params/hostentry.h"
 #include "presets/presetstore.h"
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -33,15 +36,76 @@
 namespace
 {
 
-// The program's fixed timers on these paths.
-constexpr double DeferredReloadMs = 100;    // the reload after the connection is ready
-constexpr double ReloadAfterPresetMs = 200; // the reload after a preset was loaded
-constexpr double PresetSettleMs = 200;      // a backup's pause after loading each preset
-constexpr double RestartMs = 300;           // the module's time away after a restart request
-// Requests at start whose answers the next ones depend on: version, configuration count,
-// configuration info, parameter definitions, table header, table entries; and the deferred
-// reload's two rounds (global host, active host).
-constexpr int StartRoundTrips = 6 + 2;
+constexpr int ReadRequestMax = 4096; // the most one resource read request asks for
+constexpr int ReadPiece = 56;        // the module answers a read in pieces of this
+constexpr int FlashRecord = 56;      // the most a flash data message programs
+constexpr int FirmwareChunk = 60;    // the most a firmware chunk message carries
+
+int64_t piecesOf(int64_t bytes, int piece)
+{
+    return (bytes + piece - 1) / piece;
+}
+
+// A read of bytes from the resource flash: its requests and the pieces that answer them.
+BenchTable::Needs resourceRead(int64_t bytes)
+{
+    BenchTable::Needs needs;
+    needs.outMessages = piecesOf(bytes, ReadRequestMax);
+    needs.inMessages = piecesOf(bytes, ReadPiece);
+    return needs;
+}
+
+// Writing bytes to the resource flash from a sector boundary: the erases and the records,
+// each answered, and the module's time for both.
+BenchTable::Needs resourceWrite(int64_t bytes)
+{
+    const int64_t sectors = piecesOf(bytes, SimPace::SectorSize);
+    BenchTable::Needs needs;
+    needs.exchange(sectors + piecesOf(bytes, FlashRecord));
+    needs.workMs = (sectors * SimPace::SectorEraseUs +
+                    double(SimPace::PageProgramUs) * bytes / SimPace::PageSize) /
+                   1000.0;
+    return needs;
+}
+
+// The values of a host, each asked for and answered.
+int parametersOf(const UsbDock *dock, int host)
+{
+    const HostEntry *entry = dock->host(host);
+    return entry ? entry->size() : 0;
+}
+
+// What a start needs, from what the module holds: the version, the configuration count,
+// every configuration's info and every parameter's definition, four rounds one after the
+// other; beside them the slot table's header and the table, read in requests of the most
+// bytes one may ask for, two rounds that need the version first.
+BenchTable::Needs startNeeds(UsbDock *dock)
+{
+    BenchTable::Needs needs;
+    needs.exchange(1, 1).exchange(1, 1).exchange(dock->hostCount(), 1);
+    int parameters = 0;
+    for (int host = 0; host < dock->hostCount(); ++host) {
+        parameters += parametersOf(dock, host);
+    }
+    needs.exchange(parameters, 1);
+    needs.exchange(1);
+    needs += resourceRead(int64_t(dock->resourceMemory().count()) * ResourceMemory::EntrySize);
+    return needs;
+}
+
+// Reading the values of the global host and then of the view host it selects.
+BenchTable::Needs viewValuesNeeds(const UsbDock *dock)
+{
+    BenchTable::Needs needs;
+    needs.exchange(parametersOf(dock, 0), 1);
+    needs.exchange(parametersOf(dock, dock->activeViewHost()), 1);
+    return needs;
+}
+
+double timersSince(qint64 before)
+{
+    return double(FixedTimers::spentMs() - before);
+}
 
 // The event loop alone, as when nobody does anything.
 void idleFor(int ms)
@@ -90,17 +154,20 @@ struct Session {
                          });
         window->show();
     }
-    // The editor is shown with the module's values: the deferred reload after the
-    // connection became ready has run and the module is free again.
+    // The editor is shown with the module's values, and the module is free again.
     bool editorShown() const
     {
-        return window->hostView() && ready.isValid() && ready.elapsed() >= DeferredReloadMs &&
+        return window->hostView() && ready.isValid() &&
                !window->usbDock()->operationGate()->isBusy();
     }
+    // Shown, and the window's first painting over, so that it does not fall into the path
+    // measured next.
     bool openReady()
     {
         open();
-        return runUntil([this] { return editorShown(); }, 20000);
+        const bool shown = runUntil([this] { return editorShown(); }, 20000);
+        idleFor(100);
+        return shown;
     }
     SimPace::Counters counters() const { return module->paceCounters(); }
 
@@ -112,7 +179,13 @@ struct Session {
 
 void start(BenchTable &table)
 {
+    {
+        // Unmeasured: the first window of the process pays Qt's one-time work (fonts, style).
+        Session warmUp;
+        warmUp.openReady();
+    }
     Session s;
+    const qint64 timers = FixedTimers::spentMs();
     QElapsedTimer clock;
     clock.start();
     s.open();
@@ -120,9 +193,7 @@ void start(BenchTable &table)
         std::printf("start: no editor was shown\n");
     }
     const double ms = msSince(clock);
-    table.addTimed(
-        "start -> editor", ms, BenchTable::floorMs(s.counters(), StartRoundTrips, DeferredReloadMs),
-        QStringLiteral("link, %1 round trips, DeferredReload 100 ms").arg(StartRoundTrips));
+    table.addTimed("start -> editor", ms, startNeeds(s.dock()), timersSince(timers));
 }
 
 // Where the bus reports no arrivals, the program looks for the module's return itself.
@@ -147,22 +218,28 @@ void firmwareUpdate(BenchTable &table, bool hotplug)
     Session s(setup);
     s.bus.setHotplugSupported(hotplug);
     s.module->holdDisplay(true);
+    const qint64 timers = FixedTimers::spentMs();
     QElapsedTimer clock;
     clock.start();
     s.open();
     runUntil([&] { return s.module->firmwareVersion() == 0x0112 && s.editorShown(); }, 60000);
     const double ms = msSince(clock);
     FirmwareImages::setFolder(QString());
-    // Every chunk and sector write is a request the loader answers before the next; the
-    // old firmware's start, and the start after the update.
-    const int roundTrips =
-        s.module->firmwareChunks() + s.module->sectorWrites() + 2 * StartRoundTrips;
+    // The old firmware's version and the loader's; every chunk is a request the loader
+    // answers before the next, every sector write its erase and programming; the module is
+    // away twice, into the loader and out of it; then the start on the new firmware.
+    const int sectors = FirmwareImages::SectorCount;
+    const int chunks = sectors * int(piecesOf(FirmwareImages::SectorSize, FirmwareChunk));
+    BenchTable::Needs needs;
+    needs.exchange(1, 1).exchange(1, 1).exchange(chunks, chunks).exchange(sectors);
+    needs.workMs = sectors *
+                   (SimPace::SectorEraseUs + double(SimPace::PageProgramUs) *
+                                                 FirmwareImages::SectorSize / SimPace::PageSize) /
+                   1000.0;
+    needs.awayMs = 2 * setup.restartDelayMs;
+    needs += startNeeds(s.dock());
     table.addTimed(hotplug ? "firmware update old -> editor" : "firmware old -> editor, no hotplug",
-                   ms,
-                   BenchTable::floorMs(s.counters(), roundTrips, 2 * RestartMs + DeferredReloadMs),
-                   QStringLiteral("link or flash, %1 round trips, 2 x Restart 300 ms, "
-                                  "DeferredReload 100 ms")
-                       .arg(roundTrips));
+                   ms, needs, timersSince(timers));
 }
 
 void readAllSlots(BenchTable &table)
@@ -170,19 +247,21 @@ void readAllSlots(BenchTable &table)
     Session s;
     s.openReady();
     ResourceMemory &memory = s.dock()->resourceMemory();
-    const SimPace::Counters before = s.counters();
+    const qint64 timers = FixedTimers::spentMs();
     QElapsedTimer clock;
     clock.start();
     int read = 0;
+    BenchTable::Needs needs;
+    needs.rounds = 1;
     for (int slot = 1; slot < memory.count(); ++slot) {
         if (memory.entry(slot).type != 0 && memory.readSlot(slot)) {
             ++read;
+            needs += resourceRead(memory.entry(slot).size);
         }
     }
     const double ms = msSince(clock);
-    table.addTimed("read all slots", ms,
-                   BenchTable::floorMs(BenchTable::difference(s.counters(), before), 1, 0),
-                   QStringLiteral("link (%1 slots), 1 round trip").arg(read));
+    table.addTimed("read all slots", ms, needs, timersSince(timers),
+                   QStringLiteral("%1 slots").arg(read));
 }
 
 void saveImages(BenchTable &table)
@@ -197,17 +276,20 @@ void saveImages(BenchTable &table)
         memory.setSlot(10 + i, 1, 1, ImageBytes / 2, 0, QByteArray("Bench"),
                        reinterpret_cast<const uint8_t *>(image.constData()), image.size());
     }
-    const SimPace::Counters before = s.counters();
+    const qint64 timers = FixedTimers::spentMs();
     QElapsedTimer clock;
     clock.start();
     const int result = memory.save();
     const double ms = msSince(clock);
-    const SimPace::Counters moved = BenchTable::difference(s.counters(), before);
+    // The images and the table, each from a sector boundary, and the last answer awaited.
+    BenchTable::Needs needs = resourceWrite(int64_t(memory.count()) * ResourceMemory::EntrySize);
+    for (int i = 0; i < Images; ++i) {
+        needs += resourceWrite(ImageBytes);
+    }
+    needs.rounds = 1;
     table.addTimed(
-        "save 20 images of 20 KB", ms, BenchTable::floorMs(moved, 1, 0),
-        QStringLiteral("flash %1 ms (erase 45 ms/4 KB, program 0.7 ms/256 B), "
-                       "1 round trip%2")
-            .arg(moved.workUs / 1000.0, 0, 'f', 0)
+        "save 20 images of 20 KB", ms, needs, timersSince(timers),
+        QStringLiteral("erase 45 ms/4 KB, program 0.7 ms/256 B%1")
             .arg(result == ResourceMemory::Saved ? QString() : QStringLiteral(", FAILED")));
 }
 
@@ -229,37 +311,80 @@ double backupOrRestore(Session &s, bool restore, const QString &folder)
     return ms;
 }
 
+// What a backup needs: the preset list, and every value the user has, read beside it, so
+// that they can be put back; for each used preset its load and then the values of the
+// global host and of the view host it selects; the images read; at the end every value
+// the user had sent back, unanswered.
+BenchTable::Needs backupNeeds(const Session &s)
+{
+    BenchTable::Needs needs;
+    const int slotCount = s.module->presetSlotCount();
+    int values = 0;
+    for (int host = 0; host < s.dock()->hostCount(); ++host) {
+        values += parametersOf(s.dock(), host);
+    }
+    needs.exchange(slotCount + values, 1);
+    needs.outMessages += values;
+    for (int slot = 0; slot < slotCount; ++slot) {
+        const int view = s.module->presetViewType(slot);
+        if (view >= 0) {
+            needs.exchange(1, 1);
+            needs.exchange(parametersOf(s.dock(), 0), 1);
+            needs.exchange(parametersOf(s.dock(), view + 1), 1);
+        }
+    }
+    const ResourceMemory &memory = s.dock()->resourceMemory();
+    for (int slot = 1; slot < memory.count(); ++slot) {
+        if (!memory.entry(slot).isEmpty()) {
+            needs += resourceRead(memory.entry(slot).size);
+        }
+    }
+    ++needs.rounds;
+    return needs;
+}
+
+// What a restore needs: each preset's values sent and its store answered, or its slot erased;
+// the module takes them one after the other, so they need not wait for each other's answer;
+// the images and the table written, the last answer awaited. The stores go beside the flash
+// work.
+BenchTable::Needs restoreNeeds(const Session &s, const QString &folder)
+{
+    BenchTable::Needs needs;
+    const int slotCount = s.module->presetSlotCount();
+    for (int slot = 0; slot < slotCount; ++slot) {
+        const int view = s.module->presetViewType(slot);
+        if (view >= 0 &&
+            QFileInfo::exists(QStringLiteral("%1/preset%2.evp").arg(folder).arg(slot + 1))) {
+            needs.outMessages += parametersOf(s.dock(), 0) + parametersOf(s.dock(), view + 1);
+        }
+        needs.exchange(1);
+    }
+    const ResourceMemory &memory = s.dock()->resourceMemory();
+    needs += resourceWrite(int64_t(memory.count()) * ResourceMemory::EntrySize);
+    for (int slot = 1; slot < memory.count(); ++slot) {
+        if (!memory.entry(slot).isEmpty()) {
+            needs += resourceWrite(memory.entry(slot).size);
+        }
+    }
+    needs.rounds = 2;
+    return needs;
+}
+
 void backupAndRestore(BenchTable &table)
 {
     QTemporaryDir folder;
-    int presets = 0;
     {
         Session s;
         s.openReady();
-        for (int slot = 0; slot < s.module->presetSlotCount(); ++slot) {
-            presets += s.module->presetViewType(slot) >= 0 ? 1 : 0;
-        }
-        const SimPace::Counters before = s.counters();
+        const qint64 timers = FixedTimers::spentMs();
         const double ms = backupOrRestore(s, false, folder.path());
-        // The preset list, the images; each preset's load and the reload of its values (two
-        // rounds); the reload once the module's own state is back.
-        const int roundTrips = 2 + 3 * presets + 2;
-        table.addTimed("backup", ms,
-                       BenchTable::floorMs(BenchTable::difference(s.counters(), before), roundTrips,
-                                           presets * PresetSettleMs),
-                       QStringLiteral("link, %1 round trips, %2 x PresetSettle 200 ms")
-                           .arg(roundTrips)
-                           .arg(presets));
+        table.addTimed("backup", ms, backupNeeds(s), timersSince(timers));
     }
     Session s;
     s.openReady();
-    const SimPace::Counters before = s.counters();
+    const qint64 timers = FixedTimers::spentMs();
     const double ms = backupOrRestore(s, true, folder.path());
-    // Each preset is loaded, stored and answered in turn, and the images are saved.
-    table.addTimed(
-        "restore", ms,
-        BenchTable::floorMs(BenchTable::difference(s.counters(), before), 2 * presets + 2, 0),
-        QStringLiteral("link or flash, %1 round trips").arg(2 * presets + 2));
+    table.addTimed("restore", ms, restoreNeeds(s, folder.path()), timersSince(timers));
 }
 
 void snapshot(BenchTable &table)
@@ -270,14 +395,16 @@ void snapshot(BenchTable &table)
     ScriptedPrompts prompts;
     prompts.expectFile(QStringLiteral("save"), QStringLiteral("Save Image"),
                        folder.filePath(QStringLiteral("snapshot.png")));
-    const SimPace::Counters before = s.counters();
+    const qint64 timers = FixedTimers::spentMs();
     QElapsedTimer clock;
     clock.start();
     s.dock()->snapshot();
     const double ms = msSince(clock);
-    table.addTimed("snapshot", ms,
-                   BenchTable::floorMs(BenchTable::difference(s.counters(), before), 1, 0),
-                   QStringLiteral("link, 1 round trip"));
+    BenchTable::Needs needs;
+    needs.outMessages = 1;
+    needs.inMessages = ScreenFrames::Chunks;
+    needs.rounds = 1;
+    table.addTimed("snapshot", ms, needs, timersSince(timers));
 }
 
 void presetLoad(BenchTable &table)
@@ -287,7 +414,7 @@ void presetLoad(BenchTable &table)
     const int requests = s.module->sentByProgram(0x0012).size();
     const int expected =
         s.dock()->host(0)->size() + s.dock()->host(s.dock()->activeViewHost())->size();
-    const SimPace::Counters before = s.counters();
+    const qint64 timers = FixedTimers::spentMs();
     QElapsedTimer clock;
     clock.start();
     s.dock()->module()->sendPresetLoadRequest(0);
@@ -298,10 +425,11 @@ void presetLoad(BenchTable &table)
         },
         10000);
     const double ms = msSince(clock);
-    table.addTimed(
-        "preset load -> editor", ms,
-        BenchTable::floorMs(BenchTable::difference(s.counters(), before), 3, ReloadAfterPresetMs),
-        QStringLiteral("link, 3 round trips, ReloadAfterLoad 200 ms"));
+    // The load answered, then the values of the global host and of the view it selects.
+    BenchTable::Needs needs;
+    needs.exchange(1, 1);
+    needs += viewValuesNeeds(s.dock());
+    table.addTimed("preset load -> editor", ms, needs, timersSince(timers));
 }
 
 QByteArray valueMessage(int host, int place, uint16_t value)
@@ -353,7 +481,7 @@ void waitWithoutAnswer(BenchTable &table)
     waitUntil([] { return false; }, 1000, 30);
     const double ms = msSince(clock);
     const double share = (cpuSeconds() - cpu) * 1000 / ms;
-    table.addTimed("1 s wait, no answer", ms, 1000,
+    table.addTimed("1 s wait, no answer", ms, 1000, 0,
                    QStringLiteral("its limit 1000 ms; CPU %1 %").arg(share * 100, 0, 'f', 2));
 }
 
@@ -371,7 +499,7 @@ void idleConnected(BenchTable &table)
     const ThreadCost cost = ThreadCost::now() - before;
     const double wakeups = cost.wakeups * 1000.0 / ms;
     const double share = cost.cpuSeconds * 1000 / ms;
-    table.addTimed("idle connected", ms, IdleMs,
+    table.addTimed("idle connected", ms, IdleMs, 0,
                    QStringLiteral("3000 ms; %1 wakeups/s, CPU %2 %")
                        .arg(wakeups, 0, 'f', 1)
                        .arg(share * 100, 0, 'f', 2));

@@ -34,10 +34,11 @@ constexpr uint16_t ParameterValue = 0x0013;
 // One screen on the link: its chunks at FramePackets a frame, and its request's round trip.
 double screenFloorMs()
 {
-    SimPace::Counters screen;
-    screen.outPackets = 1;
-    screen.inPackets = ScreenFrames::Chunks;
-    return BenchTable::floorMs(screen, 1, 0);
+    BenchTable::Needs screen;
+    screen.outMessages = 1;
+    screen.inMessages = ScreenFrames::Chunks;
+    screen.rounds = 1;
+    return BenchTable::floorMs(screen);
 }
 
 void framesPerSecond(BenchTable &table, ScreenStream *stream, VirtualOrvane *module)

@@ -3,15 +3,46 @@
 #include <algorithm>
 #include <cstdio>
 
-double BenchTable::floorMs(const SimPace::Counters &moved, int waitedRoundTrips, double timersMs)
+BenchTable::Needs &BenchTable::Needs::exchange(int64_t messages, int dependentRounds)
+{
+    outMessages += messages;
+    inMessages += messages;
+    rounds += dependentRounds;
+    return *this;
+}
+
+BenchTable::Needs &BenchTable::Needs::operator+=(const Needs &other)
+{
+    outMessages += other.outMessages;
+    inMessages += other.inMessages;
+    rounds += other.rounds;
+    workMs += other.workMs;
+    awayMs += other.awayMs;
+    return *this;
+}
+
+double BenchTable::floorMs(const Needs &needs)
 {
     const double frameMs = SimPace::FrameUs / 1000.0;
-    const auto frames = [](int64_t packets) {
-        return double((packets + SimPace::FramePackets - 1) / SimPace::FramePackets);
-    };
-    const double linkMs = std::max(frames(moved.outPackets), frames(moved.inPackets)) * frameMs;
-    const double workMs = moved.workUs / 1000.0;
-    return std::max(linkMs, workMs) + waitedRoundTrips * frameMs + timersMs;
+    const int64_t packets = needs.outMessages + needs.inMessages;
+    const double linkMs =
+        double((packets + SimPace::FramePackets - 1) / SimPace::FramePackets) * frameMs;
+    return std::max(linkMs, needs.workMs) + needs.rounds * frameMs + needs.awayMs;
+}
+
+QString BenchTable::describe(const Needs &needs)
+{
+    QString text = QStringLiteral("%1 out + %2 in, %3 rounds")
+                       .arg(needs.outMessages)
+                       .arg(needs.inMessages)
+                       .arg(needs.rounds);
+    if (needs.workMs > 0) {
+        text += QStringLiteral(", flash %1 ms").arg(needs.workMs, 0, 'f', 0);
+    }
+    if (needs.awayMs > 0) {
+        text += QStringLiteral(", away %1 ms").arg(needs.awayMs, 0, 'f', 0);
+    }
+    return text;
 }
 
 SimPace::Counters BenchTable::difference(const SimPace::Counters &after,
@@ -21,19 +52,31 @@ SimPace::Counters BenchTable::difference(const SimPace::Counters &after,
             after.workUs - before.workUs};
 }
 
-void BenchTable::addTimed(const QString &path, double programMs, double floorMs,
+void BenchTable::addTimed(const QString &path, double programMs, const Needs &needs,
+                          double timersMs, const QString &notes)
+{
+    const QString made = describe(needs);
+    addTimed(path, programMs, floorMs(needs), timersMs,
+             notes.isEmpty() ? made : made + QStringLiteral("; ") + notes);
+}
+
+void BenchTable::addTimed(const QString &path, double programMs, double floorMs, double timersMs,
                           const QString &notes)
 {
     add({path, QString::asprintf("%.0f ms", programMs), QString::asprintf("%.0f ms", floorMs),
-         floorMs > 0 ? programMs / floorMs : 0, notes});
+         floorMs > 0 ? programMs / floorMs : 0, notes, QString(),
+         QString::asprintf("%.0f ms", timersMs)});
 }
 
 void BenchTable::print() const
 {
-    std::printf("%-34s %16s %16s %7s  %s\n", "path", "program", "floor", "ratio", "floor from");
+    std::printf("%-34s %16s %16s %7s %10s  %s\n", "path", "program", "floor", "ratio", "timers",
+                "floor from");
     for (const Row &row : m_rows) {
-        std::printf("%-34s %16s %16s %7.2f  %s\n", qPrintable(row.path), qPrintable(row.program),
-                    qPrintable(row.floor), row.ratio, qPrintable(row.notes));
+        std::printf("%-34s %16s %16s %7.2f %10s  %s\n", qPrintable(row.path),
+                    qPrintable(row.program), qPrintable(row.floor), row.ratio,
+                    qPrintable(row.timers.isEmpty() ? QStringLiteral("-") : row.timers),
+                    qPrintable(row.notes));
     }
     for (const Row &row : m_rows) {
         if (!row.script.isEmpty()) {

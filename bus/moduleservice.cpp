@@ -40,7 +40,10 @@ ModuleService::ModuleService(Module *module, QObject *parent)
         }
         Q_EMIT ConnectionChanged(connected);
         onView(); // the view goes with the connection
+        queueProperties();
     });
+    connect(module->operationGate(), &OperationGate::busyChanged, this,
+            &ModuleService::queueProperties);
     // The module's reports (a reload's included), and what the program sent it.
     connect(module, &Module::parameterUpdated, this, &ModuleService::onParameter);
     connect(module, &Module::parameterChanged, this, &ModuleService::onParameter);
@@ -68,7 +71,49 @@ bool ModuleService::start(const QString &serviceName, const QDBusConnection &con
         return false;
     }
     m_serviceName = serviceName;
+    m_announced = properties();
     return true;
+}
+
+QVariantMap ModuleService::properties() const
+{
+    return {{QStringLiteral("Connected"), isConnected()},
+            {QStringLiteral("FirmwareVersion"), firmwareVersion()},
+            {QStringLiteral("IoVersion"), ioVersion()},
+            {QStringLiteral("View"), viewName()},
+            {QStringLiteral("Busy"), isBusy()}};
+}
+
+void ModuleService::queueProperties()
+{
+    if (m_propertiesQueued) {
+        return;
+    }
+    m_propertiesQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_propertiesQueued = false;
+        announceProperties();
+    });
+}
+
+void ModuleService::announceProperties()
+{
+    const QVariantMap now = properties();
+    QVariantMap changed;
+    for (auto it = now.begin(); it != now.end(); ++it) {
+        if (m_announced.value(it.key()) != it.value()) {
+            changed.insert(it.key(), it.value());
+        }
+    }
+    m_announced = now;
+    if (changed.isEmpty() || m_serviceName.isEmpty()) {
+        return;
+    }
+    QDBusMessage signal = QDBusMessage::createSignal(
+        BusNames::objectPath(), QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("PropertiesChanged"));
+    signal << BusNames::interfaceName() << changed << QStringList();
+    m_connection.send(signal);
 }
 
 bool ModuleService::isConnected() const
@@ -207,6 +252,7 @@ uint ModuleService::startOperation(const QString &title, const QString &done,
 {
     const uint id = ++m_lastOperation;
     m_pending = true;
+    queueProperties();
     // The call's reply goes out first; the operation runs from the event loop, as a menu
     // entry of the window would start it.
     QTimer::singleShot(0, this, [this, id, title, done, operation] {

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -27,6 +28,9 @@ struct Packet;
 // window would: while an operation runs, a call gets Busy at once. A question on the way is
 // answered by the call itself (the caller asked), so no box is ever shown for one. Only
 // peers of the user who runs the program are served.
+// The properties are announced by org.freedesktop.DBus.Properties.PropertiesChanged as they
+// change. QtDBus does not tell a property's read who asked (calledFromDBus() is false there),
+// so the reads are not checked by user: they say only what the window shows anyway.
 class ModuleService : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -74,6 +78,7 @@ public Q_SLOTS:
     uint Backup(const QString &folder);
     uint Restore(const QString &folder);
     BusRows ImagesList();
+    BusRows ImagesListWithNotes(QStringList &notes);
     uint ImagesAdd(int slot, const QString &file);
     uint ImagesDelete(int slot);
     uint ImagesFormat();
@@ -126,6 +131,12 @@ private:
     uint startOperation(const QString &title, const QString &done, const Operation &operation);
     void runOperation(uint id, const QString &title, const QString &done,
                       const Operation &operation);
+    // The properties as they are now, by their names on the bus.
+    QVariantMap properties() const;
+    // Announces the properties that changed, once the event loop runs: a change that is
+    // undone at once (the gate held for a moment) is not told.
+    void queueProperties();
+    void announceProperties();
     // Waits for the module's answers while the connection lasts; false at the limit or once
     // it closed.
     bool waitFor(const std::function<bool()> &done, int limitMs);
@@ -166,6 +177,8 @@ private:
     bool m_pending = false;
     uint m_lastOperation = 0;
     QString m_lastView;
+    QVariantMap m_announced;
+    bool m_propertiesQueued = false;
     // The text of each value as last seen, by host and place.
     QHash<QPair<int, int>, QString> m_seenValues;
 };

@@ -35,7 +35,7 @@ BusRows ModuleService::ImagesList()
     }
     const ResourceOperations operations(&m_module->resourceMemory(), m_module->operationGate());
     BusRows rows;
-    for (const ResourceOperations::SlotRow &row : operations.slotRows()) {
+    for (const ResourceOperations::SlotRow &row : operations.slotRows(Wording::English)) {
         if (row.known && row.empty) {
             continue;
         }
@@ -47,6 +47,17 @@ BusRows ModuleService::ImagesList()
         object[QStringLiteral("height")] = row.height;
         object[QStringLiteral("size")] = qint64(row.size);
         rows << mapOf(object);
+    }
+    return rows;
+}
+
+BusRows ModuleService::ImagesListWithNotes(QStringList &notes)
+{
+    const BusRows rows = ImagesList();
+    const QString note =
+        ResourceOperations(&m_module->resourceMemory(), m_module->operationGate()).listNote();
+    if (!note.isEmpty()) {
+        notes << note;
     }
     return rows;
 }
@@ -114,6 +125,14 @@ uint ModuleService::ImagesExport(int slot, const QString &file)
     if (!admit() || !checkPath(file)) {
         return 0;
     }
+    // A slot without a picture is refused now, as a bad argument, before anything is read.
+    const OperationResult exportable =
+        ResourceOperations(&m_module->resourceMemory(), m_module->operationGate())
+            .checkPicture(slot);
+    if (!exportable.ok()) {
+        finish(exportable, BusPrompts(), QString());
+        return 0;
+    }
     return startOperation(
         tr("Reading the image"),
         tr("Image of slot %1 saved as %2").arg(slot).arg(QDir::toNativeSeparators(file)),
@@ -154,12 +173,12 @@ BusRows ModuleService::FeaturesGet()
     BusRows rows;
     for (int i = 0; i < FeatureRecord::SettingCount; ++i) {
         const auto setting = FeatureRecord::Setting(i);
-        const QStringList choices = FeatureRecord::choices(setting);
+        const QStringList choices = FeatureRecord::choices(setting, Wording::English);
         QJsonObject object;
         object[QStringLiteral("name")] = FeatureRecord::key(setting);
-        object[QStringLiteral("label")] = FeatureRecord::label(setting);
+        object[QStringLiteral("label")] = FeatureRecord::label(setting, Wording::English);
         object[QStringLiteral("value")] = record.value(setting);
-        object[QStringLiteral("text")] = record.valueText(setting);
+        object[QStringLiteral("text")] = record.valueText(setting, Wording::English);
         if (choices.isEmpty()) {
             object[QStringLiteral("min")] = 0;
             object[QStringLiteral("max")] = FeatureRecord::maximum(setting);

@@ -94,7 +94,8 @@ BusRows ModuleService::PresetList()
         BusMap row{{QStringLiteral("slot"), QString::number(slot + 1)}};
         if (list.slotUsed(slot)) {
             row.insert(QStringLiteral("name"), list.slotName(slot));
-            row.insert(QStringLiteral("view"), PresetSlotList::viewTypeText(list.viewType(slot)));
+            row.insert(QStringLiteral("view"),
+                       PresetSlotList::viewTypeText(list.viewType(slot), Wording::English));
         } else if (!list.slotKnown(slot)) {
             row.insert(QStringLiteral("unknown"), QStringLiteral("true"));
         }

@@ -260,5 +260,6 @@ void ModuleService::onView()
     if (view != m_lastView) {
         m_lastView = view;
         Q_EMIT ViewChanged(view);
+        queueProperties();
     }
 }

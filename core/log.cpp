@@ -7,6 +7,12 @@ LogSink &sink()
     static LogSink installed;
     return installed;
 }
+
+LogSink &statusSink()
+{
+    static LogSink installed;
+    return installed;
+}
 } // namespace
 
 LogSink setLogSink(LogSink newSink)
@@ -20,5 +26,20 @@ void appendLine(const QString &line)
 {
     if (sink()) {
         sink()(line);
+    }
+}
+
+LogSink setStatusSink(LogSink newSink)
+{
+    LogSink previous = std::move(statusSink());
+    statusSink() = std::move(newSink);
+    return previous;
+}
+
+void announceLine(const QString &line)
+{
+    appendLine(line);
+    if (statusSink()) {
+        statusSink()(line);
     }
 }

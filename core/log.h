@@ -22,3 +22,8 @@ inline QString logText(const char *text)
 {
     return QString::fromUtf8(text);
 }
+
+// A line that says what an action did (saved, stored, loaded, backed up): it goes to the log
+// and, through the status sink, to where the window shows the last action (its status bar).
+LogSink setStatusSink(LogSink sink);
+void announceLine(const QString &line);

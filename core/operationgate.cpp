@@ -8,6 +8,7 @@ bool OperationGate::enter()
     if (m_holders == 0) {
         m_depth = depth;
         m_holders = 1;
+        m_turnBefore = WhoseTurn::instance()->begin(WhoseTurn::Turn::Module);
         Q_EMIT busyChanged(true);
         return true;
     }
@@ -21,6 +22,7 @@ bool OperationGate::enter()
 void OperationGate::leave()
 {
     if (--m_holders == 0) {
+        WhoseTurn::instance()->restore(m_turnBefore);
         Q_EMIT busyChanged(false);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/whoseturn.h"
+
 #include <QObject>
 
 // One operation on the module at a time. An operation (a parameter reload, a slot read, a
@@ -15,6 +17,9 @@ public:
     using QObject::QObject;
 
     bool isBusy() const { return m_holders > 0; }
+    // Held, and the module is being talked to: nobody is being asked meanwhile. The window
+    // shows work (and greys what would start another) only then; the gate refuses either way.
+    bool isWorking() const { return isBusy() && WhoseTurn::isModulesTurn(); }
 
 Q_SIGNALS:
     void busyChanged(bool busy);
@@ -26,6 +31,8 @@ private:
 
     int m_holders = 0;
     int m_depth = 0;
+    // Whose turn it was when the operation began; it is again when the operation ends.
+    WhoseTurn::Turn m_turnBefore = WhoseTurn::Turn::Nobody;
 };
 
 // Holds the gate for its lifetime if it could enter; test it before doing anything.

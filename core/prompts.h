@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/whoseturn.h"
+
 #include <QCoreApplication>
 #include <QFlags>
 #include <QString>
@@ -78,7 +80,23 @@ protected:
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Prompts::Buttons)
 
-inline Prompts *prompts()
+// One call of the prompt seam, `prompts()->question(...)`: for as long as the call runs it
+// is the user's turn, so that the window does not show an operation waiting behind the
+// question as work on the module.
+class PromptCall
 {
-    return Prompts::instance();
+public:
+    PromptCall()
+        : m_turn(WhoseTurn::Turn::User)
+    {
+    }
+    Prompts *operator->() const { return Prompts::instance(); }
+
+private:
+    WhoseTurn::Scope m_turn;
+};
+
+inline PromptCall prompts()
+{
+    return PromptCall();
 }

@@ -309,11 +309,12 @@ CommandEnd BusTarget::restore(const QString &folder, ProgressReport *progress)
     return operation([&] { return m_proxy->Restore(folder); }, progress);
 }
 
-CommandEnd BusTarget::imagesList(QJsonArray *images, QStringList *)
+CommandEnd BusTarget::imagesList(QJsonArray *images, QStringList *notes)
 {
-    QDBusPendingReply<BusRows> reply;
-    const int code = called([&] { return reply = m_proxy->ImagesList(); });
+    QDBusPendingReply<BusRows, QStringList> reply;
+    const int code = called([&] { return reply = m_proxy->ImagesListWithNotes(); });
     if (code == ExitCode::Done) {
+        *notes = reply.argumentAt<1>();
         *images = arrayOf(reply.value(), {{"slot", Kind::Number},
                                           {"name", Kind::Nullable},
                                           {"type", Kind::Text},

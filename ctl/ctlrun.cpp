@@ -461,6 +461,14 @@ int CtlRun::finish(int code)
         m_output.error(recording->stoppedBecause());
         code = code == ExitCode::Done ? ExitCode::Failed : code;
     }
+    if (m_demoState && m_demo && m_demo->module() && m_demo->module()->flashDamaged()) {
+        // Found as the flash was read: the state is left for the user to look at.
+        m_output.error(
+            tr("The demo state %1 is damaged (%2): start again with --demo-reset")
+                .arg(m_demoState->path(), tr("The resource flash of the saved state is damaged.")));
+        m_demoState->unlock();
+        return ExitCode::Failed;
+    }
     if (m_demoState && m_demo && m_demo->module()) {
         const QByteArray state = m_demo->module()->saveState();
         QString error;

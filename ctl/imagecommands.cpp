@@ -40,9 +40,11 @@ CommandEnd ImageCommands::list(CtlRun &run, const QStringList &)
         return listed;
     }
     QVector<QStringList> rows;
+    bool whole = true;
     for (const QJsonValue &value : qAsConst(images)) {
         const QJsonObject object = value.toObject();
         const bool known = !object.value(QStringLiteral("name")).isNull();
+        whole = whole && known;
         const auto number = [&object](const char *key) {
             return qint64(object.value(QLatin1String(key)).toDouble());
         };
@@ -57,6 +59,12 @@ CommandEnd ImageCommands::list(CtlRun &run, const QStringList &)
         run.output().json(images);
     } else {
         run.output().table(rows);
+    }
+    // The slots whose entries came are shown, and the list counts as not done.
+    if (!listed.isResult() && !whole) {
+        run.output().error(tr("The slot table did not arrive whole: the slots not read hold what "
+                              "the Orvane did not tell."));
+        return ExitCode::Failed;
     }
     for (const QString &note : qAsConst(notes)) {
         run.output().error(note);

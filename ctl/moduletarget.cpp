@@ -22,12 +22,6 @@ QString hex(uint32_t value, int digits)
 {
     return QStringLiteral("0x%1").arg(value, digits, 16, QLatin1Char('0'));
 }
-
-OperationResult failure(const QString &text)
-{
-    return OperationResult::with(OperationResult::Failed, OperationResult::Note::Warning, QString(),
-                                 text);
-}
 } // namespace
 
 ModuleTarget::ModuleTarget(CtlRun &run)
@@ -230,21 +224,19 @@ CommandEnd ModuleTarget::presetList(QJsonArray *presets)
 {
     const OperationGuard guard(m_module.operationGate());
     PresetSlotList list(&m_module, m_module.presetStore()->presetsWord());
-    const bool complete = refreshSlots(&list, [&list] { return list.listComplete(); });
+    refreshSlots(&list, [&list] { return list.listComplete(); });
     for (int slot = 0; slot < list.slotCount(); ++slot) {
         const bool used = list.slotUsed(slot);
         QJsonObject object;
         object[QStringLiteral("slot")] = slot + 1;
         object[QStringLiteral("name")] = used ? QJsonValue(list.slotName(slot)) : QJsonValue();
         object[QStringLiteral("view")] =
-            used ? QJsonValue(PresetSlotList::viewTypeText(list.viewType(slot))) : QJsonValue();
+            used ? QJsonValue(PresetSlotList::viewTypeText(list.viewType(slot), Wording::English))
+                 : QJsonValue();
         if (!list.slotKnown(slot)) {
             object[QStringLiteral("unknown")] = true;
         }
         presets->append(object);
-    }
-    if (!complete) {
-        return failure(tr("The Orvane did not tell what every preset slot holds."));
     }
     return ExitCode::Done;
 }

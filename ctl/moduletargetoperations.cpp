@@ -56,9 +56,7 @@ int ModuleTarget::saveAfter(ResourceOperations &operations, const OperationResul
 CommandEnd ModuleTarget::imagesList(QJsonArray *images, QStringList *notes)
 {
     const ResourceOperations resources = operations();
-    bool whole = true;
-    for (const ResourceOperations::SlotRow &row : resources.slotRows()) {
-        whole = whole && row.known;
+    for (const ResourceOperations::SlotRow &row : resources.slotRows(Wording::English)) {
         if (row.known && row.empty) {
             continue;
         }
@@ -71,14 +69,9 @@ CommandEnd ModuleTarget::imagesList(QJsonArray *images, QStringList *notes)
         object[QStringLiteral("size")] = qint64(row.size);
         images->append(object);
     }
-    if (!whole) {
-        return OperationResult::with(
-            OperationResult::Failed, OperationResult::Note::Warning, QString(),
-            tr("The slot table did not arrive whole: the slots not read hold what the Orvane did "
-               "not tell."));
-    }
-    if (!resources.hasMemory() || m_module.resourceMemory().count() == 0) {
-        notes->append(resources.memoryNote());
+    const QString note = resources.listNote();
+    if (!note.isEmpty()) {
+        notes->append(note);
     }
     return ExitCode::Done;
 }
@@ -145,13 +138,13 @@ CommandEnd ModuleTarget::featuresGet(QJsonArray *features)
     }
     for (int i = 0; i < FeatureRecord::SettingCount; ++i) {
         const auto setting = FeatureRecord::Setting(i);
-        const QStringList choices = FeatureRecord::choices(setting);
+        const QStringList choices = FeatureRecord::choices(setting, Wording::English);
         // Named as get names a parameter's: what set takes as name, value and text.
         QJsonObject object;
         object[QStringLiteral("name")] = FeatureRecord::key(setting);
-        object[QStringLiteral("label")] = FeatureRecord::label(setting);
+        object[QStringLiteral("label")] = FeatureRecord::label(setting, Wording::English);
         object[QStringLiteral("value")] = record.value(setting);
-        object[QStringLiteral("text")] = record.valueText(setting);
+        object[QStringLiteral("text")] = record.valueText(setting, Wording::English);
         if (choices.isEmpty()) {
             object[QStringLiteral("min")] = 0;
             object[QStringLiteral("max")] = FeatureRecord::maximum(setting);

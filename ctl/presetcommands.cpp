@@ -52,8 +52,10 @@ CommandEnd PresetCommands::list(CtlRun &run, const QStringList &)
     const CommandEnd listed = run.target().presetList(&presets);
     QJsonArray entries;
     QVector<QStringList> rows;
+    bool whole = true;
     for (const QJsonValue &value : qAsConst(presets)) {
         QJsonObject object = value.toObject();
+        whole = whole && !object.value(QStringLiteral("unknown")).toBool();
         const bool used = !object.value(QStringLiteral("name")).isNull();
         const QString shown = used ? object.value(QStringLiteral("view")).toString()
                               : object.value(QStringLiteral("unknown")).toBool() ? tr("unknown")
@@ -70,6 +72,11 @@ CommandEnd PresetCommands::list(CtlRun &run, const QStringList &)
         } else {
             run.output().table(rows);
         }
+    }
+    // The slots the module told are shown, and the list counts as not done.
+    if (!listed.isResult() && listed.code() == ExitCode::Done && !whole) {
+        run.output().error(tr("The Orvane did not tell what every preset slot holds."));
+        return ExitCode::Failed;
     }
     return listed;
 }

@@ -1,6 +1,7 @@
 // Construction and tear-down of the connected module.
 #include "device/module.h"
 
+#include "core/fixedtimers.h"
 #include "core/log.h"
 #include "core/operationgate.h"
 #include "diagnostics/diagnostics.h"
@@ -11,12 +12,6 @@
 #include "presets/presetstore.h"
 
 #include <QTimer>
-
-namespace
-{
-// The module has applied a preset slot it loaded by then; the reload reads what it now uses.
-constexpr int ReloadAfterLoadMs = 200;
-} // namespace
 
 Module::Module(UsbBus *bus, QObject *parent)
     : QObject(parent)
@@ -35,9 +30,19 @@ Module::Module(UsbBus *bus, QObject *parent)
     });
     m_rescanTimer = new QTimer(this);
     m_rescanTimer->setSingleShot(true);
-    connect(m_rescanTimer, &QTimer::timeout, this, &Module::rescanAfterRestart);
+    connect(m_rescanTimer, &QTimer::timeout, this, [this] {
+        FixedTimers::ranOut(m_rescanTimer->interval());
+        rescanAfterRestart();
+    });
     m_returnPoll = new QTimer(this);
     connect(m_returnPoll, &QTimer::timeout, this, &Module::pollForReturn);
+    m_startTimer = new QTimer(this);
+    m_startTimer->setSingleShot(true);
+    connect(m_startTimer, &QTimer::timeout, this, [this] {
+        m_startPending = false;
+        FixedTimers::ranOut(m_startTimer->interval());
+        reloadParams();
+    });
     registerCoreRoutes();
     m_featureSettings = new FeatureSettings(this, this);
     m_diagnostics = new Diagnostics(this, this);
@@ -57,9 +62,12 @@ Module::Module(UsbBus *bus, QObject *parent)
             Qt::QueuedConnection);
 }
 
+// The module handles one message at a time: requests sent after its "preset loaded" are
+// answered with the values of the preset. The reload runs from the event loop, not inside
+// the dispatcher.
 void Module::reloadAfterPresetLoad()
 {
-    QTimer::singleShot(ReloadAfterLoadMs, this, &Module::reloadParams);
+    postToConnection([this] { reloadParams(); });
 }
 
 void Module::start()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "firmware/firmwarelink.h"
+#include "firmware/firmwareupdate.h"
 #include "link/modulelink.h"
 #include "link/packet.h"
 #include "params/hostentry.h"
@@ -18,7 +19,6 @@
 
 class Diagnostics;
 class FeatureSettings;
-class FirmwareUpdate;
 class OperationGate;
 class PresetStore;
 class QTimer;
@@ -70,6 +70,9 @@ public:
     // the update loader runs nothing but the update.
     static bool isOldFirmware(uint16_t version) { return version <= 0x010E; }
     static bool isLoaderVersion(uint16_t version) { return version > 0xFEFF; }
+    // "1.12" for 0x0112: the two bytes of a version word as the module's version line
+    // shows them.
+    static QString versionText(uint16_t version) { return FirmwareUpdate::versionText(version); }
 
     // Firmware (moduledispatch.cpp, the update itself is FirmwareUpdate): an old module or
     // one in its loader can be updated.
@@ -131,7 +134,7 @@ public:
         return index >= 0 && index < hostCount() ? m_hosts[size_t(index)].get() : nullptr;
     }
     int activeViewHost() const;
-    uint16_t firmwareVersion() const { return m_firmwareVersion; }
+    uint16_t firmwareVersion() const override { return m_firmwareVersion; }
     // The words of this connection's version message as they came; null before it came.
     struct Versions {
         uint16_t firmware = 0;
@@ -265,6 +268,11 @@ private:
     bool waitForParameterReplies(int host, int count);
     // The reload's work, for the steps of an operation that already holds the gate.
     void refreshParameters();
+    // The start's end: the view host is shown once the enumeration brought its values and
+    // those of the global host, which need not be asked for again.
+    void showStartValues();
+    // Every place of the host has its definition, and none is still owed.
+    bool hostValuesIn(int host) const;
     // Asks for every parameter of the host and waits for the answers; false when some
     // did not come.
     bool requestHostValues(int host);
@@ -306,6 +314,10 @@ private:
     // The connection is ready (connectionChanged(true) went out) and not closed since.
     bool m_ready = false;
     bool m_reloadWhenReady = true;
+    // The start waits for the enumeration's values; a module that stops sending them gets
+    // the reload once the timer ends.
+    bool m_startPending = false;
+    QTimer *m_startTimer = nullptr;
     int m_openError = 0;
     UsbBus *m_bus = nullptr;
     std::vector<UsbDevice *> m_devices;

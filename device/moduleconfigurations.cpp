@@ -1,6 +1,7 @@
 // Keeping the host list in step with the module's configurations and parameters.
 #include "device/module.h"
 
+#include "core/fixedtimers.h"
 #include "core/log.h"
 #include "core/operationgate.h"
 #include "core/waiter.h"
@@ -160,6 +161,12 @@ void Module::onParameterDefinition(Packet &message)
         m_owedDefinitions.erase(owed);
     }
     reportParameter(true, configuration, index);
+    if (m_startPending) {
+        m_startTimer->start(); // the limit counts from the last definition that came
+        if (configuration == 0 || configuration == activeViewHost()) {
+            showStartValues();
+        }
+    }
     if (configuration == 0 && index == 0 && m_reloadOnViewSelector) {
         m_reloadOnViewSelector = false;
         followView();
@@ -262,6 +269,7 @@ bool Module::waitForParameterReplies(int hostIndex, int count)
     if (waitUntil([&owesAny] { return !owesAny(); }, ReloadWaitMs, 1)) {
         return true;
     }
+    FixedTimers::ranOut(ReloadWaitMs);
     // A reply that was lost must not hold up every later reload of these parameters.
     for (int i = 0; i < count; ++i) {
         m_owedDefinitions.erase(definitionKey(hostIndex, i));
@@ -299,6 +307,43 @@ void Module::refreshParameters()
     }
     requestHostValues(active);
 
+    if (active < m_configurationNames.size()) {
+        selectHost(active);
+    }
+    updateSelectedHosts();
+}
+
+bool Module::hostValuesIn(int hostIndex) const
+{
+    const HostEntry *entry = host(hostIndex);
+    // Its info came (it has a name) and every place was defined.
+    if (!entry || hostIndex >= m_configurationNames.size() ||
+        m_configurationNames[hostIndex].isEmpty()) {
+        return false;
+    }
+    for (int i = 0; i < entry->size(); ++i) {
+        if (!entry->parameter(i) || m_owedDefinitions.count(definitionKey(hostIndex, i))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Module::showStartValues()
+{
+    const int active = activeViewHost();
+    if (!m_startPending || active < 0 || !hostValuesIn(0) || !hostValuesIn(active)) {
+        return;
+    }
+    m_startPending = false;
+    m_startTimer->stop();
+    // It ends the start as the reload did, as an operation of its own.
+    const OperationGuard guard(m_operationGate);
+    if (!guard) {
+        m_reloadDeferred = true; // the operation may change them: read them once it ends
+        return;
+    }
+    m_reloadOnViewSelector = false;
     if (active < m_configurationNames.size()) {
         selectHost(active);
     }

@@ -22,6 +22,9 @@ namespace
 constexpr int RescanDelayMs = 5000;
 // How often the bus is looked at for its return where the bus reports no arrivals.
 constexpr int ReturnPollMs = 10;
+// How long the start waits for the enumeration's next value once the slot table is in,
+// before it asks for them again as the start always did at this time.
+constexpr int StartValuesLimitMs = 100;
 
 int deviceKey(int busNumber, int address)
 {
@@ -381,6 +384,8 @@ void Module::disconnectDevice()
     selectHost(-1);
     m_resourceMemory.clear();
     m_ready = false;
+    m_startPending = false;
+    m_startTimer->stop();
     Q_EMIT connectionChanged(false);
     // Waits that look at the connection (or the memory just cleared) end now.
     wakeWaiters();
@@ -428,6 +433,8 @@ void Module::connectionReady()
     m_ready = true;
     Q_EMIT connectionChanged(true);
     if (m_reloadWhenReady) {
-        QTimer::singleShot(100, this, &Module::reloadParams);
+        m_startPending = true;
+        m_startTimer->start(StartValuesLimitMs);
+        showStartValues();
     }
 }

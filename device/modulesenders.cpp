@@ -1,6 +1,7 @@
 // The module's senders: every message the program puts on endpoint 0x01.
 #include "device/module.h"
 
+#include "core/log.h"
 #include "core/operationgate.h"
 #include "link/requests.h"
 #include "link/usbbus.h"
@@ -193,5 +194,8 @@ void Module::cmdPresetSave()
     if (!guard) {
         return;
     }
-    sendPacket(Packet::withCode(Msg::SaveToDevice, 2));
+    // The module does not answer it: the line says what was asked, not that it was done.
+    if (sendPacket(Packet::withCode(Msg::SaveToDevice, 2))) {
+        announceLine(logText("Save To Device sent to the Orvane."));
+    }
 }

@@ -25,7 +25,8 @@ ParameterDescription descriptionOf(const Module &module, int host, int index)
 {
     const HostEntry *entry = module.host(host);
     const ParBase *parameter = entry ? entry->parameter(index) : nullptr;
-    return parameter ? parseDescriptor(parameterDescriptor(entry->effect, parameter->word))
+    return parameter ? parseDescriptor(
+                           parameterDescriptor(entry->effect, parameter->word, Wording::English))
                      : ParameterDescription();
 }
 
@@ -76,11 +77,12 @@ QString withUnit(const QString &number, const ParameterDescription &description)
 
 QString ParameterText::name(int effect, int word)
 {
-    const QString text = parameterDescriptor(effect, word);
+    // Scripts name and read values in English, whatever the window's language.
+    const QString text = parameterDescriptor(effect, word, Wording::English);
     if (text.isEmpty()) {
         return QString();
     }
-    return effectName(effect) + QLatin1Char('/') + parseDescriptor(text).name;
+    return effectName(effect, Wording::English) + QLatin1Char('/') + parseDescriptor(text).name;
 }
 
 QStringList ParameterText::catalogueNames()

@@ -10,7 +10,9 @@ class ParBase;
 
 // Parameters as the command line names and writes them: "Effect/Label" (case-insensitive)
 // or HOST:INDEX; numbers in the descriptor's unit, options by their text, colours as
-// #RRGGBB or 0xNNNN (kept as RGB565), images by their resource slot.
+// #RRGGBB or 0xNNNN (kept as RGB565), images by their resource slot. Always in English, the
+// names, units and option texts of the catalogue too: scripts read them through the window
+// whatever its language.
 class ParameterText
 {
     Q_DECLARE_TR_FUNCTIONS(ParameterText)

@@ -1,6 +1,7 @@
 #include "diagnostics/diagnostics.h"
 
 #include "core/lastusedfolder.h"
+#include "core/log.h"
 #include "core/operationgate.h"
 #include "core/pngfile.h"
 #include "core/prompts.h"
@@ -145,5 +146,6 @@ Diagnostics::SnapshotEnd Diagnostics::saveSnapshot(const QImage &image)
                             Prompts::NoButton);
         return SnapshotEnd::Failed;
     }
+    announceLine(logText("Snapshot saved: %1").arg(info.fileName()));
     return SnapshotEnd::Written;
 }

@@ -6,7 +6,7 @@ class Module;
 class QLabel;
 
 // The load info dialog: the module's frame rate and load, renewed once a second while it is
-// open.
+// open, each figure on its own line with its name and unit.
 class LoadInfoDialog : public QDialog
 {
     Q_OBJECT
@@ -19,5 +19,10 @@ public:
     static void run(Module *module);
 
 private:
-    QLabel *m_label = nullptr;
+    // The figures of one answer; a share below 0 was not measured.
+    void showFigures(int framesPerSecond, double displayPercent, double processPercent);
+
+    QLabel *m_framesPerSecond = nullptr;
+    QLabel *m_display = nullptr;
+    QLabel *m_process = nullptr;
 };

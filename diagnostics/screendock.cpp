@@ -1,9 +1,11 @@
 #include "diagnostics/screendock.h"
 #include "ui_screendock.h"
 
+#include "core/whoseturn.h"
 #include "diagnostics/screenframes.h"
 #include "diagnostics/screenstream.h"
 
+#include <QPainter>
 #include <QPixmap>
 
 #include <algorithm>
@@ -17,8 +19,11 @@ ScreenDock::ScreenDock(ScreenStream *stream, QWidget *parent)
     m_ui->setupUi(this);
     keepRoomForFrame();
     connect(m_stream, &ScreenStream::changed, this, &ScreenDock::follow);
+    connect(WhoseTurn::instance(), &WhoseTurn::turnChanged, this, &ScreenDock::showState);
     connect(m_ui->zoomBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ScreenDock::showFrame);
+    connect(m_ui->zoomBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &ScreenDock::zoomChanged);
     // Frames are asked for only while someone can see them.
     connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
         if (m_stream) {
@@ -62,7 +67,9 @@ void ScreenDock::setZoom(int zoom)
 void ScreenDock::follow()
 {
     // From the event loop, after what came meanwhile: the user's input goes first.
-    if (m_stream && m_stream->lastFrame().cacheKey() != m_shown.cacheKey() && !m_framePosted) {
+    const bool changed = m_stream && (m_stream->lastFrame().cacheKey() != m_shown.cacheKey() ||
+                                      shouldDim() != m_dimmed);
+    if (changed && !m_framePosted) {
         m_framePosted = true;
         QMetaObject::invokeMethod(this, &ScreenDock::showFrame, Qt::QueuedConnection);
     }
@@ -86,9 +93,28 @@ void ScreenDock::showFrame()
         QPixmap::fromImage(side == 1 ? m_shown
                                      : m_shown.scaled(m_shown.size() * side, Qt::IgnoreAspectRatio,
                                                       Qt::FastTransformation));
+    m_dimmed = shouldDim();
+    if (m_dimmed) {
+        QPainter painter(&pixmap);
+        painter.fillRect(pixmap.rect(), QColor(128, 128, 128, 160));
+    }
     pixmap.setDevicePixelRatio(ratio);
     m_ui->screenLabel->setPixmap(pixmap);
     showState();
+}
+
+bool ScreenDock::shouldDim() const
+{
+    return m_stream && m_stream->state() == ScreenStream::State::Off;
+}
+
+QPixmap ScreenDock::shownPixmap() const
+{
+#if QT_VERSION >= QT_VERSION_CHECK(5, 15, 0) && QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    return m_ui->screenLabel->pixmap(Qt::ReturnByValue);
+#else
+    return m_ui->screenLabel->pixmap();
+#endif
 }
 
 QString ScreenDock::stateText() const
@@ -113,7 +139,11 @@ void ScreenDock::showState()
         m_ui->stateLabel->setText(tr("Live"));
         break;
     case ScreenStream::State::Paused:
-        m_ui->stateLabel->setText(tr("Paused while an operation runs"));
+        // Behind a question the operation waits for the user, not the module.
+        m_ui->stateLabel->setText(WhoseTurn::isModulesTurn()
+                                      ? tr("Paused while an operation runs")
+                                      : tr("Waiting for you: frames follow when the operation "
+                                           "goes on"));
         break;
     case ScreenStream::State::Stale:
         m_ui->stateLabel->setText(tr("Stale: the last frame that came whole is shown."));

@@ -30,16 +30,25 @@ public:
     // The frame shown (null before the first), and the line about it.
     QImage shownFrame() const { return m_shown; }
     QString stateText() const;
+    // The picture as the dock draws it: dimmed once no module is ready.
+    QPixmap shownPixmap() const;
+
+Q_SIGNALS:
+    // The picture's size changed with the zoom: the dock wants room for it.
+    void zoomChanged();
 
 private:
     void keepRoomForFrame();
     void follow();
     void showFrame();
     void showState();
+    // A frame of a module that is no longer ready is drawn dimmed, with the stale line.
+    bool shouldDim() const;
 
     Ui::ScreenDock *m_ui = nullptr;
     // The stream goes with the module, which the window may destroy before its docks.
     QPointer<ScreenStream> m_stream;
     QImage m_shown;
     bool m_framePosted = false;
+    bool m_dimmed = false;
 };

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QVector>
 
+#include <cstdint>
+
 class ParForm;
 class QGroupBox;
 class QLabel;
@@ -43,6 +45,10 @@ private:
     static Channels channelsOf(const QSlider *red, const QSlider *green, const QSlider *blue);
     Channels fromColour() const;
     Channels toColour() const;
+    // The packed colours Apply gives the picked parameters, in the order of the picks.
+    QVector<uint16_t> gradient() const;
+    // Apply waits for a pick; the swatches show what it would send.
+    void showGradient();
 
     Ui::ColorHelperDialog *m_ui = nullptr;
     const QVector<ParForm *> *m_editors = nullptr;

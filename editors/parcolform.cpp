@@ -35,6 +35,27 @@ ParColForm::ParColForm(QWidget *parent, int parameterIndex, ParCol *parameter,
         connect(channel, &QSlider::valueChanged, this, &ParColForm::valueChange);
         trackDrags(channel);
     }
+    // Red and blue keep 5 bits on the module: they move in its steps, so that the box never
+    // shows a value the module does not hold.
+    for (QAbstractSlider *channel : {static_cast<QAbstractSlider *>(m_ui->redSlider),
+                                     static_cast<QAbstractSlider *>(m_ui->blueSlider)}) {
+        channel->setMaximum(FiveBitTop);
+        channel->setSingleStep(2);
+        channel->setPageStep(8);
+    }
+    for (QSpinBox *box : {m_ui->redBox, m_ui->blueBox}) {
+        box->setMaximum(FiveBitTop);
+        box->setSingleStep(2);
+    }
+    // Each control says what it changes and how far it goes.
+    for (int i = 0; i < 3; ++i) {
+        const QString tip = tr("%1 of %2: 0 to %3, in steps of %4")
+                                .arg(labels[i]->text(), descriptor)
+                                .arg(sliders[i]->maximum())
+                                .arg(sliders[i]->singleStep());
+        sliders[i]->setToolTip(tip);
+        boxes[i]->setToolTip(tip);
+    }
     for (int i = 0; i < 3; ++i) {
         // A typed number goes out once, when it is committed.
         boxes[i]->setKeyboardTracking(false);
@@ -91,6 +112,14 @@ QString ParColForm::colourTitle() const
 
 void ParColForm::valueChange()
 {
+    // A drag or a typed number between two of the module's steps goes to the lower one,
+    // which comes back here.
+    for (QSlider *channel : {m_ui->redSlider, m_ui->blueSlider}) {
+        if (channel->value() % 2 != 0) {
+            channel->setValue(channel->value() - 1);
+            return;
+        }
+    }
     tint();
     m_colour = packedSliders();
     const QByteArray before = valueBytes(m_parameter);

@@ -14,12 +14,15 @@ class ParColForm;
 }
 
 // Edits an RGB565 colour with one 6-bit slider per channel; red and blue show twice their
-// 5-bit value, and the lowest bit of those two sliders is dropped when packing.
+// 5-bit value and move in steps of 2, up to 62.
 class ParColForm : public ParForm
 {
     Q_OBJECT
 
 public:
+    // The top of the red and blue sliders: twice the largest 5-bit value.
+    static constexpr int FiveBitTop = 62;
+
     ParColForm(QWidget *parent, int parameterIndex, ParCol *parameter, const QString &descriptor);
     ~ParColForm() override;
 

@@ -101,26 +101,44 @@ QString FeatureRecord::key(Setting setting)
     return QString::fromLatin1(field(setting).key);
 }
 
-QString FeatureRecord::label(Setting setting)
+QString FeatureRecord::label(Setting setting, Wording wording)
 {
-    return tr(field(setting).label);
+    const char *text = field(setting).label;
+    return wording == Wording::English ? QString::fromUtf8(text) : tr(text);
 }
 
-QStringList FeatureRecord::choices(Setting setting)
+QStringList FeatureRecord::choices(Setting setting, Wording wording)
 {
+    static const char *const startup[] = {QT_TR_NOOP("Last used"), QT_TR_NOOP("First preset")};
+    static const char *const touch[] = {QT_TR_NOOP("Disabled"), QT_TR_NOOP("Only presets change"),
+                                        QT_TR_NOOP("Enabled")};
+    static const char *const timeout[] = {QT_TR_NOOP("0:30 min"), QT_TR_NOOP("1:00 min"),
+                                          QT_TR_NOOP("1:30 min"), QT_TR_NOOP("2:00 min"),
+                                          QT_TR_NOOP("2:30 min"), QT_TR_NOOP("3:00 min"),
+                                          QT_TR_NOOP("3:30 min"), QT_TR_NOOP("Disabled")};
+    static const char *const threshold[] = {
+        QT_TR_NOOP("-12 dB"), QT_TR_NOOP("-18 dB"), QT_TR_NOOP("-24 dB"), QT_TR_NOOP("-30 dB"),
+        QT_TR_NOOP("-36 dB"), QT_TR_NOOP("-42 dB"), QT_TR_NOOP("-48 dB"), QT_TR_NOOP("-54 dB")};
+    static const char *const rate[] = {QT_TR_NOOP("96 KHz"), QT_TR_NOOP("48 KHz")};
+    const bool english = wording == Wording::English;
+    const auto texts = [english](const auto &sources) {
+        QStringList names;
+        for (const char *source : sources) {
+            names << (english ? QString::fromUtf8(source) : tr(source));
+        }
+        return names;
+    };
     switch (setting) {
     case StartupPreset:
-        return {tr("Last used"), tr("First preset")};
+        return texts(startup);
     case TouchInterface:
-        return {tr("Disabled"), tr("Only presets change"), tr("Enabled")};
+        return texts(touch);
     case ScreenSaverTimeout:
-        return {tr("0:30 min"), tr("1:00 min"), tr("1:30 min"), tr("2:00 min"),
-                tr("2:30 min"), tr("3:00 min"), tr("3:30 min"), tr("Disabled")};
+        return texts(timeout);
     case ScreenSaverThreshold:
-        return {tr("-12 dB"), tr("-18 dB"), tr("-24 dB"), tr("-30 dB"),
-                tr("-36 dB"), tr("-42 dB"), tr("-48 dB"), tr("-54 dB")};
+        return texts(threshold);
     case SampleRate:
-        return {tr("96 KHz"), tr("48 KHz")};
+        return texts(rate);
     default:
         break;
     }
@@ -130,9 +148,9 @@ QStringList FeatureRecord::choices(Setting setting)
     // "U0" to "U7" name the pins, then no pin.
     QStringList pins;
     for (int pin = 0; pin < PinNone; ++pin) {
-        pins << tr("U%1").arg(pin);
+        pins << (english ? QStringLiteral("U%1") : tr("U%1")).arg(pin);
     }
-    return pins << tr("None");
+    return pins << (english ? QStringLiteral("None") : tr("None"));
 }
 
 int FeatureRecord::maximum(Setting setting)
@@ -167,9 +185,9 @@ int FeatureRecord::value(Setting setting) const
     return bits;
 }
 
-QString FeatureRecord::valueText(Setting setting) const
+QString FeatureRecord::valueText(Setting setting, Wording wording) const
 {
-    const QStringList names = choices(setting);
+    const QStringList names = choices(setting, wording);
     return names.isEmpty() ? QString::number(value(setting)) : names.value(value(setting));
 }
 
@@ -196,15 +214,22 @@ bool FeatureRecord::setValue(Setting setting, int value)
     return true;
 }
 
-// A choice by its text, case and spaces aside; a number within the range. -1 for neither.
+// A choice by its text, case and spaces aside, the English one first; a number within the
+// range. -1 for neither.
 int FeatureRecord::parseValue(Setting setting, const QString &text)
 {
-    const QStringList names = choices(setting);
+    const QStringList names = choices(setting, Wording::English);
     if (names.isEmpty()) {
         bool isNumber = false;
         const int number = text.trimmed().toInt(&isNumber);
         return isNumber && number >= 0 && number <= maximum(setting) ? number : -1;
     }
+    const int english = choiceIndex(names, text);
+    return english >= 0 ? english : choiceIndex(choices(setting), text);
+}
+
+int FeatureRecord::choiceIndex(const QStringList &names, const QString &text)
+{
     static const QRegularExpression spaces(QStringLiteral("\\s+"));
     const QString wanted = QString(text).remove(spaces);
     for (int index = 0; index < names.size(); ++index) {
@@ -233,7 +258,7 @@ OperationResult FeatureRecord::parse(const QString &assignment, Assignment *pars
     const QString text = assignment.mid(equals + 1);
     const int value = parseValue(Setting(setting), text);
     if (value < 0) {
-        const QStringList names = choices(Setting(setting));
+        const QStringList names = choices(Setting(setting), Wording::English);
         const QString allowed = names.isEmpty()
                                     ? tr("a number from 0 to %1").arg(maximum(Setting(setting)))
                                     : tr("one of %1").arg(names.join(QStringLiteral(", ")));

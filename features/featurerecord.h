@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/operationresult.h"
+#include "params/effectcatalogue.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -59,20 +60,21 @@ public:
     QByteArray bytes() const { return m_bytes; }
 
     static QString key(Setting setting);
-    static QString label(Setting setting);
+    // In the window's language, or in English for scripts (the command line and the bus).
+    static QString label(Setting setting, Wording wording = Wording::Translated);
     // The choices in their order, a value being the index of one; none for a number.
-    static QStringList choices(Setting setting);
+    static QStringList choices(Setting setting, Wording wording = Wording::Translated);
     static int maximum(Setting setting);
     // The setting with that key (case-insensitive), or -1.
     static int find(const QString &key);
-    // "KEY=VALUE", the value a choice's text (case and spaces aside) or a number within the
-    // range. Invalid, its note saying why, when the key is unknown or the value does not
-    // belong to it.
+    // "KEY=VALUE", the value a choice's text (case and spaces aside; in English, as scripts
+    // give it, in any language, or in the window's) or a number within the range. Invalid, its note
+    // saying why, when the key is unknown or the value does not belong to it.
     static OperationResult parse(const QString &assignment, Assignment *parsed);
 
     // A choice's index or the number.
     int value(Setting setting) const;
-    QString valueText(Setting setting) const;
+    QString valueText(Setting setting, Wording wording = Wording::Translated) const;
     // False, with nothing changed, for a value outside 0 to maximum(setting).
     bool setValue(Setting setting, int value);
 
@@ -80,6 +82,7 @@ private:
     struct Field;
     static const Field &field(Setting setting);
     static int parseValue(Setting setting, const QString &text);
+    static int choiceIndex(const QStringList &names, const QString &text);
 
     QByteArray m_bytes;
 };

@@ -4,6 +4,7 @@
 #include "core/prompts.h"
 #include "device/module.h"
 #include "features/featuresettings.h"
+#include "features/scaledspinbox.h"
 #include "ui/qtprompts.h"
 #include "ui/screenfit.h"
 
@@ -20,6 +21,10 @@ Features::Features(uint8_t *record, QWidget *parent)
     , m_settings(QByteArray(reinterpret_cast<const char *>(record), FeatureRecord::Length))
 {
     m_ui->setupUi(this);
+    // The record counts tenths of a second and tens of seconds; the boxes show seconds.
+    m_ui->logoTimeoutBox->setStep(0.1, 1);
+    m_ui->nameTimeBox->setStep(0.1, 1);
+    m_ui->presetTimeBox->setStep(10, 0);
     storeSettings();
     for (int setting = 0; setting < FeatureRecord::SettingCount; ++setting) {
         showSetting(FeatureRecord::Setting(setting));
@@ -95,9 +100,7 @@ int Features::settle(int result)
     if (result == QDialog::Accepted || now == m_shown) {
         return result;
     }
-    const auto answer =
-        prompts()->warning(this, tr("Features"), tr("There are unsaved modifications."),
-                           Prompts::Save | Prompts::Discard | Prompts::Cancel, Prompts::Save);
+    const auto answer = askToSave(tr("the Orvane's settings"));
     if (answer == Prompts::Save) {
         return QDialog::Accepted;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // What the firmware update needs of the connection beyond sending (ModuleLink): Module
 // implements it. The update switches to synchronous exchanges, lets the connection go and
 // has the module found again after each restart.
@@ -15,4 +17,6 @@ public:
     // The connected module is about to restart: it is looked for at the same bus port and
     // connected again as soon as it is back, and scanned for after a while at the latest.
     virtual void watchForReturn() = 0;
+    // The firmware version the connected module reported.
+    virtual uint16_t firmwareVersion() const = 0;
 };

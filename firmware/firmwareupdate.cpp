@@ -12,6 +12,19 @@
 
 #include <cstring>
 
+namespace
+{
+// The firmware of the images that come with this release of the program.
+constexpr uint16_t BroughtFirmwareVersion = 0x0112;
+} // namespace
+
+QString FirmwareUpdate::versionText(uint16_t version)
+{
+    return QStringLiteral("%1.%2")
+        .arg(version >> 8, 0, 16)
+        .arg(version & 0xFF, 2, 16, QLatin1Char('0'));
+}
+
 FirmwareUpdate::FirmwareUpdate(ModuleLink *link, FirmwareLink *connection, QObject *parent)
     : QObject(parent)
     , m_link(link)
@@ -44,10 +57,13 @@ bool FirmwareUpdate::askEncoderOrientation()
 void FirmwareUpdate::checkOldFirmware()
 {
     QObject *parent = m_link->dialogParent();
-    const auto answer =
-        prompts()->information(parent, tr("Firmware"),
-                               tr("The device is running with old firmware. Proceed with upgrade?"),
-                               Prompts::Yes | Prompts::No, Prompts::NoButton);
+    const auto answer = prompts()->information(
+        parent, tr("Firmware"),
+        tr("The device is running with old firmware. Proceed with upgrade?") + QLatin1Char('\n') +
+            tr("Firmware %1 on the Orvane now, %2 after the update.")
+                .arg(versionText(m_connection->firmwareVersion()),
+                     versionText(BroughtFirmwareVersion)),
+        Prompts::Yes | Prompts::No, Prompts::No);
     if (answer != Prompts::Yes) {
         prompts()->quit();
         return;

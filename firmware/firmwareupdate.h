@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QString>
 
 #include <cstdint>
 
@@ -19,6 +20,10 @@ public:
     enum : int { ChunkSize = 60 };
 
     FirmwareUpdate(ModuleLink *link, FirmwareLink *connection, QObject *parent);
+
+    // "1.12" for 0x0112: the two bytes of a version word as the module's version line
+    // shows them.
+    static QString versionText(uint16_t version);
 
     // The module runs old firmware: asks whether to upgrade (quits on no) and which way the
     // encoder is mounted, then restarts it into its loader.

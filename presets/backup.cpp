@@ -15,7 +15,6 @@
 #include "resources/resourcememory.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QVector>
 
@@ -24,8 +23,6 @@
 namespace
 {
 constexpr int ListWaitMs = 1000;
-// A loaded preset is given the time the module's own reload after a load gives it.
-constexpr int PresetSettleMs = 200;
 } // namespace
 
 Backup::Backup(Module *module, ProgressReport *saveProgress)
@@ -93,6 +90,22 @@ void Backup::missImage(qint64 slot, const QString &reason)
 {
     ++m_failedImages;
     m_misses.append({true, slot, imageName(slot), reason});
+}
+
+QString Backup::backupCounts() const
+{
+    return tr("%1 presets and %2 images backed up into %3.")
+        .arg(m_donePresets)
+        .arg(m_doneImages)
+        .arg(QDir::toNativeSeparators(m_folder));
+}
+
+QString Backup::restoreCounts() const
+{
+    return tr("%1 presets and %2 images restored from %3.")
+        .arg(m_donePresets)
+        .arg(m_doneImages)
+        .arg(QDir::toNativeSeparators(m_folder));
 }
 
 QString Backup::endText(const QString &head) const
@@ -302,7 +315,7 @@ void Backup::backupPresets()
     for (int row = 0; row < m_presetSlots.size(); ++row) {
         const int number = row + 1;
         if (m_presetSlots[row] == SlotState::Used) {
-            backupPreset(number, m_presetNames[row]);
+            m_donePresets += backupPreset(number, m_presetNames[row]) ? 1 : 0;
             advanceSteps();
         } else if (m_presetSlots[row] == SlotState::NotRead) {
             // A slot whose info never came may hold a preset: its older file stays.
@@ -321,12 +334,10 @@ bool Backup::backupPreset(int number, const QString &name)
         missPreset(number, tr("the Orvane was disconnected"));
         return false;
     }
-    QElapsedTimer clock;
-    clock.start();
+    // The module answers once it uses the preset: the values asked for after its answer
+    // are the preset's.
     const bool loaded =
         m_store->sendAwaited(Requests::presetSlot(Msg::PresetLoad, uint16_t(number - 1)));
-    waitUntil([this] { return !m_module->isConnected(); }, PresetSettleMs - int(clock.elapsed()),
-              1);
     if (!loaded) {
         // The values read now could be another preset's.
         missPreset(number, tr("the Orvane did not confirm loading the preset"));
@@ -355,7 +366,7 @@ void Backup::backupImages()
 {
     for (int slot = 1; slot < m_imageSlots.size(); ++slot) {
         if (m_imageSlots[slot] == SlotState::Used) {
-            backupImage(slot);
+            m_doneImages += backupImage(slot) ? 1 : 0;
             advanceSteps();
         } else if (m_imageSlots[slot] == SlotState::NotRead) {
             // A slot not read may hold an image: its older file stays.
@@ -407,9 +418,11 @@ void Backup::reportBackup()
         warn(m_module->dialogParent(), tr("Backup"), text);
         return;
     }
+    announceLine(backupCounts());
     if (m_failedPresets == 0 && m_failedImages == 0) {
         m_outcome = Outcome::Complete;
-        prompts()->information(m_module->dialogParent(), tr("Backup"), tr("Backup complete"),
+        prompts()->information(m_module->dialogParent(), tr("Backup"),
+                               tr("Backup complete") + QLatin1Char('\n') + backupCounts(),
                                Prompts::Ok, Prompts::NoButton);
         return;
     }

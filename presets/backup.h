@@ -83,6 +83,10 @@ private:
     void missImage(qint64 slot, const QString &reason);
     // The end box: the head line, then one line per file not done, presets first.
     QString endText(const QString &head) const;
+    // The second line of an end box and the line of the log and the status bar: how many
+    // presets and images were backed up or restored.
+    QString backupCounts() const;
+    QString restoreCounts() const;
 
     void readPresetSlots();
     void readImageSlots();
@@ -108,6 +112,10 @@ private:
     bool confirmRestore();
     void refuseFolder();
     void restorePresets();
+    void missErase(int number);
+    // Waits for the replies to the presets' stores and erases; those that did not come
+    // count as not restored.
+    void countPresetReplies();
     bool restorePreset(int number);
     int restoreImages();
     int saveResources();
@@ -133,6 +141,9 @@ private:
     std::map<int, ImageBackupFile> m_images;
     int m_failedPresets = 0;
     int m_failedImages = 0;
+    // What did reach the disk (a backup) or the module (a restore).
+    int m_donePresets = 0;
+    int m_doneImages = 0;
     QVector<Miss> m_misses;
     // The values of these hosts could not be put back after a backup.
     QStringList m_notPutBack;

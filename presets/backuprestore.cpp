@@ -54,6 +54,7 @@ void Backup::loadAll()
                                         "can be edited again once it has ended."));
     restorePresets();
     const int saved = restoreImages();
+    countPresetReplies();
     m_store->announceReplacedValues();
     // The module now uses the last preset restored; the editor follows it.
     m_module->reloadParams();
@@ -200,6 +201,9 @@ bool Backup::checkImage(int slot, qint64 *room)
     return true;
 }
 
+// The module handles the presets' values, stores and erases in the order they are sent: they
+// go at once, and their replies are counted once the images are written too, so that the
+// link carries the presets while the module works on its flash.
 void Backup::restorePresets()
 {
     for (int number = 1; number < m_presetFiles.size(); ++number) {
@@ -207,16 +211,32 @@ void Backup::restorePresets()
         case FileState::Failed:
             break; // its slot stays as it is
         case FileState::Passed:
-            restorePreset(number);
+            m_donePresets += restorePreset(number) ? 1 : 0;
             break;
         case FileState::None:
-            if (!m_store->sendAwaited(
-                    Requests::presetSlot(Msg::PresetErase, uint16_t(number - 1)))) {
-                ++m_failedPresets;
-                m_misses.append({false, number, tr("preset slot %1").arg(number),
-                                 tr("the Orvane did not confirm emptying it")});
+            if (!m_store->sendCounted(Requests::presetSlot(Msg::PresetErase, uint16_t(number - 1)),
+                                      {Msg::PresetErased, number - 1})) {
+                missErase(number);
             }
             break;
+        }
+    }
+}
+
+void Backup::missErase(int number)
+{
+    ++m_failedPresets;
+    m_misses.append({false, number, tr("preset slot %1").arg(number),
+                     tr("the Orvane did not confirm emptying it")});
+}
+
+void Backup::countPresetReplies()
+{
+    for (const PresetStore::Reply &reply : m_store->waitForSent()) {
+        if (reply.code == Msg::PresetErased) {
+            missErase(reply.slot + 1);
+        } else {
+            missPreset(reply.slot + 1, tr("the Orvane did not confirm storing it"));
         }
     }
 }
@@ -233,7 +253,8 @@ bool Backup::restorePreset(int number)
     const QString name = file.name(tr("Preset %1").arg(number));
     file.apply(m_module);
     // The module stores the settings it now uses, those of the file.
-    if (!m_store->sendAwaited(Requests::presetStore(uint16_t(number - 1), name.toLatin1()))) {
+    if (!m_store->sendCounted(Requests::presetStore(uint16_t(number - 1), name.toLatin1()),
+                              {Msg::PresetStored, number - 1})) {
         missPreset(number, tr("the Orvane did not confirm storing it"));
         return false;
     }
@@ -271,6 +292,8 @@ int Backup::restoreImages()
                 slot, file.type, file.width, file.height, file.extra, file.name.toLatin1(),
                 reinterpret_cast<const uint8_t *>(file.data.constData()), file.data.size())) {
             missImage(slot, tr("the resource memory did not take it"));
+        } else {
+            ++m_doneImages; // on the module once the save below has succeeded
         }
     }
     m_images.clear();
@@ -296,13 +319,16 @@ void Backup::reportRestore(int saved)
                             tr("Restore error %1").arg(saved), Prompts::Ok, Prompts::NoButton);
     } else if (m_failedPresets > 0 || m_failedImages > 0) {
         m_outcome = Outcome::Incomplete;
+        announceLine(restoreCounts());
         warn(m_module->dialogParent(), tr("Restore"),
              endText(tr("Restore incomplete. Presets not restored: %1, images not restored: %2.")
                          .arg(m_failedPresets)
                          .arg(m_failedImages)));
     } else {
         m_outcome = Outcome::Complete;
-        prompts()->information(m_module->dialogParent(), tr("Restore"), tr("Restore complete"),
+        announceLine(restoreCounts());
+        prompts()->information(m_module->dialogParent(), tr("Restore"),
+                               tr("Restore complete") + QLatin1Char('\n') + restoreCounts(),
                                Prompts::Ok, Prompts::NoButton);
     }
 }

@@ -96,13 +96,13 @@ QString PresetSlotList::emptyNameReason()
     return tr("A name starting with \"\u00ff\" would read as an empty slot.");
 }
 
-QString PresetSlotList::viewTypeText(int type)
+QString PresetSlotList::viewTypeText(int type, Wording wording)
 {
     static const char *const names[] = {QT_TR_NOOP("Vu"),  QT_TR_NOOP("Osc"), QT_TR_NOOP("Env"),
                                         QT_TR_NOOP("Spt"), QT_TR_NOOP("Gon"), QT_TR_NOOP("Vua"),
                                         QT_TR_NOOP("Fcy"), QT_TR_NOOP("Spm")};
     if (type >= 0 && type < int(std::size(names))) {
-        return tr(names[type]);
+        return wording == Wording::English ? QString::fromUtf8(names[type]) : tr(names[type]);
     }
     return QString::number(type);
 }

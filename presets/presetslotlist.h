@@ -1,5 +1,7 @@
 #pragma once
 
+#include "params/effectcatalogue.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -33,7 +35,7 @@ public:
     static bool readsAsEmpty(const QString &name);
     static QString emptyNameReason();
     // The short name of a slot's view type, or its number for a type the program does not know.
-    static QString viewTypeText(int type);
+    static QString viewTypeText(int type, Wording wording = Wording::Translated);
 
     int slotCount() const { return m_slotCount; }
     // Forgets every slot and asks the module for each; the slots fill as the answers come.

@@ -1,6 +1,7 @@
 #include "presets/presetsmanager.h"
 #include "ui_presetsmanager.h"
 
+#include "core/log.h"
 #include "core/operationgate.h"
 #include "core/prompts.h"
 #include "device/module.h"
@@ -8,6 +9,7 @@
 #include "presets/presetstore.h"
 #include "ui/qtprompts.h"
 #include "ui/screenfit.h"
+#include "ui/treechoice.h"
 #include "ui/treecolumns.h"
 
 #include <QDialogButtonBox>
@@ -25,6 +27,14 @@ PresetsManager::PresetsManager(Module *module, uint32_t presets)
     keepWithinScreen(this);
     fitColumnsToContents(m_ui->slotsTree, 1); // the name
     connect(m_ui->slotsTree, &QTreeWidget::currentItemChanged, this, &PresetsManager::slotSelected);
+    // The buttons act on the highlighted row only, whatever row the keyboard is on.
+    connect(m_ui->slotsTree, &QTreeWidget::itemSelectionChanged, this,
+            &PresetsManager::slotSelected);
+    connect(m_ui->slotsTree, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (m_ui->loadButton->isEnabled()) {
+            loadSlot();
+        }
+    });
     connect(m_ui->loadButton, &QPushButton::clicked, this, &PresetsManager::loadSlot);
     connect(m_ui->storeButton, &QPushButton::clicked, this, &PresetsManager::storeSlot);
     connect(m_ui->delButton, &QPushButton::clicked, this, &PresetsManager::eraseSlot);
@@ -69,7 +79,7 @@ void PresetsManager::showSlot(int slot)
     }
     item->setText(1, m_list->slotName(slot));
     item->setText(2, m_list->slotUsed(slot) ? viewTypeText(m_list->viewType(slot)) : tr("empty"));
-    if (item == m_ui->slotsTree->currentItem()) {
+    if (item == chosenItem(m_ui->slotsTree)) {
         slotSelected();
     }
 }
@@ -98,7 +108,7 @@ void PresetsManager::slotSelected()
 
 int PresetsManager::currentSlot() const
 {
-    const QTreeWidgetItem *item = m_ui->slotsTree->currentItem();
+    const QTreeWidgetItem *item = chosenItem(m_ui->slotsTree);
     if (!item || m_module->operationGate()->isBusy()) {
         return -1;
     }
@@ -124,7 +134,7 @@ void PresetsManager::storeSlot()
         return;
     }
     m_module->sendPresetStoreRequest(uint16_t(slot), name.toLatin1());
-    m_ui->slotsTree->setCurrentItem(nullptr);
+    chooseItem(m_ui->slotsTree, nullptr);
 }
 
 bool PresetsManager::askName(const QString &current, QString *name)
@@ -145,6 +155,7 @@ bool PresetsManager::askName(const QString &current, QString *name)
     }
     const auto check = [&](const QString &text) {
         const bool refused = PresetSlotList::readsAsEmpty(text);
+        const bool empty = text.isEmpty();
         const QString reason = PresetSlotList::emptyNameReason();
         input.setLabelText(refused ? tr("Preset Name:") + QLatin1Char('\n') + reason
                                    : tr("Preset Name:"));
@@ -152,7 +163,7 @@ bool PresetsManager::askName(const QString &current, QString *name)
             edit->setToolTip(refused ? reason : QString());
         }
         if (ok) {
-            ok->setEnabled(!refused);
+            ok->setEnabled(!refused && !empty);
         }
     };
     connect(&input, &QInputDialog::textValueChanged, &input, check);
@@ -178,7 +189,7 @@ void PresetsManager::eraseSlot()
         return;
     }
     m_module->sendPresetEraseRequest(uint16_t(slot));
-    m_ui->slotsTree->setCurrentItem(nullptr);
+    chooseItem(m_ui->slotsTree, nullptr);
 }
 
 void PresetsManager::onReply(int code, int slot)
@@ -199,11 +210,19 @@ void PresetsManager::run(Module *module)
         return;
     }
     PresetsManager dialog(module, store->presetsWord());
-    // Nothing of a closed connection may be acted on from the dialog.
-    connect(module, &Module::connectionClosed, &dialog, &QDialog::reject);
+    // Nothing of a closed connection may be acted on from the dialog; the user is told why
+    // it went.
+    bool lost = false;
+    connect(module, &Module::connectionClosed, &dialog, [&dialog, &lost] {
+        lost = true;
+        dialog.reject();
+    });
     store->setSlotList(dialog.slotList());
     prompts()->exec(&dialog);
     store->setSlotList(nullptr);
+    if (lost) {
+        announceLine(logText("Presets closed: the Orvane was disconnected."));
+    }
 }
 
 void PresetsManager::notifyLoaded(int slot)
@@ -224,5 +243,6 @@ void PresetsManager::notifyErased(int slot)
 void PresetsManager::notify(int slot, const QString &text)
 {
     m_list->requestSlot(slot);
+    announceLine(text);
     prompts()->information(this, tr("Preset"), text, Prompts::Ok, Prompts::NoButton);
 }

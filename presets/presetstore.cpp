@@ -1,5 +1,6 @@
 #include "presets/presetstore.h"
 
+#include "core/fixedtimers.h"
 #include "core/log.h"
 #include "core/waiter.h"
 #include "link/modulelink.h"
@@ -23,6 +24,7 @@ void PresetStore::forgetConnection()
 {
     m_presetsWord = 0;
     m_acknowledged = true;
+    m_owed.clear();
 }
 
 void PresetStore::registerRoutes()
@@ -85,6 +87,9 @@ void PresetStore::onSlotInfo(const Packet &message)
 
 void PresetStore::onReply(uint16_t code, int slot)
 {
+    if (m_owed.removeOne({code, slot})) {
+        return; // a bulk operation counts it; nothing is shown
+    }
     if (!m_acknowledged) {
         m_acknowledged = true; // a bulk operation waits for this one; nothing is shown
         return;
@@ -112,10 +117,40 @@ bool PresetStore::sendAwaited(const Packet &request)
     if (!m_link->sendPacket(request)) {
         return false;
     }
-    waitUntil([this] { return m_acknowledged || !m_link->isConnected(); }, ReplyWaitMs, 1);
+    if (!waitUntil([this] { return m_acknowledged || !m_link->isConnected(); }, ReplyWaitMs, 1)) {
+        FixedTimers::ranOut(ReplyWaitMs);
+    }
     // A reply that did not come leaves the flag clear, so that it is not shown when it
     // comes late.
     return m_acknowledged && m_link->isConnectedSince(serial);
+}
+
+bool PresetStore::sendCounted(const Packet &request, const Reply &reply)
+{
+    if (!m_link->sendPacket(request)) {
+        return false;
+    }
+    m_owed.append(reply);
+    return true;
+}
+
+QVector<PresetStore::Reply> PresetStore::waitForSent()
+{
+    const unsigned serial = m_link->connectionSerial();
+    int owed = m_owed.size();
+    // The bound counts from the last reply that came.
+    while (owed > 0 && m_link->isConnectedSince(serial)) {
+        const bool came = waitUntil([&] { return m_owed.size() < owed || !m_link->isConnected(); },
+                                    ReplyWaitMs, 1);
+        if (!came) {
+            FixedTimers::ranOut(ReplyWaitMs);
+            break;
+        }
+        owed = m_owed.size();
+    }
+    const QVector<Reply> missing = m_owed;
+    m_owed.clear();
+    return missing;
 }
 
 void PresetStore::showInTitle(const QString &name)

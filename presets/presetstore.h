@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QVector>
 
 #include <cstdint>
 
@@ -34,6 +35,20 @@ public:
     // A bulk operation's request: the module's reply is awaited instead of shown. True when
     // the reply came within ReplyWaitMs.
     bool sendAwaited(const Packet &request);
+    // Requests of a bulk operation that need not wait for each other: the module handles
+    // them in the order sent, so they go at once and their replies (the code, the slot) are
+    // counted as they come. waitForSent() waits until every one came, or none came for
+    // ReplyWaitMs, and gives those that did not come, in the order sent.
+    struct Reply {
+        uint16_t code = 0;
+        int slot = 0;
+        bool operator==(const Reply &other) const
+        {
+            return code == other.code && slot == other.slot;
+        }
+    };
+    bool sendCounted(const Packet &request, const Reply &reply);
+    QVector<Reply> waitForSent();
 
     // Names the preset the module now uses (presetNamed), for the window's title.
     void showInTitle(const QString &name);
@@ -68,5 +83,6 @@ private:
     ModuleLink *m_link = nullptr;
     uint32_t m_presetsWord = 0;
     bool m_acknowledged = true;
+    QVector<Reply> m_owed; // sent by sendCounted, not answered yet
     QPointer<PresetSlotList> m_list;
 };

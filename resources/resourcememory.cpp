@@ -106,16 +106,12 @@ void ResourceMemory::clear()
     m_sectorSize = 0;
 }
 
-QString ResourceMemory::typeName(int type)
+QString ResourceMemory::typeName(int type, Wording wording)
 {
-    switch (type) {
-    case 0x0001:
-        return tr("Image TB");
-    case 0x0101:
-        return tr("Image LR");
-    default:
-        return tr("Unknown");
-    }
+    const char *name = type == 0x0001   ? QT_TR_NOOP("Image TB")
+                       : type == 0x0101 ? QT_TR_NOOP("Image LR")
+                                        : QT_TR_NOOP("Unknown");
+    return wording == Wording::English ? QString::fromUtf8(name) : tr(name);
 }
 
 int ResourceMemory::usedBytes() const

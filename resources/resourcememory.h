@@ -1,5 +1,7 @@
 #pragma once
 
+#include "params/effectcatalogue.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QPointer>
@@ -67,7 +69,7 @@ public:
     void onEraseAck();
     void clear();
 
-    static QString typeName(int type);
+    static QString typeName(int type, Wording wording = Wording::Translated);
     int usedBytes() const;
     // The bytes an image added now may take: the memory not in use, in whole sectors.
     int freeBytes() const;
@@ -115,7 +117,7 @@ private:
     void requestHeader();
     void onHeader(const uint8_t *data);
     void requestTableEntries();
-    void onTableEntry(uint32_t address, const uint8_t *data);
+    void onTablePiece(uint32_t address, const uint8_t *data, int length);
     void onTableTimeout();
     void endTableLoad();
     bool insideWindow(uint32_t address, int length) const;
@@ -147,13 +149,16 @@ private:
     int m_sectorSize = 0;
     int m_count = 0;
     int m_entrySize = EntrySize;
-    // Table load: the entries still expected; each one counts once, however often it comes.
-    // Entries are requested a window at a time, the next one as each arrives.
+    // Table load: the entries still expected; each byte counts once, however often it comes.
+    // The table is asked for in requests of the most one may read, a window of answers at a
+    // time, the next request as the answers arrive.
     bool m_headerPending = false;
     bool m_headerLost = false;
     int m_pendingTableReads = 0;
-    int m_nextTableEntry = 0;
-    int m_openTableRequests = 0;
+    int m_nextTableByte = 0;
+    int m_openTableBytes = 0; // asked for and not arrived
+    std::vector<bool> m_tableArrived;
+    std::vector<uint8_t> m_entryBytesLeft;
     // Kept after the load: the entries that did not come are not known.
     std::vector<bool> m_entryMissing;
     QTimer m_tableTimer;

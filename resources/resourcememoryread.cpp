@@ -2,6 +2,7 @@
 // and slot reads.
 #include "resources/resourcememory.h"
 
+#include "core/fixedtimers.h"
 #include "core/log.h"
 #include "core/operationgate.h"
 #include "core/progressreport.h"
@@ -106,8 +107,10 @@ void ResourceMemory::onReadData(uint32_t address, const uint8_t *data, int lengt
         appendLine(logText("Resource memory: Error reading without slots (%1 %2)")
                        .arg(address)
                        .arg(length));
+    } else if (address < uint32_t(tableBytes()) && m_pendingTableReads > 0) {
+        onTablePiece(address, data, length);
     } else if (address < uint32_t(tableBytes()) && length == EntrySize) {
-        onTableEntry(address, data);
+        // An entry of a load that has ended: the table holds what was read or edited since.
     } else if (insideWindow(address, length)) {
         onWindowData(address, data, length);
     } else {
@@ -134,37 +137,59 @@ void ResourceMemory::onHeader(const uint8_t *data)
         return;
     }
     m_entryMissing.assign(size_t(m_count), true);
+    m_tableArrived.assign(size_t(tableBytes()), false);
+    m_entryBytesLeft.assign(size_t(m_count), uint8_t(EntrySize));
     m_pendingTableReads = m_count;
     m_tableTimer.start();
     // Entry 0 is the header again: the table is written back as read.
     requestTableEntries();
 }
 
-// A window of requests at a time, so that the replies of a large table cannot overflow the
-// program's receive ring; each arriving entry lets the next request go out.
+// A window of answers at a time, so that the replies of a large table cannot overflow the
+// program's receive ring; the next request goes out as the answers arrive.
 void ResourceMemory::requestTableEntries()
 {
-    while (m_pendingTableReads > 0 && m_openTableRequests < MaxOutstanding &&
-           m_nextTableEntry < m_count) {
-        ++m_openTableRequests;
-        requestRead(uint32_t(m_nextTableEntry++ * EntrySize), EntrySize);
+    const int end = tableBytes();
+    while (m_pendingTableReads > 0 && m_nextTableByte < end &&
+           (m_openTableBytes + ReadPiece - 1) / ReadPiece < MaxOutstanding) {
+        const int length = std::min(ReadRequestMax, end - m_nextTableByte);
+        m_openTableBytes += length;
+        requestRead(uint32_t(m_nextTableByte), length);
+        m_nextTableByte += length;
     }
 }
 
-void ResourceMemory::onTableEntry(uint32_t address, const uint8_t *data)
+void ResourceMemory::onTablePiece(uint32_t address, const uint8_t *data, int length)
 {
-    const int index = int(address / EntrySize);
-    // Only the load fills the table: a repeated or late entry must not overwrite edits, and
+    // Only the load fills the table: a repeated or late byte must not overwrite edits, and
     // one not asked for yet (left from an earlier load) is asked for again later.
-    if (m_pendingTableReads <= 0 || index >= m_nextTableEntry || !m_entryMissing[size_t(index)]) {
+    const int end = std::min<int64_t>(int64_t(address) + length, m_nextTableByte);
+    bool arrived = false;
+    for (int at = int(address); at < end && m_pendingTableReads > 0; ++at) {
+        if (m_tableArrived[size_t(at)]) {
+            continue;
+        }
+        m_tableArrived[size_t(at)] = true;
+        --m_openTableBytes;
+        arrived = true;
+        const size_t index = size_t(at / EntrySize);
+        // An entry edited meanwhile keeps the edit; its bytes still count as come.
+        if (m_entryMissing[index]) {
+            m_table[at] = char(data[at - int(address)]);
+        }
+        if (--m_entryBytesLeft[index] == 0 && m_entryMissing[index]) {
+            m_entryMissing[index] = false;
+            --m_pendingTableReads;
+        } else if (m_entryBytesLeft[index] == 0) {
+            --m_pendingTableReads;
+        }
+    }
+    if (!arrived) {
         return;
     }
-    m_entryMissing[size_t(index)] = false;
-    memcpy(m_table.data() + index * EntrySize, data, EntrySize);
-    // A read or a save waiting meanwhile worked on the table without this entry.
+    // A read or a save waiting meanwhile worked on the table without these entries.
     ++m_generation;
-    --m_openTableRequests;
-    if (--m_pendingTableReads == 0) {
+    if (m_pendingTableReads == 0) {
         endTableLoad();
         declareReady();
         return;
@@ -176,6 +201,7 @@ void ResourceMemory::onTableEntry(uint32_t address, const uint8_t *data)
 // Entries that did not come stay 0xFF, empty slots: the connection goes on without them.
 void ResourceMemory::onTableTimeout()
 {
+    FixedTimers::ranOut(m_tableTimer.interval());
     if (m_headerPending) {
         endTableLoad();
         m_headerLost = true;
@@ -198,8 +224,8 @@ void ResourceMemory::endTableLoad()
     m_tableTimer.stop();
     m_headerPending = false;
     m_pendingTableReads = 0;
-    m_nextTableEntry = 0;
-    m_openTableRequests = 0;
+    m_nextTableByte = 0;
+    m_openTableBytes = 0;
 }
 
 bool ResourceMemory::insideWindow(uint32_t address, int length) const

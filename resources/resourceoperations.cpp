@@ -27,32 +27,33 @@ ResourceOperations::ResourceOperations(ResourceMemory *memory, OperationGate *ga
 {
 }
 
-QVector<ResourceOperations::SlotRow> ResourceOperations::slotRows() const
+QVector<ResourceOperations::SlotRow> ResourceOperations::slotRows(Wording wording) const
 {
     QVector<SlotRow> rows;
     for (int slot = 1; slot < m_memory->count(); ++slot) {
-        rows.append(slotRow(slot));
+        rows.append(slotRow(slot, wording));
     }
     return rows;
 }
 
-ResourceOperations::SlotRow ResourceOperations::slotRow(int slot) const
+ResourceOperations::SlotRow ResourceOperations::slotRow(int slot, Wording wording) const
 {
+    const bool english = wording == Wording::English;
     SlotRow row;
     row.slot = slot;
     row.known = m_memory->isSlot(slot) && m_memory->isEntryKnown(slot);
     if (!row.known) {
-        row.typeText = tr("Not read");
+        row.typeText = english ? QStringLiteral("Not read") : tr("Not read");
         return row;
     }
     const ResourceSlotEntry entry = m_memory->entry(slot);
     row.empty = entry.isEmpty();
     if (row.empty) {
-        row.typeText = tr("Empty");
+        row.typeText = english ? QStringLiteral("Empty") : tr("Empty");
         return row;
     }
     row.type = entry.type;
-    row.typeText = ResourceMemory::typeName(entry.type);
+    row.typeText = ResourceMemory::typeName(entry.type, wording);
     row.width = entry.width;
     row.height = entry.height;
     if (entry.type == TypeImageTb || entry.type == TypeImageLr) {
@@ -87,6 +88,15 @@ QString ResourceOperations::memoryNote() const
                   "changed until it is read again. Press Scan to connect again.");
     }
     return QString();
+}
+
+QString ResourceOperations::listNote() const
+{
+    if (hasMemory() && m_memory->count() > 0) {
+        return QString();
+    }
+    const QString note = memoryNote();
+    return note.isEmpty() ? tr("The resource memory is not formatted: it holds no slots.") : note;
 }
 
 bool ResourceOperations::formatLosesData() const
@@ -263,9 +273,8 @@ OperationResult ResourceOperations::save(ProgressReport *progress)
     return OperationResult();
 }
 
-OperationResult ResourceOperations::picture(int slot, QImage *image, ProgressReport *progress)
+OperationResult ResourceOperations::checkPicture(int slot) const
 {
-    *image = QImage();
     const OperationResult inTable = slotInTable(slot);
     if (!inTable.ok()) {
         return inTable;
@@ -289,6 +298,17 @@ OperationResult ResourceOperations::picture(int slot, QImage *image, ProgressRep
                 .arg(entry.height)
                 .arg(entry.size));
     }
+    return OperationResult();
+}
+
+OperationResult ResourceOperations::picture(int slot, QImage *image, ProgressReport *progress)
+{
+    *image = QImage();
+    const OperationResult checked = checkPicture(slot);
+    if (!checked.ok()) {
+        return checked;
+    }
+    const ResourceSlotEntry entry = m_memory->entry(slot);
     const OperationGuard guard(m_gate);
     if (!guard) {
         return OperationResult::busy();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/operationresult.h"
+#include "params/effectcatalogue.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -45,15 +46,19 @@ public:
     // Work on the module holds the gate, which is the module's operation gate.
     ResourceOperations(ResourceMemory *memory, OperationGate *gate);
 
-    // Slots 1 to count - 1 in index order; none while the memory has no table.
-    QVector<SlotRow> slotRows() const;
-    SlotRow slotRow(int slot) const;
+    // Slots 1 to count - 1 in index order; none while the memory has no table. The type in
+    // the window's language, or in English for scripts.
+    QVector<SlotRow> slotRows(Wording wording = Wording::Translated) const;
+    SlotRow slotRow(int slot, Wording wording = Wording::Translated) const;
 
     // A resource memory the program knows, and a table that may be changed and written back.
     bool hasMemory() const;
     bool canEdit() const;
     // Why the memory cannot be changed, or nothing when it can.
     QString memoryNote() const;
+    // What a list of the slots says beside them when there are none: no memory the program
+    // knows, a table that did not come, or no table; nothing when the table has slots.
+    QString listNote() const;
     // Formatting now drops a table and every image it names.
     bool formatLosesData() const;
     // More is in use than the memory holds: a save would fail.
@@ -64,6 +69,9 @@ public:
     OperationResult addPicture(int slot, const QString &file);
     OperationResult deleteSlot(int slot);
     OperationResult save(ProgressReport *progress = nullptr);
+    // Whether the slot holds a picture that can be taken out: Invalid, its note saying why,
+    // when it does not. Nothing is read.
+    OperationResult checkPicture(int slot) const;
     // The slot's picture, read from the module unless it is cached. A slot that holds no
     // picture of the screen's format is Invalid, its note saying why.
     OperationResult picture(int slot, QImage *image, ProgressReport *progress = nullptr);

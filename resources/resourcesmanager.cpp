@@ -10,10 +10,14 @@
 #include "ui/progressbarreport.h"
 #include "ui/qtprompts.h"
 #include "ui/screenfit.h"
+#include "ui/treechoice.h"
 #include "ui/treecolumns.h"
 
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
+#include <QScreen>
+#include <QSignalBlocker>
 
 namespace
 {
@@ -35,6 +39,7 @@ ResourcesManager::ResourcesManager(ResourceMemory *memory, OperationGate *gate, 
     m_ui->formatButton->setEnabled(false);
     m_ui->addButton->setEnabled(false);
     m_ui->delButton->setEnabled(false);
+    keepRoomForPreview();
     m_ui->progressBar->hide();
     m_ui->previewLabel->hide();
     m_ui->memoryLabel->hide();
@@ -46,6 +51,9 @@ ResourcesManager::ResourcesManager(ResourceMemory *memory, OperationGate *gate, 
 
     connect(m_ui->formatButton, &QPushButton::clicked, this, &ResourcesManager::format);
     connect(m_ui->slotsTree, &QTreeWidget::currentItemChanged, this,
+            &ResourcesManager::slotSelected);
+    // A row can lose its highlight and stay current: the buttons follow the highlight.
+    connect(m_ui->slotsTree, &QTreeWidget::itemSelectionChanged, this,
             &ResourcesManager::slotSelected);
     connect(m_ui->addButton, &QPushButton::clicked, this, &ResourcesManager::addSlot);
     connect(m_ui->delButton, &QPushButton::clicked, this, &ResourcesManager::delSlot);
@@ -69,35 +77,96 @@ void ResourcesManager::run(Module *module)
 {
     ResourcesManager dialog(&module->resourceMemory(), module->operationGate(),
                             windowOf(module->dialogParent()));
-    // The model is cleared with the connection: the dialog must not stay on it.
-    connect(module, &Module::connectionClosed, &dialog, &EditingDialog::leave);
+    // The model is cleared with the connection: the dialog must not stay on it, and the user
+    // is told why it went.
+    bool lost = false;
+    connect(module, &Module::connectionClosed, &dialog, [&dialog, &lost] {
+        lost = true;
+        dialog.leave();
+    });
     prompts()->exec(&dialog);
+    if (lost) {
+        announceLine(logText("Resources closed: the Orvane was disconnected."));
+    }
 }
 
 int ResourcesManager::currentSlot() const
 {
-    const QTreeWidgetItem *item = m_ui->slotsTree->currentItem();
+    const QTreeWidgetItem *item = chosenItem(m_ui->slotsTree);
     return item ? item->data(Index, Qt::UserRole).toInt() : -1;
 }
 
+// The row chosen before stays chosen, so that a slot just filled or emptied is the one shown.
 void ResourcesManager::fillSlotList()
 {
+    const int chosen = currentSlot();
+    // The rows change at once: the buttons and the preview follow once, at the end.
+    const QSignalBlocker blocker(m_ui->slotsTree);
     m_ui->slotsTree->clear();
     m_ui->saveButton->setEnabled(m_operations.canEdit() && m_memory->isModified());
     if (!m_operations.canEdit()) {
         // Nothing can be changed: say so instead of failing later.
         showMemoryNote(m_operations.memoryNote());
     } else if (m_memory->count() == 0) {
-        prompts()->warning(this, ResourcesManager::tr("Format"),
-                           ResourcesManager::tr("No slotst available. Memory in not formatted!"),
-                           Prompts::Ok, Prompts::NoButton);
+        noteUnformatted();
     }
+    QTreeWidgetItem *again = nullptr;
     for (const ResourceOperations::SlotRow &row : m_operations.slotRows()) {
-        addRow(row);
+        QTreeWidgetItem *item = addRow(row);
+        if (row.slot == chosen) {
+            again = item;
+        }
     }
     m_ui->addButton->setEnabled(false);
     m_ui->delButton->setEnabled(false);
-    updateButtons();
+    chooseItem(m_ui->slotsTree, again);
+    slotSelected();
+}
+
+// The rows below the list keep their room while hidden, so that the buttons never move,
+// where the screen has that room; on a small one the list keeps it instead.
+void ResourcesManager::keepRoomForPreview()
+{
+    for (bool retain : {true, false}) {
+        for (QWidget *widget : {static_cast<QWidget *>(m_ui->progressBar),
+                                static_cast<QWidget *>(m_ui->previewLabel)}) {
+            QSizePolicy policy = widget->sizePolicy();
+            policy.setRetainSizeWhenHidden(retain);
+            widget->setSizePolicy(policy);
+        }
+        const QScreen *shown = screen();
+        const int room = shown ? shown->availableGeometry().height() : 0;
+        // The frame's title bar is not known before the dialog is shown: leave it 40 pixels.
+        if (!retain || minimumSizeHint().height() + 40 <= room) {
+            break;
+        }
+    }
+}
+
+// Said over the dialog, once it is on the screen, and from the event loop.
+void ResourcesManager::noteUnformatted()
+{
+    if (!isVisible()) {
+        m_noteWhenShown = true;
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            prompts()->warning(this, tr("Format"),
+                               tr("No slotst available. Memory in not formatted!"), Prompts::Ok,
+                               Prompts::NoButton);
+        },
+        Qt::QueuedConnection);
+}
+
+void ResourcesManager::showEvent(QShowEvent *event)
+{
+    EditingDialog::showEvent(event);
+    if (m_noteWhenShown) {
+        m_noteWhenShown = false;
+        noteUnformatted();
+    }
 }
 
 void ResourcesManager::showMemoryNote(const QString &text)
@@ -106,26 +175,37 @@ void ResourcesManager::showMemoryNote(const QString &text)
     m_ui->memoryLabel->show();
 }
 
-void ResourcesManager::addRow(const ResourceOperations::SlotRow &row)
+QString ResourcesManager::sizeText(qint64 bytes)
+{
+    if (bytes < 1024) {
+        return tr("%1 B").arg(bytes);
+    }
+    return tr("%1 KB").arg(QLocale().toString(double(bytes) / 1024, 'f', 1));
+}
+
+QTreeWidgetItem *ResourcesManager::addRow(const ResourceOperations::SlotRow &row)
 {
     auto *item = new QTreeWidgetItem(m_ui->slotsTree);
     item->setData(Index, Qt::UserRole, row.slot);
     item->setText(Index, QString::number(row.slot));
     item->setText(Type, row.typeText);
     if (!row.known) {
-        return;
+        return item;
     }
-    item->setText(Size, QString::number(row.size));
+    item->setText(Size, sizeText(row.size));
     if (!row.empty) {
         item->setText(Name, row.name);
         item->setText(Info, row.info);
     }
+    return item;
 }
 
 void ResourcesManager::updateButtons()
 {
     const int slot = currentSlot();
     if (slot < 0) {
+        m_ui->addButton->setEnabled(false);
+        m_ui->delButton->setEnabled(false);
         return;
     }
     const bool empty = m_memory->entry(slot).isEmpty();
@@ -143,6 +223,10 @@ void ResourcesManager::updateSpace()
     }
     if (!m_operations.isOverfull()) {
         m_ui->spaceBar->setValue(m_memory->usedBytes());
+        // A few images in a large memory round down to nothing: the bar says so.
+        const bool small = m_memory->usedBytes() > 0 &&
+                           qint64(m_memory->usedBytes()) * 100 < qint64(m_memory->memorySize());
+        m_ui->spaceBar->setFormat(small ? tr("< 1 %") : tr("%p %"));
         return;
     }
     prompts()->warning(this, tr("Memory"), tr("Memory is full! Save will fail."), Prompts::Ok,
@@ -232,6 +316,7 @@ void ResourcesManager::updatePreview()
 {
     const int slot = currentSlot();
     if (slot < 0) {
+        m_ui->previewLabel->hide();
         return;
     }
     // Empty slots, "Image LR" and other types have no preview.
@@ -275,12 +360,10 @@ int ResourcesManager::settle(int result)
     if (!m_memory->isModified()) {
         return result;
     }
-    const auto answer =
-        prompts()->warning(this, tr("Save"), tr("There are unsaved modifications."),
-                           Prompts::Save | Prompts::Close | Prompts::Cancel, Prompts::Save);
+    const auto answer = askToSave(tr("the Orvane's resource memory"));
     if (answer == Prompts::Save) {
         save();
-    } else if (answer == Prompts::Close) {
+    } else if (answer == Prompts::Discard) {
         m_memory->discardChanges();
     } else {
         return Stay;

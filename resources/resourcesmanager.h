@@ -37,18 +37,24 @@ public Q_SLOTS:
     void save();
     void updatePreview();
 
+    // A slot's size as the list shows it, with its unit ("150.0 KB").
+    static QString sizeText(qint64 bytes);
+
 protected:
+    void showEvent(QShowEvent *event) override;
     // Unsaved changes are saved or discarded first, whichever way the dialog is left.
     int settle(int result) override;
 
 private:
     void fillSlotList();
-    void addRow(const ResourceOperations::SlotRow &row);
+    QTreeWidgetItem *addRow(const ResourceOperations::SlotRow &row);
     void updateButtons();
     void updateSpace();
     bool changed(const OperationResult &result);
     void showMemoryNote(const QString &text);
-    // The slot of the current row, or -1 without one.
+    void noteUnformatted();
+    void keepRoomForPreview();
+    // The slot of the chosen (highlighted) row, or -1 without one.
     int currentSlot() const;
 
     Ui::ResourcesManager *m_ui = nullptr;
@@ -57,4 +63,6 @@ private:
     ResourceOperations m_operations;
     // A preview asked for while another operation ran; it follows once that is done.
     bool m_previewPending = false;
+    // The unformatted memory is said once the dialog is on the screen.
+    bool m_noteWhenShown = false;
 };

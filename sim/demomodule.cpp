@@ -96,7 +96,9 @@ bool DemoModule::setUp(const Options &options, QString *error)
     if (options.replay.isEmpty()) {
         m_module = m_simulatedBus->plugIn(setup);
         // Taken before the program lists the bus: nothing is reported to it.
-        if (!options.state.isEmpty() && !m_module->restoreState(options.state, error)) {
+        if (!options.state.isEmpty() &&
+            !m_module->restoreState(options.state, error,
+                                    VirtualOrvane::StateFlash::UnpackWhenUsed)) {
             m_stateRefused = true;
             return false;
         }

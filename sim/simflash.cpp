@@ -5,6 +5,8 @@
 #include "sim/simmessage.h"
 #include "sim/simsamples.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 
 namespace
@@ -27,7 +29,98 @@ int roundUp(int value, int step)
     return (value + step - 1) / step * step;
 }
 
+// qCompress puts the unpacked size in front of the zlib stream.
+constexpr int PackedHeader = 4;
+// Unpacked at a time, beyond what is asked for: a table and its first images.
+constexpr int UnpackStep = 64 * 1024;
+
 } // namespace
+
+struct SimFlash::Unpacker {
+    QByteArray packed;
+    z_stream stream{};
+    int done = 0; // bytes of the memory unpacked
+};
+
+SimFlash::~SimFlash()
+{
+    if (m_unpacker) {
+        inflateEnd(&m_unpacker->stream);
+    }
+}
+
+void SimFlash::setPacked(const QByteArray &packed)
+{
+    if (m_unpacker) {
+        inflateEnd(&m_unpacker->stream);
+        m_unpacker.reset();
+    }
+    m_damaged = false;
+    m_factoryPending = false;
+    m_packed = packed;
+    const int size = m_memory.size();
+    if (size == 0 || packed.size() < PackedHeader) {
+        m_damaged = size != 0;
+        return;
+    }
+    auto unpacker = std::make_unique<Unpacker>();
+    unpacker->packed = packed;
+    if (inflateInit(&unpacker->stream) != Z_OK) {
+        m_damaged = true;
+        return;
+    }
+    unpacker->stream.next_in =
+        reinterpret_cast<Bytef *>(const_cast<char *>(unpacker->packed.constData())) + PackedHeader;
+    unpacker->stream.avail_in = uInt(unpacker->packed.size() - PackedHeader);
+    // Pages of the memory are only touched as they are unpacked.
+    m_memory = QByteArray(size, Qt::Uninitialized);
+    m_unpacker = std::move(unpacker);
+}
+
+void SimFlash::unpackTo(int64_t end) const
+{
+    if (m_factoryPending) {
+        m_factoryPending = false;
+        m_memory.fill(char(0xFF));
+        format(m_factoryState, m_factoryEntries);
+    }
+    if (!m_unpacker || end <= m_unpacker->done) {
+        return;
+    }
+    Unpacker &u = *m_unpacker;
+    const int size = m_memory.size();
+    const int target = int(std::min<int64_t>(size, std::max<int64_t>(end, u.done + UnpackStep)));
+    u.stream.next_out = reinterpret_cast<Bytef *>(m_memory.data()) + u.done;
+    u.stream.avail_out = uInt(target - u.done);
+    const int result = inflate(&u.stream, target == size ? Z_FINISH : Z_SYNC_FLUSH);
+    u.done = target - int(u.stream.avail_out);
+    const bool whole = result == Z_STREAM_END && u.done == size && u.stream.avail_in == 0;
+    const bool goesOn = result == Z_OK && u.done == target && target < size;
+    if (whole || goesOn) {
+        if (whole) {
+            inflateEnd(&u.stream);
+            m_unpacker.reset();
+        }
+        return;
+    }
+    // A stream that ends early, runs on or is broken: the rest reads as erased flash.
+    std::fill(m_memory.begin() + u.done, m_memory.end(), char(0xFF));
+    inflateEnd(&u.stream);
+    m_unpacker.reset();
+    m_damaged = true;
+}
+
+void SimFlash::willChange(int64_t end)
+{
+    unpackTo(end);
+    m_packed.clear();
+}
+
+const QByteArray &SimFlash::memory() const
+{
+    unpackTo(m_memory.size());
+    return m_memory;
+}
 
 int SimFlash::sizeFor(uint32_t identifier)
 {
@@ -46,14 +139,14 @@ int SimFlash::sizeFor(uint32_t identifier)
 
 SimFlash::SimFlash(SimCore &core, uint32_t identifier, SimFlashState state, int tableEntries)
     : m_core(core)
-    , m_memory(sizeFor(identifier), char(0xFF))
+    , m_memory(sizeFor(identifier), Qt::Uninitialized)
+    , m_factoryPending(!m_memory.isEmpty())
+    , m_factoryState(state)
+    , m_factoryEntries(tableEntries)
 {
-    if (!m_memory.isEmpty()) {
-        format(state, tableEntries);
-    }
 }
 
-void SimFlash::format(SimFlashState state, int tableEntries)
+void SimFlash::format(SimFlashState state, int tableEntries) const
 {
     // The count is a 16-bit word and the header needs an entry of its own.
     tableEntries = std::clamp(tableEntries, 1, 0xFFFF);
@@ -71,7 +164,7 @@ void SimFlash::format(SimFlashState state, int tableEntries)
 }
 
 // Each sample image starts on a sector boundary above the table, as long as it fits.
-void SimFlash::storeSamples(int tableEntries)
+void SimFlash::storeSamples(int tableEntries) const
 {
     int address = roundUp(tableEntries * EntrySize, SectorSize);
     for (const SimSamples::Image &image : SimSamples::All) {
@@ -122,12 +215,20 @@ QByteArray SimFlash::bytes(uint32_t address, int length) const
     if (length <= 0 || address >= uint32_t(m_memory.size())) {
         return QByteArray();
     }
+    unpackTo(int64_t(address) + length);
     return m_memory.mid(int(address), length);
 }
 
 void SimFlash::setMemory(const QByteArray &memory)
 {
     if (memory.size() == m_memory.size()) {
+        if (m_unpacker) {
+            inflateEnd(&m_unpacker->stream);
+            m_unpacker.reset();
+        }
+        m_packed.clear();
+        m_damaged = false;
+        m_factoryPending = false;
         m_memory = memory;
     }
 }
@@ -151,6 +252,7 @@ void SimFlash::read(const SimMessage &request)
         return;
     }
     const int available = int(std::min<uint32_t>(uint32_t(length), m_memory.size() - start));
+    unpackTo(int64_t(start) + available);
     for (int offset = 0; offset < available; offset += m_readPiece) {
         const int count = std::min(m_readPiece, available - offset);
         SimMessage piece = SimMessage::withCode(SimCode::FlashReadData);
@@ -171,6 +273,7 @@ void SimFlash::program(const SimMessage &record)
         !inside(address, count)) {
         return;
     }
+    willChange(int64_t(address) + count);
     for (int i = 0; i < count; ++i) {
         const int at = int(address) + i;
         m_memory[at] = char(uchar(m_memory[at]) & record.u8(8 + i));
@@ -186,6 +289,7 @@ void SimFlash::erase(const SimMessage &request)
         return;
     }
     const int sector = int(address) / SectorSize * SectorSize;
+    willChange(int64_t(sector) + SectorSize);
     m_memory.replace(sector, SectorSize, QByteArray(SectorSize, char(0xFF)));
     ++m_erases;
     m_core.send(SimMessage::withCode(SimCode::FlashEraseAck));

@@ -42,17 +42,21 @@ void SimPace::sleepUntil(int64_t timeUs) const
     std::this_thread::sleep_until(m_epoch + std::chrono::microseconds(timeUs));
 }
 
-int64_t SimPace::Direction::frameFor(int64_t fromUs)
+int64_t SimPace::frameFor(int64_t &directionFrame, int64_t fromUs)
 {
-    const int64_t earliest = fromUs / FrameUs;
-    if (earliest > frame) {
-        frame = earliest;
-        used = 0;
-    } else if (used >= FramePackets) {
+    int64_t frame = std::max({fromUs / FrameUs, directionFrame, m_firstFrame});
+    auto slot = m_used.lower_bound(frame);
+    while (slot != m_used.end() && slot->first == frame && slot->second >= FramePackets) {
         ++frame;
-        used = 0;
+        ++slot;
     }
-    ++used;
+    ++m_used[frame];
+    directionFrame = frame;
+    // Neither direction takes a frame before its own last one again, and nothing is handed
+    // over a second late: frames before both are done with.
+    const int64_t stale = nowUs() / FrameUs - 1000;
+    m_firstFrame = std::max({m_firstFrame, std::min(m_outFrame, m_inFrame), stale});
+    m_used.erase(m_used.begin(), m_used.lower_bound(m_firstFrame));
     return frame;
 }
 
@@ -62,7 +66,7 @@ int64_t SimPace::outPacket(int64_t sentUs)
     if (!m_on) {
         return sentUs;
     }
-    return std::max(sentUs, m_out.frameFor(sentUs) * FrameUs);
+    return std::max(sentUs, frameFor(m_outFrame, sentUs) * FrameUs);
 }
 
 int64_t SimPace::take(const QByteArray &packet, int64_t arrivalUs)
@@ -83,7 +87,7 @@ int64_t SimPace::inPacket(int64_t readyUs)
     if (!m_on) {
         return readyUs;
     }
-    return std::max(readyUs, m_in.frameFor(readyUs) * FrameUs);
+    return std::max(readyUs, frameFor(m_inFrame, readyUs) * FrameUs);
 }
 
 int64_t SimPace::workUs(const QByteArray &packet)

@@ -4,10 +4,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 
-// The timing of the real link and module, on or off per virtual module: USB full speed
-// moves at most FramePackets bulk packets of 64 bytes per 1 ms frame in each direction (a
-// packet goes as soon as its frame has room), and an answer goes out in a later frame than
+// The timing of the real link and module, on or off per virtual module: a full-speed bus is
+// shared by both directions, so at most FramePackets bulk packets of 64 bytes go per 1 ms
+// frame, OUT and IN together (a packet goes as soon as a frame has room, each direction's
+// packets in the order they were handed over), and an answer goes out in a later frame than
 // its request, so a request and its reply take at least one frame. The module works
 // through what it receives one message at a time, and flash and EEPROM writes keep it busy
 // for their datasheet times before it answers. Off, everything is at once. Times are
@@ -53,17 +55,17 @@ public:
     static int64_t workUs(const QByteArray &packet);
 
 private:
-    // The frames of one direction, taken in order.
-    struct Direction {
-        int64_t frame = -1;
-        int used = 0;
-        int64_t frameFor(int64_t fromUs);
-    };
+    // The frame a packet of a direction goes in: the first from fromUs, and not before the
+    // direction's last packet, that both directions together have not filled.
+    int64_t frameFor(int64_t &directionFrame, int64_t fromUs);
 
     bool m_on = false;
     std::chrono::steady_clock::time_point m_epoch;
-    Direction m_out;
-    Direction m_in;
+    int64_t m_outFrame = -1; // the frame of each direction's last packet
+    int64_t m_inFrame = -1;
+    // Packets in each frame still to come or under way; frames before m_firstFrame are gone.
+    std::map<int64_t, int> m_used;
+    int64_t m_firstFrame = 0;
     int64_t m_busyUntilUs = 0;
     Counters m_counters;
 };

@@ -84,12 +84,18 @@ QByteArray SimState::write(const Contents &contents)
             writeValues(out, slot.values);
         }
     }
-    writePacked(out, contents.flash);
+    if (contents.flashPacked.isEmpty()) {
+        writePacked(out, contents.flash);
+    } else {
+        out << quint32(contents.flashPacked.size());
+        out.writeRawData(contents.flashPacked.constData(), contents.flashPacked.size());
+    }
     writePacked(out, contents.eeprom);
     return bytes;
 }
 
-bool SimState::read(const QByteArray &bytes, const Room &room, Contents *contents, QString *error)
+bool SimState::read(const QByteArray &bytes, const Room &room, Contents *contents, QString *error,
+                    Flash flash)
 {
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_5_15);
@@ -123,7 +129,8 @@ bool SimState::read(const QByteArray &bytes, const Room &room, Contents *content
     if (!readHosts(in, *room.hosts, &found.effects, error) ||
         !readValues(in, *room.hosts, &found.values, error) ||
         !readPresets(in, room, &found.presets, error) ||
-        !readPacked(in, room.flashSize, tr("resource flash"), &found.flash, error) ||
+        !readPacked(in, room.flashSize, tr("resource flash"), &found.flash, error,
+                    flash == Flash::Packed ? &found.flashPacked : nullptr) ||
         !readPacked(in, room.eepromSize, tr("EEPROM"), &found.eeprom, error)) {
         return false;
     }
@@ -261,7 +268,7 @@ bool SimState::readPresets(QDataStream &in, const Room &room, QVector<SimPresets
 }
 
 bool SimState::readPacked(QDataStream &in, int size, const QString &what, QByteArray *memory,
-                          QString *error)
+                          QString *error, QByteArray *packedOnly)
 {
     quint32 length = 0;
     in >> length;
@@ -280,6 +287,10 @@ bool SimState::readPacked(QDataStream &in, int size, const QString &what, QByteA
                           .arg(what)
                           .arg(unpackedSize)
                           .arg(size));
+    }
+    if (packedOnly && size > 0) {
+        *packedOnly = packed;
+        return true;
     }
     if (!unpack(packed, size, memory)) {
         return refuse(in, error, tr("The %1 of the saved state is damaged.").arg(what));

@@ -42,6 +42,9 @@ public:
         SimHosts::Values values;
         QVector<SimPresets::Slot> presets;
         QByteArray flash;
+        // The flash as packed instead, when it is to be unpacked later or was kept packed;
+        // written as it is.
+        QByteArray flashPacked;
         QByteArray eeprom;
     };
 
@@ -56,8 +59,12 @@ public:
     };
 
     static QByteArray write(const Contents &contents);
+    enum class Flash { Unpacked, Packed };
     // false, with *error saying why, for bytes that are not a whole state of such a module.
-    static bool read(const QByteArray &bytes, const Room &room, Contents *contents, QString *error);
+    // Flash::Packed leaves the flash packed in flashPacked, its size checked: whether the
+    // stream makes it is found when it is unpacked.
+    static bool read(const QByteArray &bytes, const Room &room, Contents *contents, QString *error,
+                     Flash flash = Flash::Unpacked);
     // The flash identifier a state was kept with, so that a module of that kind can be made
     // to take it; false when the bytes do not say.
     static bool flashIdentifierOf(const QByteArray &bytes, uint32_t *identifier);
@@ -70,7 +77,7 @@ private:
     static bool readPresets(QDataStream &in, const Room &room, QVector<SimPresets::Slot> *presets,
                             QString *error);
     static bool readPacked(QDataStream &in, int size, const QString &what, QByteArray *memory,
-                           QString *error);
+                           QString *error, QByteArray *packedOnly = nullptr);
     // Always false; a stream that ran out says so, whichever check noticed it.
     static bool refuse(const QDataStream &in, QString *error, const QString &why);
 };

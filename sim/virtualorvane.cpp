@@ -58,26 +58,42 @@ QByteArray VirtualOrvane::saveState() const
     }
     contents.values = m_hosts->values();
     contents.presets = m_presets->slotList();
-    contents.flash = m_flash->memory();
+    // A flash nothing changed goes back as it came, without packing it again.
+    contents.flashPacked = m_flash->keptPacked();
+    if (contents.flashPacked.isEmpty()) {
+        contents.flash = m_flash->memory();
+    }
     contents.eeprom = m_eeprom->bytes(0, SimEeprom::Size);
     return SimState::write(contents);
 }
 
-bool VirtualOrvane::restoreState(const QByteArray &state, QString *error)
+bool VirtualOrvane::restoreState(const QByteArray &state, QString *error, StateFlash flash)
 {
     QMutexLocker lock(&m_mutex);
     const SimState::Room room{m_hosts.get(), m_firmware->flashIdentifier(), m_presets->slotCount(),
                               m_flash->size(), SimEeprom::Size};
     SimState::Contents contents;
-    if (!SimState::read(state, room, &contents, error)) {
+    const bool later = flash == StateFlash::UnpackWhenUsed;
+    if (!SimState::read(state, room, &contents, error,
+                        later ? SimState::Flash::Packed : SimState::Flash::Unpacked)) {
         return false;
     }
     m_firmware->setVersion(contents.firmwareVersion);
     m_hosts->setValues(contents.values);
     m_presets->setSlotList(contents.presets);
-    m_flash->setMemory(contents.flash);
+    if (contents.flashPacked.isEmpty()) {
+        m_flash->setMemory(contents.flash);
+    } else {
+        m_flash->setPacked(contents.flashPacked);
+    }
     m_eeprom->setBytes(0, contents.eeprom);
     return true;
+}
+
+bool VirtualOrvane::flashDamaged() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_flash->isDamaged();
 }
 
 bool VirtualOrvane::flashIdentifierOfState(const QByteArray &state, uint32_t *identifier)

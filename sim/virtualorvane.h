@@ -56,7 +56,13 @@ public:
     // Takes a state saveState made, best before the module is plugged in (nothing is
     // reported to the program). A state that is damaged, cut short or does not fit this
     // module is refused whole, with *error saying why: the module stays as it was.
-    bool restoreState(const QByteArray &state, QString *error);
+    // UnpackWhenUsed: the flash is unpacked as far as it is read or written, and goes back
+    // into saveState as it came while nothing wrote it; a stream found damaged then makes
+    // flashDamaged() true.
+    enum class StateFlash { UnpackNow, UnpackWhenUsed };
+    bool restoreState(const QByteArray &state, QString *error,
+                      StateFlash flash = StateFlash::UnpackNow);
+    bool flashDamaged() const;
     // The flash identifier of the module a state was saved from (Setup::flashIdentifier), so
     // that a module of that kind can take it; false when the state does not say.
     static bool flashIdentifierOfState(const QByteArray &state, uint32_t *identifier);
@@ -179,7 +185,10 @@ private:
     struct Outgoing {
         QByteArray bytes;
         bool raw = false;
-        int64_t dueUs = 0; // on m_pace's clock
+        int64_t readyUs = 0; // when the module has it ready, on m_pace's clock
+        // When the program can read it; given once it heads the queue, so that the frames
+        // are shared with the OUT packets sent meanwhile. -1 until then.
+        int64_t dueUs = -1;
     };
     struct ReplyDrop {
         int afterCount = 0;
@@ -241,7 +250,7 @@ private:
     void queueLocked(const QByteArray &message, int delayMs = 0);
     // How long, in microseconds, the head of the IN queue still has to wait; 0 when it may
     // go out.
-    int64_t headWaitLocked() const;
+    int64_t headWaitLocked();
     int deliverLocked(unsigned char *data, int length, int *transferred);
 
     mutable QMutex m_mutex;

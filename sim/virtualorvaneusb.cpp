@@ -127,7 +127,7 @@ bool VirtualOrvane::queueMessage(const QByteArray &message)
     if (!m_onBus) {
         return false;
     }
-    m_inQueue.push_back({withLengthBits(message), false, m_pace.inPacket(m_pace.nowUs())});
+    m_inQueue.push_back({withLengthBits(message), false, m_pace.nowUs()});
     m_inReady.wakeAll();
     return true;
 }
@@ -136,7 +136,7 @@ void VirtualOrvane::queueRawRead(const QByteArray &bytes)
 {
     QMutexLocker lock(&m_mutex);
     if (m_onBus) {
-        m_inQueue.push_back({bytes, true, m_pace.inPacket(m_pace.nowUs())});
+        m_inQueue.push_back({bytes, true, m_pace.nowUs()});
         m_inReady.wakeAll();
     }
 }
@@ -257,18 +257,24 @@ void VirtualOrvane::queueLocked(const QByteArray &message, int delayMs)
     // A read waits for the head of the queue only: what queues behind it wakes nobody, so
     // the thousands of chunks of a screen cost no wakeups of their own.
     const bool wasEmpty = m_inQueue.empty();
-    m_inQueue.push_back({withLengthBits(message), false, m_pace.inPacket(ready)});
+    m_inQueue.push_back({withLengthBits(message), false, ready});
     if (wasEmpty) {
         m_inReady.wakeAll();
     }
 }
 
-int64_t VirtualOrvane::headWaitLocked() const
+int64_t VirtualOrvane::headWaitLocked()
 {
     if (m_inQueue.empty()) {
         return 0;
     }
-    return std::max<int64_t>(0, m_inQueue.front().dueUs - m_pace.nowUs());
+    Outgoing &head = m_inQueue.front();
+    const int64_t now = m_pace.nowUs();
+    if (head.dueUs < 0) {
+        // A packet moves only while the program reads: it takes a frame from now on.
+        head.dueUs = m_pace.inPacket(std::max(head.readyUs, now));
+    }
+    return std::max<int64_t>(0, head.dueUs - now);
 }
 
 // --- Pace ---

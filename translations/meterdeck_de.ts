@@ -371,6 +371,14 @@
         <source>Restore complete</source>
         <translation>Wiederherstellung vollständig</translation>
     </message>
+    <message>
+        <source>%1 presets and %2 images backed up into %3.</source>
+        <translation>%1 Presets und %2 Bilder in %3 gesichert.</translation>
+    </message>
+    <message>
+        <source>%1 presets and %2 images restored from %3.</source>
+        <translation>%1 Presets und %2 Bilder aus %3 wiederhergestellt.</translation>
+    </message>
 </context>
 <context>
     <name>ColorHelperDialog</name>
@@ -406,11 +414,15 @@
         <source>&amp;Close</source>
         <translation>Schl&amp;ießen</translation>
     </message>
+    <message>
+        <source>Pick in the list the colours to fill.</source>
+        <translation>Wählen Sie in der Liste die Farben, die gefüllt werden sollen.</translation>
+    </message>
 </context>
 <context>
     <name>ConsoleDock</name>
     <message>
-        <source>Console</source>
+        <source>Log</source>
         <translation>Protokoll</translation>
     </message>
 </context>
@@ -497,6 +509,17 @@ Verarbeitung:%3%</translation>
             <numerusform>%1 und %n weiterer</numerusform>
             <numerusform>%1 und %n weitere</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>EditingDialog</name>
+    <message>
+        <source>There are unsaved modifications.</source>
+        <translation>Es gibt ungespeicherte Änderungen.</translation>
+    </message>
+    <message>
+        <source>Save them to %1?</source>
+        <translation>In %1 speichern?</translation>
     </message>
 </context>
 <context>
@@ -852,14 +875,6 @@ Es sollte 320 x 240 Pixel groß sein.</translation>
         <translation>Startlogo halten, bis der Pin auf High geht</translation>
     </message>
     <message>
-        <source>Logo extra timeout [x 0.1sec]</source>
-        <translation>Zusätzliche Logo-Zeit [x 0,1 s]</translation>
-    </message>
-    <message>
-        <source>Show preset name [x 0.1sec]</source>
-        <translation>Preset-Namen anzeigen [x 0,1 s]</translation>
-    </message>
-    <message>
         <source>Button next preset</source>
         <translation>Taste nächstes Preset</translation>
     </message>
@@ -892,10 +907,6 @@ Es sollte 320 x 240 Pixel groß sein.</translation>
         <translation>Binäre Presetwahl</translation>
     </message>
     <message>
-        <source>Select next preset [x 10sec]</source>
-        <translation>Nächstes Preset wählen [x 10 s]</translation>
-    </message>
-    <message>
         <source>Sample rate</source>
         <translation>Abtastrate</translation>
     </message>
@@ -920,8 +931,20 @@ Es sollte 320 x 240 Pixel groß sein.</translation>
         <translation>Schl&amp;ießen</translation>
     </message>
     <message>
-        <source>There are unsaved modifications.</source>
-        <translation>Es gibt ungespeicherte Änderungen.</translation>
+        <source>Logo extra timeout</source>
+        <translation>Zusätzliche Logo-Zeit</translation>
+    </message>
+    <message>
+        <source>Show preset name</source>
+        <translation>Preset-Namen anzeigen</translation>
+    </message>
+    <message>
+        <source>Select next preset after</source>
+        <translation>Nächstes Preset wählen nach</translation>
+    </message>
+    <message>
+        <source>the Orvane&apos;s settings</source>
+        <translation>die Einstellungen des Orvane</translation>
     </message>
 </context>
 <context>
@@ -991,6 +1014,10 @@ Es sollte 320 x 240 Pixel groß sein.</translation>
     <message>
         <source>The firmware update failed. It will start again the next time the Orvane is connected: press Scan to connect again.</source>
         <translation>Die Aktualisierung der Firmware ist fehlgeschlagen. Sie beginnt erneut, wenn das Orvane das nächste Mal verbunden wird: Drücken Sie „Suchen“, um erneut zu verbinden.</translation>
+    </message>
+    <message>
+        <source>Firmware %1 on the Orvane now, %2 after the update.</source>
+        <translation>Firmware %1 jetzt auf dem Orvane, %2 nach der Aktualisierung.</translation>
     </message>
 </context>
 <context>
@@ -2373,6 +2400,22 @@ Linear</translation>
         <source>Load info</source>
         <translation>Auslastung</translation>
     </message>
+    <message>
+        <source>Frames per second:</source>
+        <translation>Bilder pro Sekunde:</translation>
+    </message>
+    <message>
+        <source>Drawing the display:</source>
+        <translation>Zeichnen der Anzeige:</translation>
+    </message>
+    <message>
+        <source>Processing the signal:</source>
+        <translation>Verarbeiten des Signals:</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -2560,6 +2603,26 @@ Mehr in %2.</translation>
         <source>An operation on the Orvane is still running. Quit once it has ended?</source>
         <translation>Ein Vorgang am Orvane läuft noch. Beenden, sobald er abgeschlossen ist?</translation>
     </message>
+    <message>
+        <source>Sets up the Orvane USB display module and the audio visualisations it draws: its views and colours, presets, images and settings.</source>
+        <translation>Richtet das USB-Anzeigemodul Orvane und die Audio-Visualisierungen ein, die es zeichnet: seine Ansichten und Farben, Presets, Bilder und Einstellungen.</translation>
+    </message>
+    <message>
+        <source>No licence has been chosen for Meterdeck yet.</source>
+        <translation>Für Meterdeck wurde noch keine Lizenz gewählt.</translation>
+    </message>
+    <message>
+        <source>Put a backup from a folder into the Orvane: every preset slot and image slot</source>
+        <translation>Eine Sicherung aus einem Ordner in das Orvane zurückspielen: jeden Preset-Slot und Bild-Slot</translation>
+    </message>
+    <message>
+        <source>Save every preset and image of the Orvane into a folder</source>
+        <translation>Jedes Preset und Bild des Orvane in einem Ordner sichern</translation>
+    </message>
+    <message>
+        <source>Meterdeck - %1</source>
+        <translation>Meterdeck - %1</translation>
+    </message>
 </context>
 <context>
     <name>Module</name>
@@ -2601,6 +2664,10 @@ Mehr in %2.</translation>
     <message>
         <source>%1, %2</source>
         <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2: 0 to %3, in steps of %4</source>
+        <translation>%1 von %2: 0 bis %3, in Schritten von %4</translation>
     </message>
 </context>
 <context>
@@ -2989,6 +3056,10 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>Resource read timeout</source>
         <translation>Zeitüberschreitung beim Lesen der Ressourcen</translation>
     </message>
+    <message>
+        <source>The resource memory is not formatted: it holds no slots.</source>
+        <translation>Der Ressourcenspeicher ist nicht formatiert: Er hat keine Slots.</translation>
+    </message>
 </context>
 <context>
     <name>ResourcesManager</name>
@@ -3065,20 +3136,39 @@ Möchten Sie die Datei ersetzen?</translation>
         <translation>Bilder (*.png *.gif *.bmp *.jpg *.jpeg)</translation>
     </message>
     <message>
-        <source>Save</source>
-        <translation>Speichern</translation>
-    </message>
-    <message>
-        <source>There are unsaved modifications.</source>
-        <translation>Es gibt ungespeicherte Änderungen.</translation>
-    </message>
-    <message>
         <source>Slots 127</source>
         <translation>Slots 127</translation>
     </message>
     <message>
         <source>No slotst available. Memory in not formatted!</source>
         <translation>Keine Slots verfügbar. Der Speicher ist nicht formatiert!</translation>
+    </message>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 B</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>&lt; 1 %</source>
+        <translation>&lt; 1 %</translation>
+    </message>
+    <message>
+        <source>%p %</source>
+        <translation>%p %</translation>
+    </message>
+    <message>
+        <source>the Orvane&apos;s resource memory</source>
+        <translation>den Ressourcenspeicher des Orvane</translation>
+    </message>
+</context>
+<context>
+    <name>ScaledSpinBox</name>
+    <message>
+        <source> s</source>
+        <translation> s</translation>
     </message>
 </context>
 <context>
@@ -3130,6 +3220,10 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>Stale: the last frame that came whole is shown.</source>
         <translation>Veraltet: Gezeigt wird das letzte vollständig angekommene Bild.</translation>
+    </message>
+    <message>
+        <source>Waiting for you: frames follow when the operation goes on</source>
+        <translation>Wartet auf Sie: Bilder folgen, wenn der Vorgang weitergeht</translation>
     </message>
 </context>
 <context>
@@ -3221,6 +3315,22 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>Module in its update loader: Device &gt; Update Firmware...</source>
         <translation>Modul im Update-Lader: Gerät &gt; Firmware aktualisieren...</translation>
     </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Nicht verbunden</translation>
+    </message>
+    <message>
+        <source>Updating firmware...</source>
+        <translation>Firmware wird aktualisiert...</translation>
+    </message>
+    <message>
+        <source>Working...</source>
+        <translation>Arbeitet...</translation>
+    </message>
+    <message>
+        <source>Waiting for you</source>
+        <translation>Wartet auf Sie</translation>
+    </message>
 </context>
 <context>
     <name>Translations</name>
@@ -3277,10 +3387,6 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>Configurations:</source>
         <translation>Konfigurationen:</translation>
-    </message>
-    <message>
-        <source>Meterdeck - %1</source>
-        <translation>Meterdeck - %1</translation>
     </message>
     <message>
         <source>Update firmware</source>

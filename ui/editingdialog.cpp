@@ -10,6 +10,14 @@ void EditingDialog::done(int result)
     }
 }
 
+Prompts::Button EditingDialog::askToSave(const QString &where)
+{
+    return prompts()->warning(this, windowTitle(),
+                              tr("There are unsaved modifications.") + QLatin1Char('\n') +
+                                  tr("Save them to %1?").arg(where),
+                              Prompts::Save | Prompts::Discard | Prompts::Cancel, Prompts::Save);
+}
+
 void EditingDialog::leave()
 {
     QDialog::done(QDialog::Rejected);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/prompts.h"
+
 #include <QDialog>
 
 // A dialog that edits something the user may leave with changes not kept. Every way out - a
@@ -20,5 +22,8 @@ protected:
     // The result to end with, or Stay to keep the dialog open.
     enum : int { Stay = -1 };
     virtual int settle(int result) = 0;
+    // The one question about unsaved changes, titled after the dialog and naming where they
+    // would be saved ("the Orvane's resource memory"): Save, Discard or Cancel.
+    Prompts::Button askToSave(const QString &where);
     void closeEvent(QCloseEvent *event) override;
 };

@@ -2,6 +2,7 @@
 
 #include "core/waiter.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -55,36 +56,46 @@ void QtPrompts::install()
     setInstance(&real);
 }
 
+// The box the static call of that kind shows, with an access key on every button.
+Prompts::Button QtPrompts::box(QMessageBox::Icon icon, QObject *parent, const QString &title,
+                               const QString &text, Buttons buttons, Button defaultButton)
+{
+    const NestedLoop modal;
+    QMessageBox box(icon, title, text, standard(buttons), windowOf(parent));
+    box.setDefaultButton(standard(defaultButton));
+    for (QAbstractButton *button : box.buttons()) {
+        if (!button->text().contains(QLatin1Char('&'))) {
+            button->setText(QLatin1Char('&') + button->text());
+        }
+    }
+    if (box.exec() == -1) {
+        return Cancel; // as the static calls answer a box closed without a button
+    }
+    return answer(box.standardButton(box.clickedButton()));
+}
+
 Prompts::Button QtPrompts::question(QObject *parent, const QString &title, const QString &text,
                                     Buttons buttons, Button defaultButton)
 {
-    const NestedLoop modal;
-    return answer(QMessageBox::question(windowOf(parent), title, text, standard(buttons),
-                                        standard(defaultButton)));
+    return box(QMessageBox::Question, parent, title, text, buttons, defaultButton);
 }
 
 Prompts::Button QtPrompts::information(QObject *parent, const QString &title, const QString &text,
                                        Buttons buttons, Button defaultButton)
 {
-    const NestedLoop modal;
-    return answer(QMessageBox::information(windowOf(parent), title, text, standard(buttons),
-                                           standard(defaultButton)));
+    return box(QMessageBox::Information, parent, title, text, buttons, defaultButton);
 }
 
 Prompts::Button QtPrompts::warning(QObject *parent, const QString &title, const QString &text,
                                    Buttons buttons, Button defaultButton)
 {
-    const NestedLoop modal;
-    return answer(QMessageBox::warning(windowOf(parent), title, text, standard(buttons),
-                                       standard(defaultButton)));
+    return box(QMessageBox::Warning, parent, title, text, buttons, defaultButton);
 }
 
 Prompts::Button QtPrompts::critical(QObject *parent, const QString &title, const QString &text,
                                     Buttons buttons, Button defaultButton)
 {
-    const NestedLoop modal;
-    return answer(QMessageBox::critical(windowOf(parent), title, text, standard(buttons),
-                                        standard(defaultButton)));
+    return box(QMessageBox::Critical, parent, title, text, buttons, defaultButton);
 }
 
 QString QtPrompts::getItem(QObject *parent, const QString &title, const QString &label,

@@ -2,6 +2,8 @@
 
 #include "core/prompts.h"
 
+#include <QMessageBox>
+
 class QWidget;
 
 // The window that the boxes and dialogs given this parent belong to, or null.
@@ -37,4 +39,8 @@ public:
 protected:
     QString chooseSaveFileName(QObject *parent, const QString &caption, const QString &dir,
                                const QString &filter, const QString &defaultSuffix) override;
+
+private:
+    static Button box(QMessageBox::Icon icon, QObject *parent, const QString &title,
+                      const QString &text, Buttons buttons, Button defaultButton);
 };

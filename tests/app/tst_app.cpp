@@ -87,7 +87,7 @@ void TestApp::consoleIsReadOnly()
     auto *text = dock.findChild<QPlainTextEdit *>(QStringLiteral("plainTextEdit"));
     QVERIFY(text->isReadOnly());
     QVERIFY(!text->isUndoRedoEnabled());
-    QCOMPARE(dock.windowTitle(), QStringLiteral("Console"));
+    QCOMPARE(dock.windowTitle(), QStringLiteral("Log")); // as the View menu names it
 }
 
 void TestApp::windowWithoutModule()

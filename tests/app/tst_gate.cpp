@@ -116,7 +116,7 @@ void TestGate::dockControlsWaitForTheBackup()
 
     QVERIFY(inside.ran());
     QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
-    QCOMPARE(prompts.records.last().text, QStringLiteral("Backup complete"));
+    QCOMPARE(prompts.records.last().text.section('\n', 0, 0), QStringLiteral("Backup complete"));
     QCOMPARE(f.lines().count(Connected), 1);
     QCOMPARE(f.lines().count(Scanning), scans);
     QVERIFY(f.module->sentByProgram(SaveToDevice).isEmpty());
@@ -255,7 +255,8 @@ bool TestGate::runBackupOrRestore(bool restore, const QString &folder, int unplu
         f.module->unplugAfterMessages(unplugAfter);
     }
     restore ? f.dock->loadAll() : f.dock->saveAll();
-    *end = prompts.records.isEmpty() ? QString() : prompts.records.last().text;
+    // The end box's first line; the counts follow on the second.
+    *end = prompts.records.isEmpty() ? QString() : prompts.records.last().text.section('\n', 0, 0);
     *received = 0;
     for (const VirtualOrvane::TraceEntry &entry : f.module->trace()) {
         *received += entry.toModule ? 1 : 0;

@@ -151,9 +151,7 @@ void TestTranslations::germanWindowKeepsAnEnglishLog()
 
     // The status line still reads the English log: an unplugged module is said in German.
     f.bus.unplug(f.module);
-    QTRY_COMPARE(status->text(),
-                 QStringLiteral("Kein Modul gefunden: Stecken Sie das Orvane ein und drücken Sie "
-                                "„Suchen“"));
+    QTRY_COMPARE(status->text(), QStringLiteral("Nicht verbunden"));
     QVERIFY(f.lines().contains(QStringLiteral("Device disconnected")));
 
     // Qt's own buttons, where the system has Qt's translations.

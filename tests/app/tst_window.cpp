@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
@@ -80,6 +81,8 @@ private Q_SLOTS:
     void statusLineTellsWhereTheConnectionStands();
     void errorLinesShowInTheStatusBar();
     void logOpensOnDemand();
+    void logFollowsNewLinesAtItsEnd();
+    void toolbarSaysWhatItsActionsDo();
     void quitWaitsForTheOperation_data();
     void quitWaitsForTheOperation();
     void loaderWithoutAnUpdateSaysWhatToDo();
@@ -222,8 +225,10 @@ void TestWindow::statusLineTellsWhereTheConnectionStands()
 {
     WindowFixture f({}, DockFixture::Plug::Nothing);
     StatusLine *status = f.window->statusLine();
+    // What to do is said once, in the editor area; the status bar says the state.
     const QString noModule = QStringLiteral("No module found: plug in the Orvane and press Scan");
-    QCOMPARE(status->text(), noModule);
+    const QString notConnected = QStringLiteral("Not connected");
+    QCOMPARE(status->text(), notConnected);
     QCOMPARE(status->hint(), noModule);
 
     f.module = f.bus.plugIn();
@@ -237,7 +242,7 @@ void TestWindow::statusLineTellsWhereTheConnectionStands()
     QVERIFY(status->hint().isEmpty());
 
     f.bus.unplug(f.module);
-    QTRY_COMPARE(status->text(), noModule);
+    QTRY_COMPARE(status->text(), notConnected);
     QCOMPARE(status->hint(), noModule);
     QVERIFY(status->connection().isEmpty());
 }
@@ -265,6 +270,43 @@ void TestWindow::logOpensOnDemand()
     QVERIFY(!console->isHidden());
     log->trigger();
     QVERIFY(console->isHidden());
+}
+
+void TestWindow::toolbarSaysWhatItsActionsDo()
+{
+    WindowFixture f({}, DockFixture::Plug::Nothing);
+    QCOMPARE(f.window->restoreAction()->toolTip(),
+             QStringLiteral(
+                 "Put a backup from a folder into the Orvane: every preset slot and image slot"));
+    QCOMPARE(f.window->exportAction()->toolTip(),
+             QStringLiteral("Save every preset and image of the Orvane into a folder"));
+}
+
+void TestWindow::logFollowsNewLinesAtItsEnd()
+{
+    WindowFixture f({}, DockFixture::Plug::Nothing);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window));
+    QScrollBar *bar = console->findChild<QPlainTextEdit *>()->verticalScrollBar();
+    // Lines that came while the log was closed: it opens at its end.
+    for (int i = 0; i < 1200; ++i) { // past the log's limit, where the first lines go
+        appendLine(QStringLiteral("line %1").arg(i));
+    }
+    entry(f.window, QStringLiteral("View"), QStringLiteral("Log"))->trigger();
+    QTRY_VERIFY(bar->maximum() > 0);
+    QTRY_COMPARE(bar->value(), bar->maximum());
+    for (int i = 0; i < 50; ++i) {
+        appendLine(QStringLiteral("shown %1").arg(i));
+    }
+    QCOMPARE(bar->value(), bar->maximum());
+    bar->setValue(bar->maximum() / 2);
+    const int kept = bar->value();
+    appendLine(QStringLiteral("one more"));
+    QVERIFY(bar->value() <= kept); // the reader's place, or the same line as the top ones go
+    QVERIFY(bar->value() < bar->maximum());
+    bar->setValue(bar->maximum());
+    appendLine(QStringLiteral("and another"));
+    QCOMPARE(bar->value(), bar->maximum());
 }
 
 void TestWindow::quitWaitsForTheOperation_data()
@@ -328,7 +370,7 @@ void TestWindow::quitWaitsForTheOperation()
     QCOMPARE(prompts.records[1].text,
              QStringLiteral("An operation on the Orvane is still running. Quit once it has "
                             "ended?"));
-    QCOMPARE(prompts.records.last().text, QStringLiteral("Backup complete"));
+    QCOMPARE(prompts.records.last().text.section('\n', 0, 0), QStringLiteral("Backup complete"));
     if (wait) {
         QTRY_VERIFY(!f.window->isVisible());
     } else {
@@ -369,10 +411,12 @@ void TestWindow::aboutNamesTheModulesVersions()
     entry(f.window, QStringLiteral("Help"), QStringLiteral("About Meterdeck"))->trigger();
     QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join("; ")));
     const QString text = prompts.records.last().text;
-    const int shown = text.indexOf(QStringLiteral("Orvane: firmware 1.12, io 1.03, hardware 0.02"));
-    const int raw = text.indexOf(QStringLiteral("frm:112, io:103 hw:2 flash:ef4016 presets:80020"));
-    QVERIFY2(shown >= 0 && raw > shown, qPrintable(text));
+    // The versions once, as the status bar shows them; what the program is and its licence.
+    QCOMPARE(text.count(QStringLiteral("Orvane: firmware 1.12, io 1.03, hardware 0.02")), 1);
+    QVERIFY2(!text.contains(QLatin1String("frm:112")), qPrintable(text));
     QVERIFY(text.startsWith(QStringLiteral("Meterdeck 1.12\n")));
+    QVERIFY(text.contains(QLatin1String("Sets up the Orvane USB display module")));
+    QVERIFY(text.contains(QLatin1String("No licence has been chosen for Meterdeck yet.")));
 }
 
 // The box leads somewhere on its own: the rule, the commands that load it, the replug.

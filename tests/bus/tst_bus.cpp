@@ -2,6 +2,7 @@
 // through the operation gate, against the virtual module. Runs on a session bus of its own
 // (dbus-run-session).
 #include "app/mainwindow.h"
+#include "app/translations.h"
 #include "app/usbdock.h"
 #include "app/windowbus.h"
 #include "bus/busnames.h"
@@ -23,6 +24,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QDir>
@@ -33,6 +35,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QUndoStack>
 
 #include <unistd.h>
@@ -101,6 +104,43 @@ struct BusFixture {
     ModuleProxy proxy;
 };
 
+// The properties a client heard change, as org.freedesktop.DBus.Properties announces them.
+class PropertyWatch : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PropertyWatch(QDBusConnection connection)
+    {
+        connection.connect(BusNames::demoServiceName(), BusNames::objectPath(),
+                           QStringLiteral("org.freedesktop.DBus.Properties"),
+                           QStringLiteral("PropertiesChanged"), this, SLOT(changed(QDBusMessage)));
+    }
+    // Whether a change of the property to the value was heard, waiting for it.
+    bool heard(const QString &name, const QVariant &value)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                for (const QVariantMap &change : qAsConst(changes)) {
+                    if (change.contains(name) && change.value(name) == value) {
+                        return true;
+                    }
+                }
+                return false;
+            },
+            CallMs);
+    }
+    QList<QVariantMap> changes;
+
+public Q_SLOTS:
+    void changed(const QDBusMessage &message)
+    {
+        if (message.arguments().value(0).toString() == BusNames::interfaceName()) {
+            changes << qdbus_cast<QVariantMap>(message.arguments().value(1));
+        }
+    }
+};
+
 // Waits for the operation's end signal; its end and notes.
 bool awaitEnd(QSignalSpy &ends, uint operation, QString *end, QStringList *notes)
 {
@@ -147,6 +187,7 @@ private Q_SLOTS:
     void backupReportsProgressAndItsEnd();
     void restoreEndsIncompleteWithTheNotes();
     void peersOfAnotherUserAreRefused();
+    void germanWindowAnswersInEnglish();
     void secondStartRaisesTheFirst_data();
     void secondStartRaisesTheFirst();
 };
@@ -310,6 +351,9 @@ void TestBus::badCallsSendNothing_data()
         << "A preset name is 1 to 16 Latin-1 characters.";
     QTest::newRow("relative folder") << "Backup" << QVariantList{QStringLiteral("saved")} << invalid
                                      << "\"saved\" is no absolute path";
+    QTest::newRow("export of an empty slot")
+        << "ImagesExport" << QVariantList{5, QDir::temp().filePath("tst_bus_five.png")} << invalid
+        << "Slot 5 is empty.";
     QTest::newRow("unknown feature")
         << "FeaturesSet" << QVariantList{QStringList{"no-such-key=1"}} << invalid << "no-such-key";
 }
@@ -355,12 +399,16 @@ void TestBus::closedConnection()
     BusFixture b;
     QVERIFY(b.ready());
     QSignalSpy connection(&b.proxy, &ModuleProxy::ConnectionChanged);
+    PropertyWatch watch(b.client);
     QCOMPARE(b.property("Connected"), QVariant(true));
 
     b.f.bus.unplug(b.f.module);
     QVERIFY(QTest::qWaitFor([&] { return !connection.isEmpty(); }, CallMs));
     QCOMPARE(connection.last().value(0).toBool(), false);
     QCOMPARE(b.property("Connected"), QVariant(false));
+    // A watcher of the standard signal heard it too.
+    QVERIFY(watch.heard(QStringLiteral("Connected"), false));
+    QVERIFY(watch.heard(QStringLiteral("View"), QString()));
     const QDBusPendingCall call = b.call(method, arguments);
     QVERIFY(call.isError());
     QCOMPARE(call.error().name(), errorName(BusNames::Error::NotConnected));
@@ -450,6 +498,7 @@ void TestBus::backupReportsProgressAndItsEnd()
     QTemporaryDir folder;
     QSignalSpy progress(&b.proxy, &ModuleProxy::OperationProgress);
     QSignalSpy ends(&b.proxy, &ModuleProxy::OperationFinished);
+    PropertyWatch watch(b.client);
     // Calls that come while the backup waits for the module, answered before it goes on.
     QVector<QDBusPendingCall> during;
     const InsideWait inside([&] { return b.f.dock()->operationGate()->isBusy(); },
@@ -470,7 +519,11 @@ void TestBus::backupReportsProgressAndItsEnd()
     QStringList notes;
     QVERIFY(awaitEnd(ends, id, &end, &notes));
     QCOMPARE(end, QStringLiteral("done"));
-    QCOMPARE(notes, QStringList{"Backup complete"});
+    // The end box's text: what ended, then the counts.
+    QCOMPARE(notes.size(), 1);
+    QCOMPARE(notes.first().section(QLatin1Char('\n'), 0, 0), QStringLiteral("Backup complete"));
+    QVERIFY(watch.heard(QStringLiteral("Busy"), true));
+    QVERIFY(watch.heard(QStringLiteral("Busy"), false));
 
     int last = -1;
     for (const QList<QVariant> &step : qAsConst(progress)) {
@@ -538,6 +591,44 @@ void TestBus::peersOfAnotherUserAreRefused()
     QVERIFY(b.f.settle());
     QCOMPARE(b.sentToModule(), 0);
     QCOMPARE(raised.count(), 0);
+}
+
+// A window in German answers scripts in English: the names and values they give and parse.
+void TestBus::germanWindowAnswersInEnglish()
+{
+    QCOMPARE(Translations::install(QStringLiteral("de")), QStringLiteral("de"));
+    const auto english = qScopeGuard(
+        [] { qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator *>()); });
+    QCOMPARE(QCoreApplication::translate("FeatureRecord", "First preset"),
+             QStringLiteral("Erstes Preset"));
+    BusFixture b;
+    QVERIFY(b.ready());
+
+    const QDBusPendingCall set =
+        b.call(QStringLiteral("FeaturesSet"), {QStringList{"startup-preset=First preset"}});
+    QVERIFY2(!set.isError(), qPrintable(set.error().message()));
+    QDBusPendingReply<BusRows> features = b.call(QStringLiteral("FeaturesGet"));
+    QVERIFY2(!features.isError(), qPrintable(features.error().message()));
+    const BusMap startup = features.value().value(0);
+    QCOMPARE(startup.value("label"), QStringLiteral("Startup preset"));
+    QCOMPARE(startup.value("text"), QStringLiteral("First preset"));
+    QCOMPARE(startup.value("options"), QStringLiteral("Last used\nFirst preset"));
+
+    const QString swap = QStringLiteral("View & Input Signal/Swap A and B");
+    QVERIFY(!b.call(QStringLiteral("Set"), {QStringList{swap + "=Swapped"}}).isError());
+    QDBusPendingReply<QStringList, QStringList> got =
+        b.call(QStringLiteral("Get"), {QStringList{}});
+    QVERIFY(got.argumentAt<0>().contains(swap));
+    QCOMPARE(got.argumentAt<1>().value(got.argumentAt<0>().indexOf(swap)),
+             QStringLiteral("Swapped"));
+    QDBusPendingReply<BusRows> described = b.call(QStringLiteral("Describe"), {QStringList{swap}});
+    QCOMPARE(described.value().value(0).value("label"), QStringLiteral("Swap A and B"));
+    QCOMPARE(described.value().value(0).value("options"), QStringLiteral("No swap\nSwapped"));
+
+    QDBusPendingReply<BusRows> images = b.call(QStringLiteral("ImagesList"));
+    QCOMPARE(images.value().value(0).value("type"), QStringLiteral("Image TB"));
+    QDBusPendingReply<BusRows> presets = b.call(QStringLiteral("PresetList"));
+    QCOMPARE(presets.value().value(2).value("view"), QStringLiteral("Spt"));
 }
 
 void TestBus::secondStartRaisesTheFirst_data()

@@ -7,12 +7,15 @@
 #include "tests/support/scriptedprompts.h"
 #include "ui/qtprompts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +46,7 @@ class TestCore : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void boxButtonsHaveAccessKeys();
     void waitingCostsNoCpu();
     void waitSeesAChangeMadeByAnEvent_data();
     void waitSeesAChangeMadeByAnEvent();
@@ -189,7 +193,7 @@ void TestCore::scriptsNestAndRestore()
                                      Prompts::Yes | Prompts::No, Prompts::NoButton),
                  Prompts::No);
     }
-    QCOMPARE(prompts(), static_cast<Prompts *>(&outer));
+    QCOMPARE(Prompts::instance(), static_cast<Prompts *>(&outer));
     QCOMPARE(prompts()->question(nullptr, QStringLiteral("Outer"), QString(),
                                  Prompts::Yes | Prompts::No, Prompts::NoButton),
              Prompts::Yes);
@@ -222,6 +226,41 @@ void TestCore::saveDialogAddsTheDefaultSuffix_data()
                                 << "mine.evp";
     QTest::newRow("another suffix") << "my.preset"
                                     << "my.preset.evp";
+}
+
+// The real box: every button has an access key, the default is the one asked for, and the
+// button clicked is the answer.
+void TestCore::boxButtonsHaveAccessKeys()
+{
+    QStringList texts;
+    QString focused;
+    int turns = 0;
+    std::function<void()> answer = [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            if (++turns < 10000) {
+                QTimer::singleShot(0, answer); // not shown yet
+            }
+            return;
+        }
+        for (QAbstractButton *button : box->buttons()) {
+            texts << button->text();
+        }
+        focused = box->defaultButton() ? box->defaultButton()->text() : QString();
+        box->button(QMessageBox::Discard)->click();
+    };
+    QTimer::singleShot(0, answer);
+    QtPrompts real;
+    const Prompts::Button given =
+        real.warning(nullptr, QStringLiteral("Resources"), QStringLiteral("Save?"),
+                     Prompts::Save | Prompts::Discard | Prompts::Cancel, Prompts::Save);
+    QCOMPARE(given, Prompts::Discard);
+    QCOMPARE(texts.size(), 3);
+    for (const QString &text : qAsConst(texts)) {
+        QVERIFY2(text.contains(QLatin1Char('&')), qPrintable(text));
+    }
+    QVERIFY(texts.contains(QStringLiteral("&Discard")));
+    QCOMPARE(focused, QStringLiteral("&Save"));
 }
 
 // The real save dialog, typed into as a user would, under the offscreen platform.

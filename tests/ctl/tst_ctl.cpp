@@ -657,7 +657,8 @@ void TestCtl::backupWipeRestore()
     const QStringList images = ctl({"--json", "images", "list"}).out;
     const Result backup = ctl({"backup", "saved"});
     QCOMPARE(backup.exitCode, 0);
-    QCOMPARE(backup.out, QStringList{"Backup complete"});
+    QCOMPARE(backup.out.value(0), QStringLiteral("Backup complete"));
+    QVERIFY(anyMatches(backup.out, "^\\d+ presets and \\d+ images backed up into .*saved\\.$"));
 
     QCOMPARE(ctl({"--demo-reset", "--demo-flash", "unformatted", "info"}).exitCode, 0);
     for (const char *slot : {"1", "3", "6"}) {
@@ -669,7 +670,8 @@ void TestCtl::backupWipeRestore()
     const Result restore = ctl({"--yes", "restore", "saved"});
     QCOMPARE(restore.err, QStringList());
     QCOMPARE(restore.exitCode, 0);
-    QCOMPARE(restore.out, QStringList{"Restore complete"});
+    QCOMPARE(restore.out.value(0), QStringLiteral("Restore complete"));
+    QVERIFY(anyMatches(restore.out, "^\\d+ presets and \\d+ images restored from .*saved\\.$"));
     QCOMPARE(ctl({"--json", "preset", "list"}).out, presets);
     QCOMPARE(ctl({"--json", "images", "list"}).out, images);
     const std::unique_ptr<VirtualOrvane> restored = kept(path("state"));

@@ -74,11 +74,13 @@ void fillFolder(const QString &folder)
 class Owner
 {
 public:
-    bool start(const QString &name)
+    // flash as --demo-flash names it.
+    bool start(const QString &name, const QString &flash = QStringLiteral("formatted"))
     {
         m_name = name;
         DemoModule::Options options;
         options.fast = true;
+        options.flash = flash;
         QString error;
         if (!m_demo.setUp(options, &error)) {
             qWarning("%s", qPrintable(error));
@@ -141,6 +143,8 @@ private Q_SLOTS:
 
     void bothWays_data();
     void bothWays();
+    void partlyToldBothWays_data();
+    void partlyToldBothWays();
     void throughTheOwnersModule_data();
     void throughTheOwnersModule();
     void loadInfoThroughTheOwner_data();
@@ -230,70 +234,96 @@ Result TestCtlBus::run(const QStringList &arguments, const QString &folder)
 void TestCtlBus::bothWays_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("file"); // what the command writes, compared; empty: none
+    QTest::addColumn<QString>("file");  // what the command writes, compared; empty: none
+    QTest::addColumn<QString>("flash"); // the module's resource flash, as --demo-flash names it
 
     const QString none;
-    QTest::newRow("info") << QStringList{"info"} << none;
-    QTest::newRow("info --json") << QStringList{"--json", "info"} << none;
-    QTest::newRow("get all") << QStringList{"get"} << none;
-    QTest::newRow("get one") << QStringList{"get", "VU Meter Effect/Ch. A bar color"} << none;
-    QTest::newRow("get two") << QStringList{"get", "0:6", "0:0"} << none;
-    QTest::newRow("get --json") << QStringList{"--json", "get"} << none;
-    QTest::newRow("get of no parameter") << QStringList{"get", "VU Meter Effect/Nothing"} << none;
-    QTest::newRow("get of no place") << QStringList{"get", "9:9"} << none;
-    QTest::newRow("set") << QStringList{"set", "0:6=3", "0:1=L2"} << none;
-    QTest::newRow("set out of range") << QStringList{"set", "0:6=300"} << none;
-    QTest::newRow("set of no colour") << QStringList{"set", "1:0=#12345"} << none;
-    QTest::newRow("view") << QStringList{"view", "osc"} << none;
-    QTest::newRow("view of no name") << QStringList{"view", "Radar"} << none;
-    QTest::newRow("save-to-device") << QStringList{"save-to-device"} << none;
-    QTest::newRow("preset list") << QStringList{"preset", "list"} << none;
-    QTest::newRow("preset list --json") << QStringList{"--json", "preset", "list"} << none;
-    QTest::newRow("preset load") << QStringList{"preset", "load", "3"} << none;
-    QTest::newRow("preset load of an empty slot") << QStringList{"preset", "load", "2"} << none;
-    QTest::newRow("preset load beyond the slots") << QStringList{"preset", "load", "9"} << none;
-    QTest::newRow("preset store") << QStringList{"preset", "store", "2", "Mine"} << none;
-    QTest::newRow("preset delete") << QStringList{"--yes", "preset", "delete", "6"} << none;
-    QTest::newRow("preset delete unasked") << QStringList{"preset", "delete", "6"} << none;
-    QTest::newRow("preset-file save")
-        << QStringList{"preset-file", "save", "mine.evp"} << QStringLiteral("mine.evp");
-    QTest::newRow("backup") << QStringList{"backup", "saved"}
-                            << QStringLiteral("saved/preset1.evp");
+    const QString formatted = QStringLiteral("formatted");
+    QTest::newRow("info") << QStringList{"info"} << none << formatted;
+    QTest::newRow("info --json") << QStringList{"--json", "info"} << none << formatted;
+    QTest::newRow("get all") << QStringList{"get"} << none << formatted;
+    QTest::newRow("get one") << QStringList{"get", "VU Meter Effect/Ch. A bar color"} << none
+                             << formatted;
+    QTest::newRow("get two") << QStringList{"get", "0:6", "0:0"} << none << formatted;
+    QTest::newRow("get --json") << QStringList{"--json", "get"} << none << formatted;
+    QTest::newRow("get of no parameter")
+        << QStringList{"get", "VU Meter Effect/Nothing"} << none << formatted;
+    QTest::newRow("get of no place") << QStringList{"get", "9:9"} << none << formatted;
+    QTest::newRow("set") << QStringList{"set", "0:6=3", "0:1=L2"} << none << formatted;
+    QTest::newRow("set out of range") << QStringList{"set", "0:6=300"} << none << formatted;
+    QTest::newRow("set of no colour") << QStringList{"set", "1:0=#12345"} << none << formatted;
+    QTest::newRow("view") << QStringList{"view", "osc"} << none << formatted;
+    QTest::newRow("view of no name") << QStringList{"view", "Radar"} << none << formatted;
+    QTest::newRow("save-to-device") << QStringList{"save-to-device"} << none << formatted;
+    QTest::newRow("preset list") << QStringList{"preset", "list"} << none << formatted;
+    QTest::newRow("preset list --json")
+        << QStringList{"--json", "preset", "list"} << none << formatted;
+    QTest::newRow("preset load") << QStringList{"preset", "load", "3"} << none << formatted;
+    QTest::newRow("preset load of an empty slot")
+        << QStringList{"preset", "load", "2"} << none << formatted;
+    QTest::newRow("preset load beyond the slots")
+        << QStringList{"preset", "load", "9"} << none << formatted;
+    QTest::newRow("preset store") << QStringList{"preset", "store", "2", "Mine"} << none
+                                  << formatted;
+    QTest::newRow("preset delete")
+        << QStringList{"--yes", "preset", "delete", "6"} << none << formatted;
+    QTest::newRow("preset delete unasked")
+        << QStringList{"preset", "delete", "6"} << none << formatted;
+    QTest::newRow("preset-file save") << QStringList{"preset-file", "save", "mine.evp"}
+                                      << QStringLiteral("mine.evp") << formatted;
+    QTest::newRow("backup") << QStringList{"backup", "saved"} << QStringLiteral("saved/preset1.evp")
+                            << formatted;
     QTest::newRow("preset-file save over an earlier one unasked")
-        << QStringList{"preset-file", "save", "earlier/preset1"} << none;
-    QTest::newRow("backup over an earlier one unasked") << QStringList{"backup", "earlier"} << none;
+        << QStringList{"preset-file", "save", "earlier/preset1"} << none << formatted;
+    QTest::newRow("backup over an earlier one unasked")
+        << QStringList{"backup", "earlier"} << none << formatted;
     QTest::newRow("snapshot over an earlier one unasked")
-        << QStringList{"snapshot", "earlier/shot"} << none;
-    QTest::newRow("restore unasked") << QStringList{"restore", "."} << none;
-    QTest::newRow("images list") << QStringList{"images", "list"} << none;
-    QTest::newRow("images list --json") << QStringList{"--json", "images", "list"} << none;
-    QTest::newRow("images add") << QStringList{"images", "add", "4", "picture.png"} << none;
-    QTest::newRow("images delete") << QStringList{"--yes", "images", "delete", "3"} << none;
-    QTest::newRow("images format unasked") << QStringList{"images", "format"} << none;
-    QTest::newRow("images export")
-        << QStringList{"images", "export", "1", "one.png"} << QStringLiteral("one.png");
+        << QStringList{"snapshot", "earlier/shot"} << none << formatted;
+    QTest::newRow("restore unasked") << QStringList{"restore", "."} << none << formatted;
+    QTest::newRow("images list") << QStringList{"images", "list"} << none << formatted;
+    QTest::newRow("images list --json")
+        << QStringList{"--json", "images", "list"} << none << formatted;
+    QTest::newRow("images add") << QStringList{"images", "add", "4", "picture.png"} << none
+                                << formatted;
+    QTest::newRow("images delete")
+        << QStringList{"--yes", "images", "delete", "3"} << none << formatted;
+    QTest::newRow("images format unasked") << QStringList{"images", "format"} << none << formatted;
+    QTest::newRow("images export") << QStringList{"images", "export", "1", "one.png"}
+                                   << QStringLiteral("one.png") << formatted;
     QTest::newRow("images export of an empty slot")
-        << QStringList{"images", "export", "5", "five.png"} << none;
+        << QStringList{"images", "export", "5", "five.png"} << none << formatted;
     QTest::newRow("snapshot") << QStringList{"snapshot", "screen.png"}
-                              << QStringLiteral("screen.png");
-    QTest::newRow("features show") << QStringList{"features", "show"} << none;
-    QTest::newRow("features show --json") << QStringList{"--json", "features", "show"} << none;
+                              << QStringLiteral("screen.png") << formatted;
+    QTest::newRow("features show") << QStringList{"features", "show"} << none << formatted;
+    QTest::newRow("features show --json")
+        << QStringList{"--json", "features", "show"} << none << formatted;
     QTest::newRow("features set") << QStringList{"features", "set", "startup-preset=first preset"}
-                                  << none;
+                                  << none << formatted;
+    // Without images to list, the list says why, on stderr.
+    QTest::newRow("images list, unformatted")
+        << QStringList{"images", "list"} << none << QStringLiteral("unformatted");
+    QTest::newRow("images list --json, no known memory")
+        << QStringList{"--json", "images", "list"} << none << QStringLiteral("unknown");
 }
 
 void TestCtlBus::bothWays()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, file);
+    QFETCH(QString, flash);
+    if (flash != QLatin1String("formatted")) {
+        m_owner = std::make_unique<Owner>();
+        QVERIFY(m_owner->start(BusNames::demoServiceName(), flash));
+    }
     const Result owned = run(QStringList{"--demo"} + arguments, path(QStringLiteral("bus")));
     if (notServedYet(owned)) {
         QSKIP("the service does not serve this method yet");
     }
-    const Result direct = run(QStringList{"--demo", "--direct", "--fast", "--demo-reset",
-                                          "--demo-state", path(QStringLiteral("state"))} +
-                                  arguments,
-                              path(QStringLiteral("direct")));
+    const Result direct =
+        run(QStringList{"--demo", "--direct", "--fast", "--demo-reset", "--demo-flash", flash,
+                        "--demo-state", path(QStringLiteral("state"))} +
+                arguments,
+            path(QStringLiteral("direct")));
     // Each ran in a folder of its own, which the texts may name.
     const auto inFolder = [this](QStringList texts, const QString &folder) {
         return texts.replaceInStrings(path(folder), QStringLiteral("FOLDER"));
@@ -302,8 +332,6 @@ void TestCtlBus::bothWays()
              inFolder(direct.err, QStringLiteral("direct")));
     QCOMPARE(inFolder(owned.out, QStringLiteral("bus")),
              inFolder(direct.out, QStringLiteral("direct")));
-    QEXPECT_FAIL("images export of an empty slot",
-                 "the service ends an export it cannot start as failed, not as Invalid", Continue);
     QCOMPARE(owned.exitCode, direct.exitCode);
     QVERIFY(owned.exitCode >= 0);
     if (file.isEmpty()) {
@@ -319,6 +347,55 @@ void TestCtlBus::bothWays()
     } else {
         QCOMPARE(fileBytes(served), fileBytes(written));
     }
+}
+
+QStringList readLines(FILE *file)
+{
+    QByteArray bytes;
+    char chunk[4096];
+    rewind(file);
+    for (size_t got = 0; (got = fread(chunk, 1, sizeof chunk, file)) > 0;) {
+        bytes.append(chunk, int(got));
+    }
+    fclose(file);
+    return lines(bytes);
+}
+
+void TestCtlBus::partlyToldBothWays_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("code");  // the module's message whose replies stop
+    QTest::addColumn<int>("after"); // how many of them still come
+
+    // The slot infos of the first three slots come, those of the others are lost.
+    QTest::newRow("preset list") << QStringList{"preset", "list"} << 0x0206 << 3;
+    QTest::newRow("preset list --json") << QStringList{"--json", "preset", "list"} << 0x0206 << 3;
+}
+
+// A table the module told only in part: both ways show what came, say what did not and end as
+// not done.
+void TestCtlBus::partlyToldBothWays()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, code);
+    QFETCH(int, after);
+    m_owner->virtualModule()->dropReplies(uint16_t(code), after);
+    const Result owned = run(QStringList{"--demo"} + arguments, path(QStringLiteral("bus")));
+
+    // The module of a run of its own, in this process, with the same fault.
+    SimulatedBus bus;
+    bus.plugIn(VirtualOrvane::Setup())->dropReplies(uint16_t(code), after);
+    CtlOptions options;
+    QString error;
+    QVERIFY(options.parse(QStringList{"meterdeckctl", "--direct"} + arguments, &error));
+    FILE *out = tmpfile();
+    FILE *err = tmpfile();
+    QVERIFY(out && err);
+    const int directCode = CommandTable::run(options, &bus, out, err);
+    QCOMPARE(owned.err, readLines(err));
+    QCOMPARE(owned.out, readLines(out));
+    QCOMPARE(owned.exitCode, directCode);
+    QCOMPARE(owned.exitCode, 1);
 }
 
 // What a command through the owner does lands on the owner's module: a key binding that

@@ -32,6 +32,16 @@ QListWidget *listOf(UsbDock *dock)
     return dock->findChild<QListWidget *>(QStringLiteral("configurationList"));
 }
 
+// The parameter requests the program sent for one host.
+int requestsFor(const VirtualOrvane *module, int host)
+{
+    int count = 0;
+    for (const QByteArray &request : module->sentByProgram(0x0012)) {
+        count += request.size() >= 4 && uchar(request[2]) == host && request[3] == 0 ? 1 : 0;
+    }
+    return count;
+}
+
 } // namespace
 
 class TestConfigurations : public QObject
@@ -53,6 +63,9 @@ private Q_SLOTS:
     void silentModuleEndsTheReload();
     void reloadWaitsForItsOwnReplies();
     void slowViewSelectorStillSelectsTheViewHost();
+    void startShowsTheEnumeratedValues_data();
+    void startShowsTheEnumeratedValues();
+    void startOfASilentModuleReloads();
     void lastInfoMarksRowsAfterAPause();
     void shortPayloadsAreRejected_data();
     void shortPayloadsAreRejected();
@@ -277,6 +290,54 @@ void TestConfigurations::slowViewSelectorStillSelectsTheViewHost()
     QVERIFY(f.waitEnumerated(10000));
     QTRY_COMPARE(listOf(f.dock)->currentRow(), module->viewMode() + 1);
     QVERIFY(f.dock->host(module->viewMode() + 1)->parameter(0));
+}
+
+// The start shows the view host with the values the enumeration brought, once they are in:
+// each parameter is asked for once, and the slot table in one request after its header.
+// Without a table the connection is ready long before the values are in.
+void TestConfigurations::startShowsTheEnumeratedValues_data()
+{
+    QTest::addColumn<int>("flashState");
+    QTest::addColumn<int>("tableReads");
+    QTest::newRow("table of 128 entries") << int(VirtualOrvane::FlashState::Formatted) << 2;
+    QTest::newRow("ready before the values") << int(VirtualOrvane::FlashState::Unformatted) << 1;
+}
+
+void TestConfigurations::startShowsTheEnumeratedValues()
+{
+    QFETCH(int, flashState);
+    QFETCH(int, tableReads);
+    m_fixture.reset();
+    DockFixture f({}, DockFixture::Plug::Nothing);
+    VirtualOrvane::Setup setup;
+    setup.flashState = VirtualOrvane::FlashState(flashState);
+    VirtualOrvane *module = f.bus.plugIn(setup);
+    QSignalSpy selected(f.dock, &UsbDock::hostSelected);
+    f.dock->scan();
+    QVERIFY(f.waitReady(10000));
+    const int view = module->viewMode() + 1;
+    QCOMPARE(listOf(f.dock)->currentRow(), view);
+    QCOMPARE(selected.count(), 1);
+    for (int host = 0; host < f.dock->hostCount(); ++host) {
+        QCOMPARE(requestsFor(module, host), f.dock->host(host)->size());
+    }
+    QVERIFY(f.dock->host(view)->parameter(f.dock->host(view)->size() - 1));
+    QCOMPARE(module->sentByProgram(0x0003).size(), tableReads);
+}
+
+// A module that stops sending the values gets the reload the start always made, and the
+// start still ends, with what came.
+void TestConfigurations::startOfASilentModuleReloads()
+{
+    m_fixture.reset();
+    DockFixture f({}, DockFixture::Plug::Nothing);
+    VirtualOrvane *module = f.bus.plugIn(VirtualOrvane::Setup());
+    module->dropReplies(0x0212, 1); // the view selector comes, nothing after it
+    f.dock->scan();
+    QVERIFY(f.waitReady(10000));
+    QCOMPARE(requestsFor(module, 0), 2 * f.dock->host(0)->size());
+    QCOMPARE(listOf(f.dock)->currentRow(), module->viewMode() + 1);
+    QVERIFY(f.dock->isConnected());
 }
 
 void TestConfigurations::lastInfoMarksRowsAfterAPause()

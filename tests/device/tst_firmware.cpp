@@ -286,7 +286,9 @@ void TestFirmware::refusals()
     DockFixture f(setup(0x010E));
     QTRY_COMPARE(prompts.quitCalls, 1);
     QCOMPARE(prompts.records.first().text,
-             QStringLiteral("The device is running with old firmware. Proceed with upgrade?"));
+             QStringLiteral("The device is running with old firmware. Proceed with upgrade?\n"
+                            "Firmware 1.0e on the Orvane now, 1.12 after the update."));
+    QCOMPARE(prompts.records.first().defaultButton, Prompts::No);
     QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
     // Nothing but the version request went to the module.
     QCOMPARE(f.module->trace().first().bytes.size(), 2);

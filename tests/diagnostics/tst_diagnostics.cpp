@@ -10,10 +10,12 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -72,30 +74,37 @@ private slots:
 void TestDiagnostics::loadInfoText_data()
 {
     QTest::addColumn<int>("total");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("shares") << 10000 << "Fps:57\nDisplay:12.3%\nProcess:5.7%";
-    QTest::newRow("nothing measured") << 0 << "Fps:57\nDisplay:-\nProcess:-";
+    QTest::addColumn<QStringList>("figures"); // frames per second, display, processing
+    QTest::newRow("shares") << 10000 << QStringList{"57", "12.3 %", "5.7 %"};
+    QTest::newRow("nothing measured") << 0 << QStringList{"57", "-", "-"};
 }
 
 void TestDiagnostics::loadInfoText()
 {
     QFETCH(int, total);
-    QFETCH(QString, text);
+    QFETCH(QStringList, figures);
     ReadyDock f;
     f.module->setLoadFigures(57, 1234, 567, total);
     ScriptedPrompts prompts;
-    QString shown;
+    QStringList shown;
+    bool closes = false;
     prompts.expectDialog("Load info", [&](QDialog *dialog) {
-        auto *label = dialog->findChild<QLabel *>();
+        auto *fps = dialog->findChild<QLabel *>("framesPerSecondLabel");
         [[maybe_unused]] const bool done =
-            QTest::qWaitFor([label] { return !label->text().isEmpty(); });
-        shown = label->text();
-        return int(QDialog::Rejected);
+            QTest::qWaitFor([fps] { return fps->text() != QLatin1String("-"); });
+        for (const char *name : {"framesPerSecondLabel", "displayLabel", "processLabel"}) {
+            shown << dialog->findChild<QLabel *>(name)->text();
+        }
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        buttons->button(QDialogButtonBox::Close)->click();
+        closes = dialog->result() == QDialog::Rejected && !dialog->isVisible();
+        return dialog->result();
     });
 
     f.dock->realtimeInfo();
 
-    QCOMPARE(shown, text);
+    QCOMPARE(shown, figures);
+    QVERIFY(closes);
 }
 
 // Asked once a second while open; closing takes the timer with it; opening again starts
@@ -123,16 +132,16 @@ void TestDiagnostics::loadInfoCycle()
 
     QString reopened;
     prompts.expectDialog("Load info", [&](QDialog *dialog) {
-        auto *label = dialog->findChild<QLabel *>();
+        auto *label = dialog->findChild<QLabel *>("framesPerSecondLabel");
         [[maybe_unused]] const bool done =
-            QTest::qWaitFor([label] { return !label->text().isEmpty(); });
+            QTest::qWaitFor([label] { return label->text() != QLatin1String("-"); });
         reopened = label->text();
         return int(QDialog::Rejected);
     });
     f.dock->realtimeInfo();
 
     QVERIFY(f.module->sentByProgram(LoadInfoRequest).size() > asked);
-    QVERIFY(reopened.startsWith("Fps:"));
+    QVERIFY(reopened != QLatin1String("-"));
 }
 
 void TestDiagnostics::snapshotSaved_data()

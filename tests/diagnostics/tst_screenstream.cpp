@@ -15,9 +15,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 #include <algorithm>
 
@@ -141,6 +144,9 @@ private Q_SLOTS:
     void snapshotTakesStreamedFrame();
     void dockShowsPixelsAtZoom_data();
     void dockShowsPixelsAtZoom();
+    void dockTakesRoomForItsZoom_data();
+    void dockTakesRoomForItsZoom();
+    void lostModulesFrameIsDimmed();
 };
 
 // A screen is complete once every chunk index came, however often and in whatever order;
@@ -500,4 +506,85 @@ void TestScreenStream::dockShowsPixelsAtZoom()
 }
 
 QTEST_MAIN(TestScreenStream)
+void TestScreenStream::dockTakesRoomForItsZoom_data()
+{
+    QTest::addColumn<bool>("floating");
+    QTest::newRow("docked") << false;
+    QTest::newRow("floating") << true;
+}
+
+// At 2x the picture needs 640 x 480: the dock grows to it, docked or floated, and a floated
+// dock stays off the toolbar and on the screen.
+void TestScreenStream::dockTakesRoomForItsZoom()
+{
+    QFETCH(bool, floating);
+    WindowFixture f;
+    QVERIFY(showReadyWindow(f));
+    f.window->resize(f.window->screen()->availableGeometry().size());
+    ScreenDock *dock = f.window->screenDock();
+    f.window->menuEntry("View", "Screen")->trigger();
+    QTRY_VERIFY(!dock->shownFrame().isNull());
+    if (floating) {
+        dock->setFloating(true);
+        QTRY_VERIFY(dock->width() >= dock->roomForFrame().width());
+    }
+    const QSize before = dock->size();
+    dock->findChild<QComboBox *>("zoomBox")->setCurrentIndex(1);
+    const QSize wanted = dock->roomForFrame();
+    QVERIFY(wanted.width() >= 640 && wanted.height() >= 480);
+    // Docked, the window gives what the screen leaves it (800 x 600 here); floated, the
+    // dock takes the picture's room up to the screen's free area.
+    const QRect available = dock->screen()->availableGeometry();
+    const auto grown = [&] {
+        if (!floating) {
+            return dock->width() > before.width() && dock->height() > before.height();
+        }
+        // The whole picture in view, without scrolling, where the room below the toolbar
+        // allows; else all of that room.
+        const QWidget *viewport = dock->findChild<QScrollArea *>()->viewport();
+        const QToolBar *toolBar = f.window->findChild<QToolBar *>();
+        const int below =
+            available.bottom() - toolBar->mapToGlobal(QPoint(0, toolBar->height())).y();
+        return viewport->width() >= 640 &&
+               (viewport->height() >= 480 || dock->frameGeometry().height() >= below);
+    };
+    QTRY_VERIFY2(grown(), qPrintable(QString("%1x%2 for %3x%4")
+                                         .arg(dock->width())
+                                         .arg(dock->height())
+                                         .arg(wanted.width())
+                                         .arg(wanted.height())));
+    if (floating) {
+        QVERIFY(available.contains(dock->frameGeometry()));
+        const QToolBar *toolBar = f.window->findChild<QToolBar *>();
+        const QRect bar(toolBar->mapToGlobal(QPoint()), toolBar->size());
+        QVERIFY(!dock->frameGeometry().intersects(bar));
+    }
+}
+
+// Unplugged, the last frame stays, dimmed, with the stale line.
+void TestScreenStream::lostModulesFrameIsDimmed()
+{
+    WindowFixture f;
+    QVERIFY(showReadyWindow(f));
+    ScreenDock *dock = f.window->screenDock();
+    dock->show();
+    QTRY_VERIFY(!dock->shownFrame().isNull());
+    QTRY_COMPARE(dock->shownPixmap().toImage().convertToFormat(QImage::Format_RGB32),
+                 dock->shownFrame().convertToFormat(QImage::Format_RGB32));
+    const QImage frame = dock->shownFrame().convertToFormat(QImage::Format_RGB32);
+
+    f.bus.unplug(f.module);
+    QTRY_VERIFY(dock->stateText().startsWith("Stale"));
+    QTRY_VERIFY(dock->shownPixmap().toImage().convertToFormat(QImage::Format_RGB32) != frame);
+    const QImage dimmed = dock->shownPixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(dimmed.size(), frame.size());
+    // Every pixel moves towards grey: a black one gets lighter, a white one darker.
+    for (const QPoint place : {QPoint(0, 0), QPoint(160, 120), QPoint(319, 239)}) {
+        const int before = qGray(frame.pixel(place));
+        const int after = qGray(dimmed.pixel(place));
+        QVERIFY(std::abs(after - 128) <= std::abs(before - 128));
+    }
+    QCOMPARE(dock->shownFrame().convertToFormat(QImage::Format_RGB32), frame);
+}
+
 #include "tst_screenstream.moc"

@@ -135,8 +135,19 @@ void TestEditors::colourForm()
         auto *slider = editor.findChild<QSlider *>(QString(channel) + "Slider");
         auto *box = editor.findChild<QSpinBox *>(QString(channel) + "Box");
         QVERIFY(slider && box);
-        QCOMPARE(slider->maximum(), 63);
-        QCOMPARE(box->maximum(), 63);
+        // Green keeps 6 bits on the module, red and blue 5: they move in steps of 2.
+        const bool sixBits = QLatin1String(channel) == QLatin1String("green");
+        QCOMPARE(slider->maximum(), sixBits ? 63 : 62);
+        QCOMPARE(box->maximum(), sixBits ? 63 : 62);
+        QCOMPARE(slider->singleStep(), sixBits ? 1 : 2);
+        QCOMPARE(box->singleStep(), sixBits ? 1 : 2);
+        const QString tip =
+            QString("%1 of Ch. A bar color: 0 to %2, in steps of %3")
+                .arg(QString(channel).replace(0, 1, QString(channel).at(0).toUpper()))
+                .arg(sixBits ? 63 : 62)
+                .arg(sixBits ? 1 : 2);
+        QCOMPARE(slider->toolTip(), tip);
+        QCOMPARE(box->toolTip(), tip);
         QCOMPARE(slider->tickPosition(), QSlider::TicksBothSides);
         QVERIFY(slider->styleSheet().startsWith("QSlider { background: rgb(255, 255, 255);"));
         QCOMPARE(box->styleSheet(), QString("background: rgb(255, 255, 255)"));
@@ -199,15 +210,26 @@ void TestEditors::redSliderDropsLowBit()
     QSignalSpy spy(&editor, &ParForm::valueChanged);
     auto *red = editor.findChild<QSlider *>("redSlider");
 
+    // A drag between two of the module's steps lands on the lower one, and is one edit.
     red->setValue(61);
 
     QCOMPARE(spy.count(), 1);
     QCOMPARE(parameter.colour, uint16_t((30 << 11) | 0x07E0));
-    QCOMPARE(red->value(), 61);
+    QCOMPARE(red->value(), 60);
     QCoreApplication::processEvents(); // the boxes follow on the next turn
-    QCOMPARE(editor.findChild<QSpinBox *>("redBox")->value(), 61);
-    QCOMPARE(tintOf(&editor), QString("background: rgb(244, 252, 0)"));
+    QCOMPARE(editor.findChild<QSpinBox *>("redBox")->value(), 60);
+    QCOMPARE(tintOf(&editor), QString("background: rgb(240, 252, 0)"));
 
+    // So does a number typed between two steps.
+    auto *box = editor.findChild<QSpinBox *>("redBox");
+    box->setValue(45);
+    QCOMPARE(red->value(), 44);
+    QCOMPARE(parameter.colour, uint16_t((22 << 11) | 0x07E0));
+    QCoreApplication::processEvents();
+    QCOMPARE(box->value(), 44);
+    QCOMPARE(spy.count(), 2);
+
+    red->setValue(60);
     editor.refreshValue();
 
     QCOMPARE(red->value(), 60);
@@ -215,7 +237,7 @@ void TestEditors::redSliderDropsLowBit()
     QCOMPARE(editor.findChild<QSpinBox *>("redBox")->value(), 60);
     QCOMPARE(tintOf(&editor), QString("background: rgb(240, 252, 0)"));
     QCOMPARE(parameter.colour, uint16_t((30 << 11) | 0x07E0));
-    QCOMPARE(spy.count(), 1); // the refresh only shows
+    QCOMPARE(spy.count(), 3); // the refresh only shows
 }
 
 // A committed spin box value moves its slider, which stores and reports once.
@@ -634,6 +656,24 @@ void TestEditors::helperGradient()
         const int c = k < picked ? channels.at(k) : 0; // the others stay as they were
         QCOMPARE(slidersOf(f.view->editors().at(place)), (Sliders{c & ~1, c, c & ~1}));
     }
+    // The swatches showed, in order, the colours the picked parameters got.
+    const QLabel *label = f.helper->findChild<QLabel *>("gradientLabel");
+#if QT_VERSION >= QT_VERSION_CHECK(5, 15, 0) && QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    const QPixmap swatches = label->pixmap(Qt::ReturnByValue);
+#else
+    const QPixmap swatches = label->pixmap();
+#endif
+    QCOMPARE(swatches.width() % picked, 0);
+    const int width = swatches.width() / picked;
+    const QImage image = swatches.toImage();
+    for (int k = 0; k < picked; ++k) {
+        const int place = f.list->item(3 - k)->data(Qt::UserRole).toInt();
+        const uint16_t word = f.host.colourAt(place)->colour;
+        const int red = word >> 11, green = (word >> 5) & 0x3F, blue = word & 0x1F;
+        const QColor expected((red << 3) | (red >> 2), (green << 2) | (green >> 4),
+                              (blue << 3) | (blue >> 2));
+        QCOMPARE(image.pixelColor(k * width + width / 2, swatches.height() / 2), expected);
+    }
 }
 
 void TestEditors::helperWithoutSelection()
@@ -641,6 +681,12 @@ void TestEditors::helperWithoutSelection()
     HelperFixture f;
     f.setColour("From", {20, 30, 40});
     QSignalSpy changes(f.view.get(), &HostViewForm::parameterChanged);
+    auto *applyButton = f.helper->findChild<QPushButton *>("applyButton");
+    QVERIFY(!applyButton->isEnabled());
+    f.list->item(1)->setSelected(true);
+    QVERIFY(applyButton->isEnabled());
+    f.list->item(1)->setSelected(false);
+    QVERIFY(!applyButton->isEnabled());
 
     f.apply();
 

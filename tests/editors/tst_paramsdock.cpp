@@ -97,6 +97,7 @@ void TestParamsDock::dockInTheWindow()
 {
     WindowFixture f;
     ParametersDock *dock = f.window->parametersDock();
+    QVERIFY(dock->shownHosts().isEmpty()); // nothing until the start has the values
     QCOMPARE(dock->objectName(), QStringLiteral("ParametersDock"));
     QCOMPARE(dock->windowTitle(), QStringLiteral("Parameters"));
     QCOMPARE(f.window->dockWidgetArea(dock), Qt::RightDockWidgetArea);
@@ -110,7 +111,6 @@ void TestParamsDock::dockInTheWindow()
     QVERIFY(dock->isHidden());
     toggle->trigger();
     QVERIFY(!dock->isHidden());
-    QVERIFY(dock->shownHosts().isEmpty());
 
     QVERIFY(showsViewHost(f));
     const int view = f.module->viewMode() + 1;

@@ -179,13 +179,15 @@ void TestUndo::stepTheColourDropsIsNoStep()
     QAction *undo = editEntry(f.window, QStringLiteral("Undo"));
     slider->setFocus();
 
-    QTest::keyClick(slider, Qt::Key_Right); // 16 to 17: still red 8
-    QCOMPARE(slider->value(), 17);
+    // A drag between two of the module's steps is no step of its own.
+    slider->setValue(17);
+    QCOMPARE(slider->value(), 16);
     QCOMPARE(editor->colour(), uint16_t(8 << 11 | 16 << 5 | 8));
     QCOMPARE(f.window->editHistory()->stack()->count(), 0);
     QVERIFY(!undo->isEnabled());
 
-    QTest::keyClick(slider, Qt::Key_Right); // red 9
+    QTest::keyClick(slider, Qt::Key_Right); // 16 to 18: red 9 in one key press
+    QCOMPARE(slider->value(), 18);
     QCOMPARE(f.window->editHistory()->stack()->count(), 1);
     QTRY_COMPARE(f.module->parameterValue(host, place), 9 << 11 | 16 << 5 | 8);
 }

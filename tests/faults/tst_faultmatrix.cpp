@@ -219,6 +219,8 @@ private:
     // Lines and boxes since the job began.
     QStringList newLines() const;
     bool hasLine(const QString &part) const;
+    // A box of that kind and title; given a text, one whose first line is that text (the end
+    // boxes give counts on a second line).
     bool hasRecord(const QString &kind, const QString &title, const QString &text = {}) const;
     void collect(Outcome &outcome) const;
     bool waitFor(const std::function<bool()> &done, int limitMs);
@@ -560,7 +562,7 @@ bool FaultRig::hasRecord(const QString &kind, const QString &title, const QStrin
     for (int i = m_recordMark; i < m_prompts->records.size(); ++i) {
         const ScriptedPrompts::Record &record = m_prompts->records[i];
         if (record.kind == kind && record.title == title &&
-            (text.isNull() || record.text == text)) {
+            (text.isNull() || record.text.section(QLatin1Char('\n'), 0, 0) == text)) {
             return true;
         }
     }

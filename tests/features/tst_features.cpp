@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QLocale>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -68,6 +69,8 @@ class TestFeatures : public QObject
     Q_OBJECT
 
 private slots:
+    void timesShowInSeconds_data();
+    void timesShowInSeconds();
     void erasedRecord_data();
     void erasedRecord();
     void recordInPieces_data();
@@ -100,6 +103,51 @@ void TestFeatures::erasedRecord_data()
                                << QByteArray::fromHex(
                                       "80 ff 88 05 88 88 88 88 88 00 00 08 ff ff ff ff");
     QTest::newRow("closed") << "sampleRateBox" << 0 << int(QDialog::Rejected) << erased;
+}
+
+void TestFeatures::timesShowInSeconds_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("byte"); // of the record
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("written");
+    QTest::newRow("logo, tenths") << "logoTimeoutBox" << 3 << 25 << "2.5 s"
+                                  << "3" << 30;
+    QTest::newRow("preset name, tenths") << "nameTimeBox" << 9 << 7 << "0.7 s"
+                                         << "12.34" << 123;
+    QTest::newRow("next preset, tens") << "presetTimeBox" << 10 << 3 << "30 s"
+                                       << "64" << 6;
+}
+
+// The record counts tenths of a second or tens of seconds; the box reads and takes seconds.
+void TestFeatures::timesShowInSeconds()
+{
+    QFETCH(QString, control);
+    QFETCH(int, byte);
+    QFETCH(int, stored);
+    QFETCH(QString, text);
+    QFETCH(QString, typed);
+    QFETCH(int, written);
+    QLocale::setDefault(QLocale::c());
+    ReadyDock f;
+    f.module->setEepromBytes(Record + uint32_t(byte), QByteArray(1, char(stored)));
+    ScriptedPrompts prompts;
+    QString before;
+    prompts.expectDialog(Title, [&](QDialog *dialog) {
+        auto *box = dialog->findChild<QSpinBox *>(control);
+        before = box->text();
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        QTest::keyClick(box, Qt::Key_Enter);
+        dialog->findChild<QPushButton *>("saveButton")->click();
+        return dialog->result();
+    });
+    f.dock->openFeatures();
+    QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
+    QCOMPARE(before, text);
+    QCOMPARE(int(uint8_t(f.module->eepromBytes(Record + uint32_t(byte), 1).at(0))), written);
 }
 
 void TestFeatures::erasedRecord()
@@ -302,7 +350,10 @@ void TestFeatures::closeWithChanges()
 
     QCOMPARE(finished, closed ? 1 : 0);
     if (answer != Prompts::NoButton) {
-        QCOMPARE(prompts.records.last().text, QString("There are unsaved modifications."));
+        QCOMPARE(prompts.records.last().text,
+                 QString("There are unsaved modifications.\nSave them to the Orvane's settings?"));
+        QCOMPARE(prompts.records.last().buttons,
+                 Prompts::Save | Prompts::Discard | Prompts::Cancel);
     }
     QCOMPARE(f.module->sentByProgram(EeWrite).size(), written ? 1 : 0);
     QCOMPARE(uchar(f.record()[3]), uchar(written ? 6 : 0xFF));

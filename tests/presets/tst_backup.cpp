@@ -3,6 +3,7 @@
 #include "app/consoledock.h"
 #include "app/mainwindow.h"
 #include "app/usbdock.h"
+#include "core/fixedtimers.h"
 #include "core/operationgate.h"
 #include "editors/hostviewform.h"
 #include "editors/parametersdock.h"
@@ -177,6 +178,7 @@ private Q_SLOTS:
     void noFolderPromptFromInsideAnOperation();
     void unansweredPresetRequestsCount_data();
     void unansweredPresetRequestsCount();
+    void restoreStoresBesideTheFlashWork();
     void unsavedResourceEditsFirst_data();
     void unsavedResourceEditsFirst();
     void backupToAFullDisk();
@@ -202,7 +204,11 @@ void TestBackup::backupWritesEveryUsedSlot()
     QVERIFY(QFile(presetFile(folder, 2)).open(QIODevice::WriteOnly)); // left from before
     QVERIFY(QFile(imageFile(folder, 10)).open(QIODevice::WriteOnly));
 
+    // Each preset's values are read once the module said it loaded it: no pause of the
+    // program's own runs.
+    const qint64 timers = FixedTimers::spentMs();
     run(f.dock(), false, folder.path(), QStringLiteral("information"));
+    QCOMPARE(FixedTimers::spentMs(), timers);
 
     const QStringList lines = f.lines();
     const QStringList progress = lines.filter(QStringLiteral("Backup "));
@@ -327,7 +333,9 @@ void TestBackup::foldersWithoutImagesOrBackup()
         QCOMPARE(flashSlot(f.module, 1).type, uint16_t(1));
         return;
     }
-    QCOMPARE(records.last().text, QStringLiteral("Restore complete"));
+    QCOMPARE(records.last().text,
+             QStringLiteral("Restore complete\n1 presets and 0 images restored from %1.")
+                 .arg(QDir::toNativeSeparators(folder.path())));
     QCOMPARE(f.module->presetName(0), QByteArray());
     QCOMPARE(f.module->presetName(1), QByteArray("Only one").leftJustified(16, '\0'));
     for (int slot = 1; slot <= SampleImages; ++slot) {
@@ -467,6 +475,7 @@ void TestBackup::lostTableEntriesKeepTheirFiles()
     QFETCH(bool, thirdWritten);
     QFETCH(QString, named);
     DockFixture f(threeSlots());
+    f.module->setReadPieceSize(32); // an entry a piece
     f.module->dropReplies(0x0203, passed, lost);
     QVERIFY(f.waitReady(10000));
     QTemporaryDir folder;
@@ -798,7 +807,10 @@ void TestBackup::unansweredPresetRequestsCount()
     }
     f.module->dropReplies(uint16_t(dropped), 0, 1);
 
+    // The wait for the reply is bounded: it ran out, and the operation went on.
+    const qint64 timers = FixedTimers::spentMs();
     const auto records = run(f.dock, restore, folder.path(), QStringLiteral("warning"));
+    QVERIFY(FixedTimers::spentMs() > timers);
     QVERIFY(!records.isEmpty());
     QCOMPARE(records.last().text, end);
     if (!restore) {
@@ -806,6 +818,44 @@ void TestBackup::unansweredPresetRequestsCount()
         QVERIFY(!QFile::exists(presetFile(folder, 1)));
         QVERIFY(QFile::exists(presetFile(folder, 3)));
     }
+}
+
+// The presets' stores and erases do not wait for each other's replies: the module takes
+// them in order, so the images' flash work starts before the first reply has come, and
+// every reply still counts.
+void TestBackup::restoreStoresBesideTheFlashWork()
+{
+    DockFixture f(threeSlots());
+    QVERIFY(f.waitReady());
+    QVERIFY(waitStartupReload(f.dock));
+    QTemporaryDir folder;
+    run(f.dock, false, folder.path(), QStringLiteral("information"));
+    const QByteArray lastName = f.module->presetName(2);
+    QVERIFY(f.module->erasePreset(2));
+    f.module->delayReplies(Stored, 400);
+    f.module->delayReplies(Erased, 400);
+    f.module->clearTrace();
+
+    const auto records = run(f.dock, true, folder.path(), QStringLiteral("information"));
+    QVERIFY(!records.isEmpty());
+    QCOMPARE(records.last().text.section(QLatin1Char('\n'), 0, 0),
+             QStringLiteral("Restore complete"));
+    QCOMPARE(f.module->presetName(2), lastName);
+    int firstErase = -1;
+    int firstReply = -1;
+    const auto trace = f.module->trace();
+    for (int i = 0; i < trace.size(); ++i) {
+        const int code = uchar(trace[i].bytes[0]) | (uchar(trace[i].bytes[1]) & 0x03) << 8;
+        if (firstErase < 0 && trace[i].toModule && code == 0x0005) {
+            firstErase = i;
+        }
+        if (firstReply < 0 && !trace[i].toModule && (code == Stored || code == Erased)) {
+            firstReply = i;
+        }
+    }
+    QVERIFY(firstErase >= 0 && firstReply >= 0);
+    QVERIFY2(firstErase < firstReply,
+             qPrintable(QStringLiteral("%1 %2").arg(firstErase).arg(firstReply)));
 }
 
 void TestBackup::unsavedResourceEditsFirst_data()

@@ -155,7 +155,7 @@ void TestPresetFile::savePresetWritesGlobalAndViewValues()
     file.beginGroup(QStringLiteral("global"));
     QCOMPARE(file.childKeys().size(), f.dock()->host(0)->size());
     file.endGroup();
-    QCOMPARE(f.window->windowTitle(), QStringLiteral("Meterdeck - mine.evp"));
+    QCOMPARE(shownTitle(f.window), QStringLiteral("Meterdeck - mine.evp"));
     QCOMPARE(lastUsedFolder(), folder.path());
 }
 
@@ -253,7 +253,7 @@ void TestPresetFile::savedNameGetsItsSuffix()
     if (replace != 0) {
         writeRaw(path, earlier);
     }
-    const QString title = f.window->windowTitle();
+    const QString title = shownTitle(f.window);
     ScriptedPrompts prompts;
     prompts.expectFile(QStringLiteral("save"), QStringLiteral("Save Preset"),
                        folder.filePath(typed));
@@ -271,11 +271,11 @@ void TestPresetFile::savedNameGetsItsSuffix()
     QVERIFY(file.open(QIODevice::ReadOnly));
     if (replace == int(Prompts::No)) {
         QCOMPARE(file.readAll(), earlier);
-        QCOMPARE(f.window->windowTitle(), title);
+        QCOMPARE(shownTitle(f.window), title);
         return;
     }
     QVERIFY(file.readAll().contains(f.key(QStringLiteral("global"), 0, 0).mid(7).toLatin1()));
-    QCOMPARE(f.window->windowTitle(), QStringLiteral("Meterdeck - %1").arg(written));
+    QCOMPARE(shownTitle(f.window), QStringLiteral("Meterdeck - %1").arg(written));
 }
 
 void TestPresetFile::loadPreset_data()
@@ -322,7 +322,7 @@ void TestPresetFile::loadPreset()
     prompts.expectFile(QStringLiteral("open"), QStringLiteral("Load Preset"), path);
     f.dock()->loadPreset();
 
-    QCOMPARE(f.window->windowTitle(), QStringLiteral("Meterdeck - in.evp"));
+    QCOMPARE(shownTitle(f.window), QStringLiteral("Meterdeck - in.evp"));
     QCOMPARE(valuesSentFor(f.module, 0), view >= 0 ? 1 : 0);
     QCOMPARE(f.module->viewMode(), view >= 0 ? view : before);
     QCOMPARE(f.module->parameterValue(target, colour), ColourValue);
@@ -383,7 +383,7 @@ void TestPresetFile::unusableFiles()
         }
     }
     f.module->clearTrace();
-    const QString title = f.window->windowTitle();
+    const QString title = shownTitle(f.window);
     ScriptedPrompts prompts;
     prompts.expectFile(saving ? QStringLiteral("save") : QStringLiteral("open"),
                        saving ? QStringLiteral("Save Preset") : QStringLiteral("Load Preset"),
@@ -393,7 +393,7 @@ void TestPresetFile::unusableFiles()
     saving ? f.dock()->savePreset() : f.dock()->loadPreset();
     QVERIFY(!prompts.records.isEmpty());
     QCOMPARE(prompts.records.last().text, text.arg(path));
-    QCOMPARE(f.window->windowTitle(), title);
+    QCOMPARE(shownTitle(f.window), title);
     QCOMPARE(f.module->sentByProgram(ParameterValue).size(), 0);
     QVERIFY(!full || full->untouched());
 }
@@ -424,13 +424,13 @@ void TestPresetFile::notAPresetFile()
     const QString path = folder.filePath(QStringLiteral("bad.evp"));
     writeRaw(path, content);
     f.module->clearTrace();
-    const QString title = f.window->windowTitle();
+    const QString title = shownTitle(f.window);
     ScriptedPrompts prompts;
     prompts.expectFile(QStringLiteral("open"), QStringLiteral("Load Preset"), path);
     prompts.expectButton(QStringLiteral("warning"), QStringLiteral("Load"), Prompts::Ok);
     f.window->menuEntry(QStringLiteral("File"), QStringLiteral("Load Preset..."))->trigger();
     QCOMPARE(prompts.records.last().text, QStringLiteral("bad.evp is not a preset file"));
-    QCOMPARE(f.window->windowTitle(), title);
+    QCOMPARE(shownTitle(f.window), title);
     QCOMPARE(f.module->sentByProgram(ParameterValue).size(), 0);
 }
 
@@ -508,7 +508,7 @@ void TestPresetFile::valuesThatAreNoInteger()
     QCOMPARE(valuesSentFor(f.module, 0), 0);
     QCOMPARE(f.module->viewMode(), view - 1);
     QCOMPARE(f.module->parameterValue(view, colour), ColourValue);
-    QCOMPARE(f.window->windowTitle(), QStringLiteral("Meterdeck - odd.evp"));
+    QCOMPARE(shownTitle(f.window), QStringLiteral("Meterdeck - odd.evp"));
     QVERIFY(f.lines().contains(skippedLine(path, selector, QStringLiteral("an integer"))));
 }
 
@@ -798,14 +798,14 @@ void TestPresetFile::presetReadsAreBounded()
         QSKIP("no FIFOs or endless devices here");
     }
     f.module->clearTrace();
-    const QString title = f.window->windowTitle();
+    const QString title = shownTitle(f.window);
     ScriptedPrompts prompts;
     prompts.expectFile(QStringLiteral("open"), QStringLiteral("Load Preset"), path);
     if (!loads) {
         prompts.expectButton(QStringLiteral("warning"), QStringLiteral("Load"), Prompts::Ok);
     }
     f.dock()->loadPreset();
-    QCOMPARE(f.window->windowTitle(), loads ? QStringLiteral("Meterdeck - big.evp") : title);
+    QCOMPARE(shownTitle(f.window), loads ? QStringLiteral("Meterdeck - big.evp") : title);
     QCOMPARE(valuesSentFor(f.module, 0), loads ? 1 : 0);
     if (!loads) {
         QCOMPARE(prompts.records.last().text, QStringLiteral("Cannot open file"));

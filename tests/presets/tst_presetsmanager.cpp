@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -105,6 +106,7 @@ private Q_SLOTS:
     void storeSendsTheNameAndShowsTheReply();
     void loadAndDeleteShowTheirReplies();
     void storeRefusesANameThatReadsAsEmpty();
+    void buttonsActOnTheHighlightedRow();
     void deleteAsksFirst_data();
     void deleteAsksFirst();
     void flagClearSwallowsOneReply();
@@ -286,6 +288,7 @@ void TestPresetsManager::storeRefusesANameThatReadsAsEmpty()
     ScriptedPrompts prompts;
     bool offeredForFine = false;
     bool offeredForEmpty = true;
+    bool offeredForNothing = true;
     QString label;
     QString tip;
     prompts.expectDialog(QStringLiteral("Preset"), [&](QDialog *dialog) {
@@ -294,6 +297,8 @@ void TestPresetsManager::storeRefusesANameThatReadsAsEmpty()
         QPushButton *ok = input->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
         edit->setText(QStringLiteral("Fine"));
         offeredForFine = ok->isEnabled();
+        edit->clear();
+        offeredForNothing = ok->isEnabled();
         edit->setText(QString(QChar(0xFF)) + QStringLiteral("ber"));
         offeredForEmpty = ok->isEnabled();
         label = input->labelText();
@@ -303,12 +308,42 @@ void TestPresetsManager::storeRefusesANameThatReadsAsEmpty()
     d.store->click();
     QVERIFY(offeredForFine);
     QVERIFY(!offeredForEmpty);
+    QVERIFY(!offeredForNothing);
     const QString why =
         QStringLiteral("A name starting with \"\u00ff\" would read as an empty slot.");
     QCOMPARE(label, QStringLiteral("Preset Name:\n") + why);
     QCOMPARE(tip, why);
     QCOMPARE(f.module->sentByProgram(StoreRequest).size(), 0);
     QCOMPARE(f.module->presetName(1), QByteArray());
+}
+
+// The first row becomes current, not highlighted, when the list takes the focus: Alt+D then
+// must not offer to delete it. A double-click on a used row loads it.
+void TestPresetsManager::buttonsActOnTheHighlightedRow()
+{
+    DockFixture f;
+    QVERIFY(f.waitReady());
+    QVERIFY(waitStartupReload(f.dock));
+    Dialog d(f);
+    QTRY_VERIFY(d.dialog.listComplete());
+    QVERIFY(d.dialog.slotUsed(0));
+    d.tree->setCurrentItem(d.tree->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+    QCOMPARE(d.buttons(), QStringLiteral("---"));
+    d.erase->click();
+    QCOMPARE(f.module->sentByProgram(EraseRequest).size(), 0);
+
+    d.dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d.dialog));
+    ScriptedPrompts prompts;
+    prompts.expectButton(QStringLiteral("information"), QStringLiteral("Preset"), Prompts::Ok);
+    QTreeWidgetItem *third = d.tree->topLevelItem(2);
+    const QPoint centre = d.tree->visualItemRect(third).center();
+    QTest::mouseClick(d.tree->viewport(), Qt::LeftButton, {}, centre);
+    QCOMPARE(d.buttons(), QStringLiteral("LSD"));
+    QTest::mouseDClick(d.tree->viewport(), Qt::LeftButton, {}, centre);
+    QTRY_COMPARE(prompts.records.size(), 1);
+    QCOMPARE(prompts.records[0].text, QStringLiteral("Preset 3 loaded."));
+    QCOMPARE(f.module->viewMode(), 3);
 }
 
 void TestPresetsManager::deleteAsksFirst_data()
@@ -373,9 +408,13 @@ void TestPresetsManager::loadedMessageReloadsParameters()
     QVERIFY(f.waitReady());
     QTRY_VERIFY(f.dock->activeViewHost() > 0);
     f.module->clearTrace();
-    // No dialog is open: the reload comes all the same.
+    QSignalSpy loaded(f.dock->module()->presetStore(), &PresetStore::presetSlotLoaded);
+    // No dialog is open: the reload comes all the same, on the reply and no timer: the
+    // module answers what is asked after it with the preset's values.
     QVERIFY(f.module->queueMessage(QByteArray::fromHex("07020500")));
-    QTRY_VERIFY(!f.module->sentByProgram(ParameterRequest).isEmpty());
+    QTRY_COMPARE(loaded.count(), 1);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!f.module->sentByProgram(ParameterRequest).isEmpty());
     QCOMPARE(f.module->sentByProgram(InfoRequest).size(), 0);
 }
 
@@ -432,6 +471,7 @@ void TestPresetsManager::closingTheConnectionRejectsTheDialog()
     QVERIFY(listed);
     QCOMPARE(rows, 8);
     QVERIFY(rejected);
+    QCOMPARE(f.countLines(QStringLiteral("Presets closed: the Orvane was disconnected.")), 1);
     QCOMPARE(f.dock->presetStore()->slotList(), nullptr);
     QCOMPARE(f.dock->presetsWord(), uint32_t(0));
 }

@@ -149,23 +149,36 @@ void TestResources::loadsALargeTableInSteps()
     QVERIFY(f.waitReady());
     QVERIFY(f.hasLine(QStringLiteral("Resource memory slots: 3000")));
     QCOMPARE(f.memory().table(), f.module->flashBytes(0, 3000 * 32));
-    // Requests wait for replies: the module never had more than 128 entry requests open.
+    // Requests wait for replies: the table's bytes asked for and not come never needed more
+    // than 128 answers before a request went out, and each request asks for the most one
+    // may read, so that the table takes the fewest requests.
     int open = 0;
-    int mostOpen = 0;
+    int requests = 0;
     for (const VirtualOrvane::TraceEntry &message : f.module->trace()) {
-        const bool entrySized = message.bytes.size() >= 4 && le16(message.bytes, 2) == 32;
-        if (entrySized && codeOf(message.bytes) == (message.toModule ? ReadRequest : ReadData)) {
-            open += message.toModule ? 1 : -1;
-            mostOpen = std::max(mostOpen, open);
+        if (message.bytes.size() < 8 ||
+            (le16(message.bytes, 4) | le16(message.bytes, 6) << 16) >= 3000 * 32 ||
+            codeOf(message.bytes) != (message.toModule ? ReadRequest : ReadData)) {
+            continue;
         }
+        const int bytes = le16(message.bytes, 2);
+        const bool header = bytes == 16 && le16(message.bytes, 4) == 0;
+        if (header) {
+            continue;
+        }
+        if (message.toModule) {
+            QVERIFY(open <= (ResourceMemory::MaxOutstanding - 1) * 56);
+            ++requests;
+        }
+        open += message.toModule ? bytes : -bytes;
     }
     QCOMPARE(open, 0);
-    QVERIFY(mostOpen <= ResourceMemory::MaxOutstanding);
+    QCOMPARE(requests, (3000 * 32 + 4095) / 4096);
 }
 
 void TestResources::missingEntriesEndTheLoad()
 {
     LoadedDock f;
+    f.module->setReadPieceSize(32);        // an entry a piece
     f.module->dropReplies(ReadData, 1, 3); // the header comes, entries 0 to 2 get lost
     QVERIFY(f.waitReady(10000));
     QVERIFY(f.hasLine(QStringLiteral("Resource memory: 3 slot table entries did not arrive")));

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -171,13 +172,16 @@ class TestResourcesManager : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void slotList();
+    void viewsKeepTheirPlace();
     void preview_data();
     void preview();
     void damagedEntryPreview_data();
     void damagedEntryPreview();
     void addPicture_data();
     void addPicture();
+    void buttonsActOnTheHighlightedRow();
     void refusedPictures_data();
     void refusedPictures();
     void slotBounds_data();
@@ -210,8 +214,8 @@ void TestResourcesManager::slotList()
     ScriptedPrompts prompts;
     f.expectDialog(prompts, [](Controls &c) {
         QCOMPARE(c.tree->topLevelItemCount(), 127);
-        QCOMPARE(c.row(1), (QStringList{"1", "Gradient", "Image TB", "320x240 16bpp", "153600"}));
-        QCOMPARE(c.row(4), (QStringList{"4", "", "Empty", "", "0"}));
+        QCOMPARE(c.row(1), (QStringList{"1", "Gradient", "Image TB", "320x240 16bpp", "150.0 KB"}));
+        QCOMPARE(c.row(4), (QStringList{"4", "", "Empty", "", "0 B"}));
         QCOMPARE(c.dialog->findChild<QComboBox *>("formatsBox")->currentData().toInt(), 128);
         QVERIFY(!c.button("formatButton")->isEnabled());
         QVERIFY(!c.button("saveButton")->isEnabled());
@@ -226,6 +230,51 @@ void TestResourcesManager::slotList()
         QVERIFY(c.button("delButton")->isEnabled());
     });
     f.dock->openResources();
+}
+
+void TestResourcesManager::initTestCase()
+{
+    QLocale::setDefault(QLocale::c()); // sizes in the list are written in the user's locale
+}
+
+// The preview and the progress bar keep their room while hidden, so Save and Close stay
+// where they are; a share of the memory too small to round to 1 % is not shown as 0 %.
+void TestResourcesManager::viewsKeepTheirPlace()
+{
+    ReadyDock f(0xEF4016, VirtualOrvane::FlashState::Unformatted);
+    QTemporaryDir folder;
+    const QString path = writePicture(folder, "tiny.png", fullColourPicture());
+    ScriptedPrompts prompts;
+    prompts.allowButton("warning", "Format", Prompts::Ok);
+    QVector<QRect> places;
+    QString spaceBefore;
+    QString spaceAfter;
+    f.expectDialog(prompts, [&](Controls &c) {
+        c.dialog->show();
+        QPushButton *save = c.button("saveButton");
+        c.dialog->format();
+        spaceBefore = c.dialog->findChild<QProgressBar *>("spaceBar")->text();
+        places << save->geometry();
+        c.choose(5);
+        c.button("addButton")->click();
+        QVERIFY(QTest::qWaitFor([&] { return !c.label("previewLabel")->isHidden(); }));
+        places << save->geometry();
+        spaceAfter = c.dialog->findChild<QProgressBar *>("spaceBar")->text();
+        c.choose(6);
+        QVERIFY(QTest::qWaitFor([&] { return c.label("previewLabel")->isHidden(); }));
+        places << save->geometry();
+        c.dialog->hide();
+        c.button("saveButton")->click();
+    });
+    prompts.expectFile("open", "Open Resource File", path);
+    f.dock->openResources();
+    QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
+    QCOMPARE(places.size(), 3);
+    QCOMPARE(places[1], places[0]);
+    QCOMPARE(places[2], places[0]);
+    // The slot table alone takes 4 KB of the 4 MiB; a rounded share would read "0 %".
+    QCOMPARE(spaceBefore, QStringLiteral("< 1 %"));
+    QCOMPARE(spaceAfter, QStringLiteral("< 1 %"));
 }
 
 void TestResourcesManager::preview_data()
@@ -357,7 +406,7 @@ void TestResourcesManager::addPicture()
     prompts.expectFile("open", "Open Resource File", path);
     f.dock->openResources();
 
-    QCOMPARE(row, (QStringList{"5", name, "Image TB", "2x3 16bpp", "12"}));
+    QCOMPARE(row, (QStringList{"5", name, "Image TB", "2x3 16bpp", "12 B"}));
     QVERIFY(saveEnabled);
     const ResourceSlotEntry entry = f.memory().entry(5);
     QCOMPARE(entry.name, name.toLatin1());
@@ -366,6 +415,50 @@ void TestResourcesManager::addPicture()
     const QByteArray expected = QByteArray::fromHex("ffff 0482 0000 ffff 2108 00f8");
     QCOMPARE(f.module->flashBytes(entry.address, 12).toHex(), expected.toHex());
     QCOMPARE(f.module->flashBytes(5 * 32, 8).toHex(), QByteArray("0100020003000000"));
+}
+
+// A tree makes its first row current without highlighting it when it takes the focus:
+// nothing may act on that row. After Add the filled slot is the one chosen and previewed.
+void TestResourcesManager::buttonsActOnTheHighlightedRow()
+{
+    ReadyDock f;
+    QTemporaryDir folder;
+    const QString path = writePicture(folder, "five.png", fullColourPicture());
+    const ResourceSlotEntry first = f.memory().entry(1);
+    QVERIFY(!first.isEmpty());
+    ScriptedPrompts prompts;
+    bool deleteOffered = true;
+    bool deleteOfferedAfterAdd = false;
+    bool addOfferedAfterAdd = true;
+    QTreeWidgetItem *chosenAfterAdd = nullptr;
+    QTreeWidgetItem *fifth = nullptr;
+    bool previewShown = false;
+    f.expectDialog(prompts, [&](Controls &c) {
+        c.tree->setCurrentItem(c.tree->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+        QCoreApplication::processEvents();
+        deleteOffered = c.button("delButton")->isEnabled();
+        c.button("delButton")->click();
+        c.choose(5);
+        c.button("addButton")->click();
+        fifth = c.tree->topLevelItem(4);
+        chosenAfterAdd = c.tree->currentItem() && c.tree->currentItem()->isSelected()
+                             ? c.tree->currentItem()
+                             : nullptr;
+        deleteOfferedAfterAdd = c.button("delButton")->isEnabled();
+        addOfferedAfterAdd = c.button("addButton")->isEnabled();
+        previewShown = QTest::qWaitFor([&] { return !c.label("previewLabel")->isHidden(); });
+        c.button("saveButton")->click();
+    });
+    prompts.expectFile("open", "Open Resource File", path);
+    f.dock->openResources();
+
+    QVERIFY(prompts.problems().isEmpty());
+    QVERIFY(!deleteOffered);
+    QCOMPARE(f.memory().entry(1).name, first.name);
+    QCOMPARE(chosenAfterAdd, fifth);
+    QVERIFY(deleteOfferedAfterAdd);
+    QVERIFY(!addOfferedAfterAdd);
+    QVERIFY(previewShown);
 }
 
 void TestResourcesManager::refusedPictures_data()
@@ -618,22 +711,33 @@ void TestResourcesManager::format()
     ReadyDock f(0xEF4016, formatted ? VirtualOrvane::FlashState::Formatted
                                     : VirtualOrvane::FlashState::Unformatted);
     ScriptedPrompts prompts;
-    if (!formatted) {
-        // Said while the dialog is built.
-        prompts.expectButton("warning", "Format", Prompts::Ok);
-    }
     bool buttonBefore = false;
     int rows = 0;
+    bool notedOverTheDialog = formatted;
     f.expectDialog(prompts, [&](Controls &c) {
+        if (!formatted) {
+            // Said over the dialog once it is on the screen, not in the screen's corner.
+            prompts.whileAsked = [&](const ScriptedPrompts::Record &record) {
+                notedOverTheDialog = record.title == "Format" && c.dialog->isVisible();
+                prompts.whileAsked = nullptr;
+            };
+            c.dialog->show();
+            QVERIFY(QTest::qWaitFor([&] { return prompts.records.size() == 2; }));
+            c.dialog->hide();
+        }
         buttonBefore = c.button("formatButton")->isEnabled();
         c.dialog->format();
         rows = c.tree->topLevelItemCount();
     });
+    if (!formatted) {
+        prompts.expectButton("warning", "Format", Prompts::Ok);
+    }
     if (answer != Prompts::NoButton) {
         prompts.expectButton("warning", "Format", Prompts::Button(answer));
     }
     f.dock->openResources();
 
+    QVERIFY(notedOverTheDialog);
     QCOMPARE(buttonBefore, !formatted);
     QCOMPARE(rows, 127);
     QCOMPARE(f.memory().entry(1).isEmpty(), done);
@@ -664,7 +768,7 @@ void TestResourcesManager::failedSave()
     prompts.expectFile("open", "Open Resource File",
                        writePicture(folder, "small.png", fullColourPicture()));
     prompts.expectButton("critical", "Resource", Prompts::Ok);
-    prompts.expectButton("warning", "Save", Prompts::Save);
+    prompts.expectButton("warning", "Resources", Prompts::Save);
     prompts.expectButton("critical", "Resource", Prompts::Ok);
     f.dock->openResources();
 
@@ -683,17 +787,15 @@ void TestResourcesManager::closeWithChanges_data()
     QTest::addColumn<bool>("keptOnModule"); // slot 1 still on the module's table
     QTest::addColumn<bool>("keptInModel");
     QTest::newRow("close box: save") << "box" << int(Prompts::Save) << true << false << false;
-    QTest::newRow("close box: close discards")
-        << "box" << int(Prompts::Close) << true << true << true;
+    QTest::newRow("close box: discard") << "box" << int(Prompts::Discard) << true << true << true;
     QTest::newRow("close box: cancel stays")
         << "box" << int(Prompts::Cancel) << false << true << false;
-    QTest::newRow("Close button: close discards")
-        << "button" << int(Prompts::Close) << true << true << true;
+    QTest::newRow("Close button: discard")
+        << "button" << int(Prompts::Discard) << true << true << true;
     QTest::newRow("Close button: cancel stays")
         << "button" << int(Prompts::Cancel) << false << true << false;
     QTest::newRow("Escape: save") << "escape" << int(Prompts::Save) << true << false << false;
-    QTest::newRow("Escape: close discards")
-        << "escape" << int(Prompts::Close) << true << true << true;
+    QTest::newRow("Escape: discard") << "escape" << int(Prompts::Discard) << true << true << true;
 }
 
 // Every way out of the dialog asks about unsaved changes; discarding them brings the model
@@ -722,9 +824,13 @@ void TestResourcesManager::closeWithChanges()
         }
         finished = ends.count();
     });
-    prompts.expectButton("warning", "Save", Prompts::Button(answer));
+    prompts.expectButton("warning", "Resources", Prompts::Button(answer));
     f.dock->openResources();
 
+    QCOMPARE(prompts.records.last().text, QString("There are unsaved modifications.\n"
+                                                  "Save them to the Orvane's resource memory?"));
+    QCOMPARE(prompts.records.last().buttons, Prompts::Save | Prompts::Discard | Prompts::Cancel);
+    QCOMPARE(prompts.records.last().defaultButton, Prompts::Save);
     QCOMPARE(finished, closed ? 1 : 0);
     QCOMPARE(f.module->flashBytes(32, 32) == entryOnModule, keptOnModule);
     QCOMPARE(!f.memory().entry(1).isEmpty(), keptInModel);
@@ -743,7 +849,7 @@ void TestResourcesManager::discardWithoutAnswer()
         f.module->dropReplies(0x0203, 0, 1); // the header read again
         c.button("closeButton")->click();
     });
-    prompts.expectButton("warning", "Save", Prompts::Close);
+    prompts.expectButton("warning", "Resources", Prompts::Discard);
     f.dock->openResources();
 
     QVERIFY(!f.memory().isModified());
@@ -868,6 +974,7 @@ void TestResourcesManager::lostTableEntries()
     QFETCH(int, lost);
     QFETCH(int, rows);
     DockFixture f;
+    f.module->setReadPieceSize(32); // an entry a piece
     f.module->dropReplies(0x0203, passed, lost);
     QVERIFY(f.waitReady(10000));
     ScriptedPrompts prompts;
@@ -905,7 +1012,7 @@ void TestResourcesManager::columnsShowWholeTexts()
         c.dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(c.dialog));
         QCOMPARE(c.row(5),
-                 (QStringList{"5", "A sixteen-letter", "Image TB", "320x240 16bpp", "153600"}));
+                 (QStringList{"5", "A sixteen-letter", "Image TB", "320x240 16bpp", "150.0 KB"}));
         const int nameColumn = 1;
         QTRY_VERIFY2(cutColumns(c.tree, nameColumn).isEmpty(),
                      qPrintable(cutColumns(c.tree, nameColumn).join("; ")));

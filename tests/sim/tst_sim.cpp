@@ -448,39 +448,53 @@ void TestSim::pacedModuleAnswersAfterItsWork()
     QCOMPARE(link.module->paceCounters().workUs - workBefore, int64_t(workUs));
 }
 
-// The budget itself, on the pace's own clock: at most 19 packets go in a 1 ms frame, the
-// rest wait for the next frames in order; a direction's packets never use the other's room.
+// The budget itself, on the pace's own clock: at most 19 packets go in a 1 ms frame, OUT and
+// IN together, the rest wait for the next frames, each direction's in the order sent.
 void TestSim::paceFillsFramesOf19Packets_data()
 {
-    QTest::addColumn<bool>("out");
+    QTest::addColumn<QString>("directions");    // 'o' an OUT packet, 'i' an IN packet
     QTest::addColumn<QVector<int>>("sentUs");   // when each packet is handed to the link
     QTest::addColumn<QVector<int>>("perFrame"); // packets in frames 0, 1, 2, ...
     const QVector<int> fortyAtOnce(40, 0);
-    QTest::newRow("out, 40 at once") << true << fortyAtOnce << QVector<int>{19, 19, 2};
-    QTest::newRow("in, 40 at once") << false << fortyAtOnce << QVector<int>{19, 19, 2};
+    QTest::newRow("out, 40 at once") << QString(40, 'o') << fortyAtOnce << QVector<int>{19, 19, 2};
+    QTest::newRow("in, 40 at once") << QString(40, 'i') << fortyAtOnce << QVector<int>{19, 19, 2};
     QTest::newRow("out, from the middle of a frame")
-        << true << QVector<int>(40, 500) << QVector<int>{19, 19, 2};
+        << QString(40, 'o') << QVector<int>(40, 500) << QVector<int>{19, 19, 2};
     // 30 at once, 10 more a frame later: they queue behind the 11 still waiting.
     const QVector<int> backlog = QVector<int>(30, 0) + QVector<int>(10, 1000);
-    QTest::newRow("in, a backlog") << false << backlog << QVector<int>{19, 19, 2};
+    QTest::newRow("in, a backlog") << QString(40, 'i') << backlog << QVector<int>{19, 19, 2};
     // Packets a frame apart each begin a frame of their own.
     const QVector<int> sparse = QVector<int>(19, 0) + QVector<int>{1000, 5000};
-    QTest::newRow("out, into later frames") << true << sparse << QVector<int>{19, 1, 0, 0, 0, 1};
+    QTest::newRow("out, into later frames")
+        << QString(21, 'o') << sparse << QVector<int>{19, 1, 0, 0, 0, 1};
+    // Both directions share one budget: 20 each at once take three frames, not two.
+    QTest::newRow("out and in at once")
+        << QString(20, 'o') + QString(20, 'i') << fortyAtOnce << QVector<int>{19, 19, 2};
+    QTest::newRow("out and in in turn")
+        << QString("oi").repeated(20) << fortyAtOnce << QVector<int>{19, 19, 2};
+    // IN packets made ready later leave the earlier frames' room to OUT packets.
+    QTest::newRow("in ready later")
+        << QString(19, 'i') + QString(19, 'o') << QVector<int>(19, 2000) + QVector<int>(19, 0)
+        << QVector<int>{19, 0, 19};
 }
 
 void TestSim::paceFillsFramesOf19Packets()
 {
-    QFETCH(bool, out);
+    QFETCH(QString, directions);
     QFETCH(QVector<int>, sentUs);
     QFETCH(QVector<int>, perFrame);
+    QCOMPARE(directions.size(), sentUs.size());
     SimPace pace;
     pace.setOn(true);
     QVector<int> counted;
-    int64_t last = 0;
-    for (int sent : sentUs) {
+    int64_t last[2] = {0, 0};
+    for (int i = 0; i < sentUs.size(); ++i) {
+        const bool out = directions[i] == 'o';
+        const int sent = sentUs[i];
         const int64_t at = out ? pace.outPacket(sent) : pace.inPacket(sent);
-        QVERIFY(at >= sent && at >= last); // never before it is sent, in the order sent
-        last = at;
+        // Never before it is sent, and in the order its direction sent them.
+        QVERIFY(at >= sent && at >= last[out]);
+        last[out] = at;
         const int frame = int(at / SimPace::FrameUs);
         if (counted.size() <= frame) {
             counted.resize(frame + 1);
@@ -488,6 +502,4 @@ void TestSim::paceFillsFramesOf19Packets()
         ++counted[frame];
     }
     QCOMPARE(counted, perFrame);
-    // The other direction still has the whole of the first frame.
-    QCOMPARE(out ? pace.inPacket(0) : pace.outPacket(0), int64_t(0));
 }

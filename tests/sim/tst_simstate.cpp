@@ -74,10 +74,11 @@ QByteArray patched32(QByteArray state, int at, uint32_t value)
 }
 
 // The state with its flash packed as given, the unpacked size in front claiming claimedSize.
-QByteArray withPackedFlash(const QByteArray &state, const QByteArray &memory, int claimedSize)
+QByteArray withPackedFlash(const QByteArray &state, const QByteArray &memory, int claimedSize,
+                           int level = -1)
 {
     const Layout at = layoutOf(state);
-    QByteArray packed = qCompress(memory);
+    QByteArray packed = qCompress(memory, level);
     qToBigEndian<quint32>(uint32_t(claimedSize), packed.data());
     QByteArray length(4, '\0');
     qToBigEndian<quint32>(uint32_t(packed.size()), length.data());
@@ -149,6 +150,8 @@ private Q_SLOTS:
     void damagedStateIsRefused_data();
     void damagedStateIsRefused();
     void cutAnywhereIsRefused();
+    void flashUnpackedWhenUsed_data();
+    void flashUnpackedWhenUsed();
 };
 
 void TestSimState::factoryStateRoundTrips_data()
@@ -402,6 +405,51 @@ void TestSimState::cutAnywhereIsRefused()
         }
     }
     QCOMPARE(module.saveState(), state);
+}
+
+// A flash taken to be unpacked when used reads as it was kept; untouched it goes back as
+// the very bytes that came (packed harder than the module packs, so a repacking would
+// show), written it is packed anew; a stream that makes less than it claims is found as
+// far as it is read.
+void TestSimState::flashUnpackedWhenUsed_data()
+{
+    QTest::addColumn<int>("madeBytes");
+    QTest::addColumn<bool>("write");
+    QTest::newRow("untouched") << FlashSize4M << false;
+    QTest::newRow("written") << FlashSize4M << true;
+    QTest::newRow("stream makes a quarter") << FlashSize4M / 4 << false;
+}
+
+void TestSimState::flashUnpackedWhenUsed()
+{
+    QFETCH(int, madeBytes);
+    QFETCH(bool, write);
+    const VirtualOrvane factory;
+    QByteArray memory = factory.flashBytes(0, FlashSize4M);
+    memory.replace(FlashSize4M - 4, 4, QByteArray("last"));
+    const QByteArray state =
+        withPackedFlash(factory.saveState(), memory.left(madeBytes), FlashSize4M, 9);
+    SimLink link;
+    QString error;
+    QVERIFY2(link.module->restoreState(state, &error, VirtualOrvane::StateFlash::UnpackWhenUsed),
+             qPrintable(error));
+    QCOMPARE(link.module->flashBytes(0, 4096), memory.left(4096));
+    QVERIFY(!link.module->flashDamaged());
+    if (write) {
+        QCOMPARE(link.send(flashRecord(0x200000, QByteArray(8, '\0'))), 0);
+        QCOMPARE(link.replies().size(), 1);
+        memory.replace(0x200000, 8, QByteArray(8, '\0'));
+    }
+    const bool whole = madeBytes == FlashSize4M;
+    QCOMPARE(link.module->flashBytes(FlashSize4M - 4, 4),
+             whole ? QByteArray("last") : "\xFF\xFF\xFF\xFF");
+    QCOMPARE(link.module->flashDamaged(), !whole);
+    QCOMPARE(link.module->saveState() == state, !write);
+    VirtualOrvane again;
+    QVERIFY(again.restoreState(link.module->saveState(), &error) == whole);
+    if (whole) {
+        QCOMPARE(again.flashBytes(0, FlashSize4M), memory);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSimState)

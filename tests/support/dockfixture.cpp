@@ -214,6 +214,13 @@ int placeOf(const HostEntry *host, int id)
     return -1;
 }
 
+QString shownTitle(const QWidget *window)
+{
+    QString title = window->windowTitle();
+    return title.replace(QLatin1String("[*]"),
+                         window->isWindowModified() ? QStringLiteral("*") : QString());
+}
+
 bool showReadyWindow(WindowFixture &f)
 {
     f.window->resize(1000, 700);

@@ -15,6 +15,7 @@ class HostEntry;
 class ScriptedPrompts;
 class MainWindow;
 class UsbDock;
+class QWidget;
 
 // Answers "No"/cancel to any prompt while no test script is installed, so nothing blocks
 // on a real dialog, and fails the test when a prompt came.
@@ -105,6 +106,9 @@ int firstColourPlace(const HostEntry *host);
 
 // The place of the host's parameter with that id, or -1.
 int placeOf(const HostEntry *host, int id);
+
+// The window's title as it is shown: "[*]" is a star once it is modified, else nothing.
+QString shownTitle(const QWidget *window);
 
 // Shows the window at 1000 x 700 and waits until it is ready, no operation runs and the
 // editor and the Parameters dock are on the module's view host.

@@ -77,6 +77,9 @@ bool ScriptedPrompts::take(const QString &kind, const QString &title, const QStr
                            Answer *answer)
 {
     records.append({kind, title, text});
+    if (whileAsked) {
+        whileAsked(records.last());
+    }
     if (!m_script.isEmpty() && m_script.first().kind == kind && m_script.first().title == title) {
         *answer = m_script.takeFirst();
         return true;
@@ -92,10 +95,14 @@ bool ScriptedPrompts::take(const QString &kind, const QString &title, const QStr
 }
 
 Prompts::Button ScriptedPrompts::button(const QString &kind, const QString &title,
-                                        const QString &text)
+                                        const QString &text, Prompts::Buttons buttons,
+                                        Prompts::Button defaultButton)
 {
     Answer answer;
-    return take(kind, title, text, &answer) ? answer.button : Prompts::No;
+    const bool taken = take(kind, title, text, &answer);
+    records.last().buttons = buttons;
+    records.last().defaultButton = defaultButton;
+    return taken ? answer.button : Prompts::No;
 }
 
 QString ScriptedPrompts::value(const QString &kind, const QString &title, const QString &text,
@@ -112,28 +119,26 @@ QString ScriptedPrompts::value(const QString &kind, const QString &title, const 
 Prompts::Button ScriptedPrompts::question(QObject *, const QString &title, const QString &text,
                                           Prompts::Buttons buttons, Prompts::Button defaultButton)
 {
-    const Prompts::Button answer = button(QStringLiteral("question"), title, text);
-    records.last().buttons = buttons;
-    records.last().defaultButton = defaultButton;
-    return answer;
+    return button(QStringLiteral("question"), title, text, buttons, defaultButton);
 }
 
 Prompts::Button ScriptedPrompts::information(QObject *, const QString &title, const QString &text,
-                                             Prompts::Buttons, Prompts::Button)
+                                             Prompts::Buttons buttons,
+                                             Prompts::Button defaultButton)
 {
-    return button(QStringLiteral("information"), title, text);
+    return button(QStringLiteral("information"), title, text, buttons, defaultButton);
 }
 
 Prompts::Button ScriptedPrompts::warning(QObject *, const QString &title, const QString &text,
-                                         Prompts::Buttons, Prompts::Button)
+                                         Prompts::Buttons buttons, Prompts::Button defaultButton)
 {
-    return button(QStringLiteral("warning"), title, text);
+    return button(QStringLiteral("warning"), title, text, buttons, defaultButton);
 }
 
 Prompts::Button ScriptedPrompts::critical(QObject *, const QString &title, const QString &text,
-                                          Prompts::Buttons, Prompts::Button)
+                                          Prompts::Buttons buttons, Prompts::Button defaultButton)
 {
-    return button(QStringLiteral("critical"), title, text);
+    return button(QStringLiteral("critical"), title, text, buttons, defaultButton);
 }
 
 QString ScriptedPrompts::getItem(QObject *, const QString &title, const QString &label,

@@ -45,6 +45,9 @@ public:
     // Unexpected prompts and answers never asked for; empty when the script ran as written.
     QStringList problems() const;
     QVector<Record> records;
+    // Called at every prompt before it is answered, with its record: a test looks at what
+    // the window shows while the user is being asked.
+    std::function<void(const Record &)> whileAsked;
     QVector<QUrl> openedUrls;
     int quitCalls = 0;
 
@@ -84,7 +87,8 @@ private:
 
     // Takes the queued answer for the prompt, or records that it was unexpected.
     bool take(const QString &kind, const QString &title, const QString &text, Answer *answer);
-    Prompts::Button button(const QString &kind, const QString &title, const QString &text);
+    Prompts::Button button(const QString &kind, const QString &title, const QString &text,
+                           Prompts::Buttons buttons, Prompts::Button defaultButton);
     QString value(const QString &kind, const QString &title, const QString &text, bool *ok);
 
     QVector<Answer> m_script;
