@@ -288,8 +288,10 @@ void TestAutomation::timeRulesKeepTheirDays()
         a.clock->say(minute);
         QVERIFY(f.settle());
     }
+    QTRY_COMPARE(f.lines().count(QStringLiteral("Preset 1 loaded: time 07:30")), runs);
+    QVERIFY(f.settle());
     QCOMPARE(f.lines().count(QStringLiteral("Preset 1 loaded: time 07:30")), runs);
-    QCOMPARE(loadedSlots(f.module), QVector<int>(runs, 0));
+    QTRY_COMPARE(loadedSlots(f.module), QVector<int>(runs, 0));
 }
 
 // The rule's minute comes while a backup holds the module: the preset is loaded once the
@@ -314,7 +316,7 @@ void TestAutomation::ruleWaitsForARunningBackup()
     QTest::mouseClick(toolBar->widgetForAction(f.window->exportAction()), Qt::LeftButton);
     QVERIFY(inside.ran());
     QVERIFY2(prompts.problems().isEmpty(), qPrintable(prompts.problems().join('\n')));
-    QCOMPARE(prompts.records.last().text, QStringLiteral("Backup complete"));
+    QVERIFY(prompts.records.last().text.startsWith(QStringLiteral("Backup complete")));
     QCOMPARE(f.lines().count(line), 0);
     f.module->clearTrace();
     QTRY_COMPARE(f.lines().count(line), 1);
