@@ -172,21 +172,7 @@ BusRows ModuleService::FeaturesGet()
     }
     BusRows rows;
     for (int i = 0; i < FeatureRecord::SettingCount; ++i) {
-        const auto setting = FeatureRecord::Setting(i);
-        const QStringList choices = FeatureRecord::choices(setting, Wording::English);
-        QJsonObject object;
-        object[QStringLiteral("name")] = FeatureRecord::key(setting);
-        object[QStringLiteral("label")] = FeatureRecord::label(setting, Wording::English);
-        object[QStringLiteral("value")] = record.value(setting);
-        object[QStringLiteral("text")] = record.valueText(setting, Wording::English);
-        if (choices.isEmpty()) {
-            object[QStringLiteral("min")] = 0;
-            object[QStringLiteral("max")] = FeatureRecord::maximum(setting);
-            object[QStringLiteral("step")] = 1;
-        } else {
-            object[QStringLiteral("options")] = QJsonArray::fromStringList(choices);
-        }
-        rows << mapOf(object);
+        rows << mapOf(record.describe(FeatureRecord::Setting(i)));
     }
     return rows;
 }

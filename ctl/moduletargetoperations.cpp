@@ -137,22 +137,7 @@ CommandEnd ModuleTarget::featuresGet(QJsonArray *features)
         return read;
     }
     for (int i = 0; i < FeatureRecord::SettingCount; ++i) {
-        const auto setting = FeatureRecord::Setting(i);
-        const QStringList choices = FeatureRecord::choices(setting, Wording::English);
-        // Named as get names a parameter's: what set takes as name, value and text.
-        QJsonObject object;
-        object[QStringLiteral("name")] = FeatureRecord::key(setting);
-        object[QStringLiteral("label")] = FeatureRecord::label(setting, Wording::English);
-        object[QStringLiteral("value")] = record.value(setting);
-        object[QStringLiteral("text")] = record.valueText(setting, Wording::English);
-        if (choices.isEmpty()) {
-            object[QStringLiteral("min")] = 0;
-            object[QStringLiteral("max")] = FeatureRecord::maximum(setting);
-            object[QStringLiteral("step")] = 1;
-        } else {
-            object[QStringLiteral("options")] = QJsonArray::fromStringList(choices);
-        }
-        features->append(object);
+        features->append(record.describe(FeatureRecord::Setting(i)));
     }
     return ExitCode::Done;
 }

@@ -1,5 +1,6 @@
 #include "features/featurerecord.h"
 
+#include <QJsonArray>
 #include <QRegularExpression>
 
 #include <array>
@@ -270,4 +271,23 @@ OperationResult FeatureRecord::parse(const QString &assignment, Assignment *pars
     parsed->setting = Setting(setting);
     parsed->value = value;
     return OperationResult();
+}
+
+QJsonObject FeatureRecord::describe(Setting setting) const
+{
+    const QStringList names = choices(setting, Wording::English);
+    // Named as get names a parameter's: what set takes as name, value and text.
+    QJsonObject object;
+    object[QStringLiteral("name")] = key(setting);
+    object[QStringLiteral("label")] = label(setting, Wording::English);
+    object[QStringLiteral("value")] = value(setting);
+    object[QStringLiteral("text")] = valueText(setting, Wording::English);
+    if (names.isEmpty()) {
+        object[QStringLiteral("min")] = 0;
+        object[QStringLiteral("max")] = maximum(setting);
+        object[QStringLiteral("step")] = 1;
+    } else {
+        object[QStringLiteral("options")] = QJsonArray::fromStringList(names);
+    }
+    return object;
 }

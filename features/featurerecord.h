@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -75,6 +76,9 @@ public:
     // A choice's index or the number.
     int value(Setting setting) const;
     QString valueText(Setting setting, Wording wording = Wording::Translated) const;
+    // A setting as the command line and the bus describe it, in English: name (the KEY),
+    // label, value, text and min, max, step or options.
+    QJsonObject describe(Setting setting) const;
     // False, with nothing changed, for a value outside 0 to maximum(setting).
     bool setValue(Setting setting, int value);
 
