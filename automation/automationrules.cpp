@@ -7,6 +7,9 @@
 namespace
 {
 const QString rulesKey = QStringLiteral("automation/rules");
+// The edits that keep the rules at once serve meterdeckctl and the bus, which answer in
+// English (scripts read them), so their texts are not translated; the dialog has its own.
+const char *const notKept = "The rules could not be kept in the settings.";
 } // namespace
 
 AutomationRules::AutomationRules(const QString &organization, const QString &application)
@@ -40,12 +43,8 @@ void AutomationRules::reload()
 
 bool AutomationRules::save() const
 {
-    QStringList lines;
-    for (const AutomationRule &rule : m_rules) {
-        lines << rule.words().join(QLatin1Char(' '));
-    }
     QSettings settings(m_organization, m_application);
-    settings.setValue(rulesKey, lines);
+    settings.setValue(rulesKey, texts());
     settings.sync();
     return settings.status() == QSettings::NoError;
 }
@@ -81,4 +80,48 @@ void AutomationRules::remove(int index)
     if (index >= 0 && index < m_rules.size()) {
         m_rules.remove(index);
     }
+}
+
+AutomationRules::Edit AutomationRules::addAndSave(const QStringList &words, bool *replaced,
+                                                  QString *text)
+{
+    AutomationRule rule;
+    if (!AutomationRule::parse(words, &rule, text)) {
+        return Edit::Invalid;
+    }
+    *replaced = add(rule);
+    if (!save()) {
+        *text = QLatin1String(notKept);
+        return Edit::NotKept;
+    }
+    *text = rule.words().join(QLatin1Char(' '));
+    return Edit::Done;
+}
+
+AutomationRules::Edit AutomationRules::removeAndSave(int number, QString *text)
+{
+    if (number < 1 || number > m_rules.size()) {
+        *text = m_rules.isEmpty() ? QStringLiteral("There are no rules.")
+                                  : QStringLiteral("Rule %1 is not there: the rules are 1 to %2")
+                                        .arg(number)
+                                        .arg(m_rules.size());
+        return Edit::Invalid;
+    }
+    const QString words = m_rules[number - 1].words().join(QLatin1Char(' '));
+    remove(number - 1);
+    if (!save()) {
+        *text = QLatin1String(notKept);
+        return Edit::NotKept;
+    }
+    *text = words;
+    return Edit::Done;
+}
+
+QStringList AutomationRules::texts() const
+{
+    QStringList lines;
+    for (const AutomationRule &rule : m_rules) {
+        lines << rule.words().join(QLatin1Char(' '));
+    }
+    return lines;
 }

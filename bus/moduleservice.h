@@ -1,5 +1,6 @@
 #pragma once
 
+#include "automation/automationrules.h"
 #include "bus/busnames.h"
 #include "bus/bustypes.h"
 
@@ -87,6 +88,10 @@ public Q_SLOTS:
     BusRows FeaturesGet();
     void FeaturesSet(const QStringList &assignments);
     BusMap LoadInfo();
+    // The automation rules (moduleservicerules.cpp).
+    QStringList RuleList();
+    void RuleAdd(const QString &rule);
+    void RuleRemove(int number);
 
 Q_SIGNALS:
     // The signals of the interface.
@@ -131,6 +136,10 @@ private:
     uint startOperation(const QString &title, const QString &done, const Operation &operation);
     void runOperation(uint id, const QString &title, const QString &done,
                       const Operation &operation);
+    // The rules of the program whose name is served (the demo's or the window's), and how
+    // an edit of them answers.
+    AutomationRules rules() const;
+    bool finishEdit(AutomationRules::Edit edit, const QString &text, const QString &done);
     // The properties as they are now, by their names on the bus.
     QVariantMap properties() const;
     // Announces the properties that changed, once the event loop runs: a change that is

@@ -60,16 +60,14 @@ int AutomationCommands::checkRuleNumber(const Output &output, const QStringList 
 
 CommandEnd AutomationCommands::ruleList(CtlRun &run, const QStringList &)
 {
-    const AutomationRules rules = AutomationRules::ofProgram(run.options().demo);
+    const QStringList texts = AutomationRules::ofProgram(run.options().demo).texts();
     QJsonArray entries;
     QVector<QStringList> rows;
-    int number = 0;
-    for (const AutomationRule &rule : rules.rules()) {
-        ++number;
-        rows.append({QString::number(number), rule.words().join(QLatin1Char(' '))});
+    for (int number = 1; number <= texts.size(); ++number) {
+        rows.append({QString::number(number), texts[number - 1]});
         QJsonObject object;
         object[QStringLiteral("rule")] = number;
-        object[QStringLiteral("words")] = rule.words().join(QLatin1Char(' '));
+        object[QStringLiteral("words")] = texts[number - 1];
         entries.append(object);
     }
     if (run.output().isJson()) {
@@ -82,38 +80,27 @@ CommandEnd AutomationCommands::ruleList(CtlRun &run, const QStringList &)
 
 CommandEnd AutomationCommands::ruleAdd(CtlRun &run, const QStringList &arguments)
 {
-    AutomationRule rule;
-    QString error;
-    AutomationRule::parse(arguments, &rule, &error); // checkRule took them
     AutomationRules rules = AutomationRules::ofProgram(run.options().demo);
-    const bool replaced = rules.add(rule);
-    if (!rules.save()) {
-        run.output().error(tr("The rules could not be kept in the settings."));
+    bool replaced = false;
+    QString text;
+    // checkRule took the words, so only the settings can refuse them here.
+    if (rules.addAndSave(arguments, &replaced, &text) != AutomationRules::Edit::Done) {
+        run.output().error(text);
         return ExitCode::Failed;
     }
-    run.output().message(replaced ? tr("Rule replaced: %1").arg(rule.words().join(QLatin1Char(' ')))
-                                  : tr("Rule added: %1").arg(rule.words().join(QLatin1Char(' '))));
+    run.output().message(replaced ? tr("Rule replaced: %1").arg(text)
+                                  : tr("Rule added: %1").arg(text));
     return ExitCode::Done;
 }
 
 CommandEnd AutomationCommands::ruleRemove(CtlRun &run, const QStringList &arguments)
 {
     AutomationRules rules = AutomationRules::ofProgram(run.options().demo);
-    const int number = arguments.value(0).toInt();
-    if (number < 1 || number > rules.rules().size()) {
-        run.output().error(rules.rules().isEmpty()
-                               ? tr("There are no rules.")
-                               : tr("Rule %1 is not there: the rules are 1 to %2")
-                                     .arg(number)
-                                     .arg(rules.rules().size()));
+    QString text;
+    if (rules.removeAndSave(arguments.value(0).toInt(), &text) != AutomationRules::Edit::Done) {
+        run.output().error(text);
         return ExitCode::Failed;
     }
-    const QString words = rules.rules()[number - 1].words().join(QLatin1Char(' '));
-    rules.remove(number - 1);
-    if (!rules.save()) {
-        run.output().error(tr("The rules could not be kept in the settings."));
-        return ExitCode::Failed;
-    }
-    run.output().message(tr("Rule removed: %1").arg(words));
+    run.output().message(tr("Rule removed: %1").arg(text));
     return ExitCode::Done;
 }

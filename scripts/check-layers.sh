@@ -27,7 +27,9 @@ presets       11
 editors       12
 sim           13  6   # the virtual module, beside the faces, on device/ and below
 automation    13  # what the program does on its own (rules, tray loads, autostart), beside sim/
-bus           14  11  # the module on the session bus, on the widget-free subsystems
+bus           14  13  # the module on the session bus, on the widget-free subsystems; up to
+                      # automation/ for the rules its clients edit (kept by the same code as
+                      # meterdeckctl rule), which never includes bus/
 app           15  # the faces; both reach the module through bus/ when another program has it
 ctl           15
 tests         16

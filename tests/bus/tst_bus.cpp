@@ -5,6 +5,7 @@
 #include "app/translations.h"
 #include "app/usbdock.h"
 #include "app/windowbus.h"
+#include "automation/automationrules.h"
 #include "bus/busnames.h"
 #include "bus/bustypes.h"
 #include "bus/moduleservice.h"
@@ -186,6 +187,8 @@ private Q_SLOTS:
     void presetFileRoundTrip();
     void backupReportsProgressAndItsEnd();
     void restoreEndsIncompleteWithTheNotes();
+    void rulesOverTheBus_data();
+    void rulesOverTheBus();
     void peersOfAnotherUserAreRefused();
     void germanWindowAnswersInEnglish();
     void secondStartRaisesTheFirst_data();
@@ -574,6 +577,81 @@ void TestBus::restoreEndsIncompleteWithTheNotes()
 }
 
 // A peer of another user is refused before anything is looked at.
+void TestBus::rulesOverTheBus_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QVariantList>("arguments");
+    QTest::addColumn<QString>("error"); // empty: done
+    QTest::addColumn<QString>("text");  // the error's, or the window's log line
+    QTest::addColumn<QStringList>("after");
+    const QString invalid = errorName(BusNames::Error::Invalid);
+    const QStringList two{"connect 2", "resume restore"};
+    QTest::newRow("list") << two << "RuleList" << QVariantList{} << QString() << QString() << two;
+    QTest::newRow("add, kept in order") << QStringList{"time 07:30 weekdays 3"} << "RuleAdd"
+                                        << QVariantList{QStringLiteral(" connect  4")} << QString()
+                                        << "Rule added: connect 4 (from the command line)"
+                                        << QStringList{"connect 4", "time 07:30 weekdays 3"};
+    QTest::newRow("add in place of the same event")
+        << two << "RuleAdd" << QVariantList{QStringLiteral("resume 5")} << QString()
+        << "Rule replaced: resume 5" << QStringList{"connect 2", "resume 5"};
+    QTest::newRow("remove") << two << "RuleRemove" << QVariantList{1} << QString()
+                            << "Rule removed: connect 2" << QStringList{"resume restore"};
+    QTest::newRow("bad rule") << two << "RuleAdd" << QVariantList{QStringLiteral("connect 0")}
+                              << invalid << QString() << two;
+    QTest::newRow("beyond the rules") << two << "RuleRemove" << QVariantList{3} << invalid
+                                      << "Rule 3 is not there: the rules are 1 to 2" << two;
+    QTest::newRow("rule 0") << two << "RuleRemove" << QVariantList{0} << invalid
+                            << "Rule 0 is not there" << two;
+    QTest::newRow("no rules") << QStringList() << "RuleRemove" << QVariantList{1} << invalid
+                              << "There are no rules." << QStringList();
+}
+
+// The demo's rules edited over the bus are those meterdeckctl rule --demo edits, kept in its
+// settings (the suite's own configuration folder, see CMakeLists); a refused edit keeps them
+// as they were.
+void TestBus::rulesOverTheBus()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, method);
+    QFETCH(QVariantList, arguments);
+    QFETCH(QString, error);
+    QFETCH(QString, text);
+    QFETCH(QStringList, after);
+    AutomationRules rules = AutomationRules::ofProgram(true);
+    while (!rules.rules().isEmpty()) {
+        rules.remove(0);
+    }
+    QVERIFY(rules.save());
+    for (const QString &line : before) {
+        bool replaced = false;
+        QString added;
+        QCOMPARE(rules.addAndSave(line.split(' '), &replaced, &added), AutomationRules::Edit::Done);
+    }
+    BusFixture b;
+    QVERIFY(b.started);
+
+    const QDBusPendingCall call = b.call(method, arguments);
+    if (error.isEmpty()) {
+        QVERIFY2(!call.isError(), qPrintable(call.error().message()));
+        if (!text.isEmpty()) {
+            QVERIFY2(!b.logged().filter(text).isEmpty(), qPrintable(b.logged().join('\n')));
+        }
+    } else {
+        QCOMPARE(call.error().name(), error);
+        if (text.isEmpty()) { // the words' own error, as meterdeckctl rule add prints it
+            AutomationRule rule;
+            QVERIFY(!AutomationRule::parse(arguments.value(0).toString().split(' '), &rule, &text));
+        }
+        QVERIFY2(call.error().message().contains(text), qPrintable(call.error().message()));
+    }
+    rules.reload();
+    QCOMPARE(rules.texts(), after);
+    const QDBusPendingReply<QStringList> listed = b.call(QStringLiteral("RuleList"));
+    QVERIFY(!listed.isError());
+    QCOMPARE(listed.value(), after);
+}
+
 void TestBus::peersOfAnotherUserAreRefused()
 {
     BusFixture b;
@@ -582,15 +660,21 @@ void TestBus::peersOfAnotherUserAreRefused()
     b.busFace->service()->setOwnerUid(uint(getuid()) + 1);
     QSignalSpy raised(b.busFace->service(), &ModuleService::raiseRequested);
     b.f.module->clearTrace();
-    for (const QString &method : {QStringLiteral("Raise"), QStringLiteral("PresetLoad")}) {
-        const QDBusPendingCall call =
-            b.call(method, method == QLatin1String("Raise") ? QVariantList{} : QVariantList{1});
+    const QStringList before = AutomationRules::ofProgram(true).texts();
+    const QVector<QPair<QString, QVariantList>> calls{
+        {QStringLiteral("Raise"), {}},
+        {QStringLiteral("PresetLoad"), {1}},
+        {QStringLiteral("RuleList"), {}},
+        {QStringLiteral("RuleAdd"), {QStringLiteral("connect 3")}}};
+    for (const auto &method : calls) {
+        const QDBusPendingCall call = b.call(method.first, method.second);
         QVERIFY(call.isError());
         QCOMPARE(call.error().type(), QDBusError::AccessDenied);
     }
     QVERIFY(b.f.settle());
     QCOMPARE(b.sentToModule(), 0);
     QCOMPARE(raised.count(), 0);
+    QCOMPARE(AutomationRules::ofProgram(true).texts(), before);
 }
 
 // A window in German answers scripts in English: the names and values they give and parse.
