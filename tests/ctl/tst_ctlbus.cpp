@@ -495,6 +495,13 @@ void TestCtlBus::watchEndsOnASignal_data()
 // is how it is meant to end: status 0, nothing on stderr.
 void TestCtlBus::watchEndsOnASignal()
 {
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    // ThreadSanitizer holds a signal back while the thread sleeps inside QtCore, whose calls
+    // it is told to leave alone, so the interrupt may come only at an unknown later time.
+    QSKIP("ThreadSanitizer delays signals that reach a thread inside QtCore");
+#endif
+#endif
     QFETCH(int, signal);
     QFETCH(QStringList, arguments);
     QFETCH(QString, first);
