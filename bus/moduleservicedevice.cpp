@@ -39,14 +39,7 @@ BusRows ModuleService::ImagesList()
         if (row.known && row.empty) {
             continue;
         }
-        QJsonObject object;
-        object[QStringLiteral("slot")] = row.slot;
-        object[QStringLiteral("name")] = row.known ? QJsonValue(row.name) : QJsonValue();
-        object[QStringLiteral("type")] = row.typeText;
-        object[QStringLiteral("width")] = row.width;
-        object[QStringLiteral("height")] = row.height;
-        object[QStringLiteral("size")] = qint64(row.size);
-        rows << mapOf(object);
+        rows << mapOf(row.describe());
     }
     return rows;
 }

@@ -60,14 +60,7 @@ CommandEnd ModuleTarget::imagesList(QJsonArray *images, QStringList *notes)
         if (row.known && row.empty) {
             continue;
         }
-        QJsonObject object;
-        object[QStringLiteral("slot")] = row.slot;
-        object[QStringLiteral("name")] = row.known ? QJsonValue(row.name) : QJsonValue();
-        object[QStringLiteral("type")] = row.typeText;
-        object[QStringLiteral("width")] = row.width;
-        object[QStringLiteral("height")] = row.height;
-        object[QStringLiteral("size")] = qint64(row.size);
-        images->append(object);
+        images->append(row.describe());
     }
     const QString note = resources.listNote();
     if (!note.isEmpty()) {

@@ -337,3 +337,15 @@ OperationResult ResourceOperations::exportPicture(int slot, const QString &pngFi
     }
     return result;
 }
+
+QJsonObject ResourceOperations::SlotRow::describe() const
+{
+    QJsonObject object;
+    object[QStringLiteral("slot")] = slot;
+    object[QStringLiteral("name")] = known ? QJsonValue(name) : QJsonValue();
+    object[QStringLiteral("type")] = typeText;
+    object[QStringLiteral("width")] = width;
+    object[QStringLiteral("height")] = height;
+    object[QStringLiteral("size")] = qint64(size);
+    return object;
+}

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QJsonObject>
 #include <QString>
 #include <QVector>
 
@@ -41,6 +42,10 @@ public:
         QString name;
         uint32_t size = 0;
         uint32_t address = 0;
+
+        // The row as `images list --json` and the bus describe it: slot, name (null when its
+        // entry did not arrive), type, width, height, size.
+        QJsonObject describe() const;
     };
 
     // Work on the module holds the gate, which is the module's operation gate.
